@@ -6,7 +6,9 @@
 //     hand-made event. Goal: at most 1.5× the loop, under 20 µs a move.
 //     Beside them, for reading that ratio: the same moves' positions and
 //     buttons read and nothing else, what no translation can do without
-//     (each a walk through the event's point list to the point's data).
+//     (each a walk through the event's point list to the point's data);
+//     and the four calls made with those positions, no translation at all,
+//     the least any view can take for these events.
 // (2) 10,000 redraw requests from four threads at once (2,500 each), the
 //     main thread running what they post. Goal: at most 4 redraws a second
 //     of main-thread work (one immediate and one deferred per burst), under
@@ -58,17 +60,19 @@ public:
 class EventBenchView : public DepthView {
 public:
     std::vector<std::unique_ptr<WatchingBenchRenderer>> renderers;
-    // Kept as the depth views keep theirs, made with the renderers.
-    std::vector<DepthBaseRenderer*> interactive;
     std::atomic<int> redraws{0};
     EventBenchView() {
         for (int i = 0; i < 4; ++i) {
             renderers.push_back(std::make_unique<WatchingBenchRenderer>(this));
             renderers.back()->rectangle = QRectF(0, i * 50, 400, 50);
-            interactive.push_back(renderers.back().get());
         }
+        // Given as the depth views give theirs, made with the renderers.
+        std::vector<DepthBaseRenderer*> interactive;
+        for (const auto& renderer : renderers) {
+            interactive.push_back(renderer.get());
+        }
+        setInteractiveRenderers(std::move(interactive));
     }
-    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return interactive; }
     void redraw() override { ++redraws; }
     // The view's own entry for a move, past Qt's delivery.
     using DepthView::mouseMoveEvent;
@@ -76,12 +80,9 @@ public:
 
 constexpr int kDepthViewMoves = 10000;
 
-void BM_DepthViewPointerMoves(benchmark::State& state) {
-    bench::widgetBenchApplication();
-    EventBenchView view;
-    view.resize(400, 200);
-    // The moves Qt hands the view, made once: their making and delivery
-    // are Qt's, the translation and the walk are the view's.
+// The pointer moves over a 400 x 200 view, one allocation each as Qt makes
+// them.
+std::vector<std::unique_ptr<QMouseEvent>> makeBenchMoves() {
     std::vector<std::unique_ptr<QMouseEvent>> moves;
     moves.reserve(kDepthViewMoves);
     for (int i = 0; i < kDepthViewMoves; ++i) {
@@ -89,6 +90,16 @@ void BM_DepthViewPointerMoves(benchmark::State& state) {
         moves.push_back(std::make_unique<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton,
                                                       Qt::NoModifier));
     }
+    return moves;
+}
+
+void BM_DepthViewPointerMoves(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    EventBenchView view;
+    view.resize(400, 200);
+    // The moves Qt hands the view, made once: their making and delivery
+    // are Qt's, the translation and the walk are the view's.
+    const std::vector<std::unique_ptr<QMouseEvent>> moves = makeBenchMoves();
     for (auto _ : state) {
         for (const std::unique_ptr<QMouseEvent>& event : moves) {
             view.mouseMoveEvent(event.get());
@@ -102,13 +113,7 @@ BENCHMARK(BM_DepthViewPointerMoves)->Unit(benchmark::kMillisecond);
 
 void BM_MovePositionsOnly(benchmark::State& state) {
     bench::widgetBenchApplication();
-    std::vector<std::unique_ptr<QMouseEvent>> moves;
-    moves.reserve(kDepthViewMoves);
-    for (int i = 0; i < kDepthViewMoves; ++i) {
-        const QPointF at(i % 400, (i / 400) % 200);
-        moves.push_back(std::make_unique<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton,
-                                                      Qt::NoModifier));
-    }
+    const std::vector<std::unique_ptr<QMouseEvent>> moves = makeBenchMoves();
     double sum = 0;
     for (auto _ : state) {
         for (const std::unique_ptr<QMouseEvent>& event : moves) {
@@ -119,10 +124,32 @@ void BM_MovePositionsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MovePositionsOnly)->Unit(benchmark::kMillisecond);
 
+void BM_MovePositionsAndFourCalls(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    EventBenchView view;
+    const std::vector<std::unique_ptr<QMouseEvent>> moves = makeBenchMoves();
+    const std::vector<DepthBaseRenderer*> renderers(view.interactiveRenderers().begin(),
+                                                    view.interactiveRenderers().end());
+    for (auto _ : state) {
+        for (const std::unique_ptr<QMouseEvent>& event : moves) {
+            ChartMouseEvent made;
+            made.location = event->position();
+            for (DepthBaseRenderer* renderer : renderers) {
+                if (renderer->processMouseMove(made)) {
+                    break;
+                }
+            }
+        }
+    }
+    benchmark::DoNotOptimize(view.renderers[0]->seen);
+}
+BENCHMARK(BM_MovePositionsAndFourCalls)->Unit(benchmark::kMillisecond);
+
 void BM_PlainFourRendererLoop(benchmark::State& state) {
     bench::widgetBenchApplication();
     EventBenchView view;
-    const std::vector<DepthBaseRenderer*> renderers = view.interactive;
+    const std::vector<DepthBaseRenderer*> renderers(view.interactiveRenderers().begin(),
+                                                    view.interactiveRenderers().end());
     for (auto _ : state) {
         for (int i = 0; i < kDepthViewMoves; ++i) {
             ChartMouseEvent event;

@@ -169,7 +169,10 @@ ChartMouseEvent DepthView::makeMouseEvent(const QSinglePointEvent& event) {
     return made;
 }
 
-std::span<DepthBaseRenderer* const> DepthView::interactiveRenderers() const { return {}; }
+void DepthView::setInteractiveRenderers(std::vector<DepthBaseRenderer*> renderers) {
+    std::erase(renderers, nullptr);
+    interactiveRenderers_ = std::move(renderers);
+}
 
 void DepthView::calculateLayout() {
     layerFrame = QRectF(0, 0, width(), height());
@@ -195,7 +198,7 @@ void DepthView::createColumns() {}
 template <typename Operation>
 bool DepthView::dispatch(ChartMouseEvent& event, Operation operation) {
     for (DepthBaseRenderer* renderer : interactiveRenderers()) {
-        if (renderer != nullptr && (renderer->*operation)(event)) {
+        if ((renderer->*operation)(event)) {
             return true;
         }
     }
@@ -259,7 +262,7 @@ int DepthView::cursorShapeAt(const QPointF& point) const {
         return noCursor;
     }
     for (const DepthBaseRenderer* renderer : interactiveRenderers()) {
-        if (renderer == nullptr || !renderer->addsCursorRects()) {
+        if (!renderer->addsCursorRects()) {
             continue;
         }
         if (const std::optional<Qt::CursorShape> shape = renderer->cursorAt(point)) {

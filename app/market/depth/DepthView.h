@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class QSinglePointEvent;
@@ -136,9 +137,12 @@ public:
     // position in `cursorPosition`.
     virtual ChartMouseEvent makeMouseEvent(const QSinglePointEvent& event);
     // The renderers offered pointer events and asked for cursor rectangles, in
-    // order; none in the base. Asked at every pointer event, so a view keeps
-    // the list and renews it when its renderers change.
-    virtual std::span<DepthBaseRenderer* const> interactiveRenderers() const;
+    // order; none until the view sets them. Read at every pointer event, so a
+    // view gives the list when it makes its renderers and again whenever they
+    // change; the view does not own them. Null entries are dropped, so the
+    // walks need not test for them.
+    std::span<DepthBaseRenderer* const> interactiveRenderers() const { return interactiveRenderers_; }
+    void setInteractiveRenderers(std::vector<DepthBaseRenderer*> renderers);
     // The base layout: the frame, the columns scaled to fill the width, the
     // header and row heights from the fonts.
     virtual void calculateLayout();
@@ -227,6 +231,7 @@ private:
     // Paints one layer into its picture.
     void paintPicture(Layer layer, bool bottom, const QSize& pixels, qreal ratio);
     std::array<LayerPicture, layerCount> layers_;
+    std::vector<DepthBaseRenderer*> interactiveRenderers_;
     // Set by a request, cleared by the redraw that serves it: while set a
     // request has nothing to do and learns so without a write (a quote
     // stream asks thousands of times a second).

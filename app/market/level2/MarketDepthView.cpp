@@ -19,6 +19,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -159,12 +161,13 @@ void MarketDepthView::setupRenderers() {
     marketDepthTableRenderer = std::make_shared<MarketDepthTableRenderer>(this);
     scrollRenderer = std::make_shared<MarketDepthScrollRenderer>(this);
     // The headers, the scroll bar, then the rows.
-    interactiveRenderers_.clear();
+    std::vector<DepthBaseRenderer*> interactive;
     for (const auto& renderer : mainRenderers) {
-        interactiveRenderers_.push_back(renderer.get());
+        interactive.push_back(renderer.get());
     }
-    interactiveRenderers_.push_back(scrollRenderer.get());
-    interactiveRenderers_.push_back(marketDepthTableRenderer.get());
+    interactive.push_back(scrollRenderer.get());
+    interactive.push_back(marketDepthTableRenderer.get());
+    setInteractiveRenderers(std::move(interactive));
 }
 
 double MarketDepthView::scrollerWidth() const {
@@ -247,10 +250,6 @@ void MarketDepthView::drawContent(Layer layer, QPainter& painter) {
         headerRendererAsk->drawMovingImage(painter);
         headerRendererBid->drawMovingImage(painter);
     }
-}
-
-std::span<DepthBaseRenderer* const> MarketDepthView::interactiveRenderers() const {
-    return interactiveRenderers_;
 }
 
 void MarketDepthView::columnVisibilityChanged(ColumnItem& /*column*/, bool /*isHidden*/) {}

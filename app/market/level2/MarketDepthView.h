@@ -124,7 +124,6 @@ public:
     // row build: the layout has just built the same rows.
     void updateAll() override;
     void drawContent(Layer layer, QPainter& painter) override;
-    std::span<DepthBaseRenderer* const> interactiveRenderers() const override;
     void columnVisibilityChanged(ColumnItem& column, bool isHidden) override;
 
     bool hasHalves() const override { return true; }
@@ -142,8 +141,6 @@ private:
 
     std::vector<MarketDepthInfoData> forbiddenColumns_;
     MarketDepthViewDelegate* delegate_ = nullptr;
-    // The renderers pointer events go to, in order, made with them.
-    std::vector<DepthBaseRenderer*> interactiveRenderers_;
 };
 
 } // namespace quantelo

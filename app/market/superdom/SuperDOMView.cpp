@@ -153,15 +153,16 @@ void SuperDOMView::createRenderers() {
     infoRenderer = std::make_shared<SuperDomInfoRenderer>(this);
     cursorRenderers.push_back(infoRenderer);
     // The main renderers, the sizes, the cursor layer's, then the markers.
-    interactiveRenderers_.clear();
+    std::vector<DepthBaseRenderer*> interactive;
     for (const auto& renderer : mainRenderers) {
-        interactiveRenderers_.push_back(renderer.get());
+        interactive.push_back(renderer.get());
     }
-    interactiveRenderers_.push_back(depthRenderer.get());
+    interactive.push_back(depthRenderer.get());
     for (const auto& renderer : cursorRenderers) {
-        interactiveRenderers_.push_back(renderer.get());
+        interactive.push_back(renderer.get());
     }
-    interactiveRenderers_.push_back(tradingRenderer.get());
+    interactive.push_back(tradingRenderer.get());
+    setInteractiveRenderers(std::move(interactive));
 }
 
 void SuperDOMView::setServices(LadderServices services) {
@@ -251,10 +252,6 @@ void SuperDOMView::refreshData() {
 void SuperDOMView::clearData() {
     series->clear(false);
     redraw();
-}
-
-std::span<DepthBaseRenderer* const> SuperDOMView::interactiveRenderers() const {
-    return interactiveRenderers_;
 }
 
 std::vector<DepthView::Layer> SuperDOMView::usedLayers() const {

@@ -142,7 +142,6 @@ public:
     void redraw() override;
     void refreshData();
     void clearData();
-    std::span<DepthBaseRenderer* const> interactiveRenderers() const override;
     void drawContent(Layer layer, QPainter& painter) override;
     // The markers' grid over the trading layer.
     void drawOverLayer(Layer layer, QPainter& painter) override;
@@ -167,8 +166,6 @@ private:
 
     KXColor backgroundColor_;
     LadderServices services_;
-    // The renderers pointer events go to, in order, made with them.
-    std::vector<DepthBaseRenderer*> interactiveRenderers_;
 };
 
 } // namespace quantelo

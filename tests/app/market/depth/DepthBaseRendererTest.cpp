@@ -22,11 +22,7 @@ namespace quantelo {
 namespace {
 
 // A view whose pointer events go to the renderers a test gives it.
-class DepthRendererHostView : public DepthView {
-public:
-    std::vector<DepthBaseRenderer*> renderers;
-    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return renderers; }
-};
+class DepthRendererHostView : public DepthView {};
 
 // Records which operation each event reached.
 class RecordingDepthRenderer : public DepthBaseRenderer {
@@ -91,7 +87,7 @@ TEST(DepthBaseRendererTest, ARendererOverridingNothingClaimsNothing) {
     EXPECT_FALSE(plain.cursorRectsAsk().has_value());
     EXPECT_EQ(plain.rectangle, QRectF());
 
-    view.renderers = {&plain};
+    view.setInteractiveRenderers({&plain});
     EXPECT_FALSE(view.cursorAt(QPointF(10, 10)).has_value());
     // Nobody took the press: it goes on to the parent.
     EXPECT_FALSE(sendPress(view));
@@ -99,7 +95,9 @@ TEST(DepthBaseRendererTest, ARendererOverridingNothingClaimsNothing) {
     RecordingDepthRenderer taking(&view);
     taking.claimDown = true;
     RecordingDepthRenderer after(&view);
-    view.renderers = {&plain, &taking, &after};
+    // Gaps in the given list are left out: the walks do not test for them.
+    view.setInteractiveRenderers({nullptr, &plain, nullptr, &taking, &after});
+    EXPECT_EQ(view.interactiveRenderers().size(), 3u);
     EXPECT_TRUE(sendPress(view));
     EXPECT_TRUE(after.calls.empty()) << "the walk stops at the first renderer that handles the event";
 }
@@ -120,12 +118,12 @@ TEST(DepthBaseRendererTest, TheCursorIsTheFirstRectangleOfTheRenderersThatAddThe
         {QPointF(40, 5), Qt::CrossCursor},        // then the ask half's
         {QPointF(60, 5), std::nullopt},
     };
-    view.renderers = {&silent, &lists};
+    view.setInteractiveRenderers({&silent, &lists});
     for (const Case& c : cases) {
         EXPECT_EQ(view.cursorAt(c.point), c.shape) << c.point.x();
     }
     // A renderer that does not say it adds rectangles is never asked.
-    view.renderers = {&silent};
+    view.setInteractiveRenderers({&silent});
     EXPECT_EQ(view.cursorAt(QPointF(5, 5)), std::nullopt);
 }
 
@@ -143,20 +141,20 @@ TEST(DepthBaseRendererTest, MovesSetTheCursorOfTheRenderersThatAddRectanglesWhil
         return view.cursor().shape();
     };
     CursorListsRenderer silent(&view, false);
-    view.renderers = {&silent};
+    view.setInteractiveRenderers({&silent});
     EXPECT_EQ(view.cursorRectRenderers, 0);
     EXPECT_EQ(move(QPointF(5, 5)), Qt::ArrowCursor);
     {
         CursorListsRenderer lists(&view, true);
-        view.renderers = {&silent, &lists};
+        view.setInteractiveRenderers({&silent, &lists});
         EXPECT_EQ(view.cursorRectRenderers, 1);
         EXPECT_EQ(move(QPointF(5, 5)), Qt::SizeHorCursor);
-        view.renderers = {&silent};
+        view.setInteractiveRenderers({&silent});
     }
     EXPECT_EQ(view.cursorRectRenderers, 0) << "a renderer that goes is no longer counted";
     EXPECT_EQ(move(QPointF(5, 5)), Qt::ArrowCursor) << "the view's own cursor is back";
     CursorListsRenderer later(&view, true);
-    view.renderers = {&later};
+    view.setInteractiveRenderers({&later});
     EXPECT_EQ(move(QPointF(25, 5)), Qt::PointingHandCursor);
 }
 
@@ -165,7 +163,7 @@ TEST(DepthBaseRendererTest, ADoubleClickReachesOnlyTheDoubleClickOperation) {
     DepthRendererHostView view;
     view.resize(200, 100);
     RecordingDepthRenderer recorder(&view);
-    view.renderers = {&recorder};
+    view.setInteractiveRenderers({&recorder});
     sendPress(view);
     sendPress(view, QEvent::MouseButtonRelease);
     sendPress(view, QEvent::MouseButtonDblClick);

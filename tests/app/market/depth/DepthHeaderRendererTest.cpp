@@ -23,8 +23,7 @@ class OneSidedHeaderHost : public DepthView {
 public:
     std::shared_ptr<DepthHeaderRenderer> header =
         std::make_shared<DepthHeaderRenderer>(this, DepthColumnType::dom);
-    std::vector<DepthBaseRenderer*> interactive{header.get()};
-    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return interactive; }
+    OneSidedHeaderHost() { setInteractiveRenderers({header.get()}); }
 };
 
 std::shared_ptr<CustomColumnItem> headerColumn(const char* name, double width, double minWidth) {

@@ -41,8 +41,6 @@ public:
     std::vector<Qt::HANDLE> redrawThreads;
     int layouts = 0;
     int fullRefreshes = 0;
-    std::vector<DepthBaseRenderer*> renderers;
-
     void redraw() override {
         redraws.push_back(std::round(time.load() * 100) / 100);
         redrawThreads.push_back(QThread::currentThreadId());
@@ -55,8 +53,6 @@ public:
         ++fullRefreshes;
         DepthView::updateAll();
     }
-    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return renderers; }
-
     // Lets the time run to `until`, running the blocks that fall due.
     void runUntil(double until) {
         while (!delayed.empty() && delayed.begin()->first <= until + 1e-9) {
@@ -289,7 +285,7 @@ TEST(DepthViewTest, PressesReachTheBaseUnlessARendererTakesThem) {
         view.resize(200, 100);
         DispatchRecorder recorder(&view);
         recorder.claim = c.claimed;
-        view.renderers = {&recorder};
+        view.setInteractiveRenderers({&recorder});
         // The base ignores the press, which passes it on to the parent.
         EXPECT_EQ(!sendMouse(view, QEvent::MouseButtonPress, c.button, c.button), c.reachesBase);
         EXPECT_EQ(recorder.rightDowns, c.button == Qt::RightButton ? 1 : 0);
@@ -311,7 +307,7 @@ TEST(DepthViewTest, DragsGiveAPositiveXAndRefreshOnlyWhenUnhandledAndAsked) {
         DispatchRecorder recorder(&view);
         recorder.claim = c.claimed;
         recorder.askRedraw = c.askRedraw;
-        view.renderers = {&recorder};
+        view.setInteractiveRenderers({&recorder});
         view.fullRefreshes = 0;
         sendMouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(-12, 30));
         ASSERT_EQ(recorder.drags.size(), 1u);
