@@ -148,19 +148,23 @@ private:
     void wakeUpAfterPost() {
         // Weakly: the queue holding its own batch would keep both alive
         // forever when it is dropped with a wake-up still waiting.
-        Task wakeUp = [queue = queue_, weakSelf = weak_from_this()] {
-            queue->post([weakSelf] {
-                if (const auto self = weakSelf.lock()) {
-                    self->run();
-                }
-            });
+        auto runBatch = [weakSelf = weak_from_this()] {
+            if (const auto self = weakSelf.lock()) {
+                self->run();
+            }
         };
         // Posted from an item of a library queue, the wake-up waits for the
         // item's end: all that one item posts (a read's worth of messages)
-        // costs the main thread one wake-up.
-        if (!SerialQueue::deferToItemEnd(wakeUp)) {
-            wakeUp();
+        // costs the main thread one wake-up. Off the library queues' threads
+        // nothing is deferred, and no wake-up task is made (a thread's first
+        // post of a burst finds every allocation cold).
+        if (SerialQueue::currentIdentity() != nullptr) {
+            Task wakeUp = [queue = queue_, runBatch] { queue->post(runBatch); };
+            if (SerialQueue::deferToItemEnd(wakeUp)) {
+                return;
+            }
         }
+        queue_->post(std::move(runBatch));
     }
 
     void run() {

@@ -13,16 +13,17 @@
 namespace quantelo {
 
 // Items wait in a queue of our own, guarded by our own lock; Qt only carries a
-// bare "drain" call to the GUI thread. Posting never hands a closure through
+// bare "drain" event to the GUI thread. Posting never hands a closure through
 // Qt's event queue, so the hand-over from the posting thread to the GUI thread
 // is a plain lock that every checker can see.
 //
 // Qt's own event objects are made on the posting thread and freed on the GUI
 // thread, handed over under Qt's internal locks, which checkers do not see.
 // So every one of them is made while our lock is held, and the GUI thread
-// takes the lock before Qt can free it: in drain, which runs before the call's
-// event is freed, and in the destructor, which runs before Qt drops the calls
-// still queued and before it frees the event that deleted the receiver.
+// takes the lock before Qt reads or frees it: in event(), which reads each
+// event under it before the event is freed, and in the destructor, which runs
+// before Qt drops the events still queued and before it frees the event that
+// deleted the receiver.
 class QtMainQueueReceiver final : public QObject {
     Q_OBJECT
 public:
@@ -36,9 +37,12 @@ public:
         pending_.push_back(std::move(task));
         if (!drainScheduled_) {
             drainScheduled_ = true;
-            // A queued call: runs from the event loop, never inside this call,
-            // also when posted from the GUI thread itself.
-            QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
+            // A posted event: runs from the event loop, never inside this
+            // call, also when posted from the GUI thread itself. A plain
+            // event, not a queued call by name: the first post of a burst
+            // from a thread of its own finds little of Qt's meta-call code
+            // and data in its caches.
+            QCoreApplication::postEvent(this, new QEvent(drainEventType()));
         }
     }
 
@@ -49,7 +53,27 @@ public:
         deleteLater();
     }
 
-    Q_INVOKABLE void drain() {
+    static QEvent::Type drainEventType() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    // The event was made on the posting thread under the lock: it is read
+    // under the lock too.
+    bool event(QEvent* event) override {
+        bool isDrain = false;
+        {
+            MutexLock guard(mutex_);
+            isDrain = event->type() == drainEventType();
+        }
+        if (isDrain) {
+            drain();
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+    void drain() {
         std::deque<Task> batch;
         {
             MutexLock guard(mutex_);

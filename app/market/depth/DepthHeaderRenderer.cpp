@@ -43,6 +43,8 @@ std::shared_ptr<CustomColumnItem> columnAt(const ColumnList& list, std::ptrdiff_
 
 // Centred at the top of the area less 3 on each side, cut at its tail when
 // wider; laid out once for all repaints through the renderer's layouts.
+// Drawn within the header's own save: the painter keeps the caption's face
+// and colour, which the next caption shares.
 void drawCaption(QPainter& painter, const QRectF& area, const QString& text, DepthText::Layouts& layouts) {
     const QRectF inset = area.adjusted(3, 0, -3, 0);
     if (inset.width() <= 0) {
@@ -50,7 +52,7 @@ void drawCaption(QPainter& painter, const QRectF& area, const QString& text, Dep
     }
     DepthText caption(text, painter.font(), painter.pen().color(), Qt::AlignHCenter);
     layouts.share(caption);
-    caption.draw(painter, inset);
+    caption.paint(painter, inset);
 }
 
 void strokeSeparator(QPainter& painter, double x, const QRectF& band) {

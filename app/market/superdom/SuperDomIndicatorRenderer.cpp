@@ -45,6 +45,35 @@ SuperDomIndicatorRenderer::Geometry SuperDomIndicatorRenderer::geometry(double b
     return made;
 }
 
+SuperDomIndicatorRenderer::Texts&
+SuperDomIndicatorRenderer::textsFor(const std::shared_ptr<const SymbolInfo>& symbol, double high,
+                                    double low) {
+    // The same symbol by owner (held weakly: a new symbol at a gone one's
+    // address is another symbol).
+    if (texts_ && !texts_->symbol.owner_before(symbol) && !symbol.owner_before(texts_->symbol) &&
+        texts_->highPrice == high && texts_->lowPrice == low) {
+        return *texts_;
+    }
+    if (!font_) {
+        font_ = Font::face(Font::regularFaceName(), 10);
+    }
+    const auto format = [&](double price) {
+        return QString::fromStdString(
+            symbol->formatPrice(price, false, true, std::nullopt, false, CurrencySymbolFormat::none));
+    };
+    Texts made;
+    made.symbol = symbol;
+    made.highPrice = high;
+    made.lowPrice = low;
+    made.high = DepthText(format(high), *font_, QColor(), Qt::AlignHCenter);
+    made.low = DepthText(format(low), *font_, QColor(), Qt::AlignHCenter);
+    // Measured and laid out once for all the days' prices seen lately.
+    textLayouts_.share(made.high);
+    textLayouts_.share(made.low);
+    texts_ = std::move(made);
+    return *texts_;
+}
+
 void SuperDomIndicatorRenderer::draw(QPainter& painter) {
     auto* view = qobject_cast<SuperDOMView*>(depthView());
     if (view == nullptr || !view->showDayHighLow) {
@@ -62,26 +91,22 @@ void SuperDomIndicatorRenderer::draw(QPainter& painter) {
     const std::int64_t accountID = view->account->accountID;
     const double high = quote->highPrice(accountID);
     const double low = quote->lowPrice(accountID);
-    const auto format = [&](double price) {
-        return QString::fromStdString(
-            view->symbol->formatPrice(price, false, true, std::nullopt, false, CurrencySymbolFormat::none));
-    };
-    const QFont font = Font::face(Font::regularFaceName(), 10);
-    DepthText highText(format(high), font, view->highTextColor.currentColor(), Qt::AlignHCenter);
-    DepthText lowText(format(low), font, view->lowTextColor.currentColor(), Qt::AlignHCenter);
-    // Measured and laid out once for all paints of the same day.
-    textLayouts_.share(highText);
-    textLayouts_.share(lowText);
+    Texts& texts = textsFor(view->symbol, high, low);
+    DepthText& highText = texts.high;
+    DepthText& lowText = texts.low;
+    highText.setColor(view->highTextColor.currentColor());
+    lowText.setColor(view->lowTextColor.currentColor());
     const double width = boxWidth(std::max(highText.width(), lowText.width()));
     const Geometry parts = geometry(width, lowText.height(), low, high, quote->currentPrice(accountID));
 
     const auto fillBox = [&](const QRectF& box, const QColor& colour) {
         painter.fillRect(QRectF(box.x(), box.y() + 1, box.width(), box.height() - 2), colour);
     };
+    // Within the strip's own save: the two texts share their face.
     fillBox(parts.lowBox, view->lowBackground.currentColor());
-    lowText.draw(painter, parts.lowBox);
+    lowText.paint(painter, parts.lowBox);
     fillBox(parts.highBox, view->highBackground.currentColor());
-    highText.draw(painter, parts.highBox);
+    highText.paint(painter, parts.highBox);
     if (parts.line) {
         painter.fillRect(*parts.line, view->indicatorBackground);
         painter.fillRect(*parts.lowKnob, view->lowBackground.currentColor());

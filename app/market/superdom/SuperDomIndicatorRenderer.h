@@ -3,11 +3,15 @@
 #include "market/depth/DepthBaseRenderer.h"
 #include "market/depth/DepthText.h"
 
+#include <QFont>
 #include <QRectF>
 
+#include <memory>
 #include <optional>
 
 namespace quantelo {
+
+class SymbolInfo;
 
 // The day-range strip at the top of the price ladder: the day's low in a box
 // at the left, the high in a box at the right, and between them a range
@@ -53,8 +57,23 @@ public:
     Geometry geometry(double boxWidth, double textHeight, double low, double high, double current) const;
 
 private:
+    // The day's two price texts as formatted for a symbol, kept until the
+    // symbol, its high or its low changes (their colours are set at each
+    // drawing).
+    struct Texts {
+        std::weak_ptr<const SymbolInfo> symbol;
+        double highPrice = 0;
+        double lowPrice = 0;
+        DepthText high;
+        DepthText low;
+    };
+    Texts& textsFor(const std::shared_ptr<const SymbolInfo>& symbol, double high, double low);
+
     // The day's two price texts as laid out.
     DepthText::Layouts textLayouts_;
+    std::optional<Texts> texts_;
+    // The texts' face, made at the first drawing.
+    std::optional<QFont> font_;
 };
 
 } // namespace quantelo

@@ -1,6 +1,10 @@
 #include "market/superdom/SuperDomIndicatorRenderer.h"
 
 #include "LadderFixture.h"
+#include "instruments/Instrument.h"
+#include "instruments/Quote.h"
+#include "instruments/SymbolInfo.h"
+#include "support/SymbolBuilder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -98,6 +102,54 @@ TEST(SuperDomIndicatorRendererTest, BoxesGrowAtOnceAndShrinkOnlyByFivePoints) {
         strip.previousWidth = c.previous;
         EXPECT_DOUBLE_EQ(strip.boxWidth(c.boxForTexts - 2 * strip.textPadding), c.expected);
         EXPECT_DOUBLE_EQ(strip.previousWidth, c.expected);
+    }
+}
+
+// The strip keeps its formatted prices from one paint to the next: each
+// change it must follow is drawn as a ladder made fresh in that state draws it.
+TEST(SuperDomIndicatorRendererTest, ThePricesFollowTheDayTheInstrumentAndTheColours) {
+    const auto coarserSymbol = [](const std::shared_ptr<const SymbolInfo>& like) {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->barType = QuoteBarType::trade;
+        auto symbol = test::SymbolBuilder()
+                          .id(SymbolID(7, 1002))
+                          .name("EX")
+                          .tickSize(0.5, 1)
+                          .instrument(instrument)
+                          .shared();
+        auto live = std::make_shared<Quote>(*like->quote());
+        live->setSymbol(symbol);
+        symbol->liveQuote()->publish(live);
+        return symbol;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SuperDOMView&)> change;
+    };
+    const Case cases[] = {
+        {"a new high",
+         [](SuperDOMView& view) { test::editLadderQuote(view, [](Quote& q) { q.highTrade = 5012.75; }); }},
+        {"a new low",
+         [](SuperDOMView& view) { test::editLadderQuote(view, [](Quote& q) { q.lowTrade = 4987.25; }); }},
+        {"another instrument at the same prices",
+         [&](SuperDOMView& view) { view.symbol = coarserSymbol(view.symbol); }},
+        {"new text colours",
+         [](SuperDOMView& view) {
+             view.highTextColor = KXColor(QColor(200, 0, 0));
+             view.lowTextColor = KXColor(QColor(0, 0, 200));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto drawn = test::makeLadderView(400, 200);
+        paintDayRange(*drawn);
+        c.change(*drawn);
+        auto fresh = test::makeLadderView(400, 200);
+        c.change(*fresh);
+        // The boxes' width history is another matter: both start afresh.
+        drawn->indicatorRenderer->previousWidth = 0;
+        fresh->indicatorRenderer->previousWidth = 0;
+        EXPECT_EQ(paintDayRange(*drawn), paintDayRange(*fresh));
     }
 }
 
