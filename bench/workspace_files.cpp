@@ -37,14 +37,40 @@ namespace {
 constexpr int kPanels = 40;
 constexpr const char* kKind = "ChartPanelViewController";
 
+// Reads its document into fields and writes them back, as the application's
+// panels do: none keeps the document it was decoded from (the restore frees
+// it just after).
 class WorkspaceFilesBenchPanel : public BaseViewController {
 public:
-    explicit WorkspaceFilesBenchPanel(nlohmann::json state) : state_(std::move(state)) {}
+    explicit WorkspaceFilesBenchPanel(const nlohmann::json& state)
+        : index_(state.at("index").get<int>()), symbol_(state.at("symbol").get<std::string>()) {
+        const nlohmann::json& columns = state.at("columns");
+        columns_.reserve(columns.size());
+        for (const nlohmann::json& column : columns) {
+            columns_.push_back({column.at("key").get<std::string>(), column.at("width").get<int>(),
+                                column.at("visible").get<bool>()});
+        }
+    }
     std::string_view holderClassName() const override { return kKind; }
-    void encode(nlohmann::ordered_json& object) override { object = nlohmann::ordered_json(state_); }
+    // The members in the order the document had them (a plain json object
+    // sorts its names), so the saved bytes are those it was read from.
+    void encode(nlohmann::ordered_json& object) override {
+        nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+        for (const Column& column : columns_) {
+            columns.push_back({{"key", column.key}, {"visible", column.visible}, {"width", column.width}});
+        }
+        object = {{"columns", std::move(columns)}, {"index", index_}, {"panel", kKind}, {"symbol", symbol_}};
+    }
 
 private:
-    nlohmann::json state_;
+    struct Column {
+        std::string key;
+        int width = 0;
+        bool visible = false;
+    };
+    int index_ = 0;
+    std::string symbol_;
+    std::vector<Column> columns_;
 };
 
 // About 4 KB of settings once pretty-printed.

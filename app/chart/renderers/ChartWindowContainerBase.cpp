@@ -71,6 +71,18 @@ void ChartWindowContainerBase::layOutPane(ChartWindow& window, const ChartPriceS
 }
 
 void ChartWindowContainerBase::draw(QPainter& painter, ChartRendererDrawingAdvancedParams* params) {
+    if (params != nullptr) {
+        // The panes take this pass's price-scale width before the container's
+        // own renderers (the time scale, the grid's columns) place anything
+        // across them: laid out after, those would sit one frame behind,
+        // under the price strip on the first frame or after a zoom widened
+        // the labels.
+        for (const auto& window : windows) {
+            if (window) {
+                layOutPane(*window, params->layoutInfo.get());
+            }
+        }
+    }
     for (const auto& renderer : renderers) {
         if (renderer) {
             painter.save();
@@ -86,9 +98,6 @@ void ChartWindowContainerBase::draw(QPainter& painter, ChartRendererDrawingAdvan
         const double clientHeight = window->rectangle.height() - window->paddingTop - window->paddingBottom -
                                     window->rendPaddingTop - window->rendPaddingBottom;
         window->yScale = range == 0 ? 0 : clientHeight / range;
-        if (params != nullptr) {
-            layOutPane(*window, params->layoutInfo.get());
-        }
         for (const auto& renderer : window->renderers) {
             if (!renderer ||
                 (window->collapsed && dynamic_cast<ChartPriceScaleRenderer*>(renderer.get()) == nullptr)) {

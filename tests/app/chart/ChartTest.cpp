@@ -637,6 +637,54 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
     }
 }
 
+// The time scale and the grid's columns are placed across the panes as laid
+// out for the price-scale width of the same pass: on a chart's first frame
+// and after a change that widens the price labels, none of their ink lies
+// under the price strip (the scale's row there holds only its ground).
+TEST_F(ChartTest, TheTimeScaleAndGridColumnsStayLeftOfThePriceStripOfTheSameFrame) {
+    Chart chart;
+    chart.emptyView->hide();
+    const auto checkFrame = [&chart](const char* step) {
+        SCOPED_TRACE(step);
+        chart.grab();
+        const ChartTimeScaleRenderer& scale = *chart.windowContainer->timeScaleRenderer;
+        const QRect strip = chart.mainWindow->priceScaleRectangle().toAlignedRect();
+        ASSERT_GT(strip.width(), 0);
+        for (const PixelRun& run : scale.gridPixelRuns) {
+            EXPECT_LT(run.x, strip.left()) << "a grid column at " << run.x;
+        }
+        const QImage& main = chart.layer(ChartLayerKind::mainChart).image;
+        const QRect row = scale.rectangle.toAlignedRect().adjusted(0, 2, 0, -1) &
+                          QRect(strip.left() + 1, 0, main.width() - strip.left() - 1, main.height());
+        ASSERT_FALSE(row.isEmpty());
+        const QRgb ground = main.pixel(row.right(), row.center().y());
+        int inked = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x) {
+                inked += main.pixel(x, y) != ground ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inked, 0) << "pixels of the time scale's row under the price strip";
+    };
+    const auto stripLeft = [&chart] { return chart.mainWindow->priceScaleRectangle().left(); };
+    // With an instrument the scale is as wide as its labels.
+    chart.model->setSymbol(test::SymbolBuilder()
+                               .id(SymbolID(7, 1001))
+                               .name("EUR/USD")
+                               .instrument(std::make_shared<Instrument>())
+                               .shared());
+    const std::shared_ptr<test::GivenBarsCashItem> item = test::showBars(chart, 60);
+    checkFrame("the first frame");
+    const double first = stripLeft();
+    // Prices of five whole digits: wider labels, a narrower client.
+    item->set(test::risingMinuteBars(60, 90'000));
+    chart.rebuildMainSeries(item, false);
+    chart.scrollToEnd();
+    chart.refresh(true, true);
+    checkFrame("labels widened");
+    EXPECT_LT(stripLeft(), first);
+}
+
 TEST_F(ChartTest, TheShadingAndDrawingLayersGetTheirImagesWhenTheyFirstDraw) {
     // Bars without drawings or extended sessions: neither layer holds memory.
     {
