@@ -131,6 +131,11 @@ SuperDOMViewController::SuperDOMViewController(const PanelContext& context, QWid
 }
 
 SuperDOMViewController::~SuperDOMViewController() {
+    // The window closes in ~QWidget, after this panel's parts are gone; the
+    // selector's focus-out then must not reach the panel as its delegate.
+    if (selectInstrumentView != nullptr) {
+        selectInstrumentView->setDelegate(nullptr);
+    }
     shiftMonitor_.reset();
     stopQuoteUpdates();
     redrawTarget_.store(nullptr);
