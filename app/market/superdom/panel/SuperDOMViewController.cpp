@@ -136,6 +136,8 @@ SuperDOMViewController::~SuperDOMViewController() {
     if (selectInstrumentView != nullptr) {
         selectInstrumentView->setDelegate(nullptr);
     }
+    // Nor the focus change of that close (Qt drops the connection only in ~QObject).
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     shiftMonitor_.reset();
     stopQuoteUpdates();
     redrawTarget_.store(nullptr);
