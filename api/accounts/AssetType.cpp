@@ -97,16 +97,23 @@ std::optional<std::vector<AssetType::SymbolPtr>> AssetType::tradeSymbols(const A
         return std::vector<SymbolPtr>{pricing};
     }
     std::vector<SymbolPtr> symbols;
+    // A symbol the cache does not hold yet (its instrument comes later) is
+    // left out of this answer only: the list is kept once every one is there.
+    bool complete = !pricingSymbolID || pricing;
     for (const auto& id : *tradeSymbolsID) {
         if (auto symbol = symbolFor(cache, id)) {
             symbols.push_back(std::move(symbol));
+        } else {
+            complete = false;
         }
     }
     if (pricing && std::find(symbols.begin(), symbols.end(), pricing) == symbols.end()) {
         symbols.push_back(pricing);
     }
     sortByExchange(symbols);
-    tradeSymbols_.set(symbols);
+    if (complete) {
+        tradeSymbols_.set(symbols);
+    }
     return symbols;
 }
 

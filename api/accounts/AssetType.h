@@ -70,8 +70,9 @@ struct AssetType {
     SymbolPtr pricingSymbol(const AccountLookups& cache) const;
     // The symbols of tradeSymbolsID that the cache holds, in order, with the
     // pricing symbol added when missing, sorted stably by the trading exchange
-    // of their instruments (plain text order). Without trade symbol ids: the
-    // pricing symbol alone (not kept), or none.
+    // of their instruments (plain text order); kept once the cache holds
+    // every one of them. Without trade symbol ids: the pricing symbol alone
+    // (not kept), or none.
     std::optional<std::vector<SymbolPtr>> tradeSymbols(const AccountLookups& cache) const;
     // The pricing symbol, else the first trade symbol, else nullptr.
     SymbolPtr symbol(const AccountLookups& cache) const;

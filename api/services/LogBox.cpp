@@ -18,14 +18,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+// A sanitizer build's runtime writes its reports to standard error.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUANTELO_SANITIZER_REPORTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUANTELO_SANITIZER_REPORTS 1
+#endif
+#endif
+#ifdef QUANTELO_SANITIZER_REPORTS
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace quantelo {
 
 namespace {
+
+// In a sanitizer build the runtime's reports stay on the standard error the
+// process started with (a test's log), where they are read, rather than move
+// into the error log with it. Kept once, before the first move.
+void keepSanitizerReports() {
+#ifdef QUANTELO_SANITIZER_REPORTS
+    static const int kept = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (kept >= 0) {
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(kept)));
+    }
+#endif
+}
 
 bool isLogDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -354,6 +379,7 @@ bool LogBox::redirectStandardError() {
         return false;
     }
     std::fflush(stderr);
+    keepSanitizerReports();
     const bool moved = ::dup2(fd, STDERR_FILENO) >= 0;
     ::close(fd);
     redirected_.store(moved, std::memory_order_release);

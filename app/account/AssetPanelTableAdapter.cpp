@@ -7,6 +7,7 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/MainQueue.h"
 #include "stores/AssetBalanceBox.h"
 #include "tables/cells/ColumnItemSeparator.h"
 #include "tables/engine/model/CellItem.h"
@@ -15,9 +16,6 @@
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/PanelContext.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +157,9 @@ void AssetPanelTableAdapter::loadRows() {
     const std::shared_ptr<const DataCache> cache = services_.lookups.dataCache();
     std::vector<InstrumentListRequestParams> requests;
     // The requests to send; an asset type that knows its trade symbols
-    // already needs none (its answer could change nothing): counted as answered.
+    // already needs none (its answer could change nothing), nor a balance
+    // whose asset type is not known yet (the answer would have nowhere to go;
+    // the type's arrival loads the rows again): counted as answered.
     std::vector<InstrumentListRequestParams> toSend;
     int answeredAlready = 0;
     std::vector<RowItemPtr> rows;
@@ -169,7 +169,7 @@ void AssetPanelTableAdapter::loadRows() {
                                            search.separator, true, false, balance->assetName,
                                            RequestIdentifier(requestID, {}), false);
         const auto type = cache ? balance->assetType(*cache) : nullptr;
-        if (type && type->tradeSymbolsID) {
+        if (!type || type->tradeSymbolsID) {
             ++answeredAlready;
         } else {
             toSend.push_back(params);
@@ -204,14 +204,11 @@ void AssetPanelTableAdapter::loadRows() {
             }
             const std::int32_t id =
                 answeredParams.requestIdentifier ? answeredParams.requestIdentifier->requestId : -1;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [weak, id, name = answeredParams.assetName, ids = std::move(ids), balances] {
-                    if (const auto adapter = weak.lock()) {
-                        adapter->answered(id, name, ids, balances);
-                    }
-                },
-                Qt::QueuedConnection);
+            MainQueue::async([weak, id, name = answeredParams.assetName, ids = std::move(ids), balances] {
+                if (const auto adapter = weak.lock()) {
+                    adapter->answered(id, name, ids, balances);
+                }
+            });
         });
     }
 }

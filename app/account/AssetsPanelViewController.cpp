@@ -14,6 +14,7 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "tables/cells/ButtonCellItem.h"
@@ -44,6 +45,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 
 namespace quantelo {
 
@@ -151,14 +153,11 @@ void AssetsPanelViewController::viewDidLoad() {
 
     QPointer<AssetsPanelViewController> weak(this);
     adapter_->loadingAction = [weak](bool loading) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weak, loading] {
-                if (weak) {
-                    weak->showLoadingState(loading);
-                }
-            },
-            Qt::QueuedConnection);
+        MainQueue::async([weak, loading] {
+            if (weak) {
+                weak->showLoadingState(loading);
+            }
+        });
     };
     adapter_->loadRows();
 
@@ -315,12 +314,16 @@ void AssetsPanelViewController::showLoadingState(bool loading) {
         emptyLabel_->setText(assetsText(loading ? "panel.assets.loadingAssets" : "panel.assets.noData"));
     }
     QuickTable& table = *quickTable();
+    const bool waited = std::exchange(loadingShown_, loading);
     if (loading) {
         table.setEmptyContentIsHidden(false);
         return;
     }
-    // The rows learnt where they trade: they are loaded again.
-    reloadTable();
+    // A load that waited ended: the rows learnt where they trade and are
+    // loaded again (that load waits for nothing, so it ends here).
+    if (waited) {
+        reloadTable();
+    }
     table.setEmptyContentIsHidden(!adapter_->arrayRowItems.empty());
 }
 

@@ -128,6 +128,8 @@ private:
     Timing timing_;
     double lastUpdate_ = 0;
     bool timerScheduled_ = false;
+    // Whether the loading state shows (a load waits for its answers).
+    bool loadingShown_ = false;
     std::vector<ObserverRegistration> observers_;
 };
 

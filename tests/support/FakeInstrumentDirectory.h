@@ -62,6 +62,19 @@ public:
         return find(sources, std::make_pair(routeID, sourceID));
     }
 
+    // Lets go of everything filed (what it holds may hold the directory).
+    void clear() {
+        routes.clear();
+        setupRoutes.clear();
+        instruments.clear();
+        customLists.clear();
+        statuses.clear();
+        sessions.clear();
+        limits.clear();
+        setupSymbols.clear();
+        sources.clear();
+    }
+
 private:
     template <typename Map, typename Key>
     static typename Map::mapped_type find(const Map& map, Key key) {
@@ -91,7 +104,15 @@ inline std::shared_ptr<SymbolEnvironment> environmentOver(const std::shared_ptr<
 
 // A fake directory and an environment pointed at it: instruments take
 // `directory`, symbols `environment`.
+// Instruments hold the directory and symbols built over `environment` hold
+// it and it the directory, so what the directory holds is let go with it:
+// otherwise they hold each other and outlive the test.
 struct FakeDirectory {
+    FakeDirectory() = default;
+    FakeDirectory(const FakeDirectory&) = delete;
+    FakeDirectory& operator=(const FakeDirectory&) = delete;
+    ~FakeDirectory() { directory->clear(); }
+
     std::shared_ptr<FakeInstrumentDirectory> directory = std::make_shared<FakeInstrumentDirectory>();
     std::shared_ptr<SymbolEnvironment> environment = environmentWith(directory);
     FakeInstrumentDirectory* operator->() { return directory.get(); }

@@ -265,6 +265,15 @@ TEST(AssetTypeTest, TradeSymbolsSortStablyByExchangeText) {
     // Capital letters sort before lower-case ones; equal exchanges keep their order.
     EXPECT_EQ(*symbols, (std::vector<std::shared_ptr<const SymbolInfo>>{pricing, nyse1, nyse2, nasdaq}));
     EXPECT_EQ(type.symbol(cache), pricing);
+
+    // The symbol missing then (its instrument came later) joins the next
+    // read; a complete list is kept even when the ids change afterwards.
+    const auto late = symbolOn("BATS", 9);
+    dictionary->setValue(late, late->symbolID());
+    EXPECT_EQ(*type.tradeSymbols(cache),
+              (std::vector<std::shared_ptr<const SymbolInfo>>{pricing, late, nyse1, nyse2, nasdaq}));
+    type.tradeSymbolsID = std::vector<SymbolID>{SymbolID(1, 2)};
+    EXPECT_EQ(type.tradeSymbols(cache)->size(), 5u);
 }
 
 TEST(AssetTypeTest, PricingSymbolFallsBackToARouteServedByTheSameQuoteRoute) {

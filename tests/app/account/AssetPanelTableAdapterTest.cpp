@@ -131,6 +131,22 @@ TEST_F(AssetPanelTableAdapterTest, OneRequestPerBalanceAndOnlyTheLastLoadsAnswer
     EXPECT_EQ(row->sellExchange->items, (std::vector<std::string>{"P", "Z"}));
 }
 
+// Its answer could be filed nowhere, and each load that waited for it would
+// end in another load asking again.
+TEST_F(AssetPanelTableAdapterTest, ABalanceOfAnUnknownAssetTypeAsksOnlyOnceTheTypeIsKnown) {
+    world.balance(eur, "GHOST", 1, 0);
+    adapter->selectedAccountIDs = {10};
+    adapter->loadRows();
+    EXPECT_TRUE(world.sent.empty());
+    EXPECT_EQ(adapter->arrayRowItems.size(), 1u);
+    EXPECT_FALSE(adapter->isLoading);
+    world.assetType("GHOST");
+    adapter->loadRows();
+    ASSERT_EQ(world.sent.size(), 1u);
+    EXPECT_EQ(world.sent[0].params.assetName, std::optional<std::string>("GHOST"));
+    EXPECT_TRUE(adapter->isLoading);
+}
+
 TEST_F(AssetPanelTableAdapterTest, TotalsOverOneAndTwoCurrenciesAndByMethod) {
     auto main = std::make_shared<Account>(*eur);
     main->rules.serverCurrency = "CHF";

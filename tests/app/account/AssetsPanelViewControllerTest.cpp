@@ -7,6 +7,7 @@
 #include "account/AssetPanelRowItem.h"
 #include "account/AssetPanelTableAdapter.h"
 #include "account/AssetsPanelViewController.h"
+#include "cache/StoreNotification.h"
 #include "session/connection/SessionNotification.h"
 #include "tables/engine/model/ComboBoxCellItem.h"
 #include "tables/engine/view/QuickTable.h"
@@ -19,6 +20,7 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <nlohmann/json.hpp>
@@ -145,6 +147,55 @@ TEST_F(AssetsPanelViewControllerTest, OneAccountChosenWhileLinkedMovesTheToolbar
     world.drain();
     EXPECT_EQ(workspace.toolbarPreferences.widgetAccountID, 20);
     EXPECT_EQ(panel->adapter()->selectedAccountIDs, (std::vector<std::int64_t>{20}));
+}
+
+// The panel's work runs on the hand-drained main queue; a load that ends
+// must not start the next one by itself, or the queue never empties.
+TEST_F(AssetsPanelViewControllerTest, LoadingEndsIdleAndALateInstrumentJoinsTheSellExchanges) {
+    world.assetType("CORE");
+    world.balance(eur, "CORE", 3, 0);
+    const auto quoted = world.symbol(5, "Q", "EUR", 2);
+    // Its instrument is not in the cache yet when the answer names it.
+    const auto late = world.symbol(6, "R", "EUR", 2);
+    world.symbols->removeValue(late->symbolID());
+    // Fifty turns are far more than a load takes; a load that starts the
+    // next fails here rather than hanging in AssetsWorld::drain.
+    const auto settles = [this] {
+        for (int turn = 0; turn < 50; ++turn) {
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+            if (!world.main->runOne()) {
+                break;
+            }
+        }
+        return world.main->pending() == 0;
+    };
+    AssetsPanel::Timing timing;
+    timing.now = [this] { return clock; };
+    timing.later = [](int, std::function<void()>) {};
+    CountingPanel panel(world.context, std::move(timing));
+    panel.loadViewIfNeeded();
+    ASSERT_TRUE(settles());
+    // BOLT and CORE ask where they trade; ACME knows.
+    ASSERT_EQ(world.sent.size(), 2u);
+    EXPECT_TRUE(panel.emptyLabel()->text().startsWith(QStringLiteral("Loading assets")));
+    for (std::size_t index = 0; index < world.sent.size(); ++index) {
+        if (world.sent[index].params.assetName == "CORE") {
+            world.answer(index, {quoted, late});
+        } else {
+            world.answer(index, {});
+        }
+    }
+    ASSERT_TRUE(settles());
+    EXPECT_FALSE(panel.adapter()->isLoading);
+    EXPECT_FALSE(panel.emptyLabel()->text().startsWith(QStringLiteral("Loading assets")));
+    EXPECT_EQ(world.sent.size(), 2u);
+    EXPECT_EQ(rowOf(panel, "CORE").sellExchange->items, (std::vector<std::string>{"Q"}));
+
+    world.symbols->setValue(late, late->symbolID());
+    clock += 1;
+    world.context.notifications->post(Notification(StoreNotification::instrumentNew()));
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(rowOf(panel, "CORE").sellExchange->items, (std::vector<std::string>{"Q", "R"}));
 }
 
 TEST_F(AssetsPanelViewControllerTest, QuoteRedrawsComeAtMostOncePerInterval) {

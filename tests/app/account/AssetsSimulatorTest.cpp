@@ -146,7 +146,9 @@ TEST_F(AssetsSimulatorTest, AssetsWithdrawalAndCloseAccountAgainstThePlatform) {
     }));
     const PanelContext context = sessionContext();
 
-    // ---- The assets panel: EUR trades on SIM once the list came.
+    // ---- The assets panel: once the list came, the EUR row sells where the
+    // platform's instruments of EUR trade: EUR/USD on SIM and the DAX index
+    // on XETRA (the scenario files it under the asset EUR too).
     AssetsPanelViewController panel(context);
     panel.accountIDs = {kAccount};
     panel.loadViewIfNeeded();
@@ -160,12 +162,11 @@ TEST_F(AssetsSimulatorTest, AssetsWithdrawalAndCloseAccountAgainstThePlatform) {
         return nullptr;
     };
     ASSERT_TRUE(waitFor([&] {
-        return !panel.adapter()->isLoading && eurRow() != nullptr && eurRow()->sellExchange->items &&
-               !eurRow()->sellExchange->items->empty();
+        return !panel.adapter()->isLoading && cache->assetTypeNamed("EUR")->tradeSymbolsID &&
+               eurRow() != nullptr && eurRow()->sellExchange->items == eurRow()->balance()->exchanges(*cache);
     }));
-    EXPECT_EQ(eurRow()->sellExchange->items, (std::vector<std::string>{"SIM"}));
+    EXPECT_EQ(eurRow()->sellExchange->items, (std::vector<std::string>{"SIM", "XETRA"}));
     EXPECT_GE(received(MessageID::instrumentListRequest), 2u);
-    EXPECT_TRUE(cache->assetTypeNamed("EUR")->tradeSymbolsID.has_value());
 
     std::vector<BaseViewController*> posted;
     const ObserverRegistration observer = observe(

@@ -105,9 +105,12 @@ protected:
         }
         panel.toggleLogging();
     }
-    // Lets the logged messages reach the table.
+    // Lets what the session logged so far reach the table: the trade queue
+    // logs the connections' traffic and posts the records when its item
+    // ends, which the first wait lets happen; the second runs those posts.
     void settle(FullLoggingTableViewController& panel) {
-        waitFor([] { return false; }, 200ms);
+        waitFor([] { return true; });
+        waitFor([] { return true; });
         panel.flushPendingRows();
     }
     static std::vector<std::shared_ptr<const KXMessageWrapper>>
@@ -210,8 +213,11 @@ TEST_F(MessageLogSimulatorTest, LoggedTrafficShowsWithoutSecretsAndFollowsTheTyp
     // Type 73 after a restart: an order placed shows its newOrder row only.
     setLogging(panel, false);
     panel.tfMessageTypes->setText(QStringLiteral("73"));
+    // What was logged before logging stopped reaches the table first, so the
+    // clear takes it too.
+    settle(panel);
     panel.clearLogs();
-    waitFor([] { return false; }, 100ms);
+    ASSERT_TRUE(waitFor([&] { return records(panel).empty(); }));
     setLogging(panel, true);
     const auto account = test::session().dataCache()->mainUsersAccount();
     ASSERT_NE(account, nullptr);
