@@ -383,6 +383,9 @@ void FullLoggingTableViewController::clearLogs() {
         if (on && log.setEnabled) {
             log.setEnabled(false);
         }
+        // Rows accepted and not shown yet go too: else the next tick would
+        // bring rows logged before the clear into the cleared table.
+        self->tempRowItems_.clear();
         self->adapter_->arrayRowItems.clear();
         self->adapter_->applyFilter();
         self->quickTable()->reloadData(false, false, true);

@@ -234,9 +234,13 @@ TEST_F(FullLoggingPanelTest, ClearingWhileLoggingKeepsItOnAndRestartsTheFigures)
     EXPECT_GT(panel->statisticDictionary.at("logon").length, 0);
     EXPECT_EQ(panel->statisticDictionary.at("none").count, 1);
 
+    // A row accepted but not shown yet goes with the clear as well.
+    panel->acceptMessage(loggedMessage(42));
+    ASSERT_EQ(panel->pendingRowCount(), 1u);
     world.session->switches.clear();
     panel->clearLogs();
     world.drain();
+    panel->flushPendingRows();
     EXPECT_TRUE(shown(*panel).empty());
     EXPECT_TRUE(panel->statisticDictionary.empty());
     EXPECT_TRUE(world.session->enabled);
