@@ -7,8 +7,10 @@
 //     Beside them, for reading that ratio: the same moves' positions and
 //     buttons read and nothing else, what no translation can do without
 //     (each a walk through the event's point list to the point's data);
-//     and the four calls made with those positions, no translation at all,
-//     the least any view can take for these events.
+//     the four calls made with those positions, no translation at all;
+//     and the same from a function called once a move, as Qt calls the
+//     view's entry, which also reads the buttons and lets the move go on:
+//     the least any view's entry can take for these events.
 // (2) 10,000 redraw requests from four threads at once (2,500 each), the
 //     main thread running what they post. Goal: at most 4 redraws a second
 //     of main-thread work (one immediate and one deferred per burst), under
@@ -144,6 +146,38 @@ void BM_MovePositionsAndFourCalls(benchmark::State& state) {
     benchmark::DoNotOptimize(view.renderers[0]->seen);
 }
 BENCHMARK(BM_MovePositionsAndFourCalls)->Unit(benchmark::kMillisecond);
+
+// A view's entry at its least: called out of line for each move, as Qt
+// calls the view's, the move ignored so that it goes on to the parent, the
+// buttons told apart from a drag, and the four calls made at the position.
+[[gnu::noinline]] void leastMoveEntry(QMouseEvent* event, std::span<DepthBaseRenderer* const> renderers) {
+    event->ignore();
+    if ((event->buttons() & Qt::LeftButton) != 0) {
+        return;
+    }
+    ChartMouseEvent made;
+    made.location = event->position();
+    for (DepthBaseRenderer* renderer : renderers) {
+        if (renderer->processMouseMove(made)) {
+            break;
+        }
+    }
+}
+
+void BM_LeastMoveEntry(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    EventBenchView view;
+    const std::vector<std::unique_ptr<QMouseEvent>> moves = makeBenchMoves();
+    const std::vector<DepthBaseRenderer*> renderers(view.interactiveRenderers().begin(),
+                                                    view.interactiveRenderers().end());
+    for (auto _ : state) {
+        for (const std::unique_ptr<QMouseEvent>& event : moves) {
+            leastMoveEntry(event.get(), renderers);
+        }
+    }
+    benchmark::DoNotOptimize(view.renderers[0]->seen);
+}
+BENCHMARK(BM_LeastMoveEntry)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFourRendererLoop(benchmark::State& state) {
     bench::widgetBenchApplication();
