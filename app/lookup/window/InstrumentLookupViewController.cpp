@@ -1194,16 +1194,13 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         delay = date->quoteDelay;
     }
     if (content.plate != nullptr) {
-        row->instrumentTypePlate->setText(content.plateText);
-        row->instrumentTypePlate->setBkgColor(content.plate->color);
+        row->showPlate(content.plateText, content.plate->color);
     }
-    row->labelName->setHighlightedText(content.name);
-    row->labelDescription->setVisible(content.description.has_value());
-    row->labelDescription->setHighlightedText(content.description);
-    row->labelExchange->setText(content.exchange);
+    row->showName(content.name);
+    row->showDescription(content.description);
+    row->showExchange(content.exchange);
     row->showExchangeInk(Colors::shared().lookupExchangeTextColor());
-    row->flagImg->setVisible(content.flagShown);
-    row->showFlag(content.flag);
+    row->showFlag(content.flagShown, content.flag);
     if (delay >= 1) {
         if (delayMarks_.first.isNull() || delayMarks_.second.isNull()) {
             delayMarks_ = {namedImage(QStringLiteral("delayedQuotesIndicatorActive")),
@@ -1211,23 +1208,17 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         }
         row->selectedImage = delayMarks_.first;
         row->image = delayMarks_.second;
-        if (row->imageView) {
-            auto tip = kept.delayTips.constFind(delay);
-            if (tip == kept.delayTips.constEnd()) {
-                tip = kept.delayTips.insert(delay,
-                                            QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
-                                                .replace("%d", QString::number(delay)));
-            }
-            if (row->imageView->toolTip() != *tip) {
-                row->imageView->setToolTip(*tip);
-            }
+        auto tip = kept.delayTips.constFind(delay);
+        if (tip == kept.delayTips.constEnd()) {
+            tip = kept.delayTips.insert(delay, QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
+                                                   .replace("%d", QString::number(delay)));
         }
-    } else if (row->imageView && !row->imageView->pixmap().isNull()) {
+        row->showDelayTip(*tip);
+    } else {
         // A real-time row shows no mark, also in a cell that showed a delayed one.
-        row->imageView->clear();
-        row->imageView->setToolTip(QString());
+        row->showDelayTip(QString());
     }
-    // The image view shows the theme's image from here on.
+    // The mark shows the theme's image from here on.
     row->setBackgroundStyle(row->backgroundStyle());
     layoutInstrumentCell(*row, *node);
 }
@@ -1254,17 +1245,14 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
     // The name's exact width matters only when it may not fit or the
     // exchange takes more than its room; else a bound gives the same widths.
     const double exchangeWidth = cell.exchangeTextWidth();
-    const double nameBound = cell.labelName->textWidthBound();
-    const double nameWidth = nameBound < maxNameWidth && exchangeWidth <= maxExchangeWidth
-                                 ? nameBound
-                                 : cell.labelName->textWidth();
+    const double nameBound = cell.nameTextWidthBound();
+    const double nameWidth =
+        nameBound < maxNameWidth && exchangeWidth <= maxExchangeWidth ? nameBound : cell.nameTextWidth();
     const InstrumentCellWidths widths = instrumentCellWidths(nameWidth, exchangeWidth);
     cell.labelNameWidth = widths.name.value_or(cell.labelNameWidth);
     cell.labelExchangeWidth = widths.exchange.value_or(cell.labelExchangeWidth);
     cell.labelDescriptionWidth = widths.description;
-    if (const QString name = cell.labelName->text(); cell.accessibleName() != name) {
-        cell.setAccessibleName(name);
-    }
+    // The cell's accessible name is its name's text (the cell answers it).
     cell.layoutContent();
 }
 
