@@ -1057,6 +1057,12 @@ QWidget* InstrumentLookupViewController::outlineViewForItem(KXOutlineView&, Colu
     return cell;
 }
 
+std::string_view InstrumentLookupViewController::outlineCellKind(KXOutlineView&, ColumnItem*,
+                                                                 OutlineItem item) {
+    // Every cell is filled whole by configure: a kept one serves any row of its kind.
+    return cellIdentifier(item);
+}
+
 void InstrumentLookupViewController::outlineWillDisplayView(KXOutlineView&, QWidget* cellView, ColumnItem*,
                                                             OutlineItem item) {
     configure(cellView, item);
@@ -1159,6 +1165,10 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
             typeCell->instrumentTypeSign->setText(
                 text(lookupType->lookupInstrumentType->shortNameKey.c_str()));
             typeCell->instrumentTypeSign->setBkgColor(lookupType->lookupInstrumentType->color);
+        } else {
+            // A kept cell shows no sign of an earlier row's type.
+            typeCell->instrumentTypeSign->setText(QString());
+            typeCell->instrumentTypeSign->setBkgColor(Qt::white);
         }
         typeCell->instrumentTypeText->setText(countedName(lookupType->name, lookupType->symbolIDs.size()));
         typeCell->layoutContent();
@@ -1187,14 +1197,21 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     }
     const LookupRowContent& content = found->second;
     std::int64_t delay = 0;
+    // Only an instrument of an unfixed list waits for its content.
+    bool progressHidden = true;
     if (const auto* instrumentNode = filteredNodeAs<FilteredInstrument>(node)) {
-        row->setIsProggresHidden(!instrumentNode->isNonFixed);
+        progressHidden = !instrumentNode->isNonFixed;
         delay = instrumentNode->isDelayedQuotes;
     } else if (const auto* date = filteredNodeAs<FilteredExpirationDate>(node)) {
         delay = date->quoteDelay;
     }
+    row->setIsProggresHidden(progressHidden);
+    // A row of no known type shows the empty plate of a new cell, also in
+    // a cell kept from another row.
     if (content.plate != nullptr) {
         row->showPlate(content.plateText, content.plate->color);
+    } else {
+        row->showPlate(QString(), Qt::white);
     }
     row->showName(content.name);
     row->showDescription(content.description);

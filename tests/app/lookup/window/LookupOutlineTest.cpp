@@ -412,6 +412,16 @@ TEST_F(LookupOutlineTest, CellsShowCountsBoxesHighlightsMarksAndFlags) {
     view->configure(equityCell.get(), instrumentNode(*view, *equity));
     EXPECT_FALSE(equityCell->delayMark().isNull());
     EXPECT_FALSE(equityCell->flag().isNull());
+    // Cells are kept across reloads: one that showed a waiting instrument's
+    // busy mark shows none on a group's row.
+    FilteredInstrument* waiting = instrumentNode(*view, *equity);
+    waiting->isNonFixed = true;
+    view->configure(equityCell.get(), waiting);
+    EXPECT_FALSE(equityCell->isProggresHidden());
+    FilteredInstrumentGroup* group = exchangeNode(*view, "EX2")->sortedArray.front()->sortedArray.front();
+    view->configure(equityCell.get(), group);
+    EXPECT_TRUE(equityCell->isProggresHidden());
+    waiting->isNonFixed = false;
 }
 
 // A row's texts are worked out once per node and kept while the tree
