@@ -119,7 +119,7 @@ double HighlightedLabel::textWidth() const {
         return 0;
     }
     if (!textWidth_) {
-        textWidth_ = naturalWidthOf(*text_, font());
+        textWidth_ = naturalWidth(*text_, font());
     }
     return *textWidth_;
 }
@@ -128,17 +128,22 @@ double HighlightedLabel::textWidthBound() const {
     if (!text_ || text_->text.isEmpty()) {
         return 0;
     }
-    if (textWidth_) {
-        return *textWidth_;
-    }
-    const QString& shown = text_->text;
+    return textWidth_ ? *textWidth_ : naturalWidthBound(*text_, font());
+}
+
+double HighlightedLabel::naturalWidth(const HighlightedText& text, const QFont& font) {
+    return text.text.isEmpty() ? 0 : naturalWidthOf(text, font);
+}
+
+double HighlightedLabel::naturalWidthBound(const HighlightedText& text, const QFont& font) {
+    const QString& shown = text.text;
     const bool plainAscii = std::all_of(shown.begin(), shown.end(),
                                         [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
     if (!plainAscii) {
-        return textWidth();
+        return naturalWidth(text, font);
     }
-    // The styles change only colours within one font (see paintEvent).
-    return static_cast<double>(shown.size()) * widestCharacter(baseFontOf(*text_, font()));
+    // The styles change only colours within one font (see draw).
+    return static_cast<double>(shown.size()) * widestCharacter(baseFontOf(text, font));
 }
 
 void HighlightedLabel::changeEvent(QEvent* event) {
@@ -158,23 +163,31 @@ void HighlightedLabel::paintEvent(QPaintEvent*) {
     if (!text_ || text_->text.isEmpty()) {
         return;
     }
-    HighlightedText shown = *text_;
-    if (shown.truncatesTail && textWidth() > width()) {
+    QPainter painter(this);
+    draw(painter, rect(), *text_, font());
+}
+
+void HighlightedLabel::draw(QPainter& painter, const QRect& area, const HighlightedText& text,
+                            const QFont& font) {
+    if (text.text.isEmpty()) {
+        return;
+    }
+    HighlightedText shown = text;
+    if (shown.truncatesTail && naturalWidth(text, font) > area.width()) {
         // The styles change only colours within one font, so the font's own
         // elision finds where the text is cut.
-        const QFontMetricsF metrics(baseFontOf(shown, font()));
-        const QString elided = metrics.elidedText(shown.text, Qt::ElideRight, width());
+        const QFontMetricsF metrics(baseFontOf(shown, font));
+        const QString elided = metrics.elidedText(shown.text, Qt::ElideRight, area.width());
         const qsizetype kept = elided.endsWith(QChar(0x2026)) ? elided.size() - 1 : elided.size();
         shown = truncated(shown, std::min(kept, shown.text.size()));
     }
-    const auto layout = layoutOf(shown, font());
+    const auto layout = layoutOf(shown, font);
     if (layout->lineCount() == 0) {
         return;
     }
     const QTextLine line = layout->lineAt(0);
-    QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    layout->draw(&painter, QPointF(0, (height() - line.height()) / 2));
+    layout->draw(&painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
 }
 
 } // namespace quantelo

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace quantelo {
 
 // Draws a HighlightedText on one line, vertically centred, in the widget's
@@ -28,6 +30,13 @@ public:
     // natural width: what a caller needs that only asks whether it fits.
     double textWidthBound() const;
     QSize sizeHint() const override;
+
+    // The same for a text drawn in `font` by someone else (rows that paint
+    // their texts themselves).
+    static double naturalWidth(const HighlightedText& text, const QFont& font);
+    static double naturalWidthBound(const HighlightedText& text, const QFont& font);
+    // Draws the text as the label does in `area`, the painter's rectangle.
+    static void draw(QPainter& painter, const QRect& area, const HighlightedText& text, const QFont& font);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1057,6 +1057,12 @@ QWidget* InstrumentLookupViewController::outlineViewForItem(KXOutlineView&, Colu
     return cell;
 }
 
+std::string_view InstrumentLookupViewController::outlineCellKind(KXOutlineView&, ColumnItem*,
+                                                                 OutlineItem item) {
+    // Every cell is filled whole by configure: a kept one serves any row of its kind.
+    return cellIdentifier(item);
+}
+
 void InstrumentLookupViewController::outlineWillDisplayView(KXOutlineView&, QWidget* cellView, ColumnItem*,
                                                             OutlineItem item) {
     configure(cellView, item);
@@ -1159,6 +1165,10 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
             typeCell->instrumentTypeSign->setText(
                 text(lookupType->lookupInstrumentType->shortNameKey.c_str()));
             typeCell->instrumentTypeSign->setBkgColor(lookupType->lookupInstrumentType->color);
+        } else {
+            // A kept cell shows no sign of an earlier row's type.
+            typeCell->instrumentTypeSign->setText(QString());
+            typeCell->instrumentTypeSign->setBkgColor(Qt::white);
         }
         typeCell->instrumentTypeText->setText(countedName(lookupType->name, lookupType->symbolIDs.size()));
         typeCell->layoutContent();
@@ -1187,23 +1197,27 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     }
     const LookupRowContent& content = found->second;
     std::int64_t delay = 0;
+    // Only an instrument of an unfixed list waits for its content.
+    bool progressHidden = true;
     if (const auto* instrumentNode = filteredNodeAs<FilteredInstrument>(node)) {
-        row->setIsProggresHidden(!instrumentNode->isNonFixed);
+        progressHidden = !instrumentNode->isNonFixed;
         delay = instrumentNode->isDelayedQuotes;
     } else if (const auto* date = filteredNodeAs<FilteredExpirationDate>(node)) {
         delay = date->quoteDelay;
     }
+    row->setIsProggresHidden(progressHidden);
+    // A row of no known type shows the empty plate of a new cell, also in
+    // a cell kept from another row.
     if (content.plate != nullptr) {
-        row->instrumentTypePlate->setText(content.plateText);
-        row->instrumentTypePlate->setBkgColor(content.plate->color);
+        row->showPlate(content.plateText, content.plate->color);
+    } else {
+        row->showPlate(QString(), Qt::white);
     }
-    row->labelName->setHighlightedText(content.name);
-    row->labelDescription->setVisible(content.description.has_value());
-    row->labelDescription->setHighlightedText(content.description);
-    row->labelExchange->setText(content.exchange);
+    row->showName(content.name);
+    row->showDescription(content.description);
+    row->showExchange(content.exchange);
     row->showExchangeInk(Colors::shared().lookupExchangeTextColor());
-    row->flagImg->setVisible(content.flagShown);
-    row->showFlag(content.flag);
+    row->showFlag(content.flagShown, content.flag);
     if (delay >= 1) {
         if (delayMarks_.first.isNull() || delayMarks_.second.isNull()) {
             delayMarks_ = {namedImage(QStringLiteral("delayedQuotesIndicatorActive")),
@@ -1211,23 +1225,17 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         }
         row->selectedImage = delayMarks_.first;
         row->image = delayMarks_.second;
-        if (row->imageView) {
-            auto tip = kept.delayTips.constFind(delay);
-            if (tip == kept.delayTips.constEnd()) {
-                tip = kept.delayTips.insert(delay,
-                                            QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
-                                                .replace("%d", QString::number(delay)));
-            }
-            if (row->imageView->toolTip() != *tip) {
-                row->imageView->setToolTip(*tip);
-            }
+        auto tip = kept.delayTips.constFind(delay);
+        if (tip == kept.delayTips.constEnd()) {
+            tip = kept.delayTips.insert(delay, QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
+                                                   .replace("%d", QString::number(delay)));
         }
-    } else if (row->imageView && !row->imageView->pixmap().isNull()) {
+        row->showDelayTip(*tip);
+    } else {
         // A real-time row shows no mark, also in a cell that showed a delayed one.
-        row->imageView->clear();
-        row->imageView->setToolTip(QString());
+        row->showDelayTip(QString());
     }
-    // The image view shows the theme's image from here on.
+    // The mark shows the theme's image from here on.
     row->setBackgroundStyle(row->backgroundStyle());
     layoutInstrumentCell(*row, *node);
 }
@@ -1254,17 +1262,14 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
     // The name's exact width matters only when it may not fit or the
     // exchange takes more than its room; else a bound gives the same widths.
     const double exchangeWidth = cell.exchangeTextWidth();
-    const double nameBound = cell.labelName->textWidthBound();
-    const double nameWidth = nameBound < maxNameWidth && exchangeWidth <= maxExchangeWidth
-                                 ? nameBound
-                                 : cell.labelName->textWidth();
+    const double nameBound = cell.nameTextWidthBound();
+    const double nameWidth =
+        nameBound < maxNameWidth && exchangeWidth <= maxExchangeWidth ? nameBound : cell.nameTextWidth();
     const InstrumentCellWidths widths = instrumentCellWidths(nameWidth, exchangeWidth);
     cell.labelNameWidth = widths.name.value_or(cell.labelNameWidth);
     cell.labelExchangeWidth = widths.exchange.value_or(cell.labelExchangeWidth);
     cell.labelDescriptionWidth = widths.description;
-    if (const QString name = cell.labelName->text(); cell.accessibleName() != name) {
-        cell.setAccessibleName(name);
-    }
+    // The cell's accessible name is its name's text (the cell answers it).
     cell.layoutContent();
 }
 

@@ -231,6 +231,7 @@ public:
     OutlineItem outlineChild(KXOutlineView& view, int index, OutlineItem parent) override;
     bool outlineIsItemExpandable(KXOutlineView& view, OutlineItem item) override;
     QWidget* outlineViewForItem(KXOutlineView& view, ColumnItem* column, OutlineItem item) override;
+    std::string_view outlineCellKind(KXOutlineView& view, ColumnItem* column, OutlineItem item) override;
     void outlineWillDisplayView(KXOutlineView& view, QWidget* cellView, ColumnItem* column,
                                 OutlineItem item) override;
     bool outlineIsGroupItem(KXOutlineView& view, OutlineItem item) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 class QWidget;
 
 namespace quantelo {
@@ -33,6 +35,14 @@ public:
     // Called for every cell about to show, with whatever view it has (also none).
     virtual void outlineWillDisplayView(KXOutlineView& view, QWidget* cellView, ColumnItem* column,
                                         OutlineItem item) = 0;
+    // The kind of the item's cell in the column. A cell of a kind is kept
+    // when its row goes (a reload, a scroll) and handed to a later row of the
+    // same kind through outlineWillDisplayView alone, without
+    // outlineViewForItem. Empty, unless told otherwise: a new cell per row.
+    virtual std::string_view outlineCellKind(KXOutlineView& /*view*/, ColumnItem* /*column*/,
+                                             OutlineItem /*item*/) {
+        return {};
+    }
     // A group row has no divider in its cells; no unless told otherwise.
     virtual bool outlineIsGroupItem(KXOutlineView& /*view*/, OutlineItem /*item*/) { return false; }
     // A double click on the item's row (never on the empty area below the rows).

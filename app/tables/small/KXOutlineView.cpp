@@ -27,7 +27,10 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -230,13 +233,16 @@ public:
                 const QModelIndex cell = model->indexOf(node, column);
                 auto found = cells_.find(key);
                 if (found == cells_.end()) {
-                    QWidget* view = owner_.viewForCell(column, node->item);
+                    std::string kind = cellKind(column, node->item);
+                    QWidget* view = takeSpareCell(kind);
                     if (view) {
+                        refillCell(view, column, node->item);
+                    } else if ((view = owner_.viewForCell(column, node->item))) {
                         view->setParent(viewport());
                     }
-                    found = cells_.emplace(key, QPointer<QWidget>(view)).first;
+                    found = cells_.emplace(key, Cell{QPointer<QWidget>(view), std::move(kind)}).first;
                 }
-                if (QWidget* view = found->second) {
+                if (QWidget* view = found->second.view) {
                     QRect rect = visualRect(cell);
                     view->setGeometry(rect);
                     view->show();
@@ -248,7 +254,7 @@ public:
                 ++it;
                 continue;
             }
-            delete it->second.data();
+            retire(it->second);
             it = cells_.erase(it);
         }
         syncing_ = false;
@@ -267,11 +273,25 @@ public:
         executeDelayedItemsLayout();
     }
 
-    void dropCellViews() {
-        for (auto& [key, view] : cells_) {
-            delete view.data();
+    // Drops the rows' cells; `keepSpares` keeps those of a kind for rows to
+    // come, else they go too.
+    void dropCellViews(bool keepSpares = false) {
+        for (auto& [key, cell] : cells_) {
+            if (keepSpares) {
+                retire(cell);
+            } else {
+                delete cell.view.data();
+            }
         }
         cells_.clear();
+        if (!keepSpares) {
+            for (auto& [kind, spare] : spareCells_) {
+                for (const QPointer<QWidget>& view : spare) {
+                    delete view.data();
+                }
+            }
+            spareCells_.clear();
+        }
     }
 
     // The first column's index of the row at a height of the viewport; invalid
@@ -284,7 +304,7 @@ public:
 
     QWidget* cellView(void* node, int column) const {
         const auto found = cells_.find(std::make_pair(node, column));
-        return found == cells_.end() ? nullptr : found->second.data();
+        return found == cells_.end() ? nullptr : found->second.view.data();
     }
 
 protected:
@@ -320,8 +340,70 @@ protected:
     }
 
 private:
+    struct Cell {
+        QPointer<QWidget> view;
+        // The delegate's kind of the cell; empty: not kept for another row.
+        std::string kind;
+    };
+    // Spare cells kept per kind: more than a screen of rows is never needed.
+    static constexpr std::size_t kSpareCellsPerKind = 64;
+
+    std::string cellKind(int column, OutlineItem item) const {
+        auto* delegate = owner_.delegate();
+        return delegate ? std::string(delegate->outlineCellKind(owner_, owner_.columnAt(column), item))
+                        : std::string();
+    }
+
+    // A spare cell of the kind, hidden; none for no kind or none kept.
+    QWidget* takeSpareCell(const std::string& kind) {
+        if (kind.empty()) {
+            return nullptr;
+        }
+        const auto found = spareCells_.find(kind);
+        while (found != spareCells_.end() && !found->second.empty()) {
+            const QPointer<QWidget> view = found->second.back();
+            found->second.pop_back();
+            if (view) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+
+    // A kept cell shows another row: styled and filled as a new one would be.
+    void refillCell(QWidget* view, int column, OutlineItem item) {
+        ColumnItem* columnItem = owner_.columnAt(column);
+        if (!owner_.useNativeFont) {
+            owner_.restyle(view, columnItem, item, column);
+        }
+        if (auto* delegate = owner_.delegate()) {
+            delegate->outlineWillDisplayView(owner_, view, columnItem, item);
+        }
+    }
+
+    // A row's cell that leaves: kept hidden when it has a kind and there is
+    // room, else deleted.
+    void retire(Cell& cell) {
+        QWidget* view = cell.view.data();
+        if (view == nullptr) {
+            return;
+        }
+        if (cell.kind.empty()) {
+            delete view;
+            return;
+        }
+        auto& spare = spareCells_[cell.kind];
+        if (spare.size() >= kSpareCellsPerKind) {
+            delete view;
+            return;
+        }
+        view->hide();
+        spare.emplace_back(view);
+    }
+
     KXOutlineView& owner_;
-    std::map<std::pair<void*, int>, QPointer<QWidget>> cells_;
+    std::map<std::pair<void*, int>, Cell> cells_;
+    std::unordered_map<std::string, std::vector<QPointer<QWidget>>> spareCells_;
     bool syncing_ = false;
 };
 
@@ -415,6 +497,8 @@ void KXOutlineView::setDelegate(KXOutlineDelegate* delegate, QObject* lifetime) 
     assertOnMainThread();
     delegate_ = delegate;
     delegateLifetime_ = lifetime;
+    // Cells kept for the old delegate's rows are not the new one's.
+    outlineView_->dropCellViews();
     reloadData();
 }
 
@@ -422,7 +506,7 @@ KXOutlineDelegate* KXOutlineView::delegate() const { return delegateLifetime_ ? 
 
 void KXOutlineView::reloadData() {
     assertOnMainThread();
-    outlineView_->dropCellViews();
+    outlineView_->dropCellViews(true);
     model_->reset();
     // The root is asked at once, so the cover is right before the first paint.
     model_->rowCount({});

@@ -25,12 +25,14 @@
 #include "theme/Colors.h"
 #include "workspace/containers/ModalWindowController.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -368,37 +370,58 @@ TEST_F(LookupOutlineTest, CellsShowCountsBoxesHighlightsMarksAndFlags) {
     const auto futureCell = cellFor<InstrumentAttributedTextCellView>(*view, instrumentNode(*view, *future));
     ASSERT_NE(equityCell, nullptr);
     ASSERT_NE(futureCell, nullptr);
-    EXPECT_FALSE(equityCell->labelName->highlightedText()->matchRanges().isEmpty());
-    EXPECT_FALSE(equityCell->labelDescription->highlightedText()->matchRanges().isEmpty());
-    EXPECT_FALSE(futureCell->labelName->highlightedText()->matchRanges().isEmpty());
-    EXPECT_TRUE(futureCell->labelDescription->highlightedText()->matchRanges().isEmpty());
-    EXPECT_EQ(futureCell->labelDescription->text(), "ABC future");
-    EXPECT_EQ(equityCell->labelExchange->text(), "EX2");
+    EXPECT_FALSE(equityCell->name()->matchRanges().isEmpty());
+    EXPECT_FALSE(equityCell->description()->matchRanges().isEmpty());
+    EXPECT_FALSE(futureCell->name()->matchRanges().isEmpty());
+    EXPECT_TRUE(futureCell->description()->matchRanges().isEmpty());
+    EXPECT_EQ(futureCell->description()->text, "ABC future");
+    EXPECT_EQ(equityCell->exchange(), "EX2");
     // The delay: both images and the tool tip with its minutes; none without a delay.
     EXPECT_FALSE(equityCell->image.isNull());
     EXPECT_FALSE(equityCell->selectedImage.isNull());
-    EXPECT_TRUE(equityCell->imageView->toolTip().contains("15"));
+    EXPECT_TRUE(equityCell->delayTip().contains("15"));
     EXPECT_TRUE(futureCell->image.isNull());
     EXPECT_TRUE(futureCell->selectedImage.isNull());
     // The flag by the instrument's country; none without one.
-    EXPECT_FALSE(equityCell->flagImg->pixmap().isNull()) << "DE";
-    EXPECT_TRUE(futureCell->flagImg->pixmap().isNull());
-    EXPECT_EQ(equityCell->accessibleName(), "ABEQ");
-    EXPECT_EQ(equityCell->labelName->objectName(), "SymbolLookupInstrumentNameField");
+    EXPECT_FALSE(equityCell->flag().isNull()) << "DE";
+    EXPECT_TRUE(futureCell->flag().isNull());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(equityCell.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "ABEQ");
+    // The mark's tool tip shows over the mark, not elsewhere on the row.
+    const auto restOn = [&](QPoint at) {
+        QHelpEvent rest(QEvent::ToolTip, at, equityCell->mapToGlobal(at));
+        QApplication::sendEvent(equityCell.get(), &rest);
+        return rest.isAccepted();
+    };
+    ASSERT_TRUE(restOn(equityCell->delayMarkRect().center()));
+    EXPECT_EQ(QToolTip::text(), equityCell->delayTip());
+    QToolTip::hideText();
+    EXPECT_FALSE(restOn(QPoint(1, 1))) << "no tip off the mark";
     EXPECT_TRUE(equityCell->selectCheckBox->isHidden());
     // A reused cell forgets the marks of its earlier row: the delay mark
     // shown, its tool tip and the flag.
-    ASSERT_FALSE(equityCell->imageView->pixmap().isNull());
+    ASSERT_FALSE(equityCell->delayMark().isNull());
     view->configure(equityCell.get(), instrumentNode(*view, *future));
     EXPECT_TRUE(equityCell->image.isNull());
     EXPECT_TRUE(equityCell->toolTip().isEmpty());
-    EXPECT_TRUE(equityCell->imageView->pixmap().isNull());
-    EXPECT_TRUE(equityCell->imageView->toolTip().isEmpty());
-    EXPECT_TRUE(equityCell->flagImg->pixmap().isNull());
+    EXPECT_TRUE(equityCell->delayMark().isNull());
+    EXPECT_TRUE(equityCell->delayTip().isEmpty());
+    EXPECT_TRUE(equityCell->flag().isNull());
     // Back on a delayed row it shows the mark and the flag again.
     view->configure(equityCell.get(), instrumentNode(*view, *equity));
-    EXPECT_FALSE(equityCell->imageView->pixmap().isNull());
-    EXPECT_FALSE(equityCell->flagImg->pixmap().isNull());
+    EXPECT_FALSE(equityCell->delayMark().isNull());
+    EXPECT_FALSE(equityCell->flag().isNull());
+    // Cells are kept across reloads: one that showed a waiting instrument's
+    // busy mark shows none on a group's row.
+    FilteredInstrument* waiting = instrumentNode(*view, *equity);
+    waiting->isNonFixed = true;
+    view->configure(equityCell.get(), waiting);
+    EXPECT_FALSE(equityCell->isProggresHidden());
+    FilteredInstrumentGroup* group = exchangeNode(*view, "EX2")->sortedArray.front()->sortedArray.front();
+    view->configure(equityCell.get(), group);
+    EXPECT_TRUE(equityCell->isProggresHidden());
+    waiting->isNonFixed = false;
 }
 
 // A row's texts are worked out once per node and kept while the tree
@@ -412,9 +435,7 @@ TEST_F(LookupOutlineTest, RowTextsFollowTheThemeAndTheRebuiltText) {
     view->rebuildTree();
     const auto cell = cellFor<InstrumentAttributedTextCellView>(*view, instrumentNode(*view, *equity));
     ASSERT_NE(cell, nullptr);
-    const auto nameInk = [&] {
-        return cell->labelName->highlightedText()->formats.front().format.foreground().color();
-    };
+    const auto nameInk = [&] { return cell->name()->formats.front().format.foreground().color(); };
     const QColor light = nameInk();
     EXPECT_EQ(light, Colors::shared().lookupTextColor());
 
@@ -433,7 +454,7 @@ TEST_F(LookupOutlineTest, RowTextsFollowTheThemeAndTheRebuiltText) {
         view->filterView->searchField()->setText(typed);
         view->rebuildTree();
         view->configure(cell.get(), instrumentNode(*view, *equity));
-        const auto matches = cell->labelName->highlightedText()->matchRanges();
+        const auto matches = cell->name()->matchRanges();
         ASSERT_EQ(matches.size(), 1) << typed;
         EXPECT_EQ(matches.front().start, matchStart) << typed;
     }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quantelo {
@@ -77,6 +79,7 @@ public:
     void outlineWillDisplayView(KXOutlineView&, QWidget* view, ColumnItem*, OutlineItem) override {
         displayed.push_back(view);
     }
+    std::string_view outlineCellKind(KXOutlineView&, ColumnItem*, OutlineItem) override { return kind; }
     bool outlineIsGroupItem(KXOutlineView&, OutlineItem item) override { return node(item).group; }
     void outlineDoubleClicked(KXOutlineView&, OutlineItem item) override { doubleClicked.push_back(item); }
     double outlineHeightOfRow(KXOutlineView&, OutlineItem) override { return height; }
@@ -92,6 +95,8 @@ public:
     bool makeDividerCells = false;
     QFont cellFont{QStringLiteral("Serif"), 31};
     OutlineItem refused = nullptr;
+    // Every cell's kind; empty: none kept.
+    std::string kind;
 };
 
 void showView(KXOutlineView& view) {
@@ -200,6 +205,59 @@ TEST(KXOutlineViewTest, NativeCellsReachTheScreenUnchangedButAreStillAnnounced) 
         EXPECT_EQ(delegate.displayed.size(), 2u);
         EXPECT_EQ(delegate.displayed.back() == label || delegate.displayed.front() == label, true);
     }
+}
+
+// Cells of a kind are kept across reloads and refilled, in the view's look;
+// cells of no kind, or of another delegate, are never shown again.
+TEST(KXOutlineViewTest, ReloadsRefillTheCellsOfAKind) {
+    test::tablesApplication();
+    KXOutlineView view;
+    TreeDelegate plain(2, 2);
+    view.setDelegate(&plain, &plain);
+    showView(view);
+    const int plainMade = plain.viewsMade;
+    QPointer<QWidget> plainCell = view.cellViewForItem(plain.group(0));
+    view.reloadData();
+    EXPECT_EQ(plain.viewsMade, 2 * plainMade);
+    EXPECT_TRUE(plainCell.isNull());
+
+    TreeDelegate kept(2, 2);
+    kept.kind = "label";
+    view.setDelegate(&kept, &kept);
+    showView(view);
+    const int made = kept.viewsMade;
+    ASSERT_GT(made, 0);
+    for (int group = 0; group < 2; ++group) {
+        QWidget* cell = view.cellViewForItem(kept.group(group));
+        ASSERT_NE(cell, nullptr);
+        cell->setFont(kept.cellFont);
+    }
+    const QPointer<QWidget> first = view.cellViewForItem(kept.group(0));
+    const std::size_t shown = kept.displayed.size();
+    view.reloadData();
+    QApplication::processEvents();
+    EXPECT_EQ(kept.viewsMade, made) << "no new cell";
+    EXPECT_EQ(kept.displayed.size(), shown + 2) << "each row announced again";
+    QWidget* again = view.cellViewForItem(kept.group(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->font(), view.font) << "restyled as a new cell";
+    // Rows closing give their cells back; opening shows them again.
+    view.outlineView()->expandAll();
+    QApplication::processEvents();
+    const int opened = kept.viewsMade;
+    view.outlineView()->collapseAll();
+    QApplication::processEvents();
+    view.outlineView()->expandAll();
+    QApplication::processEvents();
+    EXPECT_EQ(kept.viewsMade, opened);
+
+    TreeDelegate other(1, 0);
+    other.kind = "label";
+    view.setDelegate(&other, &other);
+    showView(view);
+    EXPECT_TRUE(first.isNull()) << "a cell of the old delegate";
+    EXPECT_EQ(other.viewsMade, 1);
 }
 
 TEST(KXOutlineViewTest, DividersNeverShowInTheLastColumnOrInGroupRows) {
