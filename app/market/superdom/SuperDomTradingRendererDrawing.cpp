@@ -9,6 +9,7 @@
 #include "market/superdom/DomTradingObject.h"
 #include "market/superdom/DomTradingObjectsBox.h"
 #include "market/superdom/SuperDOMView.h"
+#include "market/superdom/SuperDomColumnFill.h"
 #include "market/superdom/SuperDomRow.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "protocol/LocalizationUtils.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace quantelo {
 
@@ -247,12 +249,21 @@ void SuperDomTradingRenderer::drawGrid(QPainter& painter) const {
     // line through the pixels' centres its row), without stroking them one
     // by one.
     const QColor grid = view->gridColor.currentColor();
+    std::vector<QRectF> columnLines;
+    columnLines.reserve(view->columns.size());
     double x = 0;
     for (std::size_t index = 0; index < view->columns.size(); ++index) {
         if (index > 0) {
-            painter.fillRect(QRectF(x - 0.5, rectangle.top(), 1, rectangle.height()), grid);
+            columnLines.emplace_back(x - 0.5, rectangle.top(), 1, rectangle.height());
         }
         x += view->columns[index]->width;
+    }
+    // The column lines run the table's height one pixel wide: straight into
+    // the picture where that gives the painter's pixels.
+    if (!fillColumnsStraight(painter, rectangle, columnLines, grid)) {
+        for (const QRectF& line : columnLines) {
+            painter.fillRect(line, grid);
+        }
     }
     const double left = nearest(rectangle.left());
     const double width = nearest(rectangle.right()) - left + 1;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+#include <span>
+
+class QPainter;
+
+namespace quantelo {
+
+// Fills narrow upright rectangles (the ladder's column lines) as
+// QPainter::fillRect would with the painter clipped to `clip` (set with
+// Qt::ReplaceClip), aliased, but writes their pixels straight into the
+// image the painter's raster engine paints on. A fill one pixel wide costs
+// the engine a call per scanline; this is one store a pixel.
+//
+// Nothing is drawn and false is returned unless the picture would be the
+// engine's to the byte: the painter must paint on a detached 32-bit RGB or
+// premultiplied ARGB image, with a transform that moves by whole pixels
+// only, full opacity, source-over, no antialiasing and a system clip of at
+// most one rectangle. The caller
+// then paints the rectangles itself (a widget grabbed to a printer or a
+// scaled painter keep the ordinary path).
+bool fillColumnsStraight(QPainter& painter, const QRectF& clip, std::span<const QRectF> columns,
+                         const QColor& colour);
+
+} // namespace quantelo
