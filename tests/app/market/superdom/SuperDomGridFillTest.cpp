@@ -1,4 +1,4 @@
-#include "market/superdom/SuperDomColumnFill.h"
+#include "market/superdom/SuperDomGridFill.h"
 
 #include "../MarketTestApplication.h"
 
@@ -32,23 +32,23 @@ QImage patterned(QSize size, QImage::Format format) {
 
 // The painter's own fills, as the grid paints them when it cannot go
 // straight.
-void paintColumns(QPainter& painter, const QRectF& clip, const std::vector<QRectF>& columns,
-                  const QColor& colour) {
+void paintLines(QPainter& painter, const QRectF& clip, const std::vector<QRectF>& lines,
+                const QColor& colour) {
     painter.save();
     painter.setClipRect(clip);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const QRectF& column : columns) {
-        painter.fillRect(column, colour);
+    for (const QRectF& line : lines) {
+        painter.fillRect(line, colour);
     }
     painter.restore();
 }
 
-bool fillStraight(QPainter& painter, const QRectF& clip, const std::vector<QRectF>& columns,
+bool fillStraight(QPainter& painter, const QRectF& clip, const std::vector<QRectF>& lines,
                   const QColor& colour) {
     painter.save();
     painter.setClipRect(clip);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const bool filled = fillColumnsStraight(painter, clip, columns, colour);
+    const bool filled = fillLinesStraight(painter, clip, lines, colour);
     painter.restore();
     return filled;
 }
@@ -58,11 +58,11 @@ struct Case {
     QImage::Format format;
     QPointF shift;
     QRectF clip;
-    std::vector<QRectF> columns;
+    std::vector<QRectF> lines;
     QColor colour;
 };
 
-TEST(SuperDomColumnFillTest, StraightFillsGiveThePaintersPixels) {
+TEST(SuperDomGridFillTest, StraightFillsGiveThePaintersPixels) {
     test::marketApplication();
     const QSize size(64, 48);
     const std::vector<Case> cases = {
@@ -129,6 +129,38 @@ TEST(SuperDomColumnFillTest, StraightFillsGiveThePaintersPixels) {
          {1.5, 2.5, 60, 40.5},
          {{1.5, 0, 1, 48}, {60.5, 0, 1, 48}},
          QColor(250, 20, 30)},
+        {"rows crossing columns, opaque",
+         QImage::Format_RGB32,
+         {},
+         {0, 6, 64, 40},
+         {{15.5, 6, 1, 40}, {0, 6, 64, 1}, {0, 23, 64, 1}, {0, 45, 64, 1}},
+         QColor(30, 60, 90)},
+        {"rows crossing columns, translucent",
+         QImage::Format_ARGB32_Premultiplied,
+         {},
+         {0.4, 6.96875, 63.2, 33.53125},
+         {{15.5, 6.96875, 1, 33.53125},
+          {47.5, 6.96875, 1, 33.53125},
+          {0, 7, 64, 1},
+          {0, 21, 64, 1},
+          {-3, 39.6, 70, 1}},
+         QColor(120, 60, 250, 99)},
+        {"more columns than are written together",
+         QImage::Format_RGB32,
+         {},
+         {0, 0, 64, 48},
+         {{1.5, 0, 1, 48},
+          {5.5, 0, 1, 48},
+          {9.5, 0, 1, 48},
+          {13.5, 0, 1, 48},
+          {17.5, 0, 1, 48},
+          {21.5, 0, 1, 48},
+          {25.5, 0, 1, 48},
+          {29.5, 0, 1, 48},
+          {33.5, 0, 1, 48},
+          {37.5, 0, 1, 48},
+          {0, 30, 64, 1}},
+         QColor(0, 90, 0, 140)},
         {"moved by whole pixels",
          QImage::Format_ARGB32_Premultiplied,
          {5, -3},
@@ -143,12 +175,12 @@ TEST(SuperDomColumnFillTest, StraightFillsGiveThePaintersPixels) {
         {
             QPainter painter(&byPainter);
             painter.translate(c.shift);
-            paintColumns(painter, c.clip, c.columns, c.colour);
+            paintLines(painter, c.clip, c.lines, c.colour);
         }
         {
             QPainter painter(&straight);
             painter.translate(c.shift);
-            EXPECT_TRUE(fillStraight(painter, c.clip, c.columns, c.colour));
+            EXPECT_TRUE(fillStraight(painter, c.clip, c.lines, c.colour));
         }
         EXPECT_EQ(straight, byPainter);
     }
@@ -156,7 +188,7 @@ TEST(SuperDomColumnFillTest, StraightFillsGiveThePaintersPixels) {
 
 // Where the pixels could differ from the painter's, nothing is drawn and
 // the painter is left to it.
-TEST(SuperDomColumnFillTest, OtherPaintersKeepTheirOwnFills) {
+TEST(SuperDomGridFillTest, OtherPaintersKeepTheirOwnFills) {
     test::marketApplication();
     const QRectF clip(0, 0, 32, 32);
     const std::vector<QRectF> columns = {{10.5, 0, 1, 32}};
@@ -181,7 +213,7 @@ TEST(SuperDomColumnFillTest, OtherPaintersKeepTheirOwnFills) {
         QPainter painter(&image);
         r.setUp(painter);
         painter.setClipRect(r.clip);
-        EXPECT_FALSE(fillColumnsStraight(painter, r.clip, columns, Qt::red));
+        EXPECT_FALSE(fillLinesStraight(painter, r.clip, columns, Qt::red));
         painter.end();
         EXPECT_EQ(image, before);
     }
@@ -198,16 +230,17 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRectF clip(0, 4, width(), height() - 8);
-        const std::vector<QRectF> columns = {{0.5, 4, 1, 40}, {20.5, 4, 1, 40}, {39.5, 0, 1, 48}};
+        const std::vector<QRectF> lines = {
+            {0.5, 4, 1, 40}, {20.5, 4, 1, 40}, {39.5, 0, 1, 48}, {0, 25, 40, 1}};
         const QColor colour(220, 40, 0, 150);
-        filledStraight = straight && fillStraight(painter, clip, columns, colour);
+        filledStraight = straight && fillStraight(painter, clip, lines, colour);
         if (!filledStraight) {
-            paintColumns(painter, clip, columns, colour);
+            paintLines(painter, clip, lines, colour);
         }
     }
 };
 
-TEST(SuperDomColumnFillTest, AWidgetRenderedThroughARegionGetsThePaintersPixels) {
+TEST(SuperDomGridFillTest, AWidgetRenderedThroughARegionGetsThePaintersPixels) {
     test::marketApplication();
     ColumnsWidget widget;
     widget.setAttribute(Qt::WA_NoSystemBackground);

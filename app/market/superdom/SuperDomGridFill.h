@@ -9,11 +9,13 @@ class QPainter;
 
 namespace quantelo {
 
-// Fills narrow upright rectangles (the ladder's column lines) as
+// Fills the ladder's grid lines (rectangles of one colour) as
 // QPainter::fillRect would with the painter clipped to `clip` (set with
 // Qt::ReplaceClip), aliased, but writes their pixels straight into the
-// image the painter's raster engine paints on. A fill one pixel wide costs
-// the engine a call per scanline; this is one store a pixel.
+// image the painter's raster engine paints on. A column line one pixel wide
+// costs the engine a call per scanline, and each row line a pass through
+// the painter and the engine's state; here the columns are written together
+// row by row and each row line is one run of stores.
 //
 // Nothing is drawn and false is returned unless the picture would be the
 // engine's to the byte: the painter must paint on a detached 32-bit RGB or
@@ -22,7 +24,7 @@ namespace quantelo {
 // most one rectangle. The caller
 // then paints the rectangles itself (a widget grabbed to a printer or a
 // scaled painter keep the ordinary path).
-bool fillColumnsStraight(QPainter& painter, const QRectF& clip, std::span<const QRectF> columns,
-                         const QColor& colour);
+bool fillLinesStraight(QPainter& painter, const QRectF& clip, std::span<const QRectF> lines,
+                       const QColor& colour);
 
 } // namespace quantelo

@@ -1,4 +1,4 @@
-#include "market/superdom/SuperDomColumnFill.h"
+#include "market/superdom/SuperDomGridFill.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -47,8 +48,8 @@ QRectF byCorners(const QRectF& rect) {
 
 } // namespace
 
-bool fillColumnsStraight(QPainter& painter, const QRectF& clip, std::span<const QRectF> columns,
-                         const QColor& colour) {
+bool fillLinesStraight(QPainter& painter, const QRectF& clip, std::span<const QRectF> lines,
+                       const QColor& colour) {
     QPaintEngine* engine = painter.paintEngine();
     if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
         engine->paintDevice()->devType() != QInternal::Image) {
@@ -79,18 +80,48 @@ bool fillColumnsStraight(QPainter& painter, const QRectF& clip, std::span<const 
     if (alpha == 0 || bounds.isEmpty()) {
         return true;
     }
+    // One colour blended over the same pixel twice gives the same bytes in
+    // either order, so the lines need not keep the painter's order.
     const std::uint32_t keep = 255 - alpha;
+    const auto run = [pixel, keep, alpha](std::uint32_t* from, int count) {
+        if (alpha == 255) {
+            std::fill_n(from, count, pixel);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                from[i] = pixel + channelsTimes(from[i], keep);
+            }
+        }
+    };
     const qsizetype stride = image->bytesPerLine();
     uchar* const bits = image->bits();
-    for (const QRectF& column : columns) {
-        const QRect area = devicePixels(column, transform) & bounds;
+    const auto line = [bits, stride](int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride); };
+    // The upright lines row by row, together: one after the other each would
+    // walk every row of the picture.
+    std::array<QRect, 8> upright;
+    std::size_t uprightCount = 0;
+    int top = bounds.bottom() + 1;
+    int bottom = bounds.top() - 1;
+    for (const QRectF& rect : lines) {
+        const QRect area = devicePixels(rect, transform) & bounds;
         if (area.isEmpty()) {
             continue;
         }
+        if (area.height() > area.width() && uprightCount < upright.size()) {
+            upright[uprightCount++] = area;
+            top = std::min(top, area.top());
+            bottom = std::max(bottom, area.bottom());
+            continue;
+        }
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* line = reinterpret_cast<std::uint32_t*>(bits + y * stride);
-            for (int x = area.left(); x <= area.right(); ++x) {
-                line[x] = alpha == 255 ? pixel : pixel + channelsTimes(line[x], keep);
+            run(line(y) + area.left(), area.width());
+        }
+    }
+    for (int y = top; y <= bottom; ++y) {
+        std::uint32_t* const pixels = line(y);
+        for (std::size_t index = 0; index < uprightCount; ++index) {
+            const QRect& area = upright[index];
+            if (y >= area.top() && y <= area.bottom()) {
+                run(pixels + area.left(), area.width());
             }
         }
     }
