@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace quantelo {
 
@@ -44,6 +46,60 @@ QRectF byCorners(const QRectF& rect) {
     const double right = rect.x() + rect.width();
     const double bottom = rect.y() + rect.height();
     return QRectF(rect.x(), rect.y(), right - rect.x(), bottom - rect.y());
+}
+
+struct Areas {
+    std::array<QRect, 8> upright;
+    std::size_t uprightCount = 0;
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    std::vector<QRect> flat;
+};
+
+struct Target {
+    uchar* bits;
+    qsizetype stride;
+    std::uint32_t pixel;
+    std::uint32_t keep;
+
+    std::uint32_t* line(int y) const { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
+};
+
+// One colour over a run of pixels: stored when opaque, else blended as the
+// engine's source-over blends it.
+template <bool opaque>
+void writeRun(const Target& target, std::uint32_t* from, int count) {
+    if constexpr (opaque) {
+        std::fill_n(from, count, target.pixel);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            from[i] = target.pixel + channelsTimes(from[i], target.keep);
+        }
+    }
+}
+
+// One colour blended twice over a pixel gives the same bytes in either
+// order, so the lines need not keep the painter's order where they cross.
+template <bool opaque>
+void write(const Target& target, const Areas& areas) {
+    for (const QRect& area : areas.flat) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            writeRun<opaque>(target, target.line(y) + area.left(), area.width());
+        }
+    }
+    for (int y = areas.top; y <= areas.bottom; ++y) {
+        std::uint32_t* const pixels = target.line(y);
+        for (std::size_t index = 0; index < areas.uprightCount; ++index) {
+            const QRect& area = areas.upright[index];
+            if (y >= area.top() && y <= area.bottom()) {
+                if (area.width() == 1) {
+                    writeRun<opaque>(target, pixels + area.left(), 1);
+                } else {
+                    writeRun<opaque>(target, pixels + area.left(), area.width());
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -80,50 +136,29 @@ bool fillLinesStraight(QPainter& painter, const QRectF& clip, std::span<const QR
     if (alpha == 0 || bounds.isEmpty()) {
         return true;
     }
-    // One colour blended over the same pixel twice gives the same bytes in
-    // either order, so the lines need not keep the painter's order.
-    const std::uint32_t keep = 255 - alpha;
-    const auto run = [pixel, keep, alpha](std::uint32_t* from, int count) {
-        if (alpha == 255) {
-            std::fill_n(from, count, pixel);
-        } else {
-            for (int i = 0; i < count; ++i) {
-                from[i] = pixel + channelsTimes(from[i], keep);
-            }
-        }
-    };
-    const qsizetype stride = image->bytesPerLine();
-    uchar* const bits = image->bits();
-    const auto line = [bits, stride](int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride); };
-    // The upright lines row by row, together: one after the other each would
-    // walk every row of the picture.
-    std::array<QRect, 8> upright;
-    std::size_t uprightCount = 0;
-    int top = bounds.bottom() + 1;
-    int bottom = bounds.top() - 1;
+    // The areas on the device; the upright ones apart, to be written
+    // together row by row: one after the other each would walk every row of
+    // the picture.
+    Areas areas;
+    areas.flat.reserve(lines.size());
     for (const QRectF& rect : lines) {
         const QRect area = devicePixels(rect, transform) & bounds;
         if (area.isEmpty()) {
             continue;
         }
-        if (area.height() > area.width() && uprightCount < upright.size()) {
-            upright[uprightCount++] = area;
-            top = std::min(top, area.top());
-            bottom = std::max(bottom, area.bottom());
-            continue;
-        }
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            run(line(y) + area.left(), area.width());
+        if (area.height() > area.width() && areas.uprightCount < areas.upright.size()) {
+            areas.upright[areas.uprightCount++] = area;
+            areas.top = std::min(areas.top, area.top());
+            areas.bottom = std::max(areas.bottom, area.bottom());
+        } else {
+            areas.flat.push_back(area);
         }
     }
-    for (int y = top; y <= bottom; ++y) {
-        std::uint32_t* const pixels = line(y);
-        for (std::size_t index = 0; index < uprightCount; ++index) {
-            const QRect& area = upright[index];
-            if (y >= area.top() && y <= area.bottom()) {
-                run(pixels + area.left(), area.width());
-            }
-        }
+    const Target target{image->bits(), image->bytesPerLine(), pixel, 255 - alpha};
+    if (alpha == 255) {
+        write<true>(target, areas);
+    } else {
+        write<false>(target, areas);
     }
     return true;
 }
