@@ -21,9 +21,9 @@ namespace quantelo {
 // engine's to the byte: the painter must paint on a detached 32-bit RGB or
 // premultiplied ARGB image, with a transform that moves by whole pixels
 // only, full opacity, source-over, no antialiasing and a system clip of at
-// most one rectangle. The caller
-// then paints the rectangles itself (a widget grabbed to a printer or a
-// scaled painter keep the ordinary path).
+// most one rectangle. Otherwise the caller paints the rectangles itself (a
+// printer, a scaled painter or a clip of several rectangles keep the
+// ordinary path).
 bool fillLinesStraight(QPainter& painter, const QRectF& clip, std::span<const QRectF> lines,
                        const QColor& colour);
 
