@@ -389,7 +389,11 @@ void DepthView::paintEvent(QPaintEvent* /*event*/) {
             painter.save();
             painter.setPen(QPen());
             painter.setBrush(QBrush());
-            painter.setFont(QFont());
+            // Setting a face resolves it for the device anew each time; the
+            // painter's own face is most often the default already.
+            if (painter.font() != QFont()) {
+                painter.setFont(QFont());
+            }
             drawingOverLayersBelow_ = layer != used.front();
             drawContent(layer, painter);
             drawingOverLayersBelow_ = false;

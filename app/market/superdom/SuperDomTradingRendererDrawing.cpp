@@ -9,6 +9,7 @@
 #include "market/superdom/DomTradingObject.h"
 #include "market/superdom/DomTradingObjectsBox.h"
 #include "market/superdom/SuperDOMView.h"
+#include "market/superdom/SuperDomGridFill.h"
 #include "market/superdom/SuperDomRow.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "protocol/LocalizationUtils.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace quantelo {
 
@@ -247,17 +249,25 @@ void SuperDomTradingRenderer::drawGrid(QPainter& painter) const {
     // line through the pixels' centres its row), without stroking them one
     // by one.
     const QColor grid = view->gridColor.currentColor();
+    std::vector<QRectF> lines;
+    lines.reserve(view->columns.size() + view->series->superDomRows.size());
     double x = 0;
     for (std::size_t index = 0; index < view->columns.size(); ++index) {
         if (index > 0) {
-            painter.fillRect(QRectF(x - 0.5, rectangle.top(), 1, rectangle.height()), grid);
+            lines.emplace_back(x - 0.5, rectangle.top(), 1, rectangle.height());
         }
         x += view->columns[index]->width;
     }
     const double left = nearest(rectangle.left());
     const double width = nearest(rectangle.right()) - left + 1;
     for (const auto& row : view->series->superDomRows) {
-        painter.fillRect(QRectF(left, nearest(row->rowRect.top()), width, 1), grid);
+        lines.emplace_back(left, nearest(row->rowRect.top()), width, 1);
+    }
+    // Straight into the picture where that gives the painter's pixels.
+    if (!fillLinesStraight(painter, rectangle, lines, grid)) {
+        for (const QRectF& line : lines) {
+            painter.fillRect(line, grid);
+        }
     }
     painter.restore();
 }
