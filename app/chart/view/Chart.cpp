@@ -1839,6 +1839,16 @@ void Chart::drawMainLayer(QPainter& painter) {
             }
         }
     }
+    // The pass's renderers hand in the price pointers it draws: those of the
+    // last pass go, or a repaint of this layer alone (with no range to
+    // correct) would draw each once more.
+    for (const auto& container : windowContainers) {
+        for (const auto& window : container->windows) {
+            if (window) {
+                window->mainDrawPointers.clear();
+            }
+        }
+    }
     const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
     for (const auto& container : windowContainers) {
         container->draw(painter, params.get());

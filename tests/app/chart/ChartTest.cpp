@@ -637,6 +637,36 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
     }
 }
 
+// The main pass's renderers hand in the price pointers it draws (the bid and
+// ask, an indicator's last value). A repaint of that layer alone, with no
+// range to correct, draws each once: the list does not grow and the
+// pointer's text is not blended over itself.
+TEST_F(ChartTest, RepaintingTheMainLayerAloneDrawsEachPricePointerOnce) {
+    Chart chart;
+    chart.emptyView->hide();
+    test::showBars(chart, 200);
+    chart.resize(800, 600);
+    chart.frameChanged();
+    chart.model->setSymbol(test::SymbolBuilder()
+                               .id(SymbolID(7, 1001))
+                               .name("EUR/USD")
+                               .instrument(std::make_shared<Instrument>())
+                               .shared());
+    chart.addIndicator(std::make_shared<test::FakeIndicator>());
+    chart.refresh(true, true);
+    chart.grab();
+    chart.setNeedsDisplay(ChartLayerKind::mainChart);
+    const QImage first = chart.grab().toImage();
+    const std::size_t pointers = chart.mainWindow->mainDrawPointers.size();
+    ASSERT_GT(pointers, 0U);
+    for (int pass = 0; pass < 2; ++pass) {
+        chart.setNeedsDisplay(ChartLayerKind::mainChart);
+        const QImage again = chart.grab().toImage();
+        EXPECT_EQ(chart.mainWindow->mainDrawPointers.size(), pointers) << "pass " << pass;
+        EXPECT_EQ(again, first) << "pass " << pass;
+    }
+}
+
 // The time scale and the grid's columns are placed across the panes as laid
 // out for the price-scale width of the same pass: on a chart's first frame
 // and after a change that widens the price labels, none of their ink lies
