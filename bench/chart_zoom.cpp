@@ -4,7 +4,8 @@
 // same index range by std::lower_bound over a plain vector of the bar times
 // and strokes the visible candles with a hand-written QPainter loop into an
 // image of the same size. Goal: at most 1.5× the anchor and under 8 ms a
-// frame (p99, reported as the counter p99_ms).
+// frame (p99, reported as the counter p99_ms). The first pointer move
+// after such a frame is timed on its own.
 // The chart's frame also draws a grid, both scales with their label texts
 // and the price marker, which that anchor does not: a second anchor does
 // the same routine plus those (BM_HandZoomFrameWithScales), reported beside
@@ -25,8 +26,12 @@
 #include "BenchRatios.h"
 #include "WidgetPanels.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QFont>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -198,6 +203,73 @@ void BM_ChartRectangleZooms(benchmark::State& state) {
     times.report(state);
 }
 BENCHMARK(BM_ChartRectangleZooms)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// Counts the pixels of the chart's paint events.
+class PaintedPixels : public QObject {
+public:
+    double pixels = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& part : static_cast<QPaintEvent*>(event)->region()) {
+                pixels += static_cast<double>(part.width()) * part.height();
+            }
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The first pointer move after a zoom, on the chart shown as a window: a
+// zoom-button step and the full repaint Qt makes of it (untimed), then one
+// move and the repaint of the strips it asks for, timed alone (p99 as
+// p99_ms; the pixels that repaint covers as painted_px). Goal: well inside
+// a 16 ms frame.
+void BM_ChartFirstPointerMoveAfterZoom(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    const auto chart = zoomChart();
+    chart->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(chart.get(), QEvent::UpdateRequest);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(chart.get(), &enter);
+    chart->mouseIn = true;
+    const ChartAction in(ChartActionEnum::zoom, QVariant::fromValue(ChartZoomRendererButtonType::zoomIn));
+    const ChartAction out(ChartActionEnum::zoom, QVariant::fromValue(ChartZoomRendererButtonType::zoomOut));
+    const QRectF client = chart->mainWindow->clientRectangle();
+    PaintedPixels painted;
+    FrameTimes times;
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart->chartActionProcessor->execute(step % 4 < 2 ? in : out);
+        chart->refresh(true, true);
+        QCoreApplication::sendPostedEvents();
+        const QPointF at(client.left() + client.width() * (0.2 + 0.15 * (step % 4)),
+                         client.top() + client.height() * (0.3 + 0.1 * (step % 5)));
+        ++step;
+        chart->installEventFilter(&painted);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart.get(), &move);
+        // What the event loop would deliver next, the repaint included.
+        QCoreApplication::sendPostedEvents();
+        times.add(std::chrono::steady_clock::now() - start);
+        state.PauseTiming();
+        chart->removeEventFilter(&painted);
+        state.ResumeTiming();
+    }
+    if (painted.paints < static_cast<int>(state.iterations())) {
+        state.SkipWithError("the chart did not repaint after each move");
+        return;
+    }
+    times.report(state);
+    state.counters["painted_px"] = painted.pixels / std::max(1, painted.paints);
+}
+BENCHMARK(BM_ChartFirstPointerMoveAfterZoom)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // The grid, the scales and the marker drawn by hand: dotted grid lines,
 // two strips, a label every 30 points up the price scale and every 80

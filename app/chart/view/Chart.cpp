@@ -684,7 +684,7 @@ std::unique_ptr<QMenu> Chart::contextMenu() {
 }
 
 void Chart::setNeedsDisplay(ChartLayerKind kind) {
-    layer(kind).needsDisplay = true;
+    heldLayer(kind).needsDisplay = true;
     if (kind != ChartLayerKind::top) {
         belowDirty_ = true;
         update();
@@ -786,7 +786,7 @@ void Chart::remakeLayers() {
     // Images of the size already held are kept and only marked. The top
     // layer, repainted most often (the crosshair follows the pointer), keeps
     // no image: it is painted straight over the composed lower layers.
-    const QImage& sample = layer(ChartLayerKind::mainChart).image;
+    const QImage& sample = heldLayer(ChartLayerKind::mainChart).image;
     const bool remake = sample.size() != pixels || sample.devicePixelRatio() != layerScale_;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         ChartLayer& each = layers_[i];
@@ -812,7 +812,7 @@ void Chart::remakeLayers() {
 }
 
 void Chart::makeLayerImage(ChartLayerKind kind, QSize pixels) {
-    ChartLayer& each = layer(kind);
+    ChartLayer& each = heldLayer(kind);
     // New memory is transparent; reused memory holds an older frame.
     const bool fresh = ChartLayerPixels::makeImageOver(each.image, each.pixelBuffer, pixels,
                                                        QImage::Format_ARGB32_Premultiplied, layerScale_);
@@ -824,11 +824,11 @@ void Chart::makeLayerImage(ChartLayerKind kind, QSize pixels) {
 }
 
 void Chart::repaintLayerImage(ChartLayerKind kind) {
-    ChartLayer& each = layer(kind);
+    ChartLayer& each = heldLayer(kind);
     if (each.image.isNull() && madeAtFirstDraw(kind)) {
         // Not made yet: the pass runs over a one-pixel image first, and the
         // layer's image is made only when it tells it may have drawn.
-        const QSize pixels = layer(ChartLayerKind::mainChart).image.size();
+        const QSize pixels = heldLayer(ChartLayerKind::mainChart).image.size();
         if (pixels.isEmpty()) {
             return;
         }
@@ -944,7 +944,7 @@ bool Chart::priceScaleLayerStale() const {
     if (!mainCashItemSeries || mainCashItemSeries->indexList().empty() || loadingNow) {
         // Without bars no layer draws: what the scale drew over bars (a
         // chart gone back to loading) is cleared.
-        return !layer(ChartLayerKind::priceScale).painted.empty();
+        return !heldLayer(ChartLayerKind::priceScale).painted.empty();
     }
     for (const auto& container : windowContainers) {
         for (const auto& window : container->windows) {
@@ -968,12 +968,123 @@ void Chart::paintEvent(QPaintEvent* event) {
     // view would leave pixels unpainted.
     const QSize pixels(static_cast<int>(std::ceil(width() * layerScale_)),
                        static_cast<int>(std::ceil(height() * layerScale_)));
-    if (layer(ChartLayerKind::mainChart).image.size() != pixels) {
+    if (heldLayer(ChartLayerKind::mainChart).image.size() != pixels) {
         remakeLayers();
     }
-    if (layer(ChartLayerKind::mainChart).image.isNull()) {
+    if (heldLayer(ChartLayerKind::mainChart).image.isNull()) {
         return;
     }
+    constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
+    // What Qt repaints: the whole view, or for a repaint of the top layer
+    // alone the strips it drew and will draw (Qt clips the painter to them).
+    const QRegion region = event != nullptr ? event->region() : QRegion(rect());
+    const bool whole = (QRegion(rect()) - region).isEmpty();
+    QPainter painter(this);
+    bool allDue = whole;
+    for (std::size_t i = 0; i < top && allDue; ++i) {
+        allDue = layers_[i].needsDisplay;
+    }
+    if (allDue && ChartLayerPixels::writesByRows(painter, backgroundColor.currentColor(), layerScale_)) {
+        // Every lower layer is drawn anew over the whole view: straight onto
+        // it, in layer order, instead of into the layer images and composed
+        // from them (clearing their old ink and reading them back costs as
+        // much again). The images follow at the first repaint composed from
+        // them.
+        paintLowerLayersStraight(painter);
+    } else {
+        paintLowerLayerImages(painter, pixels, region, whole);
+    }
+    topPassTold = false;
+    paintLayer(ChartLayerKind::top, painter);
+    layers_[top].needsDisplay = false;
+    ++paintCounts_[top];
+    // Where the pass drew, for the next repaint of the top layer alone; ink
+    // outside the strips (a state changed with no repaint asked) follows.
+    topInk_ = topPassTold ? topInkNow() : std::nullopt;
+    if (topInk_ && !whole) {
+        const QRegion outside = *topInk_ - region;
+        if (!outside.isEmpty()) {
+            update(outside);
+        }
+    }
+}
+
+void Chart::paintLowerLayersStraight(QPainter& painter) {
+    constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
+    const QColor ground = backgroundColor.currentColor();
+    for (int pass = 0; pass < 2; ++pass) {
+        // The main pass places the bars and runs the auto-scale, which the
+        // shading (the screen record) and the price scale below it read:
+        // both are done first, as that pass would do them.
+        const bool hasData = mainCashItemSeries && !mainCashItemSeries->indexList().empty() && !loadingNow;
+        if (hasData && !disablePainting) {
+            correctI1();
+            if (!disablePainting) {
+                for (const auto& container : windowContainers) {
+                    for (const auto& window : container->windows) {
+                        if (window) {
+                            window->calculateAutoScale();
+                        }
+                    }
+                }
+                mainPassPrepared_ = true;
+            }
+        }
+        painter.fillRect(QRect(QPoint(0, 0), size()), ground);
+        for (std::size_t i = 0; i < top; ++i) {
+            const auto kind = static_cast<ChartLayerKind>(i);
+            layerPassDrewNothing = false;
+            priceScaleInkAreas.reset();
+            mainInkAreas.reset();
+            mainInkRuns.clear();
+            painter.save();
+            // As a painter on a layer image starts.
+            painter.setPen(QPen());
+            painter.setBrush(QBrush());
+            painter.setFont(QFont());
+            paintLayer(kind, painter);
+            painter.restore();
+            layers_[i].needsDisplay = false;
+            ++paintCounts_[i];
+        }
+        mainPassPrepared_ = false;
+        layerPassDrewNothing = false;
+        priceScaleInkAreas.reset();
+        mainInkAreas.reset();
+        mainInkRuns.clear();
+        // The main pass moved a range the scale was drawn with: once more
+        // with the settled one.
+        if (!priceScaleLayerStale()) {
+            break;
+        }
+    }
+    // Not read back: a copy of the whole view costs a third of this frame
+    // again. The images and below_ follow when first needed.
+    layerImagesStale_ = true;
+    belowDirty_ = false;
+    belowHeld_ = false;
+}
+
+void Chart::rebuildStaleLayerImages() {
+    if (!layerImagesStale_) {
+        return;
+    }
+    layerImagesStale_ = false;
+    // Drawn into again in the order of a layered repaint; the passes are
+    // those of the frame already shown, so they are not counted again.
+    for (const ChartLayerKind kind : {ChartLayerKind::mainChart, ChartLayerKind::priceScale,
+                                      ChartLayerKind::extendedSession, ChartLayerKind::tools}) {
+        repaintLayerImage(kind);
+    }
+    if (priceScaleLayerStale()) {
+        repaintLayerImage(ChartLayerKind::priceScale);
+    }
+    // below_ is composed from them when a top-only repaint first needs it.
+    belowDirty_ = false;
+    belowHeld_ = false;
+}
+
+void Chart::paintLowerLayerImages(QPainter& painter, QSize pixels, const QRegion& region, bool whole) {
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
     // The main layer goes first: its pass places the bars and runs the
     // auto-scale, which the price scale draws and the shading reads (the
@@ -981,14 +1092,23 @@ void Chart::paintEvent(QPaintEvent* event) {
     constexpr std::array<ChartLayerKind, top> paintOrder{
         ChartLayerKind::mainChart, ChartLayerKind::priceScale, ChartLayerKind::extendedSession,
         ChartLayerKind::tools};
+    // After a straight repaint the images hold an older frame: those not
+    // due are drawn again too (passes of the frame already shown, so not
+    // counted).
+    const bool rebuild = layerImagesStale_;
+    if (rebuild) {
+        layerImagesStale_ = false;
+        belowDirty_ = true;
+    }
     for (const ChartLayerKind kind : paintOrder) {
         const auto i = static_cast<std::size_t>(kind);
-        if (!layers_[i].needsDisplay) {
+        const bool due = layers_[i].needsDisplay;
+        if (!due && !rebuild) {
             continue;
         }
         repaintLayerImage(kind);
         layers_[i].needsDisplay = false;
-        ++paintCounts_[i];
+        paintCounts_[i] += due ? 1 : 0;
     }
     // A range moved since the price-scale layer was drawn (the main layer
     // was not repainted with it): it is drawn again with the new one.
@@ -1002,11 +1122,6 @@ void Chart::paintEvent(QPaintEvent* event) {
         ChartLayerPixels::makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_,
                                         false);
     }
-    // What Qt repaints: the whole view, or for a repaint of the top layer
-    // alone the strips it drew and will draw (Qt clips the painter to them).
-    const QRegion region = event != nullptr ? event->region() : QRegion(rect());
-    const bool whole = (QRegion(rect()) - region).isEmpty();
-    QPainter painter(this);
     if (belowDirty_ || below_.isNull()) {
         // Straight onto the view: composing into below_ and blitting it
         // would touch every pixel twice more.
@@ -1046,19 +1161,6 @@ void Chart::paintEvent(QPaintEvent* event) {
                                   QRectF(target.topLeft() * scale, target.size() * scale).toAlignedRect());
             }
             painter.setClipping(false);
-        }
-    }
-    topPassTold = false;
-    paintLayer(ChartLayerKind::top, painter);
-    layers_[top].needsDisplay = false;
-    ++paintCounts_[top];
-    // Where the pass drew, for the next repaint of the top layer alone; ink
-    // outside the strips (a state changed with no repaint asked) follows.
-    topInk_ = topPassTold ? topInkNow() : std::nullopt;
-    if (topInk_ && !whole) {
-        const QRegion outside = *topInk_ - region;
-        if (!outside.isEmpty()) {
-            update(outside);
         }
     }
 }
@@ -1827,15 +1929,27 @@ void Chart::drawMainLayer(QPainter& painter) {
         mainInkAreas.emplace();
         return;
     }
-    correctI1();
-    if (disablePainting) {
-        mainInkAreas.emplace();
-        return;
+    if (!mainPassPrepared_) {
+        correctI1();
+        if (disablePainting) {
+            mainInkAreas.emplace();
+            return;
+        }
+        for (const auto& container : windowContainers) {
+            for (const auto& window : container->windows) {
+                if (window) {
+                    window->calculateAutoScale();
+                }
+            }
+        }
     }
+    // The pass's renderers hand in the price pointers it draws: those of the
+    // last pass go, or a repaint of this layer alone (with no range to
+    // correct) would draw each once more.
     for (const auto& container : windowContainers) {
         for (const auto& window : container->windows) {
             if (window) {
-                window->calculateAutoScale();
+                window->mainDrawPointers.clear();
             }
         }
     }

@@ -347,8 +347,20 @@ public:
     void setVisibleIndicators(std::vector<VisibleIndicator> indicators);
 
     // The layers, bottom to top.
-    ChartLayer& layer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
-    const ChartLayer& layer(ChartLayerKind kind) const { return layers_[static_cast<std::size_t>(kind)]; }
+    // A full repaint may draw the lower layers straight onto the view and
+    // leave their images behind: they are brought up to the frame shown
+    // before they are handed out.
+    ChartLayer& layer(ChartLayerKind kind) {
+        rebuildStaleLayerImages();
+        return heldLayer(kind);
+    }
+    const ChartLayer& layer(ChartLayerKind kind) const { return const_cast<Chart*>(this)->layer(kind); }
+    // The lower layers' images drawn again for the frame shown, after a
+    // straight repaint left them stale; nothing otherwise. Called before a
+    // change to what they draw that repaints none of them (the panes laid
+    // out anew while a toolbar is dragged off its side): the view keeps
+    // showing the frame it showed.
+    void rebuildStaleLayerImages();
     // Marks one layer for repainting.
     void setNeedsDisplay(ChartLayerKind kind);
     // The scale the layers were made at.
@@ -428,6 +440,15 @@ private:
     }
     // The background and the four lower layers, bottom to top.
     void composeLowerLayers(QPainter& painter) const;
+    // The background and every lower layer's pass drawn straight onto the
+    // view, bottom to top; the layer images are left stale.
+    void paintLowerLayersStraight(QPainter& painter);
+    ChartLayer& heldLayer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
+    const ChartLayer& heldLayer(ChartLayerKind kind) const { return layers_[static_cast<std::size_t>(kind)]; }
+    // The lower layers due repainted into their images and composed onto
+    // the view (`region` of it; `whole`: all of it), or the held composition
+    // shown where the top layer alone is repainted.
+    void paintLowerLayerImages(QPainter& painter, QSize pixels, const QRegion& region, bool whole);
     // Calls `each(renderer, pane, container)` for every renderer of the top
     // layer, in drawing order, with the pane and container its draw gets.
     template <typename Each>
@@ -471,6 +492,12 @@ private:
     // view; below_ is composed from the layers when a top-only repaint
     // first needs it.
     bool belowHeld_ = false;
+    // The last full repaint drew the lower layers straight onto the view:
+    // their images (and below_) hold an older frame until drawn again.
+    bool layerImagesStale_ = false;
+    // Set while a straight repaint's passes run after it placed the bars and
+    // ran the auto-scale for the main pass.
+    bool mainPassPrepared_ = false;
     double layerScale_ = 0;
     // The frame the layers were last set to.
     QRect layerFrame_;

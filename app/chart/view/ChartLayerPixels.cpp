@@ -283,14 +283,13 @@ bool ChartLayerPixels::composeLowerLayersByRows(const std::array<ChartLayer, 5>&
     return true;
 }
 
-bool ChartLayerPixels::composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground,
-                                                double scale, QPainter& painter) {
+bool ChartLayerPixels::writesByRows(QPainter& painter, const QColor& ground, double scale) {
     QPaintEngine* engine = painter.paintEngine();
     if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
         engine->paintDevice()->devType() != QInternal::Image) {
         return false;
     }
-    auto& target = *static_cast<QImage*>(engine->paintDevice());
+    const auto& target = *static_cast<const QImage*>(engine->paintDevice());
     if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(target.format()) ||
         painter.hasClipping() || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
@@ -298,11 +297,19 @@ bool ChartLayerPixels::composeLowerLayersByRows(const std::array<ChartLayer, 5>&
     }
     // One layer pixel a target pixel, at a whole pixel offset.
     const QTransform& transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxScale || scale != std::round(scale) || transform.m11() != scale ||
-        transform.m22() != scale || transform.dx() != std::round(transform.dx()) ||
-        transform.dy() != std::round(transform.dy())) {
+    return transform.type() <= QTransform::TxScale && scale == std::round(scale) &&
+           transform.m11() == scale && transform.m22() == scale &&
+           transform.dx() == std::round(transform.dx()) && transform.dy() == std::round(transform.dy());
+}
+
+bool ChartLayerPixels::composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground,
+                                                double scale, QPainter& painter) {
+    if (!writesByRows(painter, ground, scale)) {
         return false;
     }
+    QPaintEngine* engine = painter.paintEngine();
+    auto& target = *static_cast<QImage*>(engine->paintDevice());
+    const QTransform& transform = painter.deviceTransform();
     const QPoint origin(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
     const std::array<ChartLayerPart, 4> parts = lowerLayerParts(layers);
     const QRect whole = layers[static_cast<std::size_t>(ChartLayerKind::mainChart)].image.rect();

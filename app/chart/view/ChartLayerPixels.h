@@ -53,6 +53,11 @@ public:
     // that is not opaque).
     static bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground,
                                          QImage& into);
+    // Whether the painter paints straight into an image the row composer
+    // writes, one layer pixel a target pixel (a whole-number scale, equal to
+    // `scale`, at a whole pixel offset), with no clip, opacity or mode of its
+    // own, over the opaque `ground`.
+    static bool writesByRows(QPainter& painter, const QColor& ground, double scale);
     // The same straight into the image the painter paints on; false also for
     // another device, a painter clip, opacity or mode, a scale that is not a
     // whole number or a view that does not lie on whole pixels.

@@ -237,6 +237,8 @@ void ChartRendererLinks::createRenderers(Chart& chart) {
         };
         toolBar.chart.layoutContainer = [self] {
             if (self && self->windowContainer) {
+                // The lower layers are not repainted for it.
+                self->rebuildStaleLayerImages();
                 self->windowContainer->layoutWindows();
             }
         };

@@ -589,6 +589,14 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
         {"an indicator", [](Chart& chart) { chart.addIndicator(std::make_shared<test::FakeIndicator>()); },
          false},
     };
+    // A full repaint draws the lower layers straight onto the view. The
+    // pictures compared here are of the layers composed: the main layer is
+    // marked again alone for them (the others are drawn into their images).
+    const auto composed = [](Chart& chart) {
+        chart.grab();
+        chart.setNeedsDisplay(ChartLayerKind::mainChart);
+        return chart.grab().toImage();
+    };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         WholeMainLayerChart chart;
@@ -618,7 +626,7 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
             EXPECT_EQ(!layer.runs.empty(), each.grid && each.bounded);
             chart.refresh(true, true);
         }
-        const QImage bounded = chart.grab().toImage();
+        const QImage bounded = composed(chart);
         // The parts and runs drawn with QPainter (the road where rows cannot
         // be written straight: here a format the row composer does not
         // write; the grab composed rows): the same picture. (A layer taken
@@ -632,8 +640,38 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
         }
         chart.whole = true;
         chart.refresh(true, true);
-        EXPECT_EQ(chart.grab().toImage(), bounded);
+        EXPECT_EQ(composed(chart), bounded);
         EXPECT_EQ(chart.layer(ChartLayerKind::mainChart).painted.size(), 1U);
+    }
+}
+
+// The main pass's renderers hand in the price pointers it draws (the bid and
+// ask, an indicator's last value). A repaint of that layer alone, with no
+// range to correct, draws each once: the list does not grow and the
+// pointer's text is not blended over itself.
+TEST_F(ChartTest, RepaintingTheMainLayerAloneDrawsEachPricePointerOnce) {
+    Chart chart;
+    chart.emptyView->hide();
+    test::showBars(chart, 200);
+    chart.resize(800, 600);
+    chart.frameChanged();
+    chart.model->setSymbol(test::SymbolBuilder()
+                               .id(SymbolID(7, 1001))
+                               .name("EUR/USD")
+                               .instrument(std::make_shared<Instrument>())
+                               .shared());
+    chart.addIndicator(std::make_shared<test::FakeIndicator>());
+    chart.refresh(true, true);
+    chart.grab();
+    chart.setNeedsDisplay(ChartLayerKind::mainChart);
+    const QImage first = chart.grab().toImage();
+    const std::size_t pointers = chart.mainWindow->mainDrawPointers.size();
+    ASSERT_GT(pointers, 0U);
+    for (int pass = 0; pass < 2; ++pass) {
+        chart.setNeedsDisplay(ChartLayerKind::mainChart);
+        const QImage again = chart.grab().toImage();
+        EXPECT_EQ(chart.mainWindow->mainDrawPointers.size(), pointers) << "pass " << pass;
+        EXPECT_EQ(again, first) << "pass " << pass;
     }
 }
 
@@ -701,7 +739,9 @@ TEST_F(ChartTest, TheShadingAndDrawingLayersGetTheirImagesWhenTheyFirstDraw) {
     chart.emptyView->hide();
     chart.resize(200, 120);
     const QColor back = chart.backgroundColor.currentColor();
-    const QImage& tools = chart.layer(ChartLayerKind::tools).image;
+    // Read through the accessor at each look: a full repaint may draw the
+    // layers straight onto the view and leave the image to be drawn later.
+    const auto tools = [&]() -> const QImage& { return chart.layer(ChartLayerKind::tools).image; };
     struct Step {
         const char* name;
         std::optional<QRectF> square;
@@ -723,9 +763,9 @@ TEST_F(ChartTest, TheShadingAndDrawingLayersGetTheirImagesWhenTheyFirstDraw) {
         chart.square = step.square;
         chart.setNeedsDisplay(ChartLayerKind::tools);
         const QImage picture = chart.grab().toImage();
-        EXPECT_EQ(!tools.isNull(), step.held);
+        EXPECT_EQ(!tools().isNull(), step.held);
         if (step.held) {
-            EXPECT_EQ(tools.size(), chart.layer(ChartLayerKind::mainChart).image.size());
+            EXPECT_EQ(tools().size(), chart.layer(ChartLayerKind::mainChart).image.size());
         }
         for (const QPoint point : {QPoint(15, 15), QPoint(140, 75)}) {
             const bool inside = step.square && step.square->contains(point);
@@ -734,9 +774,10 @@ TEST_F(ChartTest, TheShadingAndDrawingLayersGetTheirImagesWhenTheyFirstDraw) {
         if (step.held) {
             // The square's pixels and no others.
             int drawn = 0;
-            for (int y = 0; y < tools.height(); ++y)
-                for (int x = 0; x < tools.width(); ++x)
-                    drawn += qAlpha(tools.pixel(x, y)) > 0;
+            const QImage& image = tools();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += qAlpha(image.pixel(x, y)) > 0;
             EXPECT_EQ(drawn, step.square ? 400 : 0);
         }
     }
