@@ -4,7 +4,6 @@
 // price area with mouse trading on send no order. Leaves pictures of the
 // panel's menu and toolbar.
 #include "ShellTestSupport.h"
-#include "support/BuildSlowdown.h"
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
@@ -59,9 +58,6 @@ protected:
     // user's connect budget.
     ChartCommandsSimulatorTest() : HistorySimulatorFixture("chart-commands-sim") {
         connectBudget_ = std::chrono::seconds(30);
-        // The simulator answers a history request once it has walked the
-        // period: the node's silence may last that long.
-        answerTimeout_ = test::scaledDeadline(std::chrono::seconds(60));
     }
 
     void SetUp() override {
@@ -73,11 +69,8 @@ protected:
         HistorySimulatorFixture::SetUp();
     }
 
-    // A history load makes the simulator walk the market over the period's
-    // days: seconds of work in an optimised build, many times that in a
-    // sanitizer's.
     bool pump(const std::function<bool()>& condition,
-              std::chrono::milliseconds timeout = test::scaledDeadline(std::chrono::seconds(20))) {
+              std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
         return waitFor(
             [&] {
                 QCoreApplication::processEvents();
