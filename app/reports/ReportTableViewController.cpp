@@ -170,21 +170,28 @@ void ReportTableViewController::requestReport(const std::optional<QDateTime>& fr
             }
         });
         const bool trades = type.id == tradesReportID;
+        // The completion keeps only the conversion it uses, never the report
+        // road itself: whoever holds the completion until its reply (the
+        // store, or a road that never answers) is what that road holds, and
+        // the pair would keep each other for ever.
+        decltype(reports.tradesFromReport) tradesFromReport = trades ? reports.tradesFromReport : nullptr;
+        decltype(reports.ordersFromReport) ordersFromReport = trades ? nullptr : reports.ordersFromReport;
         reports.requestReport(
             account->accountID, criteria, technical,
-            [reports, weak, operation, trades](const PanelContext::Reports::Table& table,
-                                               const std::optional<std::string>& /*error*/) {
+            [tradesFromReport = std::move(tradesFromReport), ordersFromReport = std::move(ordersFromReport),
+             weak, operation](const PanelContext::Reports::Table& table,
+                              const std::optional<std::string>& /*error*/) {
                 // On the reply's thread: the conversion; the rows on the main thread.
                 auto reply = std::make_shared<Reply>();
                 reply->operation = operation;
                 reply->hasTable = table != nullptr;
                 if (table && weak.lock()) {
-                    if (trades && reports.tradesFromReport) {
-                        for (Trade& trade : reports.tradesFromReport(*table)) {
+                    if (tradesFromReport) {
+                        for (Trade& trade : tradesFromReport(*table)) {
                             reply->operations.push_back(std::make_shared<const Trade>(std::move(trade)));
                         }
-                    } else if (!trades && reports.ordersFromReport) {
-                        for (Order& order : reports.ordersFromReport(*table)) {
+                    } else if (ordersFromReport) {
+                        for (Order& order : ordersFromReport(*table)) {
                             reply->operations.push_back(std::make_shared<const Order>(std::move(order)));
                         }
                     }

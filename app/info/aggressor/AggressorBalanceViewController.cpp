@@ -212,11 +212,6 @@ AggressorBalanceViewController::AggressorBalanceViewController(const PanelContex
 }
 
 AggressorBalanceViewController::~AggressorBalanceViewController() {
-    // The window closes in ~QWidget, after this panel's parts are gone; the
-    // selector's focus-out then must not reach the panel as its delegate.
-    if (instrumentView) {
-        instrumentView->setDelegate(nullptr);
-    }
     observers_.clear();
     stopRefreshTimer();
     unsubscribeTrades();

@@ -409,15 +409,29 @@ std::pair<int, int> inkOutside(const ChartLayer& layer) {
         return std::any_of(layer.painted.begin(), layer.painted.end(),
                            [&](const QRect& area) { return area.contains(x, y); });
     };
-    const auto runAt = [&](int x, int y) {
-        return std::find_if(layer.runs.begin(), layer.runs.end(),
-                            [&](const PixelRun& run) { return run.x == x && run.from <= y && y < run.to; });
+    // The runs by column, each column's in the layer's order: a pixel looks
+    // only among its own column's (a scan of every run per pixel made this
+    // check minutes long in a sanitizer's build).
+    std::vector<std::vector<const PixelRun*>> columns(
+        static_cast<std::size_t>(std::max(0, layer.image.width())));
+    for (const PixelRun& run : layer.runs) {
+        if (run.x >= 0 && run.x < layer.image.width()) {
+            columns[static_cast<std::size_t>(run.x)].push_back(&run);
+        }
+    }
+    const auto runAt = [&](int x, int y) -> const PixelRun* {
+        for (const PixelRun* run : columns[static_cast<std::size_t>(x)]) {
+            if (run->from <= y && y < run->to) {
+                return run;
+            }
+        }
+        return nullptr;
     };
     for (int y = 0; y < layer.image.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(layer.image.constScanLine(y));
         for (int x = 0; x < layer.image.width(); ++x) {
-            const auto run = runAt(x, y);
-            if (run != layer.runs.end()) {
+            const PixelRun* run = runAt(x, y);
+            if (run != nullptr) {
                 EXPECT_EQ(row[x], run->colour) << "run pixel " << x << "," << y;
                 EXPECT_FALSE(inPart(x, y)) << "run pixel " << x << "," << y << " in a part";
             }
@@ -425,7 +439,7 @@ std::pair<int, int> inkOutside(const ChartLayer& layer) {
                 continue;
             }
             ++ink;
-            outside += run != layer.runs.end() || inPart(x, y) ? 0 : 1;
+            outside += run != nullptr || inPart(x, y) ? 0 : 1;
         }
     }
     return std::pair{ink, outside};

@@ -21,7 +21,7 @@ inline constexpr std::int64_t kChartBarsStart = 1'800'000'000'000 / 86'400'000 *
 inline std::vector<std::shared_ptr<BaseInterval>> risingMinuteBars(int count, int from = 0) {
     std::vector<std::shared_ptr<BaseInterval>> bars;
     for (int i = from; i < from + count; ++i) {
-        const std::int64_t left = kChartBarsStart + i * 60'000;
+        const std::int64_t left = kChartBarsStart + std::int64_t{i} * 60'000;
         bars.push_back(givenBar(left, left + 60'000, 10 + i, 11 + i, 9 + i, 10.5 + i));
     }
     return bars;

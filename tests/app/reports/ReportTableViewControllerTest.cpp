@@ -224,6 +224,37 @@ TEST_F(ReportTableViewControllerTest, OnlyTheLoadInForceFillsTheTable) {
     EXPECT_FALSE(isLoading(*without));
 }
 
+// A road that keeps a request's completion unanswered (as the store does
+// until its reply) must not be kept alive by that completion.
+TEST_F(ReportTableViewControllerTest, AnUnansweredRequestKeepsNotTheRoadItWasSentOn) {
+    for (const ReportsType type :
+         {ReportTableViewController::tradesReport(), ReportTableViewController::orderBookReport()}) {
+        SCOPED_TRACE(type.id);
+        auto held = std::make_shared<SentReports>();
+        const std::weak_ptr<SentReports> road = held;
+        world.context.reports.requestReport = [held](std::int64_t, const SearchCriteria&, bool,
+                                                     PanelContext::Reports::Completion completion) {
+            std::lock_guard lock(held->mutex);
+            held->sent.push_back({0, std::nullopt, std::nullopt, {}, false, std::move(completion)});
+        };
+        {
+            auto panel = openPanel();
+            panel->reportsTableType = type;
+            panel->reloadRows();
+            ASSERT_TRUE(world.drainUntil([&] { return road.lock()->count() == 1; }));
+            ReportTableViewController::reportQueue()->sync([] {});
+        }
+        held.reset();
+        world.context.reports.requestReport = nullptr;
+        EXPECT_TRUE(road.expired());
+        // Let the road go with its completion, whatever the outcome above.
+        if (const auto leaked = road.lock()) {
+            std::lock_guard lock(leaked->mutex);
+            leaked->sent.clear();
+        }
+    }
+}
+
 TEST_F(ReportTableViewControllerTest, LateInstrumentsAreAskedOnceAndFillTheirRowsInOneUpdate) {
     addSymbol(20);
     auto panel = openPanel();

@@ -76,17 +76,21 @@ TEST_F(BrokerMessagesSimulatorTest, PopUpsComeOneAfterAnotherAndAnswersReachTheP
     EXPECT_EQ(typeOfOpen(), ChatMessageType::brokerNotification);
     ASSERT_EQ(presenter.openDialog()->customButtons().size(), 2U);
     presenter.openDialog()->customButtons()[1]->click();
-    // The reaction and the two read marks of the shown messages.
-    ASSERT_TRUE(
-        waitFor([&] { return receivedCount(MessageID::brokerMessageResponseCase) >= responsesBefore + 2; }));
-    bool reaction = false;
-    for (const auto& received : sim_->received()) {
-        if (received.message->type() == static_cast<std::int16_t>(MessageID::brokerMessageResponseCase)) {
-            const auto* value = received.message->fieldByID(FieldID::value);
-            reaction = reaction || (value != nullptr && value->getValue<std::string>() == "Remind me later");
+    // The reaction and the read marks of the shown messages, in whatever
+    // order they reach the platform.
+    const auto reacted = [&] {
+        for (const auto& received : sim_->received()) {
+            if (received.message->type() == static_cast<std::int16_t>(MessageID::brokerMessageResponseCase)) {
+                const auto* value = received.message->fieldByID(FieldID::value);
+                if (value != nullptr && value->getValue<std::string>() == "Remind me later") {
+                    return true;
+                }
+            }
         }
-    }
-    EXPECT_TRUE(reaction);
+        return false;
+    };
+    EXPECT_TRUE(waitFor(reacted));
+    EXPECT_GE(receivedCount(MessageID::brokerMessageResponseCase), responsesBefore + 2);
     EXPECT_FALSE(waitFor([&] { return presenter.openDialog() != nullptr; }, std::chrono::milliseconds(300)));
 
     // The panel asks for the history when it opens and after a transfer.

@@ -34,11 +34,16 @@ void FibonacciPhiChannelToolView::drawLevels(QPainter& painter, ChartWindow* win
     const double a = QLineF(u2, u0).length();
     const double b = QLineF(u2, u1).length();
     const double c = QLineF(u0, u1).length();
+    if (!(c > 0)) {
+        // No base line: no width to measure.
+        clearLevelGeometry();
+        return;
+    }
     const double t = (c * c + a * a - b * b) / (2 * c);
     const QPointF foot = (u1 * t + u0 * (c - t)) / c;
     const bool onBase = std::fabs(foot.x() - u2.x()) <= 1e-6 && std::fabs(foot.y() - u2.y()) <= 1e-6;
     if (!std::isfinite(foot.x()) || !std::isfinite(foot.y()) || onBase) {
-        // No width (anchor 2 on the base line, or no base line at all).
+        // No width: anchor 2 on the base line.
         clearLevelGeometry();
         return;
     }

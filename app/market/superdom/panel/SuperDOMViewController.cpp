@@ -131,12 +131,9 @@ SuperDOMViewController::SuperDOMViewController(const PanelContext& context, QWid
 }
 
 SuperDOMViewController::~SuperDOMViewController() {
-    // The window closes in ~QWidget, after this panel's parts are gone; the
-    // selector's focus-out then must not reach the panel as its delegate.
-    if (selectInstrumentView != nullptr) {
-        selectInstrumentView->setDelegate(nullptr);
-    }
-    // Nor the focus change of that close (Qt drops the connection only in ~QObject).
+    // The window closes in ~QWidget, after this panel's parts are gone: the
+    // focus change of that close must not reach the panel (Qt drops the
+    // connection only in ~QObject).
     QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     shiftMonitor_.reset();
     stopQuoteUpdates();
