@@ -35,6 +35,7 @@
 #include "theme/Pen.h"
 
 #include "BenchRatios.h"
+#include "PaintedArea.h"
 #include "WidgetPanels.h"
 
 #include <QCoreApplication>
@@ -234,31 +235,13 @@ void BM_HandCrossHairMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_HandCrossHairMoves)->Unit(benchmark::kMillisecond);
 
-// Counts the pixels of the chart's paint events.
-class PaintedArea : public QObject {
-public:
-    double pixels = 0;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            for (const QRect& part : static_cast<QPaintEvent*>(event)->region()) {
-                pixels += static_cast<double>(part.width()) * part.height();
-            }
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void BM_ChartCrossHairRoad(benchmark::State& state) {
     const auto chart = crossChart();
     chart->show();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(chart.get(), QEvent::UpdateRequest);
     const QRectF area = chartArea(*chart);
-    PaintedArea painted;
+    bench::PaintedArea painted;
     chart->installEventFilter(&painted);
     std::vector<double> perMove;
     perMove.reserve(kCrossMoves);

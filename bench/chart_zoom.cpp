@@ -24,6 +24,7 @@
 #include "history/series/CashItem.h"
 
 #include "BenchRatios.h"
+#include "PaintedArea.h"
 #include "WidgetPanels.h"
 
 #include <QCoreApplication>
@@ -204,24 +205,6 @@ void BM_ChartRectangleZooms(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartRectangleZooms)->Iterations(100)->Unit(benchmark::kMillisecond);
 
-// Counts the pixels of the chart's paint events.
-class PaintedPixels : public QObject {
-public:
-    double pixels = 0;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            for (const QRect& part : static_cast<QPaintEvent*>(event)->region()) {
-                pixels += static_cast<double>(part.width()) * part.height();
-            }
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // The first pointer move after a zoom, on the chart shown as a window: a
 // zoom-button step and the full repaint Qt makes of it (untimed), then one
 // move and the repaint of the strips it asks for, timed alone (p99 as
@@ -239,7 +222,7 @@ void BM_ChartFirstPointerMoveAfterZoom(benchmark::State& state) {
     const ChartAction in(ChartActionEnum::zoom, QVariant::fromValue(ChartZoomRendererButtonType::zoomIn));
     const ChartAction out(ChartActionEnum::zoom, QVariant::fromValue(ChartZoomRendererButtonType::zoomOut));
     const QRectF client = chart->mainWindow->clientRectangle();
-    PaintedPixels painted;
+    bench::PaintedArea painted;
     FrameTimes times;
     int step = 0;
     for (auto _ : state) {

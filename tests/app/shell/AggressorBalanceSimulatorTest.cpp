@@ -5,6 +5,7 @@
 // checked brokers in its diagrams and its quantity-time chart and keeps the
 // checks across a restart.
 
+#include "PanelSimulatorFixture.h"
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -39,24 +40,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class AggressorBalanceSimulatorTest : public test::SimulatorFixture {
+class AggressorBalanceSimulatorTest : public test::PanelSimulatorFixture {
 protected:
-    void SetUp() override {
-        test::shellApplication();
-        SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json"));
-        composeSession(test::session());
-        ASSERT_NO_FATAL_FAILURE(logOn("demo", "aggressor-balance-test"));
-        PanelContextParts parts;
-        parts.notifications = std::make_shared<NotificationCenter>();
-        registerPanelKinds(registry_);
-        registry_.setContext(std::make_shared<const PanelContext>(makePanelContext(test::session(), parts)));
-    }
-    void TearDown() override {
-        QApplication::processEvents();
-        registry_.setContext(nullptr);
-        SimulatorFixture::TearDown();
-    }
+    void SetUp() override { startWithPanels(test::scenario("demo.json"), "aggressor-balance-test"); }
 
     // Quantity bought and sold per broker name.
     static std::map<std::string, double> traded(const AggressorBalanceViewController& panel) {
@@ -71,8 +57,6 @@ protected:
     static std::size_t rows(const AggressorBalanceViewController& panel) {
         return panel.aggressorDataViewController()->adapter()->arrayRowItems.size();
     }
-
-    PanelRegistry registry_;
 };
 
 TEST_F(AggressorBalanceSimulatorTest, TodaysTradesNameTheRoutesBrokersAndLivePrintsMoveThem) {

@@ -4,6 +4,7 @@
 // one from the quote node's answers; the row of the instrument the demo
 // lacks stays out.
 
+#include "PanelSimulatorFixture.h"
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -32,24 +33,11 @@ namespace {
 using namespace std::chrono_literals;
 using Side = MarketConsensusViewController::Side;
 
-class MarketConsensusSimulatorTest : public test::SimulatorFixture {
+class MarketConsensusSimulatorTest : public test::PanelSimulatorFixture {
 protected:
     void SetUp() override {
-        test::shellApplication();
-        SimulatorFixture::SetUp();
         // Each scanner answers once, with the scripted shares.
-        startSimulator(test::scenario("demo.json", test::withoutTimedReplies));
-        composeSession(test::session());
-        ASSERT_NO_FATAL_FAILURE(logOn("demo", "market-consensus-test"));
-        PanelContextParts parts;
-        parts.notifications = std::make_shared<NotificationCenter>();
-        registerPanelKinds(registry_);
-        registry_.setContext(std::make_shared<const PanelContext>(makePanelContext(test::session(), parts)));
-    }
-    void TearDown() override {
-        QApplication::processEvents();
-        registry_.setContext(nullptr);
-        SimulatorFixture::TearDown();
+        startWithPanels(test::scenario("demo.json", test::withoutTimedReplies), "market-consensus-test");
     }
 
     // Tradable id and share of each shown row.
@@ -61,8 +49,6 @@ protected:
         }
         return out;
     }
-
-    PanelRegistry registry_;
 };
 
 TEST_F(MarketConsensusSimulatorTest, BothScannersFillTheirSidesAndTheUnknownInstrumentStaysOut) {

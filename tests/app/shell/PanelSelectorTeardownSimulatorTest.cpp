@@ -2,6 +2,7 @@
 // the focus: the focus-out that ~QWidget's close sends the selector must not
 // reach the panel, whose own parts are gone by then.
 
+#include "PanelSimulatorFixture.h"
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -21,26 +22,9 @@
 namespace quantelo {
 namespace {
 
-class PanelSelectorTeardownSimulatorTest : public test::SimulatorFixture {
+class PanelSelectorTeardownSimulatorTest : public test::PanelSimulatorFixture {
 protected:
-    void SetUp() override {
-        test::shellApplication();
-        SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json"));
-        composeSession(test::session());
-        ASSERT_NO_FATAL_FAILURE(logOn("demo", "panel-teardown-test"));
-        PanelContextParts parts;
-        parts.notifications = std::make_shared<NotificationCenter>();
-        registerPanelKinds(registry_);
-        registry_.setContext(std::make_shared<const PanelContext>(makePanelContext(test::session(), parts)));
-    }
-    void TearDown() override {
-        QApplication::processEvents();
-        registry_.setContext(nullptr);
-        SimulatorFixture::TearDown();
-    }
-
-    PanelRegistry registry_;
+    void SetUp() override { startWithPanels(test::scenario("demo.json"), "panel-teardown-test"); }
 };
 
 TEST_F(PanelSelectorTeardownSimulatorTest, APanelClosesWhileItsSelectorHasTheFocus) {
