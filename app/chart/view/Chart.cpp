@@ -854,10 +854,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
     }
     ChartLayerPixels::clearRuns(each.image, each.runs);
     each.runs.clear();
-    layerPassDrewNothing = false;
-    priceScaleInkAreas.reset();
-    mainInkAreas.reset();
-    mainInkRuns.clear();
+    forgetPassInk();
     {
         QPainter painter(&each.image);
         paintLayer(kind, painter);
@@ -916,10 +913,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
             each.painted.push_back(area);
         }
     }
-    layerPassDrewNothing = false;
-    priceScaleInkAreas.reset();
-    mainInkAreas.reset();
-    mainInkRuns.clear();
+    forgetPassInk();
 }
 
 void Chart::composeLowerLayers(QPainter& painter) const {
@@ -1018,25 +1012,12 @@ void Chart::paintLowerLayersStraight(QPainter& painter) {
         // both are done first, as that pass would do them.
         const bool hasData = mainCashItemSeries && !mainCashItemSeries->indexList().empty() && !loadingNow;
         if (hasData && !disablePainting) {
-            correctI1();
-            if (!disablePainting) {
-                for (const auto& container : windowContainers) {
-                    for (const auto& window : container->windows) {
-                        if (window) {
-                            window->calculateAutoScale();
-                        }
-                    }
-                }
-                mainPassPrepared_ = true;
-            }
+            mainPassPrepared_ = prepareMainPass();
         }
         painter.fillRect(QRect(QPoint(0, 0), size()), ground);
         for (std::size_t i = 0; i < top; ++i) {
             const auto kind = static_cast<ChartLayerKind>(i);
-            layerPassDrewNothing = false;
-            priceScaleInkAreas.reset();
-            mainInkAreas.reset();
-            mainInkRuns.clear();
+            forgetPassInk();
             painter.save();
             // As a painter on a layer image starts.
             painter.setPen(QPen());
@@ -1048,10 +1029,7 @@ void Chart::paintLowerLayersStraight(QPainter& painter) {
             ++paintCounts_[i];
         }
         mainPassPrepared_ = false;
-        layerPassDrewNothing = false;
-        priceScaleInkAreas.reset();
-        mainInkAreas.reset();
-        mainInkRuns.clear();
+        forgetPassInk();
         // The main pass moved a range the scale was drawn with: once more
         // with the settled one.
         if (!priceScaleLayerStale()) {
@@ -1924,24 +1902,36 @@ void Chart::correctI1() {
     updateIndicatorTestObject();
 }
 
+bool Chart::prepareMainPass() {
+    correctI1();
+    if (disablePainting) {
+        return false;
+    }
+    for (const auto& container : windowContainers) {
+        for (const auto& window : container->windows) {
+            if (window) {
+                window->calculateAutoScale();
+            }
+        }
+    }
+    return true;
+}
+
+void Chart::forgetPassInk() {
+    layerPassDrewNothing = false;
+    priceScaleInkAreas.reset();
+    mainInkAreas.reset();
+    mainInkRuns.clear();
+}
+
 void Chart::drawMainLayer(QPainter& painter) {
     if (disablePainting) {
         mainInkAreas.emplace();
         return;
     }
-    if (!mainPassPrepared_) {
-        correctI1();
-        if (disablePainting) {
-            mainInkAreas.emplace();
-            return;
-        }
-        for (const auto& container : windowContainers) {
-            for (const auto& window : container->windows) {
-                if (window) {
-                    window->calculateAutoScale();
-                }
-            }
-        }
+    if (!mainPassPrepared_ && !prepareMainPass()) {
+        mainInkAreas.emplace();
+        return;
     }
     // The pass's renderers hand in the price pointers it draws: those of the
     // last pass go, or a repaint of this layer alone (with no range to

@@ -443,6 +443,11 @@ private:
     // The background and every lower layer's pass drawn straight onto the
     // view, bottom to top; the layer images are left stale.
     void paintLowerLayersStraight(QPainter& painter);
+    // What the main pass does before its renderers draw: the range corrected
+    // and each pane's auto-scale run; false when painting is off after it.
+    bool prepareMainPass();
+    // The ink the last layer pass told of, forgotten before the next.
+    void forgetPassInk();
     ChartLayer& heldLayer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
     const ChartLayer& heldLayer(ChartLayerKind kind) const { return layers_[static_cast<std::size_t>(kind)]; }
     // The lower layers due repainted into their images and composed onto
