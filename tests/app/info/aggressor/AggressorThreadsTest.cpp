@@ -8,6 +8,7 @@
 #include "info/aggressor/AggressorDataViewController.h"
 #include "info/aggressor/AggressorDiagramsViewController.h"
 #include "info/aggressor/AggressorTableAdapter.h"
+#include "platform/QtMainQueue.h"
 #include "platform/SerialQueue.h"
 
 #include <atomic>
@@ -18,6 +19,9 @@ namespace {
 
 TEST(AggressorThreadsTest, LiveTradesAHistoryResultAndTheRefreshMeet) {
     test::testApplication();
+    // The views' main-queue work waits for Qt's event loop on this thread:
+    // the stand-in queue's own thread must never lay out a widget.
+    const ScopedQtMainQueue mainQueue;
     auto calculation = std::make_shared<AggressorCalculation>();
     calculation->setSymbol(test::SymbolBuilder().id(SymbolID(1, 2001)).shared());
     calculation->buildDefaultColors({Qt::red, Qt::green});
