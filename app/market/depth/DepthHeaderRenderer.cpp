@@ -5,8 +5,12 @@
 #include "theme/Colors.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 namespace quantelo {
@@ -55,14 +59,54 @@ void drawCaption(QPainter& painter, const QRectF& area, const QString& text, Dep
     caption.paint(painter, inset);
 }
 
+bool throughPixelCentres(double coordinate) { return coordinate - std::floor(coordinate) == 0.5; }
+
+// The fill giving the pen's pixels of `line` within `clip`, if there is one.
+// The pen covers the pixels whose centres lie on the line or within half a
+// point beyond its ends (the square caps); running from edge to edge of the
+// clip it covers every pixel the clip lets through on its row or column,
+// which a fill of that row or column from edge to edge of the clip covers
+// too.
+std::optional<QRectF> lineAsFill(const QPainter& painter, const QLineF& line, const QRectF& clip) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.opacity() != 1.0) {
+        return std::nullopt;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy())) {
+        return std::nullopt;
+    }
+    if (line.y1() == line.y2() && throughPixelCentres(line.y1()) &&
+        std::min(line.x1(), line.x2()) <= clip.left() && std::max(line.x1(), line.x2()) >= clip.right()) {
+        return QRectF(clip.left(), line.y1() - 0.5, clip.width(), 1);
+    }
+    if (line.x1() == line.x2() && throughPixelCentres(line.x1()) &&
+        std::min(line.y1(), line.y2()) <= clip.top() && std::max(line.y1(), line.y2()) >= clip.bottom()) {
+        return QRectF(line.x1() - 0.5, clip.top(), 1, clip.height());
+    }
+    return std::nullopt;
+}
+
 void strokeSeparator(QPainter& painter, double x, const QRectF& band) {
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Colors::shared().tableGridColor(), 1));
     const double lineX = std::round(x) + 0.5;
-    painter.drawLine(QPointF(lineX, band.top()), QPointF(lineX, band.bottom()));
+    strokeHeaderLine(painter, QLineF(lineX, band.top(), lineX, band.bottom()), band,
+                     Colors::shared().tableGridColor());
 }
 
 } // namespace
+
+void strokeHeaderLine(QPainter& painter, const QLineF& line, const QRectF& clip, const QColor& colour) {
+    if (painter.testRenderHint(QPainter::Antialiasing)) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    if (const std::optional<QRectF> fill = lineAsFill(painter, line, clip)) {
+        painter.fillRect(*fill, colour);
+        return;
+    }
+    painter.setPen(QPen(colour, 1));
+    painter.drawLine(line);
+}
 
 DepthHeaderRenderer::DepthHeaderRenderer(DepthView* depthView, DepthColumnType columnType)
     : DepthBaseRenderer(depthView), headerRowBack(Colors::shared().tableHeaderColor()),
@@ -87,9 +131,9 @@ void DepthHeaderRenderer::draw(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rectangle, headerRowBack);
     // The line under the band.
-    painter.setPen(QPen(Colors::shared().tableGridColor(), 1));
     const double lineY = std::round(rectangle.bottom()) - 0.5;
-    painter.drawLine(QPointF(rectangle.left(), lineY), QPointF(view->width(), lineY));
+    strokeHeaderLine(painter, QLineF(rectangle.left(), lineY, view->width(), lineY), rectangle,
+                     Colors::shared().tableGridColor());
 
     painter.setFont(view->headerFont);
     std::vector<QRectF> handles;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 
@@ -15,6 +16,15 @@
 namespace quantelo {
 
 class CustomColumnItem;
+
+// Strokes an aliased line one point wide in `colour` (a square-capped pen of
+// width 1) onto a painter clipped to `clip` or within it. A line along a
+// row or a column of pixels, through their centres, that runs across the
+// clip from edge to edge is filled instead where that gives the pen's
+// pixels: on the raster engine, at full opacity and under a transform that
+// moves by whole pixels. The engine strokes such a line a pixel at a time.
+// Leaves the painter aliased.
+void strokeHeaderLine(QPainter& painter, const QLineF& line, const QRectF& clip, const QColor& colour);
 
 // The column list a header serves: the bid or ask half of the Level 2
 // table, or the ladder's one list.

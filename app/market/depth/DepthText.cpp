@@ -88,8 +88,8 @@ void DepthText::paint(QPainter& painter, const QRectF& box) const {
     if (painter.font() != font_) {
         painter.setFont(font_);
     }
-    if (painter.pen().style() != Qt::SolidLine || painter.pen().brush().style() != Qt::SolidPattern ||
-        painter.pen().color() != color_) {
+    const QPen& pen = painter.pen();
+    if (pen.style() != Qt::SolidLine || !pen.isSolid() || pen.color() != color_) {
         painter.setPen(color_);
     }
     // The words are laid out once (whole, or cut for the box's width) and

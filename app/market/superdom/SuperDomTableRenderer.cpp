@@ -130,9 +130,12 @@ void SuperDomTableRenderer::draw(QPainter& painter) {
             const QColor fill = view->lastBackground.currentColor();
             if (last->rounded) {
                 painter.setRenderHint(QPainter::Antialiasing, true);
-                QPainterPath path;
-                path.addRoundedRect(last->box, 3, 3);
-                painter.fillPath(path, fill);
+                if (lastBoxOutline_.isEmpty() || lastBoxOutlineRect_ != last->box) {
+                    lastBoxOutline_ = QPainterPath();
+                    lastBoxOutline_.addRoundedRect(last->box, 3, 3);
+                    lastBoxOutlineRect_ = last->box;
+                }
+                painter.fillPath(lastBoxOutline_, fill);
                 painter.setRenderHint(QPainter::Antialiasing, false);
             } else {
                 painter.fillRect(last->box, fill);

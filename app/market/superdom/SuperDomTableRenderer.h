@@ -3,6 +3,7 @@
 #include "market/depth/DepthBaseRenderer.h"
 #include "tables/engine/view/QuickTable.h"
 
+#include <QPainterPath>
 #include <QRectF>
 
 #include <optional>
@@ -47,6 +48,12 @@ public:
     // The wheel's vertical delta in the ladder's units: pixels of a precise
     // device, else notches.
     static double scrollingDeltaY(const ChartMouseEvent& event);
+
+private:
+    // The rounded outline of the last box drawn and its box: the box stays
+    // where it is from one repaint to the next until the last trade moves.
+    QRectF lastBoxOutlineRect_;
+    QPainterPath lastBoxOutline_;
 };
 
 } // namespace quantelo

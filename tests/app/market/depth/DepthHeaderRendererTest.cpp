@@ -199,5 +199,76 @@ TEST(DepthHeaderRendererTest, TheMovingPictureStaysInsideItsHalf) {
     EXPECT_EQ(qAlpha(picture.pixel(405, 100)), 0);
 }
 
+// Every pixel different, so that a pixel more or less shows.
+QImage patternedPicture(QImage::Format format) {
+    QImage picture(64, 48, format);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(
+                x, y, qRgba(x * 4, y * 5, (x * 7 + y * 3) % 256, format == QImage::Format_RGB32 ? 255 : 200));
+        }
+    }
+    return picture;
+}
+
+TEST(DepthHeaderRendererTest, HeaderLinesGiveThePensPixels) {
+    struct Case {
+        const char* name;
+        QRectF clip;
+        QLineF line;
+        QColor colour;
+        QTransform transform;
+        bool antialiased = false;
+    };
+    const QColor grid(90, 100, 110);
+    const QColor translucent(20, 200, 40, 120);
+    const QRectF band(3, 10.25, 50.5, 16.97);
+    const QRectF whole(0, 10, 60, 17);
+    const Case cases[] = {
+        {"row across a band between pixels", band, QLineF(3, 26.5, 60, 26.5), grid, {}},
+        {"row across whole pixels", whole, QLineF(0, 26.5, 60, 26.5), grid, {}},
+        {"row drawn right to left", band, QLineF(70, 12.5, -4, 12.5), grid, {}},
+        {"row short of the right edge", band, QLineF(3, 20.5, 40, 20.5), grid, {}},
+        {"row off pixel centres", band, QLineF(3, 20.25, 60, 20.25), grid, {}},
+        {"row outside the band", band, QLineF(3, 30.5, 60, 30.5), grid, {}},
+        {"column across a band between pixels", band, QLineF(20.5, 10.25, 20.5, 27.22), grid, {}},
+        {"column with a bottom at a half", QRectF(0, 10.5, 60, 16), QLineF(20.5, 10.5, 20.5, 26.5), grid, {}},
+        {"column with a top at a half", QRectF(0, 9.5, 60, 17.25), QLineF(20.5, 9.5, 20.5, 26.75), grid, {}},
+        {"column drawn upwards", band, QLineF(7.5, 27.22, 7.5, 10.25), grid, {}},
+        {"column at the band's left edge", band, QLineF(3.5, 10.25, 3.5, 27.22), grid, {}},
+        {"column short of the bottom", band, QLineF(20.5, 10.25, 20.5, 20), grid, {}},
+        {"translucent row and column", band, QLineF(3, 15.5, 60, 15.5), translucent, {}},
+        {"translucent column", band, QLineF(30.5, 10.25, 30.5, 27.22), translucent, {}},
+        {"moved by whole pixels", band, QLineF(3, 26.5, 60, 26.5), grid, QTransform::fromTranslate(4, 7)},
+        {"moved by half a pixel", band, QLineF(20.5, 10.25, 20.5, 27.22), grid,
+         QTransform::fromTranslate(0.5, 0)},
+        {"scaled", band, QLineF(3, 13.5, 60, 13.5), grid, QTransform::fromScale(1.5, 1.5)},
+        {"on an antialiased painter", band, QLineF(20.5, 10.25, 20.5, 27.22), grid, {}, true},
+    };
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QImage stroked = patternedPicture(format);
+            QImage drawn = stroked;
+            const auto paint = [&c](QImage& picture, bool throughHeader) {
+                QPainter painter(&picture);
+                painter.setTransform(c.transform);
+                painter.setClipRect(c.clip);
+                painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
+                if (throughHeader) {
+                    strokeHeaderLine(painter, c.line, c.clip, c.colour);
+                } else {
+                    painter.setRenderHint(QPainter::Antialiasing, false);
+                    painter.setPen(QPen(c.colour, 1));
+                    painter.drawLine(c.line);
+                }
+            };
+            paint(stroked, false);
+            paint(drawn, true);
+            EXPECT_TRUE(drawn == stroked) << "format " << format;
+        }
+    }
+}
+
 } // namespace
 } // namespace quantelo

@@ -175,5 +175,29 @@ TEST(SuperDomTableRendererTest, SmallLastPriceBoxesHaveSquareCorners) {
     }
 }
 
+TEST(SuperDomTableRendererTest, TheLastPriceBoxFollowsTheLastTradeFromRowToRow) {
+    // A repaint after the last trade moved draws the box where a first paint
+    // at the new price does.
+    const auto ladderWithLast = [](std::int64_t lastInTicks) {
+        auto view = test::makeLadderView(400, 300);
+        view->series->lastAttributedString = test::ladderText("4", Qt::white);
+        view->series->lastInTicks = lastInTicks;
+        view->series->superDomRows.clear();
+        test::addLadderRow(*view, 20002);
+        test::addLadderRow(*view, 20001);
+        return view;
+    };
+    auto moved = ladderWithLast(20001);
+    const auto& rows = moved->series->superDomRows;
+    ASSERT_TRUE(moved->superDomTableRenderer->lastPriceBox(*rows[1], &*rows[1]->attributedPrice, *moved)
+                    .value_or(SuperDomTableRenderer::LastPriceBox())
+                    .rounded);
+    const QImage before = paintLadderTable(*moved);
+    moved->series->lastInTicks = 20002;
+    const QImage after = paintLadderTable(*moved);
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(after == paintLadderTable(*ladderWithLast(20002)));
+}
+
 } // namespace
 } // namespace quantelo
