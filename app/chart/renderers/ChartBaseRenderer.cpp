@@ -36,7 +36,10 @@ bool ChartBaseRenderer::processScrollWheel(ChartMouseEvent&) { return false; }
 
 bool ChartBaseRenderer::processMouseUp(ChartMouseEvent&) { return false; }
 
-bool ChartBaseRenderer::processMouseMove(ChartMouseEvent&) { return false; }
+bool ChartBaseRenderer::processMouseMove(ChartMouseEvent&) {
+    baseMove_ = true;
+    return false;
+}
 
 bool ChartBaseRenderer::processMouseDragged(ChartMouseEvent&) { return false; }
 
@@ -48,9 +51,15 @@ void ChartBaseRenderer::processMouseEnter(ChartMouseEvent&) {}
 
 void ChartBaseRenderer::processMouseExit(ChartMouseEvent&) {}
 
-std::optional<QCursor> ChartBaseRenderer::getCursor(ChartMouseEvent&) { return std::nullopt; }
+std::optional<QCursor> ChartBaseRenderer::getCursor(ChartMouseEvent&) {
+    baseCursor_ = true;
+    return std::nullopt;
+}
 
-std::optional<QString> ChartBaseRenderer::getTooltip(ChartMouseEvent&) { return std::nullopt; }
+std::optional<QString> ChartBaseRenderer::getTooltip(ChartMouseEvent&) {
+    baseTooltip_ = true;
+    return std::nullopt;
+}
 
 std::unique_ptr<QMenu> ChartBaseRenderer::fillContextMenu(ChartMouseEvent&) { return nullptr; }
 

@@ -79,6 +79,13 @@ public:
     // None for no opinion.
     virtual std::optional<QCursor> getCursor(ChartMouseEvent& event);
     virtual std::optional<QString> getTooltip(ChartMouseEvent& event);
+    // Set once the base's own processMouseMove, getCursor or getTooltip ran:
+    // the renderer never takes a move or answers that question, and the
+    // pointer walks, which ask every renderer several times a move, pass it
+    // by. So an override never calls the base's version of these three.
+    bool takesNoMoves() const { return baseMove_; }
+    bool givesNoCursor() const { return baseCursor_; }
+    bool givesNoTooltip() const { return baseTooltip_; }
     // A menu the caller owns, or null.
     virtual std::unique_ptr<QMenu> fillContextMenu(ChartMouseEvent& event);
     // The settings shown in the chart's settings window.
@@ -102,6 +109,9 @@ public:
 private:
     // Set by the base's draw: the renderer draws nothing.
     bool drawsNothing_ = false;
+    bool baseMove_ = false;
+    bool baseCursor_ = false;
+    bool baseTooltip_ = false;
     bool useInAutoScale_ = true;
     bool visible_ = true;
 };

@@ -227,7 +227,9 @@ bool ChartWindowContainerBase::processDoubleClick(ChartMouseEvent& event) {
 }
 
 bool ChartWindowContainerBase::processMouseMove(ChartMouseEvent& event) {
-    const auto ask = [&event](ChartBaseRenderer& renderer) { return renderer.processMouseMove(event); };
+    const auto ask = [&event](ChartBaseRenderer& renderer) {
+        return !renderer.takesNoMoves() && renderer.processMouseMove(event);
+    };
     bool taken = askInOrder(topRenderers, ask) || askInOrder(renderers, ask);
     for (std::size_t index = 0; !taken && index < windows.size(); ++index) {
         taken = askPane(*windows[index], false, ask);
@@ -323,6 +325,9 @@ std::optional<QCursor> ChartWindowContainerBase::getCursor(ChartMouseEvent& even
     std::optional<QCursor> cursor;
     for (const auto& window : windows) {
         if (window->anyRenderer([&](ChartBaseRenderer* renderer) {
+                if (renderer->givesNoCursor()) {
+                    return false;
+                }
                 std::optional<QCursor> asked = renderer->getCursor(event);
                 if (!asked) [[likely]] {
                     return false;
@@ -345,7 +350,7 @@ std::optional<QCursor> ChartWindowContainerBase::getCursor(ChartMouseEvent& even
         }
     }
     for (const auto& renderer : renderers) {
-        if (renderer) {
+        if (renderer && !renderer->givesNoCursor()) {
             if (std::optional<QCursor> asked = renderer->getCursor(event)) {
                 return asked;
             }

@@ -204,14 +204,28 @@ void ChartBase::applyCursor() {
     // Whether the window is active is asked only once the cursor would
     // change: most moves keep it, and the question walks the window, its
     // style and the platform's window.
-    const Qt::CursorShape shown = cursor().shape();
+    const Qt::CursorShape shown = shownCursorShape();
     if (newCursor) {
         if ((shown != newCursor->shape() || newCursor->shape() == Qt::BitmapCursor) && isActiveWindow()) {
             setCursor(*newCursor);
+            appliedShape_ = newCursor->shape();
         }
     } else if (shown != Qt::ArrowCursor && isActiveWindow()) {
         setCursor(Qt::ArrowCursor);
+        appliedShape_ = Qt::ArrowCursor;
     }
+}
+
+Qt::CursorShape ChartBase::shownCursorShape() const {
+    if (appliedShape_) {
+        return *appliedShape_;
+    }
+    // What cursor() would answer, without making a cursor: a window whose
+    // cursor was never set shows the arrow.
+    if (!testAttribute(Qt::WA_SetCursor) && (isWindow() || parentWidget() == nullptr)) {
+        return Qt::ArrowCursor;
+    }
+    return cursor().shape();
 }
 
 void ChartBase::updateTooltip(const ChartMouseEvent* event) {
@@ -378,9 +392,13 @@ std::optional<QCursor> ChartBase::cursorFor(ChartMouseEvent& event) {
 
 std::optional<CustomTooltip> ChartBase::tooltipFor(ChartMouseEvent& event) {
     // The walk asks every renderer on each move and almost all answer none:
-    // an answer is made into a tooltip only once one is given.
+    // an answer is made into a tooltip only once one is given, and a
+    // renderer that gives none (the base's) is passed by.
     std::optional<CustomTooltip> tip;
     const auto ask = [&](ChartBaseRenderer* renderer) {
+        if (renderer->givesNoTooltip()) {
+            return false;
+        }
         std::optional<QString> text = renderer->getTooltip(event);
         if (!text) [[likely]] {
             return false;
@@ -427,6 +445,11 @@ bool ChartBase::event(QEvent* event) {
         refresh(true, false);
         return true;
     }
+    case QEvent::CursorChange:
+        // Also sent by applyCursor's own setCursor, which notes the shape
+        // once it returns.
+        appliedShape_.reset();
+        break;
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -538,16 +561,16 @@ void ChartBase::mouseMoveEvent(QMouseEvent* event) {
     if (blockChartEvents) {
         return;
     }
-    const bool inside = rect().contains(event->position().toPoint());
+    const auto inside = [this, event] { return rect().contains(event->position().toPoint()); };
     if (event->buttons() & Qt::LeftButton) {
-        if (!inside) {
+        if (!inside()) {
             return;
         }
         ChartMouseEvent chartEvent = makeMouseEvent(event, event->position());
         chartEvent.button = Qt::LeftButton;
         handleMouseDragged(chartEvent);
     } else if (event->buttons() & Qt::RightButton) {
-        if (!inside) {
+        if (!inside()) {
             return;
         }
         ChartMouseEvent chartEvent = makeMouseEvent(event, event->position());

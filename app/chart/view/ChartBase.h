@@ -175,6 +175,11 @@ private:
     // thread only). Anyone may set hoverWindow; a different one is locked.
     std::weak_ptr<ChartWindow> hoverSeen_;
     ChartWindow* hoverRaw_ = nullptr;
+    // The shape applyCursor last set on the view, until the next change of
+    // the view's cursor (any setCursor or unsetCursor sends CursorChange):
+    // each move compares against it without making a QCursor.
+    std::optional<Qt::CursorShape> appliedShape_;
+    Qt::CursorShape shownCursorShape() const;
 };
 
 } // namespace quantelo

@@ -5,7 +5,10 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
+#include "chart/view/ChartBase.h"
+#include "theme/KXColor.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
 
 namespace quantelo {
 namespace {
@@ -80,6 +85,74 @@ TEST(ChartBaseRendererTest, AContainerWithoutPanesDeclinesAndOffersNothing) {
     container.draw(painter, nullptr);
     container.layoutWindows();
     EXPECT_EQ(container.lastTotalKoef, 0);
+}
+
+// Overrides the three pointer questions, answering when told to.
+class AskedRenderer : public ChartBaseRenderer {
+public:
+    bool processMouseMove(ChartMouseEvent&) override {
+        ++moves;
+        return takes;
+    }
+    std::optional<QCursor> getCursor(ChartMouseEvent&) override {
+        ++cursors;
+        return takes ? std::optional<QCursor>(Qt::CrossCursor) : std::nullopt;
+    }
+    std::optional<QString> getTooltip(ChartMouseEvent&) override {
+        ++tooltips;
+        return takes ? std::optional<QString>("tip") : std::nullopt;
+    }
+    bool takes = false;
+    int moves = 0;
+    int cursors = 0;
+    int tooltips = 0;
+};
+
+// A renderer whose pointer questions are the base's is known by its first
+// answers and passed by afterwards; one that overrides them is asked on every
+// move, and the walks' answers stay those of the first that gives one.
+TEST(ChartBaseRendererTest, ThePointerWalksPassByARendererThatGaveTheBasesAnswers) {
+    test::chartApplication();
+    auto container = std::make_shared<ChartWindowContainerBase>();
+    auto pane = std::make_shared<ChartWindow>();
+    pane->isMainWindow = true;
+    auto bare = std::make_shared<BareRenderer>();
+    auto quiet = std::make_shared<AskedRenderer>();
+    auto answering = std::make_shared<AskedRenderer>();
+    answering->takes = true;
+    pane->renderers = {bare, quiet, answering};
+    container->windows.push_back(pane);
+    container->mainWindow = pane;
+    auto own = std::make_shared<BareRenderer>();
+    container->renderers.push_back(own);
+    ChartBase view(KXColor(QColor(20, 20, 20)));
+    view.windowContainers.push_back(container);
+
+    EXPECT_FALSE(bare->takesNoMoves() || bare->givesNoCursor() || bare->givesNoTooltip());
+    ChartMouseEvent event;
+    for (int move = 0; move < 3; ++move) {
+        EXPECT_TRUE(container->processMouseMove(event)) << move;
+        const std::optional<QCursor> cursor = view.cursorFor(event);
+        ASSERT_TRUE(cursor) << move;
+        EXPECT_EQ(cursor->shape(), Qt::CrossCursor);
+        const std::optional<CustomTooltip> tip = view.tooltipFor(event);
+        ASSERT_TRUE(tip) << move;
+        EXPECT_EQ(tip->text, "tip");
+    }
+    EXPECT_TRUE(bare->takesNoMoves() && bare->givesNoCursor() && bare->givesNoTooltip());
+    EXPECT_FALSE(quiet->takesNoMoves() || quiet->givesNoCursor() || quiet->givesNoTooltip());
+    for (const auto& asked : {quiet, answering}) {
+        EXPECT_EQ(asked->moves, 3);
+        EXPECT_EQ(asked->cursors, 3);
+        EXPECT_EQ(asked->tooltips, 3);
+    }
+
+    // Once the pane's renderers decline, the chart's own are reached.
+    answering->takes = false;
+    EXPECT_FALSE(container->processMouseMove(event));
+    EXPECT_FALSE(view.cursorFor(event));
+    EXPECT_FALSE(view.tooltipFor(event));
+    EXPECT_TRUE(own->takesNoMoves() && own->givesNoCursor() && own->givesNoTooltip());
 }
 
 } // namespace

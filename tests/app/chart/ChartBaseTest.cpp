@@ -330,6 +330,30 @@ TEST_F(ChartBaseTest, CursorAppliedOnlyWhileActiveAndOver) {
         mouse(view, QEvent::MouseMove, {54, 50}, Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(view.cursor().shape(), c.shown) << c.name;
     }
+
+    // A cursor set or unset on the view from outside, after the view set
+    // one, is seen at the next move.
+    for (const bool unset : {false, true}) {
+        TestChartBase view;
+        view.show();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&view);
+        enter(view, {50, 50});
+        view.mainA->takes = {"cursor"};
+        mouse(view, QEvent::MouseMove, {52, 50}, Qt::NoButton, Qt::NoButton);
+        ASSERT_EQ(view.cursor().shape(), Qt::CrossCursor);
+        if (unset) {
+            view.unsetCursor();
+        } else {
+            view.setCursor(Qt::SizeAllCursor);
+        }
+        mouse(view, QEvent::MouseMove, {54, 50}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor) << (unset ? "unset" : "set");
+        view.mainA->takes = {};
+        view.setCursor(Qt::SizeAllCursor);
+        mouse(view, QEvent::MouseMove, {56, 50}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor) << (unset ? "unset" : "set");
+    }
 }
 
 TEST_F(ChartBaseTest, TooltipRestsBeforeShowing) {
