@@ -177,18 +177,18 @@ SearchMatch searchMatchOf(const std::string& text, const std::string& searchText
 }
 
 int compareSearchMatch(const std::string& a, SearchMatch aMatch, const std::string& b, SearchMatch bMatch) {
-    if (a == b) {
-        return 0;
-    }
+    // Equal texts match alike, so texts that match differently differ.
     if (aMatch != bMatch) {
         return aMatch < bMatch ? -1 : 1;
     }
     // Two texts that do not hold the search text tie; two different ones
-    // cannot both equal it.
+    // cannot both equal it. The others go by text order, read once (a list
+    // sort spends most of its comparisons here).
     if (aMatch == SearchMatch::none) {
         return 0;
     }
-    return a < b ? -1 : 1;
+    const int order = a.compare(b);
+    return order == 0 ? 0 : (order < 0 ? -1 : 1);
 }
 
 SearchRanking::SearchRanking(const SymbolRanking& ranked, const std::string& searchText)

@@ -346,15 +346,17 @@ void InstrumentAttributedTextCellView::paintEvent(QPaintEvent*) {
     }
     if (!exchange_.isEmpty()) {
         inPart(exchangeRect_, [&](const QRect& area) {
-            // As a label of its own would: the ink on WindowText, the text in
-            // the row's foreground role (Text under a view's viewport).
+            // The exchange's own ink when it has one: the text is drawn in
+            // the role the ink is set on, not in the row's foreground role
+            // (Text under a view's viewport, which would show the tree's ink).
             QPalette inked = palette();
             if (exchangeInk_.isValid()) {
                 inked.setColor(QPalette::WindowText, exchangeInk_);
             }
             painter.setFont(exchangeFont_);
             look.drawItemText(&painter, area, Qt::AlignRight | Qt::AlignVCenter | kLabelTextFlags, inked,
-                              isEnabled(), exchange_, foregroundRole());
+                              isEnabled(), exchange_,
+                              exchangeInk_.isValid() ? QPalette::WindowText : foregroundRole());
         });
     }
     if (flagShown_) {

@@ -645,9 +645,9 @@ InstrumentListRequestParams InstrumentLookupViewController::makeRequestParams() 
 void InstrumentLookupViewController::fillTree(const Symbols& cacheSymbols, const Symbols& extraSymbols,
                                               const InstrumentListRequestParams& params) {
     fillTreeFrom(
-        [&cacheSymbols](const std::function<void(const SymbolPtr&)>& visit) {
+        [&cacheSymbols](const std::function<void(const SymbolPtr&, bool)>& visit) {
             for (const auto& symbol : cacheSymbols) {
-                visit(symbol);
+                visit(symbol, false);
             }
         },
         extraSymbols, params);
@@ -657,7 +657,7 @@ void InstrumentLookupViewController::fillTreeFromCache(const Symbols& extraSymbo
                                                        const InstrumentListRequestParams& params) {
     const auto symbols = services_.dataCache ? services_.dataCache->symbolsDictionary.get() : nullptr;
     fillTreeFrom(
-        [&symbols](const std::function<void(const SymbolPtr&)>& visit) {
+        [&symbols](const std::function<void(const SymbolPtr&, bool)>& visit) {
             if (!symbols) {
                 return;
             }
@@ -665,7 +665,7 @@ void InstrumentLookupViewController::fillTreeFromCache(const Symbols& extraSymbo
             // tests that keep a few of them.
             symbols->read([&visit](const auto& map) {
                 for (const auto& [id, symbol] : map) {
-                    visit(symbol);
+                    visit(symbol, symbol && symbol->symbolID() == id);
                 }
             });
         },
@@ -673,7 +673,7 @@ void InstrumentLookupViewController::fillTreeFromCache(const Symbols& extraSymbo
 }
 
 void InstrumentLookupViewController::fillTreeFrom(
-    const std::function<void(const std::function<void(const SymbolPtr&)>&)>& cacheSymbols,
+    const std::function<void(const std::function<void(const SymbolPtr&, bool)>&)>& cacheSymbols,
     const Symbols& extraSymbols, const InstrumentListRequestParams& params) {
     // The nodes may take other symbols: their rows are worked out again.
     forgetRowContents();
@@ -711,9 +711,11 @@ void InstrumentLookupViewController::fillTreeFrom(
         mainFilteredObject_->addSymbol(symbol, checked);
     }
     // The cache's symbols that pass the filters, in the cache's order; they
-    // join the tree once the cache is left.
+    // join the tree once the cache is left. Into a tree that holds no id yet,
+    // symbols of distinct ids need not be looked up among those added.
     Symbols kept;
-    cacheSymbols([&](const SymbolPtr& symbol) {
+    bool keptDistinct = mainFilteredObject_->symbolIDs.empty();
+    cacheSymbols([&](const SymbolPtr& symbol, bool ownKey) {
         if (!symbol || !passesScope(*symbol)) {
             return;
         }
@@ -732,8 +734,11 @@ void InstrumentLookupViewController::fillTreeFrom(
             return;
         }
         kept.push_back(symbol);
+        keptDistinct = keptDistinct && ownKey;
     });
-    mainFilteredObject_->symbolIDs.reserve(kept.size());
+    if (!keptDistinct) {
+        mainFilteredObject_->symbolIDs.reserve(kept.size());
+    }
     // The kept symbols left the processor's caches while the rest of the
     // cache was read: each is fetched a few symbols ahead of its turn, so
     // the tree does not wait for memory on every symbol it adds.
@@ -750,7 +755,7 @@ void InstrumentLookupViewController::fillTreeFrom(
         }
         // Taken out of the list, so its count drops while the symbol is at hand.
         const SymbolPtr symbol = std::move(kept[i]);
-        if (mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
+        if (!keptDistinct && mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
             continue;
         }
         mainFilteredObject_->addSymbol(symbol, checked);

@@ -249,8 +249,12 @@ private:
     // fillTree over the data cache's symbols, read in place.
     void fillTreeFromCache(const Symbols& extraSymbols, const InstrumentListRequestParams& params);
     // fillTree over the symbols `cacheSymbols` hands its visitor, in order.
-    void fillTreeFrom(const std::function<void(const std::function<void(const SymbolPtr&)>&)>& cacheSymbols,
-                      const Symbols& extraSymbols, const InstrumentListRequestParams& params);
+    // The visitor's flag is on for a symbol its source holds under the
+    // symbol's own id, each id once (a keyed cache), so two such symbols
+    // never share an id.
+    void
+    fillTreeFrom(const std::function<void(const std::function<void(const SymbolPtr&, bool)>&)>& cacheSymbols,
+                 const Symbols& extraSymbols, const InstrumentListRequestParams& params);
     void reloadOutline();
     // Reloads and opens again the rows that were open.
     void reloadKeepingOpenRows();

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -458,6 +459,52 @@ TEST_F(LookupOutlineTest, RowTextsFollowTheThemeAndTheRebuiltText) {
         ASSERT_EQ(matches.size(), 1) << typed;
         EXPECT_EQ(matches.front().start, matchStart) << typed;
     }
+}
+
+// The exchange's text on a row of the shown tree is drawn in the theme's
+// exchange ink, not in the tree's text colour (the row lies on the view's
+// viewport, whose text role is not the one the ink is set on).
+TEST_F(LookupOutlineTest, ExchangeTextIsDrawnInTheExchangeInkInBothThemes) {
+    const auto equity = add("ABEQ", "EX2");
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        const auto view = lookup(InstrumentLookupType::multiSelect);
+        view->resize(560, 520);
+        view->show();
+        view->filterView->searchField()->setText("AB");
+        view->rebuildTree();
+        QApplication::processEvents();
+        auto* cell = qobject_cast<InstrumentAttributedTextCellView*>(
+            view->outlineView->cellViewForItem(instrumentNode(*view, *equity)));
+        ASSERT_NE(cell, nullptr) << static_cast<int>(theme);
+        ASSERT_EQ(cell->exchange(), "EX2");
+        const QColor ink = Colors::shared().lookupExchangeTextColor();
+        const QColor treeText = cell->palette().color(QPalette::Text);
+        ASSERT_NE(ink.rgb(), treeText.rgb());
+        // The row's first line right of the name holds only the exchange's
+        // text (no flag, no mark): its strongest pixel is the text's ink.
+        const QImage shown = cell->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor ground = cell->palette().color(QPalette::Base);
+        const auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        QColor strongest = ground;
+        for (int y = 0; y < shown.height() / 2; ++y) {
+            for (int x = shown.width() / 2; x < shown.width(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                if (distance(pixel, ground) > distance(strongest, ground)) {
+                    strongest = pixel;
+                }
+            }
+        }
+        EXPECT_LE(distance(strongest, ink), 12)
+            << strongest.name().toStdString() << " theme " << static_cast<int>(theme);
+        EXPECT_GT(distance(strongest, treeText), 60) << strongest.name().toStdString();
+    }
+    installColorThemeReader({});
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 TEST(LookupCellWidths, NameAndExchangeShareTheirRoom) {
