@@ -767,6 +767,10 @@ void Chart::updateTopLayer() {
         update();
         return;
     }
+    // After frames drawn straight the strips are composed from the layer
+    // images, drawn again first: at the strips' paint their drawing would
+    // leave the rest of the view to a whole repaint.
+    rebuildStaleLayerImages();
     update(*now + *topInk_);
 }
 
@@ -974,11 +978,8 @@ void Chart::paintEvent(QPaintEvent* event) {
     const QRegion region = event != nullptr ? event->region() : QRegion(rect());
     const bool whole = (QRegion(rect()) - region).isEmpty();
     QPainter painter(this);
-    bool allDue = whole;
-    for (std::size_t i = 0; i < top && allDue; ++i) {
-        allDue = layers_[i].needsDisplay;
-    }
-    if (allDue && ChartLayerPixels::writesByRows(painter, backgroundColor.currentColor(), layerScale_)) {
+    if (whole && lowerLayersDrawnAnew() &&
+        ChartLayerPixels::writesByRows(painter, backgroundColor.currentColor(), layerScale_)) {
         // Every lower layer is drawn anew over the whole view: straight onto
         // it, in layer order, instead of into the layer images and composed
         // from them (clearing their old ink and reading them back costs as
@@ -1003,15 +1004,46 @@ void Chart::paintEvent(QPaintEvent* event) {
     }
 }
 
+bool Chart::showsBars() const {
+    return mainCashItemSeries && !mainCashItemSeries->indexList().empty() && !loadingNow;
+}
+
+bool Chart::lowerLayersDrawnAnew() const {
+    constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
+    // An earlier frame drawn straight left every image stale: each is drawn
+    // again before it is composed.
+    if (layerImagesStale_) {
+        return true;
+    }
+    // Without bars no pass draws, and the price scale's old ink is cleared
+    // all the same: the frame is the ground once no other layer left as it
+    // is holds ink to compose.
+    const bool bars = showsBars();
+    for (std::size_t i = 0; i < top; ++i) {
+        const ChartLayer& each = layers_[i];
+        const bool cleared = !bars && (static_cast<ChartLayerKind>(i) == ChartLayerKind::priceScale ||
+                                       (each.painted.empty() && each.runs.empty()));
+        if (!each.needsDisplay && !cleared) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Chart::paintLowerLayersStraight(QPainter& painter) {
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
     const QColor ground = backgroundColor.currentColor();
+    // Only the passes of the layers due are counted: the others are drawn
+    // again as they were.
+    std::array<bool, top> due{};
+    for (std::size_t i = 0; i < top; ++i) {
+        due[i] = layers_[i].needsDisplay;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         // The main pass places the bars and runs the auto-scale, which the
         // shading (the screen record) and the price scale below it read:
         // both are done first, as that pass would do them.
-        const bool hasData = mainCashItemSeries && !mainCashItemSeries->indexList().empty() && !loadingNow;
-        if (hasData && !disablePainting) {
+        if (showsBars() && !disablePainting) {
             mainPassPrepared_ = prepareMainPass();
         }
         painter.fillRect(QRect(QPoint(0, 0), size()), ground);
@@ -1026,7 +1058,7 @@ void Chart::paintLowerLayersStraight(QPainter& painter) {
             paintLayer(kind, painter);
             painter.restore();
             layers_[i].needsDisplay = false;
-            ++paintCounts_[i];
+            paintCounts_[i] += due[i] ? 1 : 0;
         }
         mainPassPrepared_ = false;
         forgetPassInk();

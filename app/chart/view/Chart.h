@@ -440,6 +440,12 @@ private:
     }
     // The background and the four lower layers, bottom to top.
     void composeLowerLayers(QPainter& painter) const;
+    // The main series has bars to show (none while loading).
+    bool showsBars() const;
+    // A repaint of the whole view would draw every lower layer again: each
+    // is due, the images are stale, or no pass draws and no layer left as
+    // it is holds ink.
+    bool lowerLayersDrawnAnew() const;
     // The background and every lower layer's pass drawn straight onto the
     // view, bottom to top; the layer images are left stale.
     void paintLowerLayersStraight(QPainter& painter);

@@ -603,11 +603,13 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
         {"an indicator", [](Chart& chart) { chart.addIndicator(std::make_shared<test::FakeIndicator>()); },
          false},
     };
-    // A full repaint draws the lower layers straight onto the view. The
-    // pictures compared here are of the layers composed: the main layer is
-    // marked again alone for them (the others are drawn into their images).
+    // A full repaint draws the lower layers straight onto the view, and so
+    // does the next while their images are stale. The pictures compared
+    // here are of the layers composed: the images are drawn again (the
+    // accessor does it) and the main layer is marked again alone for them.
     const auto composed = [](Chart& chart) {
         chart.grab();
+        chart.layer(ChartLayerKind::mainChart);
         chart.setNeedsDisplay(ChartLayerKind::mainChart);
         return chart.grab().toImage();
     };
