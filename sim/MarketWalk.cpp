@@ -67,30 +67,47 @@ double MarketWalk::dayStart(int64_t day) const {
 void MarketWalk::loadDay(Path& path, int64_t day) const {
     if (path.dayLoaded && path.day == day)
         return;
-    const double from = dayStart(day);
-    const double to = from + dayStep_ * normal(day, kDaySalt);
-    path.minutes.assign(kWalkMinutesPerDay + 1, 0.0);
-    double walked = 0;
-    for (int64_t m = 1; m <= kWalkMinutesPerDay; ++m) {
-        walked += minuteStep_ * normal(day * kWalkMinutesPerDay + m - 1, kMinuteSalt);
-        path.minutes[static_cast<size_t>(m)] = walked;
+    std::shared_ptr<const std::vector<double>> walked;
+    {
+        MutexLock lock(dayMutex_);
+        if (walkedMinutes_ && walkedDay_ == day)
+            walked = walkedMinutes_;
     }
-    // A bridge from this day's start to the next's.
-    const double end = walked;
-    for (int64_t m = 0; m <= kWalkMinutesPerDay; ++m) {
-        const double share = static_cast<double>(m) / kWalkMinutesPerDay;
-        path.minutes[static_cast<size_t>(m)] += from + share * (to - from) - share * end;
+    if (!walked) {
+        walked = walkDay(day);
+        MutexLock lock(dayMutex_);
+        walkedDay_ = day;
+        walkedMinutes_ = walked;
     }
+    path.minutes = std::move(walked);
     path.day = day;
     path.dayLoaded = true;
     path.minuteLoaded = false;
 }
 
+std::shared_ptr<const std::vector<double>> MarketWalk::walkDay(int64_t day) const {
+    const double from = dayStart(day);
+    const double to = from + dayStep_ * normal(day, kDaySalt);
+    auto minutes = std::make_shared<std::vector<double>>(kWalkMinutesPerDay + 1, 0.0);
+    double walked = 0;
+    for (int64_t m = 1; m <= kWalkMinutesPerDay; ++m) {
+        walked += minuteStep_ * normal(day * kWalkMinutesPerDay + m - 1, kMinuteSalt);
+        (*minutes)[static_cast<size_t>(m)] = walked;
+    }
+    // A bridge from this day's start to the next's.
+    const double end = walked;
+    for (int64_t m = 0; m <= kWalkMinutesPerDay; ++m) {
+        const double share = static_cast<double>(m) / kWalkMinutesPerDay;
+        (*minutes)[static_cast<size_t>(m)] += from + share * (to - from) - share * end;
+    }
+    return minutes;
+}
+
 void MarketWalk::loadMinute(Path& path, int64_t minuteOfDay) const {
     if (path.minuteLoaded && path.minute == minuteOfDay)
         return;
-    const double from = path.minutes[static_cast<size_t>(minuteOfDay)];
-    const double to = path.minutes[static_cast<size_t>(minuteOfDay + 1)];
+    const double from = (*path.minutes)[static_cast<size_t>(minuteOfDay)];
+    const double to = (*path.minutes)[static_cast<size_t>(minuteOfDay + 1)];
     const int64_t firstTick = (path.day * kWalkMinutesPerDay + minuteOfDay) * ticksPerMinute_;
     path.ticks.assign(static_cast<size_t>(ticksPerMinute_ + 1), 0.0);
     double walked = 0;
@@ -119,7 +136,7 @@ double MarketWalk::level(Path& path, int64_t tick) const {
 double MarketWalk::minuteLevel(Path& path, int64_t minute) const {
     const int64_t day = floorOf(minute, kWalkMinutesPerDay);
     loadDay(path, day);
-    return path.minutes[static_cast<size_t>(minute - day * kWalkMinutesPerDay)];
+    return (*path.minutes)[static_cast<size_t>(minute - day * kWalkMinutesPerDay)];
 }
 
 double MarketWalk::price(double level) const {

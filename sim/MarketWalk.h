@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
 #include "sim/TickWalk.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quantelo::sim {
@@ -44,7 +46,7 @@ private:
     struct Path {
         int64_t day = 0;
         bool dayLoaded = false;
-        std::vector<double> minutes;
+        std::shared_ptr<const std::vector<double>> minutes;
         int64_t minute = 0;
         bool minuteLoaded = false;
         std::vector<double> ticks;
@@ -56,6 +58,8 @@ private:
     // The level at the start of a day, 0 at the anchor's day.
     double dayStart(int64_t day) const;
     void loadDay(Path& path, int64_t day) const;
+    // The day's levels at each minute's start, walked afresh.
+    std::shared_ptr<const std::vector<double>> walkDay(int64_t day) const;
     void loadMinute(Path& path, int64_t minuteOfDay) const;
     double level(Path& path, int64_t tick) const;
     double minuteLevel(Path& path, int64_t minute) const;
@@ -70,6 +74,12 @@ private:
     double tickStep_;
     int64_t anchorDay_;
     double anchorLevel_;
+    // The day walked last. An answer's bars come one after another from the
+    // same few days, and a day's minute levels take 1440 steps to walk: a bar
+    // of a minute would otherwise walk its whole day again.
+    mutable Mutex dayMutex_;
+    mutable int64_t walkedDay_ GUARDED_BY(dayMutex_) = 0;
+    mutable std::shared_ptr<const std::vector<double>> walkedMinutes_ GUARDED_BY(dayMutex_);
 };
 
 } // namespace quantelo::sim

@@ -233,6 +233,15 @@ TEST(MarketWalkTest, RangesAgreeAndTheAnchorIsTheQuote) {
     // Neighbouring ticks are close: no jump at a day's or a minute's end.
     for (std::size_t i = 1; i < one.size(); ++i)
         EXPECT_LT(std::abs(one[i].bid - one[i - 1].bid), 0.0005) << i;
+    // What the walk was asked before changes nothing: after ticks and a bar of
+    // other days, the same range is a fresh walk's, to the last bit.
+    (void)walk.range(first + 3 * 86'400, 10);
+    (void)walk.bar(first - 2 * 86'400, first - 86'400, 0);
+    const auto again = walk.range(first, 200);
+    const auto fresh = MarketWalk(settings).range(first, 200);
+    ASSERT_EQ(again.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        EXPECT_EQ(again[i].bid, fresh[i].bid) << i;
 }
 
 } // namespace

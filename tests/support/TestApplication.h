@@ -5,12 +5,54 @@
 // the end of each test it deletes the windows the test left to be deleted
 // later, before the test's session goes.
 
+#include "platform/MainQueue.h"
+#include "platform/QtMainQueue.h"
 #include "support/TestSession.h"
 
 #include <QApplication>
 #include <QEvent>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
 namespace quantelo::test {
+
+// The main queue of a program with an application is Qt's event loop on the
+// GUI thread, as in the terminal: what views post runs on the thread they live
+// on, never on the library's stand-in thread. A test that installs a queue of
+// its own (ScopedManualMainQueue, ScopedQtMainQueue) keeps it for its scope;
+// this one is put back for each test that starts with none installed.
+class ProgramMainQueue final : public ::testing::EmptyTestEventListener {
+public:
+    explicit ProgramMainQueue(std::shared_ptr<IMainQueue> queue) : queue_(std::move(queue)) {
+        installIfNone();
+    }
+
+    void OnTestStart(const ::testing::TestInfo&) override { installIfNone(); }
+
+    // Made once the application exists; the test program's listeners keep it.
+    static void installOnce() {
+        static const bool installed = [] {
+            ::testing::UnitTest::GetInstance()->listeners().Append(
+                new ProgramMainQueue(std::make_shared<QtMainQueue>()));
+            return true;
+        }();
+        (void)installed;
+    }
+
+private:
+    // Only this thread installs main queues, and every queue a test installs
+    // has it for its main thread: the stand-in alone answers that it is not.
+    void installIfNone() {
+        if (!MainQueue::isCurrent()) {
+            MainQueue::install(queue_);
+        }
+    }
+
+    std::shared_ptr<IMainQueue> queue_;
+};
 
 inline QApplication& testApplication() {
     static int argc = 1;
@@ -27,6 +69,7 @@ inline QApplication& testApplication() {
             beforeEachSessionEnds(
                 [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
         }
+        ProgramMainQueue::installOnce();
         return made;
     }();
     return *app;

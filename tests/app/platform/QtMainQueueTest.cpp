@@ -1,6 +1,7 @@
 #include "platform/QtMainQueue.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationPosting.h"
+#include "support/ManualMainQueue.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>
@@ -50,6 +51,38 @@ TEST(QtMainQueueTest, PostFromBackgroundThreadRunsOnTheGuiThread) {
     EXPECT_EQ(ranOn, app.thread());
     EXPECT_TRUE(currentThere);
     EXPECT_FALSE(currentOnWorker.load());
+}
+
+// A test program's application brings Qt's loop as the main queue: what a
+// view posts with no queue of the test's own runs on the GUI thread, never on
+// the stand-in's thread. A test's own queue takes the posts for its scope.
+TEST(QtMainQueueTest, TheTestApplicationPostsToTheGuiThread) {
+    auto& app = application();
+    QThread* ranOn = nullptr;
+    std::thread worker([&] {
+        MainQueue::async([&] {
+            ranOn = QThread::currentThread();
+            QCoreApplication::quit();
+        });
+    });
+    worker.join();
+    EXPECT_EQ(runLoop(), 0);
+    EXPECT_EQ(ranOn, app.thread());
+    {
+        test::ScopedManualMainQueue own;
+        bool ran = false;
+        MainQueue::async([&] { ran = true; });
+        EXPECT_EQ(own->drain(), 1u);
+        EXPECT_TRUE(ran);
+    }
+    // The program's queue is back once the test's own is gone.
+    ranOn = nullptr;
+    MainQueue::async([&] {
+        ranOn = QThread::currentThread();
+        QCoreApplication::quit();
+    });
+    EXPECT_EQ(runLoop(), 0);
+    EXPECT_EQ(ranOn, app.thread());
 }
 
 TEST(QtMainQueueTest, NotificationsFromOneThreadArriveInOrderAfterThePostReturns) {

@@ -50,6 +50,11 @@ namespace {
 
 constexpr std::int32_t kCommandsRoute = 1;
 constexpr std::int64_t kCommandsEurUsd = 1001;
+// A 240-minute frame's history is some 450 bars made of about 100 000 minute
+// bars the simulator walks tick by tick: under a second in the debug build,
+// about 25 times that under AddressSanitizer, more while other programs share
+// the cores.
+constexpr std::chrono::seconds kLongLoad{90};
 
 class ChartCommandsSimulatorTest : public test::HistorySimulatorFixture {
 protected:
@@ -174,10 +179,12 @@ TEST_F(ChartCommandsSimulatorTest, HotKeyPeriodMenuDataTypeAndMouseTradingReachT
     const std::shared_ptr<CashItem> fiveMinutes = panel->chart->cashItem;
     ASSERT_TRUE(panel->performHotKeyAction(HotKeyAction::set4hPeriod, -1));
     EXPECT_EQ(panel->chart->timeFrameInfo()->period, 240);
-    ASSERT_TRUE(pump([&] {
-        return loaded(*panel, 240, QuoteBarType::bid) && panel->chart->cashItem != fiveMinutes &&
-               historyRequestSides().size() > before;
-    }));
+    ASSERT_TRUE(pump(
+        [&] {
+            return loaded(*panel, 240, QuoteBarType::bid) && panel->chart->cashItem != fiveMinutes &&
+                   historyRequestSides().size() > before;
+        },
+        kLongLoad));
 
     // The menu's ask entry: the history node is asked for ask bars.
     std::unique_ptr<QMenu> menu = panel->chartContextMenu();
@@ -195,10 +202,12 @@ TEST_F(ChartCommandsSimulatorTest, HotKeyPeriodMenuDataTypeAndMouseTradingReachT
     savePicture(menuPicture(*menu, tools->menu()), "chart-panel-menu-tools.png");
     const std::size_t beforeAsk = historyRequestSides().size();
     byAsk->trigger();
-    ASSERT_TRUE(pump([&] {
-        const std::vector<std::int8_t> sides = historyRequestSides();
-        return loaded(*panel, 240, QuoteBarType::ask) && sides.size() > beforeAsk && sides.back() == 2;
-    }));
+    ASSERT_TRUE(pump(
+        [&] {
+            const std::vector<std::int8_t> sides = historyRequestSides();
+            return loaded(*panel, 240, QuoteBarType::ask) && sides.size() > beforeAsk && sides.back() == 2;
+        },
+        kLongLoad));
     EXPECT_EQ(panel->chart->model->chartHistoryType, ChartHistoryTypeEnum::byAsk);
 
     // Mouse trading on: clicks in the price area send no order (the chart

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "foundation/crypto/KeychainManager.h"
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
 
@@ -21,6 +22,7 @@ QApplication& shellApplication() {
     static auto* app = [] {
         auto* made = new QApplication(argc, argv);
         beforeEachSessionEnds([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+        ProgramMainQueue::installOnce();
         return made;
     }();
     return *app;

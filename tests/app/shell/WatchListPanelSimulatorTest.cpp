@@ -238,7 +238,10 @@ TEST_F(WatchListPanelSimulatorTest, AfterABurstEveryRowShowsTheFeedsLastPrice) {
         }
         return true;
     };
-    EXPECT_TRUE(waitFor(settled));
+    // The burst leaves some thousands of quotes to work through: well under a
+    // second in the debug build, a few seconds under AddressSanitizer, more
+    // while other programs share the cores.
+    EXPECT_TRUE(waitFor(settled, std::chrono::seconds(20)));
 }
 
 // The latency from a quote leaving the node to its cell on the painted page,
