@@ -939,7 +939,7 @@ void Chart::composeLowerLayers(QPainter& painter) const {
 }
 
 bool Chart::priceScaleLayerStale() const {
-    if (!mainCashItemSeries || mainCashItemSeries->indexList().empty() || loadingNow) {
+    if (!showsBars()) {
         // Without bars no layer draws: what the scale drew over bars (a
         // chart gone back to loading) is cleared.
         return !heldLayer(ChartLayerKind::priceScale).painted.empty();
@@ -2033,8 +2033,7 @@ bool Chart::paintTools(QPainter& painter) {
 }
 
 void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
-    const bool hasData = mainCashItemSeries && !mainCashItemSeries->indexList().empty() && !loadingNow;
-    if (hasData) {
+    if (showsBars()) {
         if (emptyView && !emptyView->isHidden()) {
             emptyView->hide();
         }
