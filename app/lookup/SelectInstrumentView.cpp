@@ -19,6 +19,7 @@
 #include "lookup/tree/QuoteDelaySource.h"
 #include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
+#include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
@@ -551,26 +552,23 @@ void SelectInstrumentView::sendPendingInstrumentListRequest() {
                                          const InstrumentListRequestParams& answered,
                                          const std::optional<std::string>&) {
             // The whole answer is handled on the main thread; the selector may be gone by then.
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, symbols, answered, sentText, number] {
-                    assertOnMainThread();
-                    if (!self || number != self->listRequestNumber_) {
-                        return;
-                    }
-                    self->listRequestGiveUp_->stop();
-                    // An answer to an older text than the field's builds no rows.
-                    const bool current = !self->instrumentListRequestParams_ &&
-                                         upperCasedText(answered.searchText) ==
-                                             upperCasedText(self->textEdit->text().toStdString());
-                    if (current) {
-                        self->instrumnetListResponseWithSymbols(symbols, sentText);
-                    }
-                    self->requestInProcess_ = false;
-                    self->lastProcessedInstrumentListRequestParams_ = answered;
-                    self->sendPendingInstrumentListRequest();
-                },
-                Qt::QueuedConnection);
+            MainQueue::async([self, symbols, answered, sentText, number] {
+                assertOnMainThread();
+                if (!self || number != self->listRequestNumber_) {
+                    return;
+                }
+                self->listRequestGiveUp_->stop();
+                // An answer to an older text than the field's builds no rows.
+                const bool current = !self->instrumentListRequestParams_ &&
+                                     upperCasedText(answered.searchText) ==
+                                         upperCasedText(self->textEdit->text().toStdString());
+                if (current) {
+                    self->instrumnetListResponseWithSymbols(symbols, sentText);
+                }
+                self->requestInProcess_ = false;
+                self->lastProcessedInstrumentListRequestParams_ = answered;
+                self->sendPendingInstrumentListRequest();
+            });
         });
 }
 
@@ -633,27 +631,24 @@ void SelectInstrumentView::loadSeriesContracts(SerieObject& serie) {
     services_.loadOptionSeries(
         *stub->fields().contractID, stub->instrument(),
         [self, wanted](const std::vector<std::shared_ptr<const SymbolInfo>>& symbols) {
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, wanted, symbols] {
-                    assertOnMainThread();
-                    if (!self) {
-                        return;
+            MainQueue::async([self, wanted, symbols] {
+                assertOnMainThread();
+                if (!self) {
+                    return;
+                }
+                self->mainSymbolsAndLastDemo_.insert(self->mainSymbolsAndLastDemo_.end(), symbols.begin(),
+                                                     symbols.end());
+                const std::string text = upperCasedText(self->textEdit->text().toStdString());
+                for (const auto& symbol : symbols) {
+                    if (symbol && symbolMatchesSearch(*symbol, text)) {
+                        self->suggestions_.suggestionItems(symbol);
                     }
-                    self->mainSymbolsAndLastDemo_.insert(self->mainSymbolsAndLastDemo_.end(), symbols.begin(),
-                                                         symbols.end());
-                    const std::string text = upperCasedText(self->textEdit->text().toStdString());
-                    for (const auto& symbol : symbols) {
-                        if (symbol && symbolMatchesSearch(*symbol, text)) {
-                            self->suggestions_.suggestionItems(symbol);
-                        }
-                    }
-                    if (const auto serie = wanted.lock()) {
-                        sortSeriesContracts(*serie);
-                    }
-                    self->showIntellisense(visibleSuggestionItems(self->baseObjects_));
-                },
-                Qt::QueuedConnection);
+                }
+                if (const auto serie = wanted.lock()) {
+                    sortSeriesContracts(*serie);
+                }
+                self->showIntellisense(visibleSuggestionItems(self->baseObjects_));
+            });
         });
 }
 

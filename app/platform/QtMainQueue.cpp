@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <utility>
 
 namespace quantelo {
 
@@ -17,19 +18,25 @@ namespace quantelo {
 // Qt's event queue, so the hand-over from the posting thread to the GUI thread
 // is a plain lock that every checker can see.
 //
-// Qt's own event objects are made on the posting thread and freed on the GUI
-// thread, handed over under Qt's internal locks, which checkers do not see.
-// So every one of them is made while our lock is held, and the GUI thread
-// takes the lock before Qt reads or frees it: in event(), which reads each
-// event under it before the event is freed, and in the destructor, which runs
-// before Qt drops the events still queued and before it frees the event that
-// deleted the receiver.
+// Qt hands a posted event to the GUI thread under its internal locks, which
+// checkers do not see, and every application-wide event filter reads the
+// event before our event() does. So the drain event is made on the GUI thread
+// itself: each drain makes the next one, kept as the spare the next post
+// hands to Qt, and the posting thread never writes an event Qt carries. Its
+// pointer goes from the drain to the post under our lock. Events Qt makes
+// itself (the deferred delete of retire()) are read under the lock in
+// event(), and the destructor takes it before Qt drops the events still
+// queued.
 class QtMainQueueReceiver final : public QObject {
     Q_OBJECT
 public:
+    // Made on the thread that makes the queue, the GUI thread.
+    QtMainQueueReceiver() : spare_(new QEvent(drainEventType())) {}
+
     ~QtMainQueueReceiver() override {
         MutexLock guard(mutex_);
         pending_.clear();
+        delete spare_;
     }
 
     void post(Task task) {
@@ -41,8 +48,9 @@ public:
             // call, also when posted from the GUI thread itself. A plain
             // event, not a queued call by name: the first post of a burst
             // from a thread of its own finds little of Qt's meta-call code
-            // and data in its caches.
-            QCoreApplication::postEvent(this, new QEvent(drainEventType()));
+            // and data in its caches. The spare is there whenever no drain
+            // is scheduled: the drain that clears the flag leaves the next.
+            QCoreApplication::postEvent(this, std::exchange(spare_, nullptr));
         }
     }
 
@@ -58,8 +66,6 @@ public:
         return type;
     }
 
-    // The event was made on the posting thread under the lock: it is read
-    // under the lock too.
     bool event(QEvent* event) override {
         bool isDrain = false;
         {
@@ -75,10 +81,12 @@ public:
 
     void drain() {
         std::deque<Task> batch;
+        auto* next = new QEvent(drainEventType());
         {
             MutexLock guard(mutex_);
             batch.swap(pending_);
             drainScheduled_ = false;
+            delete std::exchange(spare_, next);
         }
         // Items posted while this batch runs go to the next drain, after it.
         // An exception never leaves an item: it is reported and the rest of
@@ -98,6 +106,8 @@ private:
     Mutex mutex_;
     std::deque<Task> pending_ GUARDED_BY(mutex_);
     bool drainScheduled_ GUARDED_BY(mutex_) = false;
+    // The drain event the next post hands to Qt, made on the GUI thread.
+    QEvent* spare_ GUARDED_BY(mutex_);
 };
 
 QtMainQueue::QtMainQueue() : receiver_(new QtMainQueueReceiver) {

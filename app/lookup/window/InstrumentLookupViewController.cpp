@@ -20,6 +20,7 @@
 #include "lookup/tree/LookupInstrumentTypeCell.h"
 #include "lookup/tree/QuoteDelaySource.h"
 #include "messages/LogonMessage.h"
+#include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "protocol/DemoSymbolID.h"
@@ -444,14 +445,11 @@ InstrumentLookupViewController::InstrumentLookupViewController(
         QPointer<InstrumentLookupViewController> self(this);
         reconnectObserver_ = observe(services_.notifications, SessionNotification::endOfReconnect(),
                                      [self](const Notification&) {
-                                         QMetaObject::invokeMethod(
-                                             qApp,
-                                             [self] {
-                                                 if (self) {
-                                                     self->endOfReconnect();
-                                                 }
-                                             },
-                                             Qt::QueuedConnection);
+                                         MainQueue::async([self] {
+                                             if (self) {
+                                                 self->endOfReconnect();
+                                             }
+                                         });
                                      });
     }
     rebuildTree();
@@ -816,14 +814,11 @@ void InstrumentLookupViewController::requestInstrumentList(const InstrumentListR
                                                    const InstrumentListRequestParams& answered,
                                                    const std::optional<std::string>&) {
         // Everything the reply touches is the main thread's; a closed lookup drops it.
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, symbols, answered] {
-                if (self) {
-                    self->handleListReply(symbols, answered);
-                }
-            },
-            Qt::QueuedConnection);
+        MainQueue::async([self, symbols, answered] {
+            if (self) {
+                self->handleListReply(symbols, answered);
+            }
+        });
     });
 }
 
@@ -874,14 +869,11 @@ void InstrumentLookupViewController::requestSeriesStrikes(FilteredOptionSeries& 
     }
     QPointer<InstrumentLookupViewController> self(this);
     services_.loadOptionSeries(*contractID, instrument, [self](const Symbols& symbols) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, symbols] {
-                if (self) {
-                    self->applySeriesStrikes(symbols);
-                }
-            },
-            Qt::QueuedConnection);
+        MainQueue::async([self, symbols] {
+            if (self) {
+                self->applySeriesStrikes(symbols);
+            }
+        });
     });
 }
 

@@ -115,6 +115,45 @@ TEST(QtMainQueueTest, NotificationsFromOneThreadArriveInOrderAfterThePostReturns
     EXPECT_TRUE(allOnGui);
 }
 
+// Reads the type of every event the application dispatches, as the
+// application-wide input filters do, before the receiver's own lock is taken.
+class TypeReadingFilter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        typesRead += event->type() != QEvent::None ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+    int typesRead = 0;
+};
+
+// The drain event a worker's post brings is made on the GUI thread (an
+// application filter's read of it is then ordered after its making, which
+// ThreadSanitizer checks), and each drain leaves the next: posts from a
+// worker, and from a task while its batch runs, run turn after turn.
+TEST(QtMainQueueTest, AnApplicationFilterSeesTheDrainOfEveryTurnFromAWorker) {
+    auto& app = application();
+    ScopedQtMainQueue installed;
+    TypeReadingFilter filter;
+    app.installEventFilter(&filter);
+    std::vector<int> ran;
+    for (int turn = 0; turn < 5; ++turn) {
+        std::thread worker([&ran, turn] {
+            MainQueue::async([&ran, turn] {
+                ran.push_back(turn);
+                MainQueue::async([&ran, turn] {
+                    ran.push_back(100 + turn);
+                    QCoreApplication::quit();
+                });
+            });
+        });
+        EXPECT_EQ(runLoop(), 0) << "turn " << turn;
+        worker.join();
+    }
+    app.removeEventFilter(&filter);
+    EXPECT_EQ(ran, (std::vector<int>{0, 100, 1, 101, 2, 102, 3, 103, 4, 104}));
+    EXPECT_GE(filter.typesRead, 10);
+}
+
 TEST(QtMainQueueTest, AThrowingTaskIsReportedAndTheRestOfItsBatchStillRuns) {
     application();
     ScopedQtMainQueue installed;
