@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace quantelo {
 namespace {
@@ -207,8 +208,21 @@ TEST_F(ReportPanelsSimulatorTest, TheOrdersHistoryLoadsTheOrderBookAndFollowsAnO
         }
         return placed != nullptr;
     }));
-    ASSERT_TRUE(waitFor([&] { return !orderIDs().empty() && orderIDs().front() == placed->orderID; }))
-        << rows.size() << " rows";
+    // The platform sends the order's new event and its acceptance one after
+    // the other, and each may reach the table on a turn of its own: both are
+    // in once the acceptance is on top.
+    const auto topEvent = [&rows]() -> std::optional<OrderStatus> {
+        if (rows.empty() || rows.front()->order() == nullptr) {
+            return std::nullopt;
+        }
+        return rows.front()->order()->executionType;
+    };
+    const auto acceptedOnTop = [&] {
+        return topEvent() == OrderStatus::accepted && orderIDs().front() == placed->orderID;
+    };
+    ASSERT_TRUE(waitFor(acceptedOnTop)) << rows.size() << " rows";
+    EXPECT_EQ(orderIDs(),
+              (std::vector<std::int64_t>{placed->orderID, placed->orderID, 7002, 7001, 7002, 7001, 7001}));
     // The platform reports a cancel as a cancelled event (it sends no
     // removed status): the event goes on top, over the order's acceptance.
     const std::size_t before = rows.size();

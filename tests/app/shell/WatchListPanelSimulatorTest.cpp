@@ -121,6 +121,19 @@ protected:
         return tradables;
     }
 
+    // Whether the node has a level 1 subscriber for each of `count`
+    // instruments from `first`. The node sends no quote on a subscribe,
+    // so a row subscribed after a burst has none to show; and the
+    // subscriptions need not reach it in the list's order.
+    bool everyRowSubscribed(std::int64_t first, std::int64_t count) const {
+        for (std::int64_t at = 0; at < count; ++at) {
+            if (sim_->quoteSubscribers(kDemoRoute, first + at, 1).empty()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void drain() {
         for (int pass = 0; pass < 5; ++pass) {
             QCoreApplication::sendPostedEvents();
@@ -221,8 +234,7 @@ TEST_F(WatchListPanelSimulatorTest, AfterABurstEveryRowShowsTheFeedsLastPrice) {
     // The scenario's rule allows 1200 rows.
     panel.addSymbols(symbols);
     ASSERT_TRUE(waitFor([&] { return rows(panel).size() == static_cast<std::size_t>(kRows); }));
-    ASSERT_TRUE(
-        waitFor([&] { return !sim_->quoteSubscribers(kDemoRoute, kFirstGenerated + kRows - 1, 1).empty(); }));
+    ASSERT_TRUE(waitFor([&] { return everyRowSubscribed(kFirstGenerated, kRows); }));
 
     // A second at 5000 quotes a second: 25 quotes per row.
     sim_->controls().setQuoteRate(5000.0);
@@ -283,8 +295,7 @@ TEST_F(WatchListPanelSimulatorTest, LatencyFromTheNodeToThePaintedCell) {
     panel.reloadCurrentList();
     panel.show();
     ASSERT_TRUE(waitFor([&] { return rows(panel).size() == static_cast<std::size_t>(kRows); }));
-    ASSERT_TRUE(
-        waitFor([&] { return !sim_->quoteSubscribers(kDemoRoute, kFirstGenerated + kRows - 1, 1).empty(); }));
+    ASSERT_TRUE(waitFor([&] { return everyRowSubscribed(kFirstGenerated, kRows); }));
 
     // When each quote left the node, by instrument and sequence number.
     Mutex sentMutex;
