@@ -6,15 +6,25 @@
 #include "messages/InstrumentMessages.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace quantelo {
 
+namespace {
+
+// The group's first block of node memory: room for one instrument node and
+// its entry; later blocks grow with the group.
+constexpr std::size_t kFirstNodeMemory = 1024;
+
+} // namespace
+
 FilteredInstrumentGroup::FilteredInstrumentGroup(SymbolPtr made, const DataCache* dataCache,
                                                  const QuoteDelaySource* delays)
-    : symbol(std::move(made)), delays_(delays) {
+    : nodeMemory_(kFirstNodeMemory), symbol(std::move(made)), instrumentDictionary(&nodeMemory_),
+      delays_(delays) {
     if (symbol && symbol->instrument()) {
         instrumentGroupID = symbol->instrument()->instrumentGroupID;
     }
@@ -29,25 +39,22 @@ FilteredInstrumentGroup::FilteredInstrumentGroup(SymbolPtr made, const DataCache
 }
 
 FilteredInstrumentGroup::~FilteredInstrumentGroup() {
-    // Dropping an instrument node releases its symbol, whose count of owners
-    // lies cold in the cache's memory: the nodes go in order, each symbol
-    // fetched a few nodes ahead, rather than the processor waiting on each.
-    constexpr int kNodesAhead = 4;
-    auto ahead = instrumentDictionary.begin();
-    const auto prefetchAhead = [&] {
-        if (ahead != instrumentDictionary.end()) {
-            if (ahead->second && ahead->second->symbol) {
-                __builtin_prefetch(ahead->second->symbol.get());
-            }
-            ++ahead;
-        }
-    };
-    for (int i = 0; i < kNodesAhead; ++i) {
-        prefetchAhead();
-    }
+    // The nodes lie in the group's memory in the order they were made, and
+    // go in that order: the processor reads that memory ahead, where the
+    // dictionary's order would jump about in it. Dropping a node releases
+    // its symbol, whose count of owners lies cold in the cache's memory:
+    // each symbol is fetched a few nodes ahead.
     for (auto& [key, node] : instrumentDictionary) {
-        prefetchAhead();
-        node.reset();
+        (void)node.release();
+    }
+    constexpr std::size_t kNodesAhead = 8;
+    for (std::size_t i = 0; i < instrumentsMade_.size(); ++i) {
+        if (i + kNodesAhead < instrumentsMade_.size()) {
+            if (const auto& ahead = instrumentsMade_[i + kNodesAhead]->symbol) {
+                __builtin_prefetch(ahead.get());
+            }
+        }
+        DestroyInstrument()(instrumentsMade_[i]);
     }
 }
 
@@ -56,6 +63,18 @@ int FilteredInstrumentGroup::hitCount() const {
         return 0;
     }
     return FilteredObject::hitCount();
+}
+
+template <typename... Args>
+FilteredInstrumentGroup::InstrumentNode FilteredInstrumentGroup::makeInstrument(Args&&... args) {
+    void* place = nodeMemory_.allocate(sizeof(FilteredInstrument), alignof(FilteredInstrument));
+    // Room in the list first, so that a node made is always listed.
+    if (instrumentsMade_.size() == instrumentsMade_.capacity()) {
+        instrumentsMade_.reserve(std::max<std::size_t>(8, 2 * instrumentsMade_.size()));
+    }
+    auto* node = new (place) FilteredInstrument(std::forward<Args>(args)...);
+    instrumentsMade_.push_back(node);
+    return InstrumentNode(node);
 }
 
 std::optional<FilteredInstrumentGroup::InstrumentRouteKey>
@@ -91,8 +110,9 @@ void FilteredInstrumentGroup::addSymbol(const SymbolPtr& added, const SymbolIDSe
             if (!added->fields().routeAppendix.empty()) {
                 shown += ":" + added->fields().routeAppendix;
             }
-            node = std::make_unique<FilteredInstrument>(
-                key->instrumentID, std::move(shown), base ? base->overview : std::string(), added, delays_);
+            node = makeInstrument(key->instrumentID, std::move(shown),
+                                  std::optional<std::string>(base ? base->overview : std::string()), added,
+                                  delays_);
         } else {
             // The names read here also rank the node.
             std::string fullName = added->fullSymbolName();
@@ -100,8 +120,8 @@ void FilteredInstrumentGroup::addSymbol(const SymbolPtr& added, const SymbolIDSe
             SymbolRanking ranking(*added, fullName, text);
             std::string shown =
                 added->isFuturesOrFuturesCfd() ? added->fields().instrumentName : std::move(fullName);
-            node = std::make_unique<FilteredInstrument>(key->instrumentID, std::move(shown), std::move(text),
-                                                        added, delays_, std::move(ranking));
+            node = makeInstrument(key->instrumentID, std::move(shown), std::move(text), added, delays_,
+                                  std::move(ranking));
         }
         node->parent = this;
     }

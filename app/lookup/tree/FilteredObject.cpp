@@ -191,11 +191,27 @@ int compareSearchMatch(const std::string& a, SearchMatch aMatch, const std::stri
     return order == 0 ? 0 : (order < 0 ? -1 : 1);
 }
 
-SearchRanking::SearchRanking(const SymbolRanking& ranked, const std::string& searchText)
-    : ranking(&ranked), name(searchMatchOf(ranked.name, searchText)),
-      overview(searchMatchOf(ranked.overview, searchText)) {}
+namespace {
 
-bool isSymbolOrderedBefore(const SearchRanking& aSearch, const SearchRanking& bSearch) {
+std::uint64_t prefixOf(const std::string& text) {
+    std::uint64_t prefix = 0;
+    const std::size_t length = std::min<std::size_t>(text.size(), 8);
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix <<= 8;
+        if (i < length) {
+            prefix |= static_cast<unsigned char>(text[i]);
+        }
+    }
+    return prefix;
+}
+
+} // namespace
+
+SearchRanking::SearchRanking(const SymbolRanking& ranked, const std::string& searchText)
+    : ranking(&ranked), namePrefix(prefixOf(ranked.name)), name(searchMatchOf(ranked.name, searchText)),
+      overview(searchMatchOf(ranked.overview, searchText)), isRoutedFutures(ranked.isRoutedFutures) {}
+
+bool isSymbolOrderedBeforeInFull(const SearchRanking& aSearch, const SearchRanking& bSearch) {
     const SymbolRanking& aRanking = *aSearch.ranking;
     const SymbolRanking& bRanking = *bSearch.ranking;
     // Contracts of one futures instrument on one route.

@@ -176,14 +176,35 @@ SearchMatch searchMatchOf(const std::string& text, const std::string& searchText
 int compareSearchMatch(const std::string& a, SearchMatch aMatch, const std::string& b, SearchMatch bMatch);
 // A ranking with the matches of its name and overview for one search text:
 // a list sorted by them tests no text for the search text per comparison.
+// It also carries the first bytes of the name and whether the symbol is a
+// routed futures contract, so that most comparisons of a sort decide on
+// these alone and read nothing of the ranking, which lies in its node.
 struct SearchRanking {
     SearchRanking(const SymbolRanking& ranking, const std::string& searchText);
     const SymbolRanking* ranking;
+    // The name's first eight bytes, the first the highest, zeros past its
+    // end: two prefixes that differ order as their names do.
+    std::uint64_t namePrefix;
     SearchMatch name;
     SearchMatch overview;
+    bool isRoutedFutures;
 };
-// isSymbolOrderedBefore of the rankings for the search text they were made for.
-bool isSymbolOrderedBefore(const SearchRanking& a, const SearchRanking& b);
+// isSymbolOrderedBefore of the rankings for the search text they were made
+// for, read in full.
+bool isSymbolOrderedBeforeInFull(const SearchRanking& a, const SearchRanking& b);
+// The same; decides on the name's match and prefix when these tell the two
+// apart (not for two futures contracts, whose order may not read the name).
+inline bool isSymbolOrderedBefore(const SearchRanking& a, const SearchRanking& b) {
+    if (!(a.isRoutedFutures && b.isRoutedFutures)) {
+        if (a.name != b.name) {
+            return a.name < b.name;
+        }
+        if (a.name != SearchMatch::none && a.namePrefix != b.namePrefix) {
+            return a.namePrefix < b.namePrefix;
+        }
+    }
+    return isSymbolOrderedBeforeInFull(a, b);
+}
 
 // A total order of symbols that ties nothing else: full name, then symbol id.
 bool isTieOrderedBefore(const SymbolInfo& a, const SymbolInfo& b);

@@ -86,6 +86,40 @@ TEST(LookupTreeOrder, SymbolsRankByNameThenPlaceholderThenTextWithContinuousCont
     }
 }
 
+TEST(LookupTreeOrder, NamesThatShareTheirFirstBytesOrderAsInFull) {
+    // A sort decides most pairs on a name's first eight bytes: pairs whose
+    // names agree there, or where one name ends early, or whose bytes lie
+    // past ASCII, must come out as the whole names order.
+    const auto equities = test::treeInstrument(1, KXInstrumentType::equities);
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* search;
+    };
+    const std::vector<Case> cases = {
+        {"XEUABCDEF1", "XEUABCDEF2", "EU"}, // differ past the eighth byte
+        {"XEUABCDE", "XEUABCDEF", "EU"},    //   one ends at it
+        {"XEU", "XEU1", "EU"},              // one name starts the other
+        {"XEUZ", "XEU\xC3\x89", "EU"},      // a byte past ASCII ranks after Z
+        {"EUA", "XEUA", "EU"},              // the matches decide
+        {"AAA", "AAB", "EU"},               // neither holds the text
+        {"AAA", "AAB", ""},                 // no text
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        const auto a = test::treeSymbol(equities, SymbolID(7, id++), c.a);
+        const auto b = test::treeSymbol(equities, SymbolID(7, id++), c.b);
+        const SymbolRanking aRanking(*a);
+        const SymbolRanking bRanking(*b);
+        const SearchRanking aSearch(aRanking, c.search);
+        const SearchRanking bSearch(bRanking, c.search);
+        EXPECT_TRUE(isSymbolOrderedBefore(aSearch, bSearch)) << c.a << " / " << c.b << " for " << c.search;
+        EXPECT_FALSE(isSymbolOrderedBefore(bSearch, aSearch)) << c.b << " / " << c.a << " for " << c.search;
+        EXPECT_TRUE(isSymbolOrderedBeforeInFull(aSearch, bSearch)) << c.a << " / " << c.b;
+        EXPECT_FALSE(isSymbolOrderedBeforeInFull(bSearch, aSearch)) << c.b << " / " << c.a;
+    }
+}
+
 TEST(LookupTreeOrder, CheckStateFollowsTheTwoCounts) {
     struct Case {
         int elements;
