@@ -220,30 +220,64 @@ nlohmann::json fiveMinuteState() {
 
 constexpr QSize kPanelSize(1600, 900);
 
-// Runs the main thread's events until the chart's main series shows bars of
-// the period; then paints the chart once. False after 10 s without them.
-// The series shown must be the one loaded for the period: after a switch
-// the earlier series stays the main one, behind the loading view, until the
-// new one's history arrives.
+// The chart's main series shows bars of the period. The series shown must be
+// the one loaded for the period: after a switch the earlier series stays the
+// main one, behind the loading view, until the new one's history arrives.
+bool showsBarsOf(const Chart& chart, std::int64_t period) {
+    const auto frame = chart.timeFrameInfo();
+    return chart.mainCashItemSeries && chart.mainCashItemSeries->count() > 0 && frame &&
+           frame->period == period && chart.cashItem &&
+           chart.mainCashItemSeries->cashItem() == chart.cashItem && !chart.loadingNow;
+}
+
+// Notes a paint of the chart by Qt (the frame the user sees) while it shows
+// bars of the period.
+class BarsPaintWatch : public QObject {
+public:
+    BarsPaintWatch(Chart& chart, std::int64_t period) : chart_(chart), period_(period) {
+        chart_.installEventFilter(this);
+    }
+    ~BarsPaintWatch() override { chart_.removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &chart_ && event->type() == QEvent::Paint && showsBarsOf(chart_, period_)) {
+            painted = true;
+        }
+        return false;
+    }
+
+private:
+    Chart& chart_;
+    std::int64_t period_;
+};
+
+// Runs the main thread's events until the chart shows bars of the period
+// and they are painted: by Qt, when its repaint came with the events that
+// brought the bars, or else by painting the chart once. False after 10 s
+// without them. A frame Qt painted is not painted again: no user sees a
+// second one.
 bool paintWhenBarsArrive(Chart& chart, std::int64_t period, QImage& image) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    BarsPaintWatch watch(chart, period);
     while (std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const auto frame = chart.timeFrameInfo();
-        if (chart.mainCashItemSeries && chart.mainCashItemSeries->count() > 0 && frame &&
-            frame->period == period && chart.cashItem &&
-            chart.mainCashItemSeries->cashItem() == chart.cashItem && !chart.loadingNow) {
+        if (!showsBarsOf(chart, period)) {
+            continue;
+        }
+        if (!watch.painted) {
             if (image.size() != chart.size()) {
                 image = QImage(chart.size(), QImage::Format_ARGB32_Premultiplied);
             }
             chart.refresh(false, false);
             chart.render(&image);
-            if (!chart.mainCashItemSeries->chartScreenData().storage.empty()) {
-                return true;
-            }
         }
+        if (!chart.mainCashItemSeries->chartScreenData().storage.empty()) {
+            return true;
+        }
+        watch.painted = false;
     }
-    const auto frame = chart.timeFrameInfo();
     return false;
 }
 

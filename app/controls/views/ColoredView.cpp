@@ -15,7 +15,20 @@ ColoredView::ColoredView(QWidget* parent)
 void ColoredView::setBackgroundColor(const QColor& color) {
     backgroundColor_ = color;
     ownBackground_ = true;
+    followFill();
     update();
+}
+
+void ColoredView::setOpaqueWhenSolid(bool on) {
+    opaqueWhenSolid_ = on;
+    followFill();
+}
+
+void ColoredView::followFill() {
+    // An opaque kind keeps the attribute it set itself.
+    if (!isOpaque()) {
+        setAttribute(Qt::WA_OpaquePaintEvent, opaqueWhenSolid_ && fillsSolid());
+    }
 }
 
 void ColoredView::changeEvent(QEvent* event) {
@@ -27,6 +40,7 @@ void ColoredView::changeEvent(QEvent* event) {
         if (!ownBorder_) {
             borderedColor_ = Colors::shared().borderColor();
         }
+        followFill();
         update();
     }
 }
@@ -70,6 +84,7 @@ RoundedColoredView::RoundedColoredView(QWidget* parent) : ColoredView(parent) {}
 
 void RoundedColoredView::setCornerRadius(double radius) {
     cornerRadius_ = radius;
+    followFill();
     update();
 }
 

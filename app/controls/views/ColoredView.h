@@ -30,6 +30,13 @@ public:
 
     // Whether the view paints every pixel of its bounds opaquely.
     virtual bool isOpaque() const { return false; }
+    // Whether its fill paints every pixel of its bounds in an opaque colour:
+    // square corners and a colour without transparency (a border is drawn
+    // over the fill).
+    bool fillsSolid() const { return backgroundColor_.alpha() == 255 && cornerRadiusForPainting() <= 0; }
+    // On: the view tells Qt it paints all its pixels whenever its fill is
+    // solid, so that what lies under it is not painted. Off until set.
+    void setOpaqueWhenSolid(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +44,9 @@ protected:
     virtual double cornerRadiusForPainting() const { return 0; }
     // Colours nobody set follow a switch of the theme.
     void changeEvent(QEvent* event) override;
+    // Tells Qt whether the view paints all its pixels, after a change of
+    // its fill (see setOpaqueWhenSolid).
+    void followFill();
 
 private:
     QColor backgroundColor_;
@@ -45,6 +55,7 @@ private:
     // Whether an owner set the colours; until then they are the theme's.
     bool ownBackground_ = false;
     bool ownBorder_ = false;
+    bool opaqueWhenSolid_ = false;
 };
 
 // A ColoredView that tells Qt it paints all its pixels.

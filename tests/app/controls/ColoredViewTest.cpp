@@ -60,6 +60,35 @@ TEST_F(ColoredViewTest, ARoundedViewIsSquareUntilItsRadiusIsSet) {
     EXPECT_EQ(test::savePicture(well, "rounded-view.png").pixelColor(0, 0), QColor(Qt::white));
 }
 
+TEST_F(ColoredViewTest, AViewAskedToTellsQtItIsOpaqueOnlyWhileItsFillIsSolid) {
+    // Qt paints nothing under a view it is told is opaque: that holds only
+    // while the fill covers every pixel (an opaque colour, square corners).
+    ColoredView plain;
+    plain.setBackgroundColor(QColor(10, 200, 10));
+    EXPECT_FALSE(plain.testAttribute(Qt::WA_OpaquePaintEvent)) << "not asked";
+    plain.setOpaqueWhenSolid(true);
+    EXPECT_TRUE(plain.testAttribute(Qt::WA_OpaquePaintEvent));
+    plain.setBackgroundColor(QColor(10, 200, 10, 254));
+    EXPECT_FALSE(plain.testAttribute(Qt::WA_OpaquePaintEvent)) << "translucent";
+    plain.setBackgroundColor(QColor(10, 200, 10));
+    EXPECT_TRUE(plain.testAttribute(Qt::WA_OpaquePaintEvent));
+    plain.setOpaqueWhenSolid(false);
+    EXPECT_FALSE(plain.testAttribute(Qt::WA_OpaquePaintEvent)) << "no longer asked";
+
+    RoundedColoredView rounded;
+    rounded.setBackgroundColor(Qt::black);
+    rounded.setOpaqueWhenSolid(true);
+    EXPECT_TRUE(rounded.testAttribute(Qt::WA_OpaquePaintEvent)) << "square until a radius is set";
+    rounded.setCornerRadius(4);
+    EXPECT_FALSE(rounded.testAttribute(Qt::WA_OpaquePaintEvent)) << "rounded";
+
+    // An opaque kind stays opaque, asked or not.
+    OpaqueColoredView opaque;
+    opaque.setBackgroundColor(QColor(10, 200, 10, 100));
+    opaque.setOpaqueWhenSolid(false);
+    EXPECT_TRUE(opaque.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
 TEST_F(ColoredViewTest, AnInvisibleScrollerTakesNoRoom) {
     QScrollArea area;
     area.setFrameShape(QFrame::NoFrame);
