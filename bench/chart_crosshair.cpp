@@ -271,7 +271,9 @@ void BM_ChartCrossHairRoad(benchmark::State& state) {
 BENCHMARK(BM_ChartCrossHairRoad)->Unit(benchmark::kMillisecond);
 
 // By hand: the composed lower layers kept, the last crosshair's strips
-// restored from them, the new crosshair drawn.
+// restored from them, the new crosshair drawn (straight over the kept
+// pixels: its strips are not restored first, which a widget's repaint of a
+// region, possibly widened by Qt, cannot rely on).
 void BM_StripCrossHairMoves(benchmark::State& state) {
     const auto chart = crossChart();
     const QRectF area = chartArea(*chart);
@@ -294,6 +296,14 @@ void BM_StripCrossHairMoves(benchmark::State& state) {
     const QImage below = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage view = below.copy();
     std::vector<QRect> strips;
+    // The pixels of the strips restored and drawn anew, as painted_px of
+    // the chart's road counts them.
+    double pixels = 0;
+    const auto add = [&pixels](const std::vector<QRect>& list) {
+        for (const QRect& strip : list) {
+            pixels += static_cast<double>(strip.width()) * strip.height();
+        }
+    };
     for (auto _ : state) {
         for (int i = 0; i < kCrossMoves; ++i) {
             const QPointF at = pathPoint(i, area);
@@ -301,6 +311,7 @@ void BM_StripCrossHairMoves(benchmark::State& state) {
             for (const QRect& strip : strips) {
                 painter.drawImage(strip.topLeft(), below, strip);
             }
+            add(strips);
             strips.clear();
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(pen.qPen());
@@ -324,10 +335,13 @@ void BM_StripCrossHairMoves(benchmark::State& state) {
             painter.drawText(timeRect, Qt::AlignCenter, time);
             strips.push_back(priceRect.toAlignedRect());
             strips.push_back(timeRect.toAlignedRect());
+            add(strips);
             painter.end();
         }
         benchmark::DoNotOptimize(view.constBits());
     }
+    state.counters["painted_px"] =
+        pixels / std::max<double>(1, static_cast<double>(state.iterations()) * kCrossMoves);
     state.SetItemsProcessed(state.iterations() * kCrossMoves);
 }
 BENCHMARK(BM_StripCrossHairMoves)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,12 @@ bool ChartBaseRenderer::addTopInk(std::vector<QRectF>& /*areas*/, ChartWindow* /
     return drawsNothing_;
 }
 
+bool ChartBaseRenderer::addTopInkState(std::vector<double>& /*state*/, ChartWindow* /*window*/,
+                                       const ChartWindowContainerBase& /*container*/,
+                                       const ChartRendererDrawingAdvancedParams* /*params*/) const {
+    return false;
+}
+
 bool ChartBaseRenderer::findMinMax(double& min, double& max, std::map<double, double>&,
                                    std::map<double, double>&, ChartWindow*) {
     min = std::numeric_limits<double>::max();

@@ -54,6 +54,15 @@ public:
     virtual bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window,
                            const ChartWindowContainerBase& container,
                            const ChartRendererDrawingAdvancedParams* params) const;
+    // With addTopInk: appends values that tell the renderer's drawing on the
+    // top layer in its present state from any other it makes over the same
+    // areas, and answers whether it can. A renderer whose areas and values
+    // are those of the last pass is left out of a repaint of the top layer
+    // alone (its pixels stay). The base cannot tell: the renderer's ink is
+    // repainted at each such repaint.
+    virtual bool addTopInkState(std::vector<double>& state, ChartWindow* window,
+                                const ChartWindowContainerBase& container,
+                                const ChartRendererDrawingAdvancedParams* params) const;
     // The range of the values shown in the pane's visible bars, true when
     // there is one; `topRoom`/`bottomRoom` map a value to the points a label
     // there needs above/below it. The default sets min to the greatest finite

@@ -175,30 +175,37 @@ bool ChartCrossHairRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* 
     if (!shows(window, params)) {
         return true;
     }
-    // Strips with a pixel and the pen's width to spare: the lines, the
-    // labels (the time label anywhere along the time scale: its width is
-    // the text's).
+    // The lines' own pixels (the chart adds a pixel round each) and the
+    // labels with a pixel and the pen's width to spare (the time label
+    // anywhere along the time scale: its width is the text's). Each pixel
+    // more of a line's strip is a row or column across the view repainted
+    // twice a move.
     const double spare = 1 + std::max(1.0, trackPen.lineWidth);
     const QRectF client = window->clientRectangle();
     const QPointF pointer = *params->cursorPosition;
-    areas.emplace_back(client.left(), pointer.y() - spare, client.width(), 2 * spare);
+    // The rows drawTrackPriceLine puts its image on, as wide as the pane.
+    const double rows = std::max(1.0, std::trunc(trackPen.lineWidth));
+    areas.emplace_back(std::trunc(client.left()), std::trunc(pointer.y()) - static_cast<int>(rows) / 2,
+                       client.width() + 1, rows);
     areas.push_back(priceLabelRect(*window, pointer.y()).adjusted(-spare, -spare, spare, spare));
     if (showTrackTimeLine && client.left() < pointer.x() && pointer.x() < client.right()) {
-        // One strip from the first pane's top to the last one's bottom.
+        // One strip from the first pane's top to the last one's bottom, the
+        // pen's width about the pointer (an aliased line lights the pixels
+        // whose centres it covers), its caps to spare at the ends.
         QRectF panes;
         for (const auto& pane : container.windows) {
             if (pane) {
                 panes = panes.isNull() ? pane->clientRectangle() : panes.united(pane->clientRectangle());
             }
         }
-        areas.emplace_back(pointer.x() - spare, panes.top() - spare, 2 * spare, panes.height() + 2 * spare);
+        const double wide = std::max(1.0, trackPen.lineWidth);
+        areas.emplace_back(pointer.x() - wide / 2, panes.top() - spare, wide, panes.height() + 2 * spare);
     }
     if (params->hoverWindowXValue && chart.series && chart.timeScaleRectangle) {
         // The label of the text it shows now, measured as drawTimeLabel
         // measures it.
         const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
-        const double advance =
-            QFontMetricsF(font).horizontalAdvance(timeLabelText(*window, *params->hoverWindowXValue));
+        const double advance = textAdvance(font, timeLabelText(*window, *params->hoverWindowXValue));
         const QRectF label = timeLabelRect(advance, chart.timeScaleRectangle(), client, pointer.x());
         areas.push_back(label.adjusted(-spare, -spare, spare, spare));
     }
@@ -349,8 +356,7 @@ void ChartCrossHairRenderer::drawTimeLabel(QPainter& painter, const QString& tex
     }
     const QRectF timeScale = chart.timeScaleRectangle ? chart.timeScaleRectangle() : QRectF();
     const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
-    const QFontMetricsF metrics(font);
-    const double advance = metrics.horizontalAdvance(text);
+    const double advance = textAdvance(font, text);
     const QRectF rect = timeLabelRect(advance, timeScale, bounds, x);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -416,8 +422,22 @@ void ChartCrossHairRenderer::drawPriceLabel(QPainter& painter, const QString& te
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(labelRect, trackPen.color);
-    crossHairDrawLabel(painter, text, labelRect, font, trackCursorFontBrush, trackPen.color, labelPictures);
+    crossHairDrawLabel(painter, text, labelRect, font, trackCursorFontBrush, trackPen.color, labelPictures,
+                       textAdvance(font, text));
     painter.restore();
+}
+
+double ChartCrossHairRenderer::textAdvance(const QFont& font, const QString& text) const {
+    if (font != advanceFont_ || advances_.size() >= kKeptAdvances) {
+        advances_.clear();
+        advanceFont_ = font;
+    }
+    if (const auto found = advances_.constFind(text); found != advances_.cend()) {
+        return found.value();
+    }
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    advances_.insert(text, advance);
+    return advance;
 }
 
 QString ChartCrossHairRenderer::crosshairPriceText(double value, const ChartWindow& pane,

@@ -146,8 +146,17 @@ private:
     // The time label's text of a bar time for a period, zone and locale.
     static QString barTimeText(const Date& date, std::int64_t period, const std::string& zone,
                                const std::string& locale);
+    // The text's advance in the font, as QFontMetricsF measures it: each
+    // label's text is measured for its place before the move's repaint and
+    // again as it is drawn.
+    double textAdvance(const QFont& font, const QString& text) const;
     // The time label's texts of bar times, for one zone, locale and period.
     mutable BarTimeTexts timeTexts_{4096};
+    // The advances measured in `advanceFont_`, dropped when it changes or
+    // they grow to kKeptAdvances.
+    static constexpr qsizetype kKeptAdvances = 4096;
+    mutable QFont advanceFont_;
+    mutable QHash<QString, double> advances_;
 };
 
 } // namespace quantelo

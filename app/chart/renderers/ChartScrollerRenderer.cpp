@@ -209,6 +209,26 @@ void ChartScrollerRenderer::moveTo(ChartMouseEvent& event, bool userDrag, double
     }
 }
 
+bool ChartScrollerRenderer::addTopInkState(std::vector<double>& state, ChartWindow*,
+                                           const ChartWindowContainerBase&,
+                                           const ChartRendererDrawingAdvancedParams*) const {
+    const bool overlay = overlayStyle();
+    const double k = knobWidth();
+    const bool fits = !(rectangle.width() < k);
+    const bool shown = overlay ? isScrolling || showsKnob() : mouseIn;
+    state.insert(state.end(), {visible() ? 1.0 : 0.0, overlay ? 1.0 : 0.0, rectangle.left(), rectangle.top(),
+                               rectangle.width(), rectangle.height(), k, fits ? knobX() : 0.0,
+                               shown ? 1.0 : 0.0, scrollPadding});
+    for (const QColor& colour : {scrollerBorderColor, scrollerBackgroundColor, scrollerKnobHighlightedColor,
+                                 scrollerKnobLegacyColor, scrollerKnobHighlightedLegacyColor}) {
+        const QRgba64 channels = colour.rgba64();
+        state.insert(state.end(),
+                     {static_cast<double>(channels.red()), static_cast<double>(channels.green()),
+                      static_cast<double>(channels.blue()), static_cast<double>(channels.alpha())});
+    }
+    return true;
+}
+
 bool ChartScrollerRenderer::processMouseDown(ChartMouseEvent& event) {
     mouseDownLocation = event.location;
     ChartWindow* window = chart.mainWindow ? chart.mainWindow() : nullptr;

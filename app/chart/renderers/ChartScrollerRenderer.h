@@ -51,6 +51,11 @@ public:
     // Its strip while it shows.
     bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
                    const ChartRendererDrawingAdvancedParams* params) const override;
+    // What draw reads: the strip, the style, the knob's size, place and
+    // whether it shows, the colours.
+    bool addTopInkState(std::vector<double>& state, ChartWindow* window,
+                        const ChartWindowContainerBase& container,
+                        const ChartRendererDrawingAdvancedParams* params) const override;
     bool processMouseDown(ChartMouseEvent& event) override;
     bool processScrollWheel(ChartMouseEvent& event) override;
     bool processMouseUp(ChartMouseEvent& event) override;

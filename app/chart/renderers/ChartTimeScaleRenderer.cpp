@@ -386,8 +386,8 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
             qPenOf(Pen::make(settings->scaleAxisPen.color, lineWidth, settings->scaleAxisPen.dashStyle)));
         painter.drawLines(nails);
         if (!lines.isEmpty()) {
-            // The clip in device pixels when it is only this one (the runs
-            // are set only on a painter without a transform).
+            // The clip when it is only this one (the runs are set only on a
+            // painter moved by whole pixels at most).
             gridColumns_.draw(painter, qPenOf(settings->scaleGridPen), lines,
                               clippedBefore ? std::nullopt : std::optional<QRectF>(clip), &gridPixelRuns);
             // The lines stroked (not set as runs): their columns' areas tell

@@ -4,11 +4,15 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace quantelo {
 
@@ -21,16 +25,59 @@ constexpr int kLineColumn = 2;
 // Columns kept per pen before they are all dropped.
 constexpr std::size_t kMostColumns = 64;
 
-// The image the painter writes straight into, or null.
-QImage* straightImage(QPainter& painter, const QPen& pen) {
-    if (!penpixels::paintsStraight(painter) || painter.opacity() != 1.0 ||
+// The image a painter writes straight into: its own, or the one a widget's
+// paint goes to (the window's backing store, a render's target), with the
+// painter's origin a whole number of pixels into it and the system clip Qt
+// set for the widget (image pixels; none for an image's own painter).
+struct StraightImage {
+    QImage* image = nullptr;
+    QPoint origin;
+    std::optional<QRect> systemClip;
+};
+
+std::optional<StraightImage> straightImage(QPainter& painter, const QPen& pen) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver || pen.widthF() > 1 ||
-        pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern || painter.device() == nullptr ||
-        painter.device()->devType() != QInternal::Image) {
-        return nullptr;
+        pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern) {
+        return std::nullopt;
     }
-    auto* image = static_cast<QImage*>(painter.device());
-    return image->format() == QImage::Format_ARGB32_Premultiplied && image->isDetached() ? image : nullptr;
+    // A whole-pixel move alone: the stroker puts a line's pixels that many
+    // pixels away.
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy())) {
+        return std::nullopt;
+    }
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return std::nullopt;
+    }
+    auto* image = static_cast<QImage*>(device);
+    // A window's image is often RGB32: the raster engine blends onto it as
+    // onto a premultiplied image whose pixels are all opaque.
+    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
+        !image->isDetached()) {
+        return std::nullopt;
+    }
+    StraightImage target{image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy())),
+                         std::nullopt};
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        // Pixels only inside one rectangle can be told apart cheaply.
+        if (system.rectCount() != 1) {
+            return std::nullopt;
+        }
+        target.systemClip = system.boundingRect();
+    }
+    return target;
+}
+
+// A line moved to the image's pixels.
+QLineF onImage(const QLineF& line, QPoint origin) {
+    return QLineF(line.x1() + origin.x(), line.y1() + origin.y(), line.x2() + origin.x(),
+                  line.y2() + origin.y());
 }
 
 // x·a/255 on each channel, rounded as the raster engine's solid fill does.
@@ -133,13 +180,19 @@ bool independent(const QList<QLineF>& lines) {
 // The pixels of the image a draw may set: none when the painter clips
 // without the caller saying where. Pixels wholly inside the clip are drawn,
 // wholly outside are not; a pixel the clip's edge cuts is left to the stroker.
-std::optional<ClipPixels> clipPixels(const QPainter& painter, const QImage* image,
+std::optional<ClipPixels> clipPixels(const QPainter& painter, const std::optional<StraightImage>& target,
                                      std::optional<QRectF> clip) {
-    if (image == nullptr || (painter.hasClipping() && !clip)) {
+    if (!target || (painter.hasClipping() && !clip)) {
         return std::nullopt;
     }
-    const QRectF whole(0, 0, image->width(), image->height());
-    return ClipPixels::of(whole.intersected(clip ? *clip : whole));
+    QRectF bounds(0, 0, target->image->width(), target->image->height());
+    if (clip) {
+        bounds = bounds.intersected(clip->translated(target->origin));
+    }
+    if (target->systemClip) {
+        bounds = bounds.intersected(QRectF(*target->systemClip));
+    }
+    return ClipPixels::of(bounds);
 }
 
 } // namespace
@@ -205,8 +258,8 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
     setLastDraw_ = 0;
     strokedLastDraw_.clear();
     painter.setPen(pen);
-    QImage* image = straightImage(painter, pen);
-    const std::optional<ClipPixels> pixels = clipPixels(painter, image, clip);
+    const std::optional<StraightImage> straight = straightImage(painter, pen);
+    const std::optional<ClipPixels> pixels = clipPixels(painter, straight, clip);
     if (!pixels || !independent(lines)) {
         painter.drawLines(lines);
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -219,6 +272,8 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
         pen_ = pen;
     }
     const double most = 1 << 24;
+    QImage* image = straight->image;
+    const QPoint origin = straight->origin;
     const Pixels target{image->bits(), image->bytesPerLine()};
     // Lines one after another of one pattern (a grid's columns) are written
     // a row across them all at a time: down a column each pixel lies a row's
@@ -248,11 +303,11 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
     };
     QList<QLineF> stroked;
     for (qsizetype index = 0; index < lines.size(); ++index) {
-        const QLineF& line = lines[index];
         const auto stroke = [&] {
-            stroked.append(line);
+            stroked.append(lines[index]);
             strokedLastDraw_.push_back(index);
         };
+        const QLineF line = onImage(lines[index], origin);
         const double x = line.x1();
         const double grid = x * 64;
         const std::int64_t cell = grid >= 0 && grid < most * 64 ? static_cast<std::int64_t>(grid) >> 6 : -1;
@@ -292,7 +347,8 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
                 const int first = std::max(from, pixels->inTop);
                 const int last = std::min(to, pixels->inBottom);
                 if (first < last) {
-                    setPixels->push_back({at, first, last, kept.colour});
+                    setPixels->push_back(
+                        {at - origin.x(), first - origin.y(), last - origin.y(), kept.colour});
                 }
             }
         }
@@ -308,9 +364,10 @@ void VerticalLineRuns::drawEach(QPainter& painter, const QPen& pen, const QList<
                                 std::optional<QRectF> clip) {
     setLastDraw_ = 0;
     painter.setPen(pen);
-    QImage* image =
-        pen.style() == Qt::SolidLine && pen.capStyle() == Qt::FlatCap ? straightImage(painter, pen) : nullptr;
-    const std::optional<ClipPixels> pixels = clipPixels(painter, image, clip);
+    const std::optional<StraightImage> straight =
+        pen.style() == Qt::SolidLine && pen.capStyle() == Qt::FlatCap ? straightImage(painter, pen)
+                                                                      : std::nullopt;
+    const std::optional<ClipPixels> pixels = clipPixels(painter, straight, clip);
     if (!pixels) {
         for (const QLineF& line : lines) {
             painter.drawLine(line);
@@ -328,17 +385,18 @@ void VerticalLineRuns::drawEach(QPainter& painter, const QPen& pen, const QList<
         solidColour_ = reinterpret_cast<const QRgb*>(probe.constScanLine(1))[1];
         solidPen_ = pen;
     }
-    const double width = image->width();
-    const double height = image->height();
-    const Pixels target{image->bits(), image->bytesPerLine()};
-    for (const QLineF& line : lines) {
+    const double width = straight->image->width();
+    const double height = straight->image->height();
+    const Pixels target{straight->image->bits(), straight->image->bytesPerLine()};
+    for (const QLineF& given : lines) {
+        const QLineF line = onImage(given, straight->origin);
         const double x = line.x1();
         const double upper = std::min(line.y1(), line.y2());
         const double lower = std::max(line.y1(), line.y2());
         // A line of no length is a point; lines near or past the image's
         // edges are cut by the stroker first.
         if (line.x2() != x || !(x >= 0 && x < width && upper >= 0 && lower <= height && upper < lower)) {
-            painter.drawLine(line);
+            painter.drawLine(given);
             continue;
         }
         const int at = static_cast<int>(penpixels::pixel(x));
@@ -349,7 +407,7 @@ void VerticalLineRuns::drawEach(QPainter& painter, const QPen& pen, const QList<
             continue;
         }
         if (pixels->cuts(at, from, to)) {
-            painter.drawLine(line);
+            painter.drawLine(given);
             continue;
         }
         target.setRun(at, from, to, *solidColour_, *pixels);

@@ -27,18 +27,21 @@ namespace quantelo {
 // A solid line drawn on its own lights a plain run, found without a picture.
 //
 // Only where that gives the stroker's own pixels: a straight raster painter
-// (no antialiasing, no transform) on an ARGB32 premultiplied image, opacity
-// 1, source-over, a solid pen no wider than a pixel, x on the 1/64 grid and
-// the line's pixels clear of the clip's edges and of the image's sides.
-// Every other line is handed to the stroker.
+// (no antialiasing, no transform but a move by whole pixels) onto an ARGB32
+// premultiplied or RGB32 image (its own, or the one a widget's paint goes to, inside
+// a system clip of one rectangle), opacity 1, source-over, a solid pen no
+// wider than a pixel, x on the 1/64 grid and the line's pixels clear of the
+// clip's edges and of the image's sides. Every other line is handed to the
+// stroker.
 class VerticalLineRuns {
 public:
     // Draws `lines` (each with p1.x() == p2.x()) with `pen`. `clip`: the
-    // painter's clip when it has one, in device pixels; with a clip the
-    // caller cannot name, pass none (every line then goes to the stroker).
-    // `setPixels`, when given, gets the runs of device pixels each line set
-    // as runs lit, cut to the clip, top to bottom a line: outside them such a
-    // line put no ink. Lines handed to the stroker add nothing.
+    // painter's clip when it has one, in the painter's pixels; with a clip
+    // the caller cannot name, pass none (every line then goes to the
+    // stroker). `setPixels`, when given, gets the runs of pixels (the
+    // painter's) each line set as runs lit, cut to the clip, top to bottom a
+    // line: outside them such a line put no ink. Lines handed to the stroker
+    // add nothing.
     void draw(QPainter& painter, const QPen& pen, const QList<QLineF>& lines, std::optional<QRectF> clip,
               std::vector<PixelRun>* setPixels = nullptr);
 

@@ -48,6 +48,7 @@
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "chart/view/ScreenPointsConverterFactory.h"
 #include "controls/datasource/DataSourceArrowButtonView.h"
+#include "controls/views/ColoredView.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
@@ -85,6 +86,7 @@
 #include <iostream>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -533,6 +535,7 @@ void Chart::endLoading() {
         emptyView->setLoading(false);
     }
     updateEmptyLabel();
+    keepEmptyViewInStep(false);
 }
 
 void Chart::productStatusChanged(const Notification& notification) {
@@ -724,7 +727,7 @@ void Chart::forEachTopRenderer(Each&& each) {
     }
 }
 
-std::optional<QRegion> Chart::topInkNow() {
+std::optional<Chart::TopInk> Chart::topInkNow() {
     // What the renderers read to place their drawing, without the price
     // scales' layout a drawing pass makes.
     ChartRendererDrawingAdvancedParams params;
@@ -735,34 +738,110 @@ std::optional<QRegion> Chart::topInkNow() {
     params.hoverWindowYValue = hoverWindowYValue;
     params.chart = this;
     params.cursorPosition = cursorPosition;
-    std::vector<QRectF> areas;
+    TopInk ink;
     bool told = true;
     forEachTopRenderer([&](const ChartBaseRenderer& renderer, ChartWindow* window,
                            const ChartWindowContainerBase& container) {
-        told = told && renderer.addTopInk(areas, window, container, &params);
+        if (!told) {
+            return;
+        }
+        TopInk::Part part{&renderer, window, ink.areas.size(), 0, ink.states.size(), 0, false};
+        told = renderer.addTopInk(ink.areas, window, container, &params);
+        part.to = ink.areas.size();
+        part.stated = told && renderer.addTopInkState(ink.states, window, container, &params);
+        if (!part.stated) {
+            ink.states.resize(part.stateFrom);
+        }
+        part.stateTo = ink.states.size();
+        ink.parts.push_back(part);
     });
     if (!told) {
         return std::nullopt;
     }
-    // In whole pixels with one to spare round each: antialiased edges.
-    QRegion ink;
+    return ink;
+}
+
+namespace {
+
+bool sameArea(const QRectF& a, const QRectF& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+} // namespace
+
+bool Chart::TopInk::operator==(const TopInk& other) const {
+    return parts == other.parts && states == other.states && std::ranges::equal(areas, other.areas, sameArea);
+}
+
+QRegion Chart::topInkPixels(const TopInk& ink, std::size_t from, std::size_t to) const {
+    QRegion pixels;
     const QRect view = rect();
-    for (const QRectF& area : areas) {
+    for (std::size_t i = from; i < to; ++i) {
+        const QRectF& area = ink.areas[i];
         if (area.isValid() && !area.isEmpty()) {
-            ink += area.toAlignedRect().adjusted(-1, -1, 1, 1) & view;
+            pixels += area.toAlignedRect().adjusted(-1, -1, 1, 1) & view;
         }
     }
-    return ink;
+    return pixels;
+}
+
+bool Chart::topInkStays(const TopInk& then, const TopInk& now, std::size_t i) {
+    const TopInk::Part& before = then.parts[i];
+    const TopInk::Part& after = now.parts[i];
+    const auto range = [](const auto& list, std::size_t from, std::size_t to) {
+        return std::span(list.data() + from, to - from);
+    };
+    return before.stated && after.stated &&
+           std::ranges::equal(range(then.areas, before.from, before.to),
+                              range(now.areas, after.from, after.to), sameArea) &&
+           std::ranges::equal(range(then.states, before.stateFrom, before.stateTo),
+                              range(now.states, after.stateFrom, after.stateTo));
+}
+
+bool Chart::TopInk::sameRenderers(const TopInk& other) const {
+    return std::ranges::equal(parts, other.parts, [](const Part& a, const Part& b) {
+        return a.renderer == b.renderer && a.window == b.window;
+    });
+}
+
+QRegion Chart::topInkChanged(const TopInk& then, const TopInk& now) const {
+    if (!then.sameRenderers(now)) {
+        return topInkPixels(then, 0, then.areas.size()) + topInkPixels(now, 0, now.areas.size());
+    }
+    QRegion changed;
+    for (std::size_t i = 0; i < now.parts.size(); ++i) {
+        if (!topInkStays(then, now, i)) {
+            changed += topInkPixels(then, then.parts[i].from, then.parts[i].to);
+            changed += topInkPixels(now, now.parts[i].from, now.parts[i].to);
+        }
+    }
+    return changed;
+}
+
+void Chart::markTopUndrawn(const QRegion& region) {
+    topUndrawn_.clear();
+    if (!askedInk_ || !topInk_ || !topInk_->sameRenderers(*askedInk_)) {
+        return;
+    }
+    const TopInk& then = *topInk_;
+    const TopInk& now = *askedInk_;
+    for (std::size_t i = 0; i < now.parts.size(); ++i) {
+        const TopInk::Part& part = now.parts[i];
+        if (topInkStays(then, now, i) && !topInkPixels(now, part.from, part.to).intersects(region)) {
+            topUndrawn_.emplace_back(part.renderer, part.window);
+        }
+    }
 }
 
 void Chart::updateTopLayer() {
     // The lower layers are kept composed and stay: only what the top layer
-    // drew last and what it will draw now are repainted.
+    // drew last and what it will draw now are repainted, of the renderers
+    // whose drawing changes.
     bool lowerDue = belowDirty_;
     for (std::size_t i = 0; i < static_cast<std::size_t>(ChartLayerKind::top); ++i) {
         lowerDue = lowerDue || layers_[i].needsDisplay;
     }
-    std::optional<QRegion> now = lowerDue || !topInk_ ? std::nullopt : topInkNow();
+    std::optional<TopInk> now = lowerDue || !topInk_ ? std::nullopt : topInkNow();
     if (!now) {
         update();
         return;
@@ -771,7 +850,14 @@ void Chart::updateTopLayer() {
     // images, drawn again first: at the strips' paint their drawing would
     // leave the rest of the view to a whole repaint.
     rebuildStaleLayerImages();
-    update(*now + *topInk_);
+    QRegion changed = topInkChanged(*topInk_, *now);
+    if (changed.isEmpty()) {
+        // Nothing tells a change: the repaint asked is made all the same.
+        changed = topInkPixels(*topInk_, 0, topInk_->areas.size()) + topInkPixels(*now, 0, now->areas.size());
+    }
+    update(changed);
+    askedInk_ = std::move(now);
+    askedPixels_ = changed;
 }
 
 void Chart::applyBackingScale(double scale) {
@@ -990,22 +1076,55 @@ void Chart::paintEvent(QPaintEvent* event) {
         paintLowerLayerImages(painter, pixels, region, whole);
     }
     topPassTold = false;
+    if (!whole) {
+        markTopUndrawn(region);
+    }
     paintLayer(ChartLayerKind::top, painter);
+    topUndrawn_.clear();
     layers_[top].needsDisplay = false;
     ++paintCounts_[top];
-    // Where the pass drew, for the next repaint of the top layer alone; ink
-    // outside the strips (a state changed with no repaint asked) follows.
-    topInk_ = topPassTold ? topInkNow() : std::nullopt;
-    if (topInk_ && !whole) {
-        const QRegion outside = *topInk_ - region;
-        if (!outside.isEmpty()) {
-            update(outside);
-        }
+    // Where and what the pass drew, for the next repaint of the top layer
+    // alone. Ink that changed since the last pass outside the strips (a
+    // state changed with no repaint asked) follows.
+    std::optional<TopInk> drawn = topPassTold ? topInkNow() : std::nullopt;
+    QRegion outside;
+    if (drawn && !whole) {
+        // What changed is what was asked when the pass drew the ink asked
+        // for (against the same last pass).
+        const QRegion changed = askedInk_ && *askedInk_ == *drawn ? askedPixels_
+                                : topInk_                         ? topInkChanged(*topInk_, *drawn)
+                                          : topInkPixels(*drawn, 0, drawn->areas.size());
+        outside = changed - region;
+    }
+    topInk_ = std::move(drawn);
+    askedInk_.reset();
+    askedPixels_ = QRegion();
+    if (!outside.isEmpty()) {
+        update(outside);
     }
 }
 
 bool Chart::showsBars() const {
     return mainCashItemSeries && !mainCashItemSeries->indexList().empty() && !loadingNow;
+}
+
+void Chart::keepEmptyViewInStep(bool painting) {
+    if (!emptyView) {
+        return;
+    }
+    const bool bars = showsBars();
+    const bool changes = emptyView->isHidden() != bars;
+    if (changes) {
+        emptyView->setVisible(!bars);
+    }
+    // Shown, its solid background hides the view: Qt paints neither the view
+    // nor anything under it there. Not when a paint shows it, the only place
+    // a change made without a refresh is caught: the view's paints must go
+    // on, to hide it again.
+    ColoredView* cover = emptyView->backgroundColoredView();
+    if (cover != nullptr && (changes || !painting)) {
+        cover->setOpaqueWhenSolid(!bars && !painting);
+    }
 }
 
 bool Chart::lowerLayersDrawnAnew() const {
@@ -1159,7 +1278,8 @@ void Chart::paintLowerLayerImages(QPainter& painter, QSize pixels, const QRegion
         }
         if (whole) {
             painter.drawImage(QPointF(0, 0), below_);
-        } else {
+        } else if (!ChartLayerPixels::copyByRows(below_, region, backgroundColor.currentColor(), layerScale_,
+                                                 painter)) {
             // Part by part, each as the painter's only clip: the image is
             // copied row by row as a whole blit does, not span by span
             // through the strips' outline.
@@ -1217,6 +1337,7 @@ void Chart::loadHistory(bool forceReload) {
         emptyView->setLoading(true);
     }
     updateEmptyLabel();
+    keepEmptyViewInStep(false);
     params->forceReload = forceReload;
     params->needCheckSequenceNum = true;
 
@@ -1367,6 +1488,7 @@ bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool fail
                                           static_cast<std::int64_t>(mainCashItemSeries->indexList().size())));
     }
     mainCashItemSeries = made;
+    keepEmptyViewInStep(false);
     if (cashItemListener_) {
         cashItemListener_->setSeries(made);
     }
@@ -2033,10 +2155,10 @@ bool Chart::paintTools(QPainter& painter) {
 }
 
 void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
+    // Kept in step where bars come and go; a change made without a refresh
+    // is caught here.
+    keepEmptyViewInStep(true);
     if (showsBars()) {
-        if (emptyView && !emptyView->isHidden()) {
-            emptyView->hide();
-        }
         switch (kind) {
         case ChartLayerKind::extendedSession: {
             bool shaded = false;
@@ -2101,12 +2223,17 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
                 }
             }
             ChartPlateRenderer::readRows(plateRows);
-            forEachTopRenderer(
-                [&](ChartBaseRenderer& renderer, ChartWindow* window, ChartWindowContainerBase& container) {
-                    painter.save();
-                    renderer.draw(painter, window, container, params.get());
-                    painter.restore();
-                });
+            forEachTopRenderer([&](ChartBaseRenderer& renderer, ChartWindow* window,
+                                   ChartWindowContainerBase& container) {
+                if (!topUndrawn_.empty() && std::find(topUndrawn_.begin(), topUndrawn_.end(),
+                                                      std::pair<const ChartBaseRenderer*, const ChartWindow*>(
+                                                          &renderer, window)) != topUndrawn_.end()) {
+                    return;
+                }
+                painter.save();
+                renderer.draw(painter, window, container, params.get());
+                painter.restore();
+            });
             topPassTold = true;
             break;
         }
@@ -2115,9 +2242,6 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
         // The background alone: every frame composes the layers over it, so
         // no layer draws it (and none has ink to clear when bars come).
         layerPassDrewNothing = true;
-        if (emptyView && emptyView->isHidden()) {
-            emptyView->show();
-        }
     }
     if (chartTestObject) {
         // The snapshot UI tests read off the view.
@@ -2147,6 +2271,7 @@ void Chart::refresh(bool forcePriceScale, bool forceToolsLayer) {
         emptyView->setLoading(true);
         updateEmptyLabel();
     }
+    keepEmptyViewInStep(false);
     needCorrectI1 = true;
     setNeedsDisplay(ChartLayerKind::mainChart);
     setNeedsDisplay(ChartLayerKind::extendedSession);

@@ -442,6 +442,11 @@ private:
     void composeLowerLayers(QPainter& painter) const;
     // The main series has bars to show (none while loading).
     bool showsBars() const;
+    // The empty view shows while no bars show and hides once they do. Kept
+    // in step where that changes (`painting`: at a paint), before the
+    // repaint asked for: shown or hidden during a paint, it has Qt paint the
+    // view once more after it.
+    void keepEmptyViewInStep(bool painting);
     // A repaint of the whole view would draw every lower layer again: each
     // is due, the images are stale, or no pass draws and no layer left as
     // it is holds ink.
@@ -464,9 +469,45 @@ private:
     // layer, in drawing order, with the pane and container its draw gets.
     template <typename Each>
     void forEachTopRenderer(Each&& each);
-    // Where the top layer's renderers put ink in their present state, in
-    // whole pixels of the view; none when one of them does not tell.
-    std::optional<QRegion> topInkNow();
+    // The top layer's ink: each renderer's areas (view points) and, where it
+    // tells it, the state of its drawing, in drawing order.
+    struct TopInk {
+        struct Part {
+            const ChartBaseRenderer* renderer = nullptr;
+            const ChartWindow* window = nullptr;
+            // [from, to) of `areas`, [stateFrom, stateTo) of `states`.
+            std::size_t from = 0;
+            std::size_t to = 0;
+            std::size_t stateFrom = 0;
+            std::size_t stateTo = 0;
+            bool stated = false;
+            bool operator==(const Part&) const = default;
+        };
+        std::vector<Part> parts;
+        std::vector<QRectF> areas;
+        std::vector<double> states;
+        // The same renderers, areas (exactly) and states.
+        bool operator==(const TopInk& other) const;
+        // The same renderers with the same panes, in the same order.
+        bool sameRenderers(const TopInk& other) const;
+    };
+    // Where the top layer's renderers put ink in their present state; none
+    // when one of them does not tell.
+    std::optional<TopInk> topInkNow();
+    // The areas [from, to) of `ink` in whole pixels of the view, a pixel to
+    // spare round each (antialiased edges).
+    QRegion topInkPixels(const TopInk& ink, std::size_t from, std::size_t to) const;
+    // Where the top layer changes from `then` to `now`: both inks of each
+    // renderer whose areas or state changed or which does not tell its
+    // state; all of both when the renderers are not the same.
+    QRegion topInkChanged(const TopInk& then, const TopInk& now) const;
+    // Whether part `i` of both (the same renderer) told the same state and
+    // areas.
+    static bool topInkStays(const TopInk& then, const TopInk& now, std::size_t i);
+    // Marks the renderers to leave undrawn in a repaint of `region` alone:
+    // those whose areas and state, asked for, are the last pass's and lie
+    // outside the region (the painter's clip would drop all they draw).
+    void markTopUndrawn(const QRegion& region);
     // A repaint of the top layer: where it drew last and where it will
     // draw, or the whole view when the lower layers are due or a renderer
     // does not tell.
@@ -513,9 +554,17 @@ private:
     // The frame the layers were last set to.
     QRect layerFrame_;
     std::array<int, 5> paintCounts_{};
-    // Where the top layer drew at the last frame (view pixels); none when
-    // that is not known.
-    std::optional<QRegion> topInk_;
+    // Where and what the top layer drew at the last frame; none when that
+    // is not known.
+    std::optional<TopInk> topInk_;
+    // The ink the last repaint of the top layer alone was asked for and the
+    // view pixels asked, until the next pass: a pass that draws that ink
+    // leaves nothing to follow outside what was asked.
+    std::optional<TopInk> askedInk_;
+    QRegion askedPixels_;
+    // The top renderers (with their panes) the pass under way leaves
+    // undrawn.
+    std::vector<std::pair<const ChartBaseRenderer*, const ChartWindow*>> topUndrawn_;
     QPointer<QPushButton> accessControl_;
     QPointer<QPushButton> testMarkerButton_;
     std::vector<ObserverRegistration> observers_;

@@ -326,4 +326,49 @@ bool ChartLayerPixels::composeLowerLayersByRows(const std::array<ChartLayer, 5>&
     return true;
 }
 
+bool ChartLayerPixels::copyByRows(const QImage& from, const QRegion& region, const QColor& ground,
+                                  double scale, QPainter& painter) {
+    if (from.format() != QImage::Format_RGB32 || !writesByRows(painter, ground, scale)) {
+        return false;
+    }
+    auto& target = *static_cast<QImage*>(painter.paintEngine()->paintDevice());
+    if (!target.isDetached()) {
+        // Writing would detach it from the memory the painter paints on.
+        return false;
+    }
+    const QTransform& transform = painter.deviceTransform();
+    // Opaque pixels: the same bits in either format the target may have.
+    const QPoint origin(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    const int times = static_cast<int>(scale);
+    const qsizetype fromLine = from.bytesPerLine();
+    const qsizetype targetLine = target.bytesPerLine();
+    const uchar* source = from.constBits();
+    uchar* bits = target.bits();
+    const auto copy = [&](const QRect& pixels) {
+        if (pixels.isEmpty()) {
+            return;
+        }
+        const auto bytes = static_cast<std::size_t>(pixels.width()) * sizeof(quint32);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            std::memcpy(bits + (y + origin.y()) * targetLine + (pixels.left() + origin.x()) * 4,
+                        source + y * fromLine + pixels.left() * 4, bytes);
+        }
+    };
+    // The system clip (target pixels) bounds what the painter would touch.
+    const QRegion system = painter.paintEngine()->systemClip();
+    for (const QRect& part : region) {
+        // In pixels of `from`, cut to both images.
+        const QRect pixels = QRect(part.topLeft() * times, part.size() * times) & from.rect() &
+                             target.rect().translated(-origin);
+        if (system.isEmpty()) {
+            copy(pixels);
+            continue;
+        }
+        for (const QRect& allowed : system) {
+            copy(pixels & allowed.translated(-origin));
+        }
+    }
+    return true;
+}
+
 } // namespace quantelo

@@ -63,6 +63,14 @@ public:
     // whole number or a view that does not lie on whole pixels.
     static bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground,
                                          double scale, QPainter& painter);
+    // The parts of `region` (view points) of the opaque 32-bit `from`, one
+    // pixel a view pixel at `scale`, copied row by row straight into the
+    // image the painter paints on: the pixels drawing them with the painter
+    // gives, without a clip and a blit per part. False, with nothing done,
+    // where writesByRows does not hold, `from` is of another format or the
+    // painter's image shares its memory.
+    static bool copyByRows(const QImage& from, const QRegion& region, const QColor& ground, double scale,
+                           QPainter& painter);
 };
 
 } // namespace quantelo

@@ -464,5 +464,92 @@ TEST_F(ChartCrossHairRendererTest, APointerMoveRepaintsOnlyTheOldAndNewStrips) {
     EXPECT_TRUE((QRegion(chart_->rect()) - regions.painted).isEmpty());
 }
 
+// The strips a move repaints are the lines' own pixels with one to spare:
+// with each pen the window shows a whole repaint's picture after moves to
+// points inside and between pixels, in the main pane and a lower one.
+TEST_F(ChartCrossHairRendererTest, TheStripsHoldEveryPixelOfTheLinesWithEachPen) {
+    chart_->show();
+    const auto flush = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(chart_.get(), QEvent::UpdateRequest);
+    };
+    const QRectF main = chart_->mainWindow->clientRectangle();
+    const QRectF lower = pane(2).clientRectangle();
+    const std::vector<QPointF> path{
+        {main.left() + 100.5, main.top() + 60.5},   {main.left() + 101.25, main.top() + 61.75},
+        {main.left() + 240.75, main.top() + 150.0}, {main.left() + 241.0, main.top() + 149.5},
+        {lower.left() + 90.5, lower.center().y()},  {main.left() + 300.125, main.top() + 90.875},
+    };
+    const struct {
+        const char* what;
+        Pen pen;
+    } pens[] = {
+        {"the theme's dashes", Pen::make(kCrossHairLine, 1, DashStyle::shaped)},
+        {"solid, 1.5", Pen::make(kCrossHairLine, 1.5, DashStyle::solid)},
+        {"solid, 2", Pen::make(kCrossHairLine, 2, DashStyle::solid)},
+        {"dots, 3", Pen::make(kCrossHairLine, 3, DashStyle::dot)},
+    };
+    for (const auto& each : pens) {
+        SCOPED_TRACE(each.what);
+        crossHair_->trackPen = each.pen;
+        chart_->update();
+        flush();
+        for (const QPointF& at : path) {
+            SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+            QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(chart_.get(), &event);
+            flush();
+            const QImage shown =
+                chart_->screen()->grabWindow(chart_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = chart_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(shown.size(), whole.size());
+            EXPECT_TRUE(shown == whole);
+        }
+    }
+}
+
+// A renderer that tells its drawing's state stays out of a move's repaint
+// while that state and its ink stay: the scroller's strip, crossed by no
+// line, is not repainted; once its knob changes colour it is, and the window
+// shows a whole repaint's picture both times.
+TEST_F(ChartCrossHairRendererTest, AMoveRepaintsTheScrollerOnlyWhenItsDrawingChanges) {
+    crossHair_->updatePens(true);
+    ChartScrollerRenderer& scroller = *chart_->windowContainer->scrollerRenderer;
+    scroller.chart.overlayStyle = [] { return false; };
+    chart_->show();
+    const auto flush = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(chart_.get(), QEvent::UpdateRequest);
+    };
+    flush();
+    const QRectF main = chart_->mainWindow->clientRectangle();
+    const QRectF strip = scroller.rectangle;
+    ASSERT_FALSE(strip.isEmpty());
+    // Away from both vertical lines.
+    const QPoint onTheStrip(static_cast<int>(main.left() + main.width() * 0.8),
+                            static_cast<int>(strip.center().y()));
+    const auto move = [&](QPointF at) {
+        CrossHairPaintRegions regions;
+        chart_->installEventFilter(&regions);
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart_.get(), &event);
+        flush();
+        chart_->removeEventFilter(&regions);
+        const QImage shown =
+            chart_->screen()->grabWindow(chart_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = chart_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == whole);
+        return regions.painted;
+    };
+    move(QPointF(main.left() + main.width() * 0.3, main.center().y()));
+    EXPECT_FALSE(
+        move(QPointF(main.left() + main.width() * 0.4, main.center().y() + 20)).contains(onTheStrip));
+
+    scroller.mouseIn = !scroller.mouseIn;
+    EXPECT_TRUE(move(QPointF(main.left() + main.width() * 0.3, main.center().y())).contains(onTheStrip));
+    EXPECT_FALSE(
+        move(QPointF(main.left() + main.width() * 0.4, main.center().y() + 20)).contains(onTheStrip));
+}
+
 } // namespace
 } // namespace quantelo

@@ -14,8 +14,10 @@
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/PaddingHistoryStrategy.h"
+#include "controls/views/ColoredView.h"
 #include "controls/views/EmptyContentView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
 
 namespace quantelo {
@@ -153,6 +156,78 @@ TEST_F(ChartPaintingTest, WithoutBarsOnlyTheBackgroundAndTheEmptyViewShow) {
         for (int x = 0; x < main.width(); ++x)
             drawn += qAlpha(main.pixel(x, y)) > 0;
     EXPECT_GT(drawn, 0);
+}
+
+// Counts the paints each watched widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* each : widgets) {
+            each->installEventFilter(this);
+        }
+    }
+    int of(const QObject* widget) const { return counts_.count(widget) != 0 ? counts_.at(widget) : 0; }
+    void clear() { counts_.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++counts_[watched];
+        }
+        return false;
+    }
+
+private:
+    std::map<const QObject*, int> counts_;
+};
+
+TEST_F(ChartPaintingTest, TheEmptyViewComesAndGoesBeforeTheRepaintAndHidesTheChartWhileShown) {
+    // In a window, below a strip, as a panel holds it.
+    QWidget window;
+    window.resize(800, 626);
+    auto* chart = new Chart(ChartServices{}, &window);
+    chart->setGeometry(0, 26, 800, 600);
+    test::showBars(*chart, 30);
+    chart->refresh(true, false);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(chart->emptyView->isHidden());
+    QWidget* cover = chart->emptyView->backgroundColoredView();
+    PaintCounter paints{chart, cover};
+
+    // Loading another period: the empty view shows at once, and Qt paints
+    // it alone over the chart, once.
+    chart->loadingNow = true;
+    chart->refresh(false, false);
+    EXPECT_FALSE(chart->emptyView->isHidden());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.of(chart), 0);
+    EXPECT_EQ(paints.of(cover), 1);
+    const QImage loading = window.grab().toImage();
+    const QColor covered = chart->emptyView->backgroundColoredView()->backgroundColor();
+    for (const QPoint corner : {QPoint(0, 26), QPoint(799, 26), QPoint(0, 625), QPoint(799, 625)}) {
+        EXPECT_EQ(loading.pixelColor(corner), covered) << corner.x() << "," << corner.y();
+    }
+
+    // The bars come: the empty view goes before the repaint, which paints
+    // the chart once.
+    paints.clear();
+    chart->loadingNow = false;
+    chart->refresh(true, false);
+    EXPECT_TRUE(chart->emptyView->isHidden());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.of(chart), 1);
+    EXPECT_EQ(paints.of(cover), 0);
+
+    // A change no refresh followed is still caught at the next paint.
+    chart->loadingNow = true;
+    chart->update();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chart->emptyView->isHidden());
+    chart->loadingNow = false;
+    chart->update();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(chart->emptyView->isHidden());
 }
 
 TEST_F(ChartPaintingTest, AFlatRangeGetsNoScaleAndTheEndStaysInView) {

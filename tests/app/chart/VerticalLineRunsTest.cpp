@@ -8,6 +8,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,17 @@
 
 namespace quantelo {
 namespace {
+
+// How many pixels of two pictures of one size differ.
+int differingPixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
@@ -142,13 +155,7 @@ TEST(VerticalLineRunsTest, SameProductAsTheStrokerOverPatternsClipsColoursAndSca
             if (each.leastSet == 0) {
                 EXPECT_EQ(runs.setLastDraw(), 0);
             }
-            int differing = 0;
-            for (int y = 0; y < set.height(); ++y) {
-                for (int x = 0; x < set.width(); ++x) {
-                    differing += set.pixel(x, y) != stroked.pixel(x, y) ? 1 : 0;
-                }
-            }
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(differingPixels(set, stroked), 0);
         }
     }
 }
@@ -286,13 +293,103 @@ TEST(VerticalLineRunsTest, EachLineAsItsOwnDrawLineDraws) {
         } else {
             EXPECT_EQ(runs.setLastDraw(), 0);
         }
-        int differing = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                differing += drawn.pixel(x, y) != stroked.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differingPixels(drawn, stroked), 0);
+    }
+}
+
+// Paints in its paint event what it is given.
+class LinesView : public QWidget {
+public:
+    std::function<void(QPainter&)> paint;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        paint(painter);
+    }
+};
+
+// A widget's painter goes to the window's image (or a render's target) moved
+// by the widget's place in it, inside the part Qt repaints: the runs land
+// there, on the stroker's pixels. A move by part of a pixel is the
+// stroker's.
+TEST(VerticalLineRunsTest, SameProductFromAWidgetsPaintAtAPlaceInItsTarget) {
+    test::chartApplication();
+    QList<QLineF> set;
+    std::uint32_t seed = 777;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int i = 0; i < 300; ++i) {
+        const double x = 2 + next(kWidth - 4) + next(64) / 64.0;
+        set.append(QLineF(x, next(kHeight * 64) / 64.0 - 3, x, next(kHeight * 64) / 64.0 + 3));
+    }
+    struct Place {
+        std::string name;
+        QPoint offset;
+        QRegion part;
+        std::optional<QRectF> clip;
+        bool runs = true;
+        double move = 0;
+        QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    };
+    const std::vector<Place> places{
+        {"whole view", QPoint(17, 11), QRegion(), std::nullopt},
+        {"a part repainted", QPoint(17, 11), QRegion(25, 8, 90, 61), std::nullopt},
+        {"clipped too", QPoint(3, 29), QRegion(25, 8, 90, 61), QRectF(10.5, 20.25, 70, 40)},
+        {"two parts", QPoint(17, 11), QRegion(5, 5, 30, 30) + QRegion(60, 40, 30, 30), std::nullopt, false},
+        {"moved by part of a pixel", QPoint(17, 11), QRegion(), std::nullopt, false, 0.5},
+        {"a window's RGB32 image", QPoint(17, 11), QRegion(25, 8, 90, 61), std::nullopt, true, 0,
+         QImage::Format_RGB32},
+    };
+    const QPen solid = Pen::make(QColor(200, 30, 60, 128), 1, DashStyle::solid).qPen();
+    const QPen dotted = dashed(QColor(30, 160, 90), DashStyle::dot);
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        for (const bool each : {true, false}) {
+            SCOPED_TRACE(each ? "each line alone" : "grid columns");
+            const QList<QLineF> drawn = each ? set : lines();
+            const QPen& pen = each ? solid : dotted;
+            VerticalLineRuns runs;
+            const auto picture = [&](bool asRuns) {
+                LinesView view;
+                view.resize(kWidth, kHeight);
+                view.paint = [&](QPainter& painter) {
+                    painter.translate(place.move, 0);
+                    if (place.clip) {
+                        painter.setClipRect(*place.clip);
+                    }
+                    if (!asRuns) {
+                        painter.setPen(pen);
+                        if (each) {
+                            for (const QLineF& line : drawn) {
+                                painter.drawLine(line);
+                            }
+                        } else {
+                            painter.drawLines(drawn);
+                        }
+                    } else if (each) {
+                        runs.drawEach(painter, pen, drawn, place.clip);
+                    } else {
+                        runs.draw(painter, pen, drawn, place.clip);
+                    }
+                };
+                QImage target(kWidth + 40, kHeight + 40, QImage::Format_ARGB32_Premultiplied);
+                fillBackground(target);
+                target = target.convertToFormat(place.format);
+                view.render(&target, place.offset, place.part, QWidget::RenderFlags());
+                return target;
+            };
+            const QImage stroked = picture(false);
+            const QImage set = picture(true);
+            if (place.runs) {
+                EXPECT_GT(runs.setLastDraw(), 0);
+            } else {
+                EXPECT_EQ(runs.setLastDraw(), 0);
             }
+            EXPECT_EQ(differingPixels(set, stroked), 0);
         }
-        EXPECT_EQ(differing, 0);
     }
 }
 
@@ -375,7 +472,8 @@ TEST(VerticalLineRunsTest, StrokesEveryLineUnderStatesItCannotReproduce) {
     const QPen pen = dashed(QColor(200, 30, 60, 128), DashStyle::dot);
     const std::vector<std::pair<std::string, std::function<void(QPainter&)>>> states{
         {"unnamed clip", [](QPainter& p) { p.setClipRect(QRectF(20, 15, 60, 50)); }},
-        {"translated", [](QPainter& p) { p.translate(3, 0); }},
+        {"moved by part of a pixel", [](QPainter& p) { p.translate(2.5, 0); }},
+        {"scaled", [](QPainter& p) { p.scale(1.5, 1); }},
         {"opacity", [](QPainter& p) { p.setOpacity(0.5); }},
         {"composition", [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Plus); }},
     };
