@@ -127,6 +127,10 @@ public:
     // The session's serial queues; its state changes on queues().tradeQueue().
     const SessionQueues& queues() const { return *queues_; }
     const std::shared_ptr<const SessionQueues>& sharedQueues() const { return queues_; }
+    // Expires when the session begins to go. Work on its trade or history
+    // queue that holds it locked finishes before the session's parts go:
+    // the session waits for both queues once it has expired.
+    std::weak_ptr<const void> lifeToken() const { return lifeToken_; }
     // The centre the session and its stores post on.
     const std::shared_ptr<NotificationCenter>& notifications() const { return notifications_; }
     // What the session's connections are made with: its message log (see

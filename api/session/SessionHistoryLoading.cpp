@@ -41,15 +41,22 @@ void sendHistoryChangeCheck(Session& session, const SymbolID& quoteSymbol, Quote
 std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Session& session) {
     auto environment = std::make_shared<HistoryLoaderEnvironment>();
     environment->queue = &session.queues().historyRequestQueue();
-    environment->userID = [&session]() -> std::optional<std::int64_t> {
-        const auto cache = session.dataCache();
+    // The loaders may outlive the session, and their work queued on the
+    // history queue may run after it has begun to go: each call reaches the
+    // session only while its token holds (the session waits for that queue
+    // once the token has expired).
+    const std::weak_ptr<const void> life = session.lifeToken();
+    environment->userID = [&session, life]() -> std::optional<std::int64_t> {
+        const auto alive = life.lock();
+        const auto cache = alive ? session.dataCache() : nullptr;
         const auto user = cache ? cache->user.get() : nullptr;
         if (!user)
             return std::nullopt;
         return user->userId;
     };
-    environment->quoteRouteID = [&session](std::int32_t routeID) -> std::optional<std::int32_t> {
-        const auto cache = session.dataCache();
+    environment->quoteRouteID = [&session, life](std::int32_t routeID) -> std::optional<std::int32_t> {
+        const auto alive = life.lock();
+        const auto cache = alive ? session.dataCache() : nullptr;
         if (!cache)
             return std::nullopt;
         const auto routes = cache->routesDictionary.get();
@@ -58,16 +65,31 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
             return std::nullopt;
         return found->second->quoteRouteID;
     };
-    environment->connectionAlias = [&session] { return session.connectionAlias(); };
-    environment->checkHistoryChanged = [&session](const SymbolID& quoteSymbol, QuoteBarType historyType,
-                                                  std::int64_t accountID, std::int64_t historyPeriodType,
-                                                  std::int64_t lastNumber,
-                                                  HistoryLoaderEnvironment::ChangeAnswer answer) {
-        sendHistoryChangeCheck(session, quoteSymbol, historyType, accountID, historyPeriodType, lastNumber,
-                               std::move(answer));
+    environment->connectionAlias = [&session, life] {
+        const auto alive = life.lock();
+        return alive ? session.connectionAlias() : std::string();
     };
-    environment->eventLog = [&session] { return session.eventLogBox(); };
-    environment->reportError = [&session](const std::string& text) { session.reportError(text); };
+    environment->checkHistoryChanged =
+        [&session, life](const SymbolID& quoteSymbol, QuoteBarType historyType, std::int64_t accountID,
+                         std::int64_t historyPeriodType, std::int64_t lastNumber,
+                         HistoryLoaderEnvironment::ChangeAnswer answer) {
+            const auto alive = life.lock();
+            if (!alive) {
+                answer(false, std::nullopt);
+                return;
+            }
+            sendHistoryChangeCheck(session, quoteSymbol, historyType, accountID, historyPeriodType,
+                                   lastNumber, std::move(answer));
+        };
+    environment->eventLog = [&session, life] {
+        const auto alive = life.lock();
+        return alive ? session.eventLogBox() : std::shared_ptr<IEventLogBox>();
+    };
+    environment->reportError = [&session, life](const std::string& text) {
+        if (const auto alive = life.lock()) {
+            session.reportError(text);
+        }
+    };
     environment->connections = protocolHistoryConnections(session.connectionObservers());
     return environment;
 }

@@ -12,7 +12,9 @@ class Session;
 // routes of its current cache, its connection alias (the disk cache's file
 // stem), the history change check on the route's quote connection, its event
 // log and error report, and connections to the history node over the
-// protocol. The session must outlive the loaders.
+// protocol. The loaders may outlive the session: once it has begun to go,
+// each reads nothing of it (no user, no route, no alias, no event log) and a
+// change check answers that it knows nothing.
 std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Session& session);
 
 } // namespace quantelo

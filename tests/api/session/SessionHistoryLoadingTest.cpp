@@ -6,6 +6,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
+#include "session/SessionHistoryLoading.h"
 #include "session/connection/SessionServer.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace quantelo {
 namespace {
@@ -66,6 +70,30 @@ TEST_F(SessionHistoryLoadingTest, LoadHistoryReachesTheComposedLoaderFactory) {
     // Without an instrument nothing is started.
     EXPECT_FALSE(server->loadHistory(HistoryLoadRequest{}, series).has_value());
     EXPECT_EQ(made.load(), 1);
+}
+
+// A chart's loader may start on the history queue after the session it was
+// made for has gone (a panel closed as the session ends): what it reads of
+// the session is then nothing, and it never reaches the freed session
+// (AddressSanitizer watches).
+TEST(SessionHistoryLoadingEndTest, ALoaderOutlivingItsSessionReadsNothingOfIt) {
+    const auto queues = SessionQueues::create();
+    auto session = std::make_unique<Session>(queues);
+    const auto environment = makeHistoryLoaderEnvironment(*session);
+    session.reset();
+
+    std::optional<bool> known;
+    queues->historyRequestQueue().sync([&] {
+        EXPECT_EQ(environment->userID(), std::nullopt);
+        EXPECT_EQ(environment->quoteRouteID(1), std::nullopt);
+        EXPECT_EQ(environment->connectionAlias(), std::string());
+        EXPECT_EQ(environment->eventLog(), nullptr);
+        environment->reportError("after the end");
+        environment->checkHistoryChanged(
+            SymbolID(1, 1), QuoteBarType{}, 1, 1, 1,
+            [&known](bool answered, std::optional<std::int64_t>) { known = answered; });
+    });
+    EXPECT_EQ(known, false);
 }
 
 } // namespace
