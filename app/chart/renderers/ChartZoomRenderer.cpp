@@ -158,6 +158,40 @@ bool ChartZoomRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* /*win
     return true;
 }
 
+bool ChartZoomRenderer::addTopInkState(std::vector<double>& state, ChartWindow* /*window*/,
+                                       const ChartWindowContainerBase& /*container*/,
+                                       const ChartRendererDrawingAdvancedParams* /*params*/) const {
+    if (!visible()) {
+        state.push_back(0);
+        return true;
+    }
+    const ChartWindow* main = chart.mainWindow ? chart.mainWindow() : nullptr;
+    const QRectF client = main != nullptr ? main->clientRectangle() : QRectF();
+    state.insert(state.end(), {1.0, rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height(),
+                               imgWidth, imgHeight, static_cast<double>(currentVisibleButtons),
+                               static_cast<double>(currentHoverButton), anyButtonPressed() ? 1.0 : 0.0,
+                               static_cast<double>(scalingByRectValue), client.x(), client.y(),
+                               client.width(), client.height()});
+    for (const ChartZoomRendererButtonType button :
+         {ChartZoomRendererButtonType::zoomOut, ChartZoomRendererButtonType::zoomIn,
+          ChartZoomRendererButtonType::scalingByRectangle, ChartZoomRendererButtonType::toBegin}) {
+        if (zoomButtonShown(currentVisibleButtons, button)) {
+            const ChartActionState shown = stateOf(button);
+            state.insert(state.end(), {shown.enabled ? 1.0 : 0.0, shown.active ? 1.0 : 0.0});
+        }
+    }
+    for (const QImage* image :
+         {&backToRightImage, &backToRightInClickImage, &zoomInDefaultImage, &zoomInHoverImage,
+          &zoomInClickImage, &zoomOutDefaultImage, &zoomOutHoverImage, &zoomOutClickImage,
+          &scalingByRectangleDefaultImage, &scalingByRectangleHoverImage, &scalingByRectangleDisableImage,
+          &scalingByRectangleClickImage}) {
+        // The key names the image's pixels: split in halves, each exact.
+        const auto key = static_cast<quint64>(image->cacheKey());
+        state.insert(state.end(), {static_cast<double>(key >> 32), static_cast<double>(key & 0xffffffffU)});
+    }
+    return true;
+}
+
 bool ChartZoomRenderer::processMouseDown(ChartMouseEvent& event) {
     const ChartZoomRendererButtonType button = buttonAt(event.location);
     if (button == ChartZoomRendererButtonType::none || chartActionProcessor == nullptr) {

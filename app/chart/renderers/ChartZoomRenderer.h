@@ -78,6 +78,12 @@ public:
     // Its strip and the buttons' places while it shows.
     bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
                    const ChartRendererDrawingAdvancedParams* params) const override;
+    // What draw reads: the strip, the buttons shown and hovered, a button
+    // held, each button's state from the processor, the main pane and the
+    // images.
+    bool addTopInkState(std::vector<double>& state, ChartWindow* window,
+                        const ChartWindowContainerBase& container,
+                        const ChartRendererDrawingAdvancedParams* params) const override;
     // Hands the button's zoom action to the processor; a disabled button's
     // click goes on to the renderers after this one.
     bool processMouseDown(ChartMouseEvent& event) override;

@@ -833,6 +833,42 @@ void Chart::markTopUndrawn(const QRegion& region) {
     }
 }
 
+QRegion Chart::coveredByOtherWidgets() const {
+    QRegion covered;
+    const QRect view = rect();
+    for (const QObject* child : children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow() && widget->isVisible()) {
+            covered += widget->geometry() & view;
+        }
+    }
+    // Later siblings are stacked above, up to the window.
+    for (const QWidget* level = this; level->parentWidget() != nullptr && !level->isWindow();
+         level = level->parentWidget()) {
+        const QWidget* parent = level->parentWidget();
+        const QObjectList& siblings = parent->children();
+        const auto at = std::find(siblings.begin(), siblings.end(), level);
+        for (auto next = at == siblings.end() ? at : std::next(at); next != siblings.end(); ++next) {
+            const auto* widget = qobject_cast<const QWidget*>(*next);
+            if (widget == nullptr || widget->isWindow() || !widget->isVisible()) {
+                continue;
+            }
+            const QRect over(mapFrom(parent, widget->geometry().topLeft()), widget->size());
+            covered += over & view;
+        }
+    }
+    return covered;
+}
+
+QRegion Chart::lowerLayersToRestore(const QRegion& region) const {
+    // Qt's region must be the one asked: anything it added (a widget gone
+    // from over the view, an expose) shows pixels of its own.
+    if (!lowerShownOutsideInk_ || !topInk_ || !askedInk_ || !(region - askedPixels_).isEmpty()) {
+        return region;
+    }
+    return region & (topInkPixels(*topInk_, 0, topInk_->areas.size()) + coveredByOtherWidgets());
+}
+
 void Chart::updateTopLayer() {
     // The lower layers are kept composed and stay: only what the top layer
     // drew last and what it will draw now are repainted, of the renderers
@@ -1056,6 +1092,7 @@ void Chart::paintEvent(QPaintEvent* event) {
         remakeLayers();
     }
     if (heldLayer(ChartLayerKind::mainChart).image.isNull()) {
+        lowerShownOutsideInk_ = false;
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
@@ -1063,6 +1100,8 @@ void Chart::paintEvent(QPaintEvent* event) {
     // alone the strips it drew and will draw (Qt clips the painter to them).
     const QRegion region = event != nullptr ? event->region() : QRegion(rect());
     const bool whole = (QRegion(rect()) - region).isEmpty();
+    const QRegion restore = whole ? region : lowerLayersToRestore(region);
+    lowerShownOutsideInk_ = false;
     QPainter painter(this);
     if (whole && lowerLayersDrawnAnew() &&
         ChartLayerPixels::writesByRows(painter, backgroundColor.currentColor(), layerScale_)) {
@@ -1073,7 +1112,7 @@ void Chart::paintEvent(QPaintEvent* event) {
         // them.
         paintLowerLayersStraight(painter);
     } else {
-        paintLowerLayerImages(painter, pixels, region, whole);
+        paintLowerLayerImages(painter, pixels, restore, whole);
     }
     topPassTold = false;
     if (!whole) {
@@ -1097,6 +1136,7 @@ void Chart::paintEvent(QPaintEvent* event) {
         outside = changed - region;
     }
     topInk_ = std::move(drawn);
+    lowerShownOutsideInk_ = topInk_.has_value() && outside.isEmpty();
     askedInk_.reset();
     askedPixels_ = QRegion();
     if (!outside.isEmpty()) {

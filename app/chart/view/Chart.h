@@ -508,6 +508,15 @@ private:
     // those whose areas and state, asked for, are the last pass's and lie
     // outside the region (the painter's clip would drop all they draw).
     void markTopUndrawn(const QRegion& region);
+    // The pixels of `region` a paint restores the lower layers in. In a
+    // repaint of the top layer alone, asked for by a change of its ink,
+    // the view outside the last pass's ink still shows the lower layers: only
+    // that ink's pixels, and those other widgets paint over the view (they
+    // paint there again), are restored. Elsewhere all of `region`.
+    QRegion lowerLayersToRestore(const QRegion& region) const;
+    // Where other widgets paint over the view: its children and the widgets
+    // stacked above it or above one of its ancestors.
+    QRegion coveredByOtherWidgets() const;
     // A repaint of the top layer: where it drew last and where it will
     // draw, or the whole view when the lower layers are due or a renderer
     // does not tell.
@@ -562,6 +571,9 @@ private:
     // leaves nothing to follow outside what was asked.
     std::optional<TopInk> askedInk_;
     QRegion askedPixels_;
+    // The last paint drew the whole frame of topInk_ and left nothing to
+    // follow: outside that ink the view shows the lower layers.
+    bool lowerShownOutsideInk_ = false;
     // The top renderers (with their panes) the pass under way leaves
     // undrawn.
     std::vector<std::pair<const ChartBaseRenderer*, const ChartWindow*>> topUndrawn_;

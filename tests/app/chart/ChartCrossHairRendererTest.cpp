@@ -13,6 +13,7 @@
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartScalingByRectangleRenderer.h"
 #include "chart/renderers/ChartScrollerRenderer.h"
+#include "chart/renderers/ChartZoomRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "foundation/dates/DateUtils.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -464,6 +466,57 @@ TEST_F(ChartCrossHairRendererTest, APointerMoveRepaintsOnlyTheOldAndNewStrips) {
     EXPECT_TRUE((QRegion(chart_->rect()) - regions.painted).isEmpty());
 }
 
+// A see-through widget over the chart paints its ink over what the chart
+// paints under it.
+class Tint final : public QWidget {
+public:
+    explicit Tint(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(200, 40, 40, 90)); }
+};
+
+// A move restores the chart's layers only under the last crosshair, where it
+// still shows them elsewhere; under widgets that paint over the chart (a child
+// of it, a widget stacked above it) it restores them too, as those paint
+// again: after each move the window shows a whole repaint's picture.
+TEST_F(ChartCrossHairRendererTest, SeeThroughWidgetsOverTheChartShowAWholeRepaintsPictureAfterMoves) {
+    crossHair_->updatePens(true);
+    QWidget window;
+    window.resize(chart_->size());
+    chart_->setParent(&window);
+    chart_->move(0, 0);
+    const QRectF main = chart_->mainWindow->clientRectangle();
+    Tint child(chart_.get());
+    child.setGeometry(QRectF(main.left() + main.width() * 0.4, main.top(), main.width() * 0.2, main.height())
+                          .toAlignedRect());
+    Tint above(&window);
+    above.setGeometry(QRectF(main.left(), main.top() + main.height() * 0.6, main.width(), main.height() * 0.1)
+                          .toAlignedRect());
+    window.show();
+    const auto flush = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    };
+    flush();
+    const struct {
+        double x, y;
+    } moves[] = {{0.3, 0.3}, {0.45, 0.35}, {0.5, 0.65}, {0.52, 0.66}, {0.8, 0.62}, {0.2, 0.2}};
+    for (const auto& step : moves) {
+        const QPointF at(main.left() + main.width() * step.x, main.top() + main.height() * step.y);
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart_.get(), &event);
+        flush();
+        const QImage shown =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_TRUE(shown == whole) << "after the move to " << step.x << ", " << step.y;
+    }
+    window.hide();
+    chart_->setParent(nullptr);
+}
+
 // The strips a move repaints are the lines' own pixels with one to spare:
 // with each pen the window shows a whole repaint's picture after moves to
 // points inside and between pixels, in the main pane and a lower one.
@@ -549,6 +602,47 @@ TEST_F(ChartCrossHairRendererTest, AMoveRepaintsTheScrollerOnlyWhenItsDrawingCha
     EXPECT_TRUE(move(QPointF(main.left() + main.width() * 0.3, main.center().y())).contains(onTheStrip));
     EXPECT_FALSE(
         move(QPointF(main.left() + main.width() * 0.4, main.center().y() + 20)).contains(onTheStrip));
+}
+
+// The zoom buttons too: a move that leaves their look as it was does not
+// repaint them; hovering one and leaving it does, and the window shows a
+// whole repaint's picture each time.
+TEST_F(ChartCrossHairRendererTest, AMoveRepaintsTheZoomButtonsOnlyWhenTheirLookChanges) {
+    crossHair_->updatePens(true);
+    ASSERT_TRUE(chart_->windowContainer->zoomRenderer);
+    ChartZoomRenderer& zoom = *chart_->windowContainer->zoomRenderer;
+    chart_->show();
+    const auto flush = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(chart_.get(), QEvent::UpdateRequest);
+    };
+    flush();
+    ASSERT_TRUE(zoom.visible());
+    ASSERT_FALSE(zoom.zoomInRect.isEmpty());
+    const QPoint onZoomOut = zoom.zoomOutRect.center().toPoint();
+    const auto move = [&](QPointF at) {
+        CrossHairPaintRegions regions;
+        chart_->installEventFilter(&regions);
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart_.get(), &event);
+        flush();
+        chart_->removeEventFilter(&regions);
+        const QImage shown =
+            chart_->screen()->grabWindow(chart_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = chart_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == whole);
+        return regions.painted;
+    };
+    const QRectF main = chart_->mainWindow->clientRectangle();
+    const QPointF away(main.left() + main.width() * 0.3, main.center().y());
+    const QPointF awayToo(main.left() + main.width() * 0.4, main.center().y() + 20);
+    move(away);
+    EXPECT_FALSE(move(awayToo).contains(onZoomOut));
+    move(zoom.zoomInRect.center());
+    EXPECT_EQ(zoom.currentHoverButton, ChartZoomRendererButtonType::zoomIn);
+    EXPECT_TRUE(move(away).contains(onZoomOut));
+    EXPECT_EQ(zoom.currentHoverButton, ChartZoomRendererButtonType::none);
+    EXPECT_FALSE(move(awayToo).contains(onZoomOut));
 }
 
 } // namespace
