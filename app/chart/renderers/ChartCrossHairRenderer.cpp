@@ -20,7 +20,9 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -78,19 +80,68 @@ void crossHairDrawLabel(QPainter& painter, const QString& text, const QRectF& re
 // The column of a kept time line's picture the pointer's pixel is in.
 constexpr int kTimeLineColumn = 2;
 
-// The image the painter writes straight into with an opaque pen of width
-// 1 at most and no antialiasing, or null.
-QImage* straightOpaqueImage(QPainter& painter, const Pen& pen) {
+// The image a painter writes straight into with an opaque pen of width 1 at
+// most and no antialiasing: its own, or the one a widget's paint goes to (the
+// window's backing store), the painter's origin a whole number of pixels into
+// it, with the system clip Qt set for the widget (image pixels; empty for an
+// image's own painter). The stroker puts a line's pixels that many pixels
+// away and cuts them to the clip, nothing else.
+struct StraightTarget {
+    QImage* image = nullptr;
+    QPoint origin;
+    QRegion systemClip;
+};
+
+std::optional<StraightTarget> straightOpaqueTarget(QPainter& painter, const Pen& pen) {
     const QPen stroke = pen.qPen();
-    if (!penpixels::paintsStraight(painter) || painter.hasClipping() || painter.opacity() != 1.0 ||
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        painter.testRenderHint(QPainter::Antialiasing) || painter.hasClipping() || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver || stroke.widthF() > 1 ||
         stroke.style() == Qt::NoPen || stroke.brush().style() != Qt::SolidPattern ||
-        stroke.color().alpha() != 255 || painter.device() == nullptr ||
-        painter.device()->devType() != QInternal::Image) {
-        return nullptr;
+        stroke.color().alpha() != 255) {
+        return std::nullopt;
     }
-    auto* image = static_cast<QImage*>(painter.device());
-    return image->format() == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy())) {
+        return std::nullopt;
+    }
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return std::nullopt;
+    }
+    auto* image = static_cast<QImage*>(device);
+    // A window's image is often RGB32: an opaque pixel has the same bits.
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) {
+        return std::nullopt;
+    }
+    return StraightTarget{image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy())),
+                          engine->systemClip()};
+}
+
+// Sets the runs of rows [from, to) (moved `down` rows) of column `at` to
+// `colour`, inside `clip` when it has parts.
+void setColumnRuns(QImage& image, int at, const std::vector<std::pair<int, int>>& runs, int down,
+                   const QRegion& clip, QRgb colour) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto set = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            reinterpret_cast<QRgb*>(bits + y * stride)[at] = colour;
+        }
+    };
+    for (const auto& [from, to] : runs) {
+        if (clip.isEmpty()) {
+            set(from + down, to + down);
+            continue;
+        }
+        for (const QRect& part : clip) {
+            if (part.left() <= at && at <= part.right()) {
+                set(std::max(from + down, part.top()), std::min(to + down, part.bottom() + 1));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -287,35 +338,37 @@ void ChartCrossHairRenderer::drawTrackTimeLine(QPainter& painter, ChartWindowCon
     if (!showTrackTimeLine || !(rect.left() < x && x < rect.right())) {
         return;
     }
-    if (QImage* device = straightOpaqueImage(painter, trackPen)) {
+    if (const auto target = straightOpaqueTarget(painter, trackPen)) {
         // The pen's own pixels, kept per pane: the stroker puts a line of
         // width 1 on its 1/64 grid, so a line a whole number of pixels
         // away lights the same pixels that many pixels away.
+        QImage& device = *target->image;
+        const QPoint origin = target->origin;
         const std::int64_t grid = penpixels::grid(x);
         const std::int64_t column = grid >> 6;
-        if (x > 0 && column >= kTimeLineColumn && column + kTimeLineColumn < device->width()) {
+        const std::int64_t onImage = column + origin.x();
+        if (x > 0 && origin.y() >= 0 && origin.y() < device.height() && onImage >= kTimeLineColumn &&
+            onImage + kTimeLineColumn < device.width()) {
             const int within = static_cast<int>(grid & 63);
             for (const auto& pane : container.windows) {
                 if (!pane) {
                     continue;
                 }
                 const QRectF client = pane->clientRectangle();
-                if (client.height() > 0) {
-                    const TimeLinePicture& picture =
-                        timeLinePicture(client.top(), client.bottom(), device->height(), within);
-                    const int at = static_cast<int>(column) + picture.offset.x();
-                    if (!picture.runs.empty() && device->isDetached()) {
-                        // The painter writes into this memory straight too.
-                        uchar* bits = device->bits();
-                        const qsizetype stride = device->bytesPerLine();
-                        for (const auto& [from, to] : picture.runs) {
-                            for (int y = from; y < to; ++y) {
-                                reinterpret_cast<QRgb*>(bits + y * stride)[at] = picture.colour;
-                            }
-                        }
-                    } else if (!picture.image.isNull()) {
-                        painter.drawImage(QPoint(at, picture.offset.y()), picture.image);
-                    }
+                if (client.height() <= 0) {
+                    continue;
+                }
+                // Drawn as in an image whose top is the painter's origin.
+                const TimeLinePicture& picture =
+                    timeLinePicture(client.top(), client.bottom(), device.height() - origin.y(), within);
+                const int at = static_cast<int>(column) + picture.offset.x();
+                if (!picture.runs.empty() && device.isDetached()) {
+                    // The painter writes into this memory straight too; the
+                    // runs are cut to the system clip as the stroker's are.
+                    setColumnRuns(device, at + origin.x(), picture.runs, origin.y(), target->systemClip,
+                                  picture.colour);
+                } else if (!picture.image.isNull()) {
+                    painter.drawImage(QPoint(at, picture.offset.y()), picture.image);
                 }
             }
             return;
