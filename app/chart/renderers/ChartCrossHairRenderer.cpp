@@ -80,44 +80,14 @@ void crossHairDrawLabel(QPainter& painter, const QString& text, const QRectF& re
 // The column of a kept time line's picture the pointer's pixel is in.
 constexpr int kTimeLineColumn = 2;
 
-// The image a painter writes straight into with an opaque pen of width 1 at
-// most and no antialiasing: its own, or the one a widget's paint goes to (the
-// window's backing store), the painter's origin a whole number of pixels into
-// it, with the system clip Qt set for the widget (image pixels; empty for an
-// image's own painter). The stroker puts a line's pixels that many pixels
-// away and cuts them to the clip, nothing else.
-struct StraightTarget {
-    QImage* image = nullptr;
-    QPoint origin;
-    QRegion systemClip;
-};
-
-std::optional<StraightTarget> straightOpaqueTarget(QPainter& painter, const Pen& pen) {
+// The straight image for an opaque pen when the painter has no clip of its
+// own.
+std::optional<penpixels::StraightImage> straightOpaqueTarget(const QPainter& painter, const Pen& pen) {
     const QPen stroke = pen.qPen();
-    const QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
-        painter.testRenderHint(QPainter::Antialiasing) || painter.hasClipping() || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || stroke.widthF() > 1 ||
-        stroke.style() == Qt::NoPen || stroke.brush().style() != Qt::SolidPattern ||
-        stroke.color().alpha() != 255) {
+    if (painter.hasClipping() || stroke.color().alpha() != 255) {
         return std::nullopt;
     }
-    const QTransform& transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
-        transform.dy() != std::round(transform.dy())) {
-        return std::nullopt;
-    }
-    QPaintDevice* device = engine->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image) {
-        return std::nullopt;
-    }
-    auto* image = static_cast<QImage*>(device);
-    // A window's image is often RGB32: an opaque pixel has the same bits.
-    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) {
-        return std::nullopt;
-    }
-    return StraightTarget{image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy())),
-                          engine->systemClip()};
+    return penpixels::straightImage(painter, stroke);
 }
 
 // Sets the runs of rows [from, to) (moved `down` rows) of column `at` to
@@ -362,7 +332,7 @@ void ChartCrossHairRenderer::drawTrackTimeLine(QPainter& painter, ChartWindowCon
                 const TimeLinePicture& picture =
                     timeLinePicture(client.top(), client.bottom(), device.height() - origin.y(), within);
                 const int at = static_cast<int>(column) + picture.offset.x();
-                if (!picture.runs.empty() && device.isDetached()) {
+                if (!picture.runs.empty()) {
                     // The painter writes into this memory straight too; the
                     // runs are cut to the system clip as the stroker's are.
                     setColumnRuns(device, at + origin.x(), picture.runs, origin.y(), target->systemClip,

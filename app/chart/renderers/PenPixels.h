@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRegion>
 #include <QTransform>
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace quantelo {
 
@@ -21,6 +27,49 @@ inline bool paintsStraight(const QPainter& painter) {
     return !painter.testRenderHint(QPainter::Antialiasing) &&
            painter.deviceTransform().type() == QTransform::TxNone && engine != nullptr &&
            engine->type() == QPaintEngine::Raster;
+}
+
+// The image a painter puts a pen's pixels straight into: its own, or the one
+// a widget's paint goes to (the window's backing store, a render's target),
+// with the painter's origin a whole number of pixels into it and the system
+// clip Qt set for the widget (image pixels; empty for an image's own
+// painter). The stroker puts a line's pixels that many pixels away and cuts
+// them to the clip, nothing else.
+struct StraightImage {
+    QImage* image = nullptr;
+    QPoint origin;
+    QRegion systemClip;
+};
+
+// The straight image for a pen no wider than a pixel with a solid brush, on
+// the raster engine without antialiasing, at opacity 1, source-over, under a
+// move by whole pixels alone; an ARGB32 premultiplied or RGB32 image (a
+// window's is often RGB32: the engine blends onto it as onto a premultiplied
+// image whose pixels are all opaque) that shares no memory. None otherwise.
+inline std::optional<StraightImage> straightImage(const QPainter& painter, const QPen& pen) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || pen.widthF() > 1 ||
+        pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern) {
+        return std::nullopt;
+    }
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy())) {
+        return std::nullopt;
+    }
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return std::nullopt;
+    }
+    auto* image = static_cast<QImage*>(device);
+    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
+        !image->isDetached()) {
+        return std::nullopt;
+    }
+    return StraightImage{image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy())),
+                         engine->systemClip()};
 }
 
 // A coordinate on the stroker's 1/64 grid.

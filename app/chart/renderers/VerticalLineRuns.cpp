@@ -25,10 +25,8 @@ constexpr int kLineColumn = 2;
 // Columns kept per pen before they are all dropped.
 constexpr std::size_t kMostColumns = 64;
 
-// The image a painter writes straight into: its own, or the one a widget's
-// paint goes to (the window's backing store, a render's target), with the
-// painter's origin a whole number of pixels into it and the system clip Qt
-// set for the widget (image pixels; none for an image's own painter).
+// The straight image (penpixels::straightImage) whose system clip, when it
+// has one, is one rectangle (image pixels).
 struct StraightImage {
     QImage* image = nullptr;
     QPoint origin;
@@ -36,40 +34,17 @@ struct StraightImage {
 };
 
 std::optional<StraightImage> straightImage(QPainter& painter, const QPen& pen) {
-    const QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
-        painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || pen.widthF() > 1 ||
-        pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern) {
+    const auto straight = penpixels::straightImage(painter, pen);
+    if (!straight) {
         return std::nullopt;
     }
-    // A whole-pixel move alone: the stroker puts a line's pixels that many
-    // pixels away.
-    const QTransform& transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
-        transform.dy() != std::round(transform.dy())) {
-        return std::nullopt;
-    }
-    QPaintDevice* device = engine->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image) {
-        return std::nullopt;
-    }
-    auto* image = static_cast<QImage*>(device);
-    // A window's image is often RGB32: the raster engine blends onto it as
-    // onto a premultiplied image whose pixels are all opaque.
-    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
-        !image->isDetached()) {
-        return std::nullopt;
-    }
-    StraightImage target{image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy())),
-                         std::nullopt};
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty()) {
+    StraightImage target{straight->image, straight->origin, std::nullopt};
+    if (!straight->systemClip.isEmpty()) {
         // Pixels only inside one rectangle can be told apart cheaply.
-        if (system.rectCount() != 1) {
+        if (straight->systemClip.rectCount() != 1) {
             return std::nullopt;
         }
-        target.systemClip = system.boundingRect();
+        target.systemClip = straight->systemClip.boundingRect();
     }
     return target;
 }

@@ -410,6 +410,23 @@ protected:
     }
 };
 
+// Moves the pointer over the shown chart and lets Qt repaint it: the region
+// repainted. The window then shows a whole repaint's picture.
+QRegion moveAndRepaint(Chart& chart, QPointF at) {
+    CrossHairPaintRegions regions;
+    chart.installEventFilter(&regions);
+    QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &event);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(&chart, QEvent::UpdateRequest);
+    chart.removeEventFilter(&regions);
+    const QImage shown =
+        chart.screen()->grabWindow(chart.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == whole);
+    return regions.painted;
+}
+
 // A pointer move repaints only the strips the last crosshair covered and
 // those the new one covers; what the window then shows is what a whole
 // repaint draws.
@@ -581,19 +598,7 @@ TEST_F(ChartCrossHairRendererTest, AMoveRepaintsTheScrollerOnlyWhenItsDrawingCha
     // Away from both vertical lines.
     const QPoint onTheStrip(static_cast<int>(main.left() + main.width() * 0.8),
                             static_cast<int>(strip.center().y()));
-    const auto move = [&](QPointF at) {
-        CrossHairPaintRegions regions;
-        chart_->installEventFilter(&regions);
-        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(chart_.get(), &event);
-        flush();
-        chart_->removeEventFilter(&regions);
-        const QImage shown =
-            chart_->screen()->grabWindow(chart_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage whole = chart_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(shown == whole);
-        return regions.painted;
-    };
+    const auto move = [&](QPointF at) { return moveAndRepaint(*chart_, at); };
     move(QPointF(main.left() + main.width() * 0.3, main.center().y()));
     EXPECT_FALSE(
         move(QPointF(main.left() + main.width() * 0.4, main.center().y() + 20)).contains(onTheStrip));
@@ -620,19 +625,7 @@ TEST_F(ChartCrossHairRendererTest, AMoveRepaintsTheZoomButtonsOnlyWhenTheirLookC
     ASSERT_TRUE(zoom.visible());
     ASSERT_FALSE(zoom.zoomInRect.isEmpty());
     const QPoint onZoomOut = zoom.zoomOutRect.center().toPoint();
-    const auto move = [&](QPointF at) {
-        CrossHairPaintRegions regions;
-        chart_->installEventFilter(&regions);
-        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(chart_.get(), &event);
-        flush();
-        chart_->removeEventFilter(&regions);
-        const QImage shown =
-            chart_->screen()->grabWindow(chart_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage whole = chart_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(shown == whole);
-        return regions.painted;
-    };
+    const auto move = [&](QPointF at) { return moveAndRepaint(*chart_, at); };
     const QRectF main = chart_->mainWindow->clientRectangle();
     const QPointF away(main.left() + main.width() * 0.3, main.center().y());
     const QPointF awayToo(main.left() + main.width() * 0.4, main.center().y() + 20);
