@@ -8,6 +8,7 @@
 #include "protocol/PortfolioEnums.h"
 #include "protocol/ServerInfo.h"
 #include "protocol/UserParams.h"
+#include "session/SessionLife.h"
 #include "session/connection/HistoryLoader.h"
 #include "session/connection/MessageSink.h"
 #include "session/connection/ServerProtocol.h"
@@ -131,6 +132,9 @@ public:
     // queue that holds it locked finishes before the session's parts go:
     // the session waits for both queues once it has expired.
     std::weak_ptr<const void> lifeToken() const { return lifeToken_; }
+    // For work on threads the session does not wait for: a use of its life
+    // holds the session, and the session's end waits for the uses under way.
+    const std::shared_ptr<const SessionLife>& life() const { return life_; }
     // The centre the session and its stores post on.
     const std::shared_ptr<NotificationCenter>& notifications() const { return notifications_; }
     // What the session's connections are made with: its message log (see
@@ -548,6 +552,8 @@ private:
     std::atomic<bool> connectionSilent_{false};
     // Expires when the session goes; queued work checks it first.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
+    const std::shared_ptr<SessionLife> lifeState_ = std::make_shared<SessionLife>();
+    const std::shared_ptr<const SessionLife> life_ = lifeState_;
     const std::shared_ptr<MessageSink> messageSink_ = std::make_shared<MessageSink>();
     // Values the stores' positions and accounts; made after lifeToken_.
     std::shared_ptr<Scheduler> scheduler_;

@@ -53,35 +53,48 @@ private:
 // The levels of named plans in the session's current spread-plan store.
 class SessionSpreadPlans final : public PlanSpreadLevelSource {
 public:
-    explicit SessionSpreadPlans(const Session& session) : session_(session) {}
+    explicit SessionSpreadPlans(const Session& session) : session_(session), life_(session.life()) {}
 
     std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument& instrument,
                                                     std::int64_t planID) const override {
-        const auto box = session_.spreadPlanBox();
+        const auto alive = life_->use();
+        const auto box = alive ? session_.spreadPlanBox() : nullptr;
         return box ? box->spreadLevel(instrument, planID) : nullptr;
     }
 
 private:
     const Session& session_;
+    const std::shared_ptr<const SessionLife> life_;
 };
 
 } // namespace
 
 std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& session) {
     auto environment = std::make_shared<CashItemEnvironment>();
-    environment->symbol = [&session](const SymbolID& symbolID) -> std::shared_ptr<const SymbolInfo> {
-        const auto cache = session.dataCache();
+    // The series live on queues of their own and may outlast the session:
+    // each call holds a use of its life, and answers nothing once it has
+    // begun to go.
+    const std::shared_ptr<const SessionLife> life = session.life();
+    environment->symbol = [&session, life](const SymbolID& symbolID) -> std::shared_ptr<const SymbolInfo> {
+        const auto alive = life->use();
+        const auto cache = alive ? session.dataCache() : nullptr;
         return cache ? cache->symbolWithID(symbolID) : nullptr;
     };
-    environment->hasServer = [&session] { return session.server() != nullptr; };
+    environment->hasServer = [&session, life] {
+        const auto alive = life->use();
+        return alive && session.server() != nullptr;
+    };
     environment->spreadPlans = std::make_shared<SessionSpreadPlans>(session);
-    environment->supportsPeriod = [&session](std::int64_t period) {
-        const auto server = session.server();
+    environment->supportsPeriod = [&session, life](std::int64_t period) {
+        const auto alive = life->use();
+        const auto server = alive ? session.server() : nullptr;
         return server && server->supportsHistoryPeriod(period);
     };
-    environment->startHistoryLoad = [&session](const ReloadHistoryParams& params,
-                                               std::weak_ptr<CashItem> series) -> std::shared_ptr<void> {
-        const auto server = session.server();
+    environment->startHistoryLoad = [&session,
+                                     life](const ReloadHistoryParams& params,
+                                           std::weak_ptr<CashItem> series) -> std::shared_ptr<void> {
+        const auto alive = life->use();
+        const auto server = alive ? session.server() : nullptr;
         if (!server)
             return nullptr;
         auto listener = std::make_shared<CashItemLoadListener>(std::move(series));
@@ -90,21 +103,29 @@ std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& sess
             return nullptr;
         return listener;
     };
-    environment->subscribe = [&session](const SymbolID& symbolID,
-                                        std::weak_ptr<CashItem> series) -> std::shared_ptr<void> {
+    environment->subscribe = [&session, life](const SymbolID& symbolID,
+                                              std::weak_ptr<CashItem> series) -> std::shared_ptr<void> {
+        const auto alive = life->use();
+        if (!alive)
+            return nullptr;
         auto listener = std::make_shared<CashItemQuoteListener>(std::move(series));
         session.quoteBox().subscribeTrades(symbolID, std::nullopt, listener);
         session.quoteBox().subscribeQuotes(symbolID, std::nullopt, listener);
         return listener;
     };
-    environment->quoteDelayMinutes = [&session](const SymbolID& symbolID) {
-        return session.quoteBox().quoteDelay(
-            symbolID, {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2,
-                       KXSubscriptionType::quoteLevel3, KXSubscriptionType::idbm});
+    environment->quoteDelayMinutes = [&session, life](const SymbolID& symbolID) {
+        const auto alive = life->use();
+        return alive ? session.quoteBox().quoteDelay(
+                           symbolID, {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2,
+                                      KXSubscriptionType::quoteLevel3, KXSubscriptionType::idbm})
+                     : 0;
     };
     // The session's series let go of their previous loads there.
     environment->releaseQueue = makeBackgroundReleaseQueue("com.quantelo.release.queue");
-    environment->released = [&session] {
+    environment->released = [&session, life] {
+        const auto alive = life->use();
+        if (!alive)
+            return;
         session.quoteBox().schedulePurge();
         if (const auto server = session.server())
             server->scheduleHistoryLoaderCleanup();
