@@ -143,12 +143,9 @@ Session::~Session() {
     // queue has passed this point none of them touches the session.
     lifeToken_.reset();
     quoteBox_->stop();
-    // History loads run on "historyRequestQueue" and reach the session
-    // while its token holds.
-    for (SerialQueue* queue : {&queues_->tradeQueue(), &queues_->historyRequestQueue()}) {
-        if (!queue->isCurrent()) {
-            queue->sync([] {});
-        }
+    auto& queue = queues_->tradeQueue();
+    if (!queue.isCurrent()) {
+        queue.sync([] {});
     }
 }
 

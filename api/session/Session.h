@@ -128,10 +128,6 @@ public:
     // The session's serial queues; its state changes on queues().tradeQueue().
     const SessionQueues& queues() const { return *queues_; }
     const std::shared_ptr<const SessionQueues>& sharedQueues() const { return queues_; }
-    // Expires when the session begins to go. Work on its trade or history
-    // queue that holds it locked finishes before the session's parts go:
-    // the session waits for both queues once it has expired.
-    std::weak_ptr<const void> lifeToken() const { return lifeToken_; }
     // For work on threads the session does not wait for: a use of its life
     // holds the session, and the session's end waits for the uses under way.
     const std::shared_ptr<const SessionLife>& life() const { return life_; }

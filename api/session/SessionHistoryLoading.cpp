@@ -42,12 +42,11 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
     auto environment = std::make_shared<HistoryLoaderEnvironment>();
     environment->queue = &session.queues().historyRequestQueue();
     // The loaders may outlive the session, and their work queued on the
-    // history queue may run after it has begun to go: each call reaches the
-    // session only while its token holds (the session waits for that queue
-    // once the token has expired).
-    const std::weak_ptr<const void> life = session.lifeToken();
+    // history queue may run after it has begun to go: each call holds a use
+    // of its life and reaches nothing of it once it has.
+    const std::shared_ptr<const SessionLife> life = session.life();
     environment->userID = [&session, life]() -> std::optional<std::int64_t> {
-        const auto alive = life.lock();
+        const auto alive = life->use();
         const auto cache = alive ? session.dataCache() : nullptr;
         const auto user = cache ? cache->user.get() : nullptr;
         if (!user)
@@ -55,7 +54,7 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
         return user->userId;
     };
     environment->quoteRouteID = [&session, life](std::int32_t routeID) -> std::optional<std::int32_t> {
-        const auto alive = life.lock();
+        const auto alive = life->use();
         const auto cache = alive ? session.dataCache() : nullptr;
         if (!cache)
             return std::nullopt;
@@ -66,14 +65,14 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
         return found->second->quoteRouteID;
     };
     environment->connectionAlias = [&session, life] {
-        const auto alive = life.lock();
+        const auto alive = life->use();
         return alive ? session.connectionAlias() : std::string();
     };
     environment->checkHistoryChanged =
         [&session, life](const SymbolID& quoteSymbol, QuoteBarType historyType, std::int64_t accountID,
                          std::int64_t historyPeriodType, std::int64_t lastNumber,
                          HistoryLoaderEnvironment::ChangeAnswer answer) {
-            const auto alive = life.lock();
+            const auto alive = life->use();
             if (!alive) {
                 answer(false, std::nullopt);
                 return;
@@ -82,11 +81,11 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
                                    lastNumber, std::move(answer));
         };
     environment->eventLog = [&session, life] {
-        const auto alive = life.lock();
+        const auto alive = life->use();
         return alive ? session.eventLogBox() : std::shared_ptr<IEventLogBox>();
     };
     environment->reportError = [&session, life](const std::string& text) {
-        if (const auto alive = life.lock()) {
+        if (const auto alive = life->use()) {
             session.reportError(text);
         }
     };

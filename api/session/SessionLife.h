@@ -7,10 +7,10 @@
 namespace quantelo {
 
 // Whether a session still lives, for work that may outlive it on threads the
-// session does not wait for (a chart series' own queue, a release queue). A
-// use holds the session for as long as it lasts; the session's end waits for
-// the uses under way and lets none begin after it. A use must not wait for
-// the thread that ends the session.
+// session does not wait for (the history queue, a chart series' own queue, a
+// release queue). A use holds the session for as long as it lasts; the
+// session's end waits for the uses under way and lets none begin after it. A
+// use must not wait for the thread that ends the session.
 class SessionLife {
 public:
     // Holds the session while it lives; false, holding nothing, once it has
