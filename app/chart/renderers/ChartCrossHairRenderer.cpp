@@ -101,15 +101,23 @@ void setColumnRuns(QImage& image, int at, const std::vector<std::pair<int, int>>
             reinterpret_cast<QRgb*>(bits + y * stride)[at] = colour;
         }
     };
-    for (const auto& [from, to] : runs) {
-        if (clip.isEmpty()) {
+    if (clip.isEmpty()) {
+        for (const auto& [from, to] : runs) {
             set(from + down, to + down);
-            continue;
         }
-        for (const QRect& part : clip) {
-            if (part.left() <= at && at <= part.right()) {
-                set(std::max(from + down, part.top()), std::min(to + down, part.bottom() + 1));
-            }
+        return;
+    }
+    // The clip's rows [top, bottom] in the column, found once: the region
+    // holds every strip's parts, the column crosses a few.
+    std::vector<std::pair<int, int>> open;
+    for (const QRect& part : clip) {
+        if (part.left() <= at && at <= part.right()) {
+            open.emplace_back(part.top(), part.bottom() + 1);
+        }
+    }
+    for (const auto& [from, to] : runs) {
+        for (const auto& [top, bottom] : open) {
+            set(std::max(from + down, top), std::min(to + down, bottom));
         }
     }
 }
@@ -196,11 +204,10 @@ bool ChartCrossHairRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* 
     if (!shows(window, params)) {
         return true;
     }
-    // The lines' own pixels (the chart adds a pixel round each) and the
-    // labels with a pixel and the pen's width to spare (the time label
-    // anywhere along the time scale: its width is the text's). Each pixel
-    // more of a line's strip is a row or column across the view repainted
-    // twice a move.
+    // Whole pixels of the ink (topInkInWholePixels): the lines' own pixels
+    // and the labels' fills with a pixel round each for the glyphs. Each
+    // pixel more of a line's strip is a row or column across the view
+    // repainted twice a move.
     const double spare = 1 + std::max(1.0, trackPen.lineWidth);
     const QRectF client = window->clientRectangle();
     const QPointF pointer = *params->cursorPosition;
@@ -208,7 +215,7 @@ bool ChartCrossHairRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* 
     const double rows = std::max(1.0, std::trunc(trackPen.lineWidth));
     areas.emplace_back(std::trunc(client.left()), std::trunc(pointer.y()) - static_cast<int>(rows) / 2,
                        client.width() + 1, rows);
-    areas.push_back(priceLabelRect(*window, pointer.y()).adjusted(-spare, -spare, spare, spare));
+    areas.push_back(priceLabelRect(*window, pointer.y()).adjusted(-1, -1, 1, 1));
     if (showTrackTimeLine && client.left() < pointer.x() && pointer.x() < client.right()) {
         // One strip from the first pane's top to the last one's bottom, the
         // pen's width about the pointer (an aliased line lights the pixels
@@ -228,7 +235,7 @@ bool ChartCrossHairRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* 
         const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
         const double advance = textAdvance(font, timeLabelText(*window, *params->hoverWindowXValue));
         const QRectF label = timeLabelRect(advance, chart.timeScaleRectangle(), client, pointer.x());
-        areas.push_back(label.adjusted(-spare, -spare, spare, spare));
+        areas.push_back(label.adjusted(-1, -1, 1, 1));
     }
     return true;
 }

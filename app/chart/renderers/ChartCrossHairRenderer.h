@@ -70,6 +70,8 @@ public:
     // time label's for the text it shows now.
     bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
                    const ChartRendererDrawingAdvancedParams* params) const override;
+    // The areas are whole pixels of the crosshair's ink.
+    bool topInkInWholePixels() const override { return true; }
     // Whether the crosshair shows over the pane with the chart's state in
     // `params`.
     bool shows(const ChartWindow* window, const ChartRendererDrawingAdvancedParams* params) const;

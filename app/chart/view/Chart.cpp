@@ -740,6 +740,7 @@ std::optional<Chart::TopInk> Chart::topInkNow() {
     params.cursorPosition = cursorPosition;
     TopInk ink;
     bool told = true;
+    const QRect view = rect();
     forEachTopRenderer([&](const ChartBaseRenderer& renderer, ChartWindow* window,
                            const ChartWindowContainerBase& container) {
         if (!told) {
@@ -748,6 +749,14 @@ std::optional<Chart::TopInk> Chart::topInkNow() {
         TopInk::Part part{&renderer, window, ink.areas.size(), 0, ink.states.size(), 0, false};
         told = renderer.addTopInk(ink.areas, window, container, &params);
         part.to = ink.areas.size();
+        // Antialiased edges may light a pixel beyond an area's own.
+        const int spare = renderer.topInkInWholePixels() ? 0 : 1;
+        for (std::size_t i = part.from; i < part.to; ++i) {
+            const QRectF& area = ink.areas[i];
+            ink.pixels.push_back(area.isValid() && !area.isEmpty()
+                                     ? area.toAlignedRect().adjusted(-spare, -spare, spare, spare) & view
+                                     : QRect());
+        }
         part.stated = told && renderer.addTopInkState(ink.states, window, container, &params);
         if (!part.stated) {
             ink.states.resize(part.stateFrom);
@@ -758,6 +767,7 @@ std::optional<Chart::TopInk> Chart::topInkNow() {
     if (!told) {
         return std::nullopt;
     }
+    ink.partPixels.resize(ink.parts.size());
     return ink;
 }
 
@@ -773,16 +783,29 @@ bool Chart::TopInk::operator==(const TopInk& other) const {
     return parts == other.parts && states == other.states && std::ranges::equal(areas, other.areas, sameArea);
 }
 
-QRegion Chart::topInkPixels(const TopInk& ink, std::size_t from, std::size_t to) const {
-    QRegion pixels;
-    const QRect view = rect();
-    for (std::size_t i = from; i < to; ++i) {
-        const QRectF& area = ink.areas[i];
-        if (area.isValid() && !area.isEmpty()) {
-            pixels += area.toAlignedRect().adjusted(-1, -1, 1, 1) & view;
+const QRegion& Chart::TopInk::partRegion(std::size_t i) const {
+    std::optional<QRegion>& kept = partPixels[i];
+    if (!kept) {
+        QRegion made;
+        for (std::size_t at = parts[i].from; at < parts[i].to; ++at) {
+            if (!pixels[at].isEmpty()) {
+                made += pixels[at];
+            }
         }
+        kept = std::move(made);
     }
-    return pixels;
+    return *kept;
+}
+
+const QRegion& Chart::TopInk::region() const {
+    if (!allPixels) {
+        QRegion made;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            made += partRegion(i);
+        }
+        allPixels = std::move(made);
+    }
+    return *allPixels;
 }
 
 bool Chart::topInkStays(const TopInk& then, const TopInk& now, std::size_t i) {
@@ -806,13 +829,13 @@ bool Chart::TopInk::sameRenderers(const TopInk& other) const {
 
 QRegion Chart::topInkChanged(const TopInk& then, const TopInk& now) const {
     if (!then.sameRenderers(now)) {
-        return topInkPixels(then, 0, then.areas.size()) + topInkPixels(now, 0, now.areas.size());
+        return then.region() + now.region();
     }
     QRegion changed;
     for (std::size_t i = 0; i < now.parts.size(); ++i) {
         if (!topInkStays(then, now, i)) {
-            changed += topInkPixels(then, then.parts[i].from, then.parts[i].to);
-            changed += topInkPixels(now, now.parts[i].from, now.parts[i].to);
+            changed += then.partRegion(i);
+            changed += now.partRegion(i);
         }
     }
     return changed;
@@ -827,7 +850,7 @@ void Chart::markTopUndrawn(const QRegion& region) {
     const TopInk& now = *askedInk_;
     for (std::size_t i = 0; i < now.parts.size(); ++i) {
         const TopInk::Part& part = now.parts[i];
-        if (topInkStays(then, now, i) && !topInkPixels(now, part.from, part.to).intersects(region)) {
+        if (topInkStays(then, now, i) && !now.partRegion(i).intersects(region)) {
             topUndrawn_.emplace_back(part.renderer, part.window);
         }
     }
@@ -866,7 +889,7 @@ QRegion Chart::lowerLayersToRestore(const QRegion& region) const {
     if (!lowerShownOutsideInk_ || !topInk_ || !askedInk_ || !(region - askedPixels_).isEmpty()) {
         return region;
     }
-    return region & (topInkPixels(*topInk_, 0, topInk_->areas.size()) + coveredByOtherWidgets());
+    return region & (topInk_->region() + coveredByOtherWidgets());
 }
 
 void Chart::updateTopLayer() {
@@ -889,7 +912,7 @@ void Chart::updateTopLayer() {
     QRegion changed = topInkChanged(*topInk_, *now);
     if (changed.isEmpty()) {
         // Nothing tells a change: the repaint asked is made all the same.
-        changed = topInkPixels(*topInk_, 0, topInk_->areas.size()) + topInkPixels(*now, 0, now->areas.size());
+        changed = topInk_->region() + now->region();
     }
     update(changed);
     askedInk_ = std::move(now);
@@ -1126,16 +1149,18 @@ void Chart::paintEvent(QPaintEvent* event) {
     // alone. Ink that changed since the last pass outside the strips (a
     // state changed with no repaint asked) follows.
     std::optional<TopInk> drawn = topPassTold ? topInkNow() : std::nullopt;
+    const bool asAsked = drawn && askedInk_ && *askedInk_ == *drawn && askedInk_->pixels == drawn->pixels;
     QRegion outside;
     if (drawn && !whole) {
         // What changed is what was asked when the pass drew the ink asked
         // for (against the same last pass).
-        const QRegion changed = askedInk_ && *askedInk_ == *drawn ? askedPixels_
-                                : topInk_                         ? topInkChanged(*topInk_, *drawn)
-                                          : topInkPixels(*drawn, 0, drawn->areas.size());
+        const QRegion changed = asAsked   ? askedPixels_
+                                : topInk_ ? topInkChanged(*topInk_, *drawn)
+                                          : drawn->region();
         outside = changed - region;
     }
-    topInk_ = std::move(drawn);
+    // The ink asked for keeps the regions made for it.
+    topInk_ = asAsked ? std::move(askedInk_) : std::move(drawn);
     lowerShownOutsideInk_ = topInk_.has_value() && outside.isEmpty();
     askedInk_.reset();
     askedPixels_ = QRegion();

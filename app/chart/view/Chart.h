@@ -486,17 +486,24 @@ private:
         std::vector<Part> parts;
         std::vector<QRectF> areas;
         std::vector<double> states;
+        // Each area in whole pixels of the view, a pixel to spare round it
+        // unless its renderer's areas are whole pixels of its ink.
+        std::vector<QRect> pixels;
+        // Each part's pixels and all of them, made when first asked (a move
+        // asks for each several times).
+        mutable std::vector<std::optional<QRegion>> partPixels;
+        mutable std::optional<QRegion> allPixels;
         // The same renderers, areas (exactly) and states.
         bool operator==(const TopInk& other) const;
         // The same renderers with the same panes, in the same order.
         bool sameRenderers(const TopInk& other) const;
+        // The pixels of part `i`, and of all parts.
+        const QRegion& partRegion(std::size_t i) const;
+        const QRegion& region() const;
     };
     // Where the top layer's renderers put ink in their present state; none
     // when one of them does not tell.
     std::optional<TopInk> topInkNow();
-    // The areas [from, to) of `ink` in whole pixels of the view, a pixel to
-    // spare round each (antialiased edges).
-    QRegion topInkPixels(const TopInk& ink, std::size_t from, std::size_t to) const;
     // Where the top layer changes from `then` to `now`: both inks of each
     // renderer whose areas or state changed or which does not tell its
     // state; all of both when the renderers are not the same.
