@@ -390,7 +390,9 @@ void ChartCrossHairRenderer::drawTimeLabel(QPainter& painter, const QString& tex
     const QRectF rect = timeLabelRect(advance, timeScale, bounds, x);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(rect, trackPen.color);
+    if (!penpixels::fillWholePixels(painter, rect, trackPen.color)) {
+        painter.fillRect(rect, trackPen.color);
+    }
     crossHairDrawLabel(painter, text, rect, font, trackCursorFontBrush, trackPen.color, labelPictures,
                        advance);
     painter.restore();
@@ -451,7 +453,9 @@ void ChartCrossHairRenderer::drawPriceLabel(QPainter& painter, const QString& te
     const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(labelRect, trackPen.color);
+    if (!penpixels::fillWholePixels(painter, labelRect, trackPen.color)) {
+        painter.fillRect(labelRect, trackPen.color);
+    }
     crossHairDrawLabel(painter, text, labelRect, font, trackCursorFontBrush, trackPen.color, labelPictures,
                        textAdvance(font, text));
     painter.restore();

@@ -85,5 +85,14 @@ inline std::int64_t cappedEnd(double value) { return (grid(value) + 64) >> 6; }
 // `value`: a line from a to b (a < b) lights [flatEdge(a), flatEdge(b)).
 inline std::int64_t flatEdge(double value) { return (grid(value) + 32) >> 6; }
 
+// Fills `rect` (painter points on whole pixels) with an opaque colour
+// straight into the image the painter paints on, cut to the system clip:
+// the pixels the engine's fill of a rectangle on whole pixels gives,
+// antialiased or not. False, with nothing done, when that does not hold: not
+// the raster engine, a transform beyond a move by whole pixels, a clip of the
+// painter's own, another opacity or composition, a colour not opaque, a
+// rectangle off whole pixels.
+bool fillWholePixels(QPainter& painter, const QRectF& rect, const QColor& colour);
+
 } // namespace penpixels
 } // namespace quantelo

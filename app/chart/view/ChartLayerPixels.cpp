@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <atomic>
@@ -354,19 +355,17 @@ bool ChartLayerPixels::copyByRows(const QImage& from, const QRegion& region, con
                         source + y * fromLine + pixels.left() * 4, bytes);
         }
     };
-    // The system clip (target pixels) bounds what the painter would touch.
-    const QRegion system = painter.paintEngine()->systemClip();
-    for (const QRect& part : region) {
-        // In pixels of `from`, cut to both images.
-        const QRect pixels = QRect(part.topLeft() * times, part.size() * times) & from.rect() &
-                             target.rect().translated(-origin);
-        if (system.isEmpty()) {
-            copy(pixels);
-            continue;
-        }
-        for (const QRect& allowed : system) {
-            copy(pixels & allowed.translated(-origin));
-        }
+    // In pixels of `from`, cut to both images and to the system clip
+    // (target pixels), which bounds what the painter would touch. Cut as
+    // regions, once: the strips' parts against the clip's, rectangle by
+    // rectangle, cost more than the copy.
+    QRegion pixels = times == 1 ? region : QTransform::fromScale(times, times).map(region);
+    pixels &= from.rect() & target.rect().translated(-origin);
+    if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty()) {
+        pixels &= system.translated(-origin);
+    }
+    for (const QRect& part : pixels) {
+        copy(part);
     }
     return true;
 }
