@@ -212,6 +212,8 @@ TEST_F(LoginRoadSimulatorTest, OnlyAPasswordALogonAcceptedIsSaved) {
     form.shouldSavePassword->setChecked(true);
     ASSERT_TRUE(waitFor([&] { return logins.activeAuthData() && logins.activeAuthData()->savePassword(); }));
     ASSERT_TRUE(form.shouldSavePassword->isChecked()) << "the in-memory keychain answers";
+    // The store outlives a test program: an earlier run's password goes first.
+    KeychainWrapper(logins.activeAuthData()->keychainServiceName()).removeItem(AuthData::kPasswordKey);
 
     form.loginField->setText(QStringLiteral("demo"));
     form.passwordField->setText(QStringLiteral("typed-never-sent"));
