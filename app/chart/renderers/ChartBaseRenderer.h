@@ -54,16 +54,16 @@ public:
     virtual bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window,
                            const ChartWindowContainerBase& container,
                            const ChartRendererDrawingAdvancedParams* params) const;
+    // Whether the areas addTopInk tells bound every pixel the drawing
+    // touches, antialiased edges and glyphs included: the chart then adds no
+    // pixel to spare round them. The base says no.
+    virtual bool topInkInWholePixels() const { return false; }
     // With addTopInk: appends values that tell the renderer's drawing on the
     // top layer in its present state from any other it makes over the same
     // areas, and answers whether it can. A renderer whose areas and values
     // are those of the last pass is left out of a repaint of the top layer
     // alone (its pixels stay). The base cannot tell: the renderer's ink is
     // repainted at each such repaint.
-    // Whether the areas addTopInk tells bound every pixel the drawing
-    // touches, antialiased edges and glyphs included: the chart then adds no
-    // pixel to spare round them. The base says no.
-    virtual bool topInkInWholePixels() const { return false; }
     virtual bool addTopInkState(std::vector<double>& state, ChartWindow* window,
                                 const ChartWindowContainerBase& container,
                                 const ChartRendererDrawingAdvancedParams* params) const;

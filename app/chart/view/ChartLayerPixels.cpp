@@ -356,9 +356,8 @@ bool ChartLayerPixels::copyByRows(const QImage& from, const QRegion& region, con
         }
     };
     // In pixels of `from`, cut to both images and to the system clip
-    // (target pixels), which bounds what the painter would touch. Cut as
-    // regions, once: the strips' parts against the clip's, rectangle by
-    // rectangle, cost more than the copy.
+    // (target pixels), which bounds what the painter would touch: as
+    // regions, once, not each part against each of the clip's rectangles.
     QRegion pixels = times == 1 ? region : QTransform::fromScale(times, times).map(region);
     pixels &= from.rect() & target.rect().translated(-origin);
     if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty()) {
