@@ -120,17 +120,17 @@ void setColumnRuns(QImage& image, int at, const std::vector<std::pair<int, int>>
         }
         return;
     }
-    // The clip's rows [top, bottom] in the column, found once: the region
+    // The clip's rows [top, end) in the column, found once: the region
     // holds every strip's parts, the column crosses a few.
-    std::vector<std::pair<int, int>> open;
+    std::vector<std::pair<int, int>> allowed;
     for (const QRect& part : clip) {
         if (part.left() <= at && at <= part.right()) {
-            open.emplace_back(part.top(), part.bottom() + 1);
+            allowed.emplace_back(part.top(), part.bottom() + 1);
         }
     }
     for (const auto& [from, to] : runs) {
-        for (const auto& [top, bottom] : open) {
-            set(std::max(from + down, top), std::min(to + down, bottom));
+        for (const auto& [top, end] : allowed) {
+            set(std::max(from + down, top), std::min(to + down, end));
         }
     }
 }
