@@ -135,7 +135,7 @@ Session::Session(std::shared_ptr<const SessionQueues> queues,
 Session::~Session() {
     // Work on threads it does not wait for holds a use of its life: none is
     // under way, and none begins, past this point.
-    lifeState_->end();
+    life_->end();
     observedSession_->store(nullptr, std::memory_order_release);
     scheduler_->stop();
     logBox_->stopSendLogTimer();

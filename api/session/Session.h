@@ -130,7 +130,7 @@ public:
     const std::shared_ptr<const SessionQueues>& sharedQueues() const { return queues_; }
     // For work on threads the session does not wait for: a use of its life
     // holds the session, and the session's end waits for the uses under way.
-    const std::shared_ptr<const SessionLife>& life() const { return life_; }
+    std::shared_ptr<const SessionLife> life() const { return life_; }
     // The centre the session and its stores post on.
     const std::shared_ptr<NotificationCenter>& notifications() const { return notifications_; }
     // What the session's connections are made with: its message log (see
@@ -548,8 +548,7 @@ private:
     std::atomic<bool> connectionSilent_{false};
     // Expires when the session goes; queued work checks it first.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
-    const std::shared_ptr<SessionLife> lifeState_ = std::make_shared<SessionLife>();
-    const std::shared_ptr<const SessionLife> life_ = lifeState_;
+    const std::shared_ptr<SessionLife> life_ = std::make_shared<SessionLife>();
     const std::shared_ptr<MessageSink> messageSink_ = std::make_shared<MessageSink>();
     // Values the stores' positions and accounts; made after lifeToken_.
     std::shared_ptr<Scheduler> scheduler_;

@@ -77,16 +77,22 @@ void crossHairDrawLabel(QPainter& painter, const QString& text, const QRectF& re
                       fits ? text : metrics.elidedText(text, Qt::ElideRight, rect.width()), background);
 }
 
-// In a widget's paint, Qt's clip is the strips a move repaints, many
+// Fills a label's rectangle and clips the painter to the label for its
+// text. In a widget's paint, Qt's clip is the strips a move repaints, many
 // rectangles: the engine draws text and fills under such a clip span by
-// span, several times slower than under one rectangle. A label's own area
-// (the pixel round it its ink tells) is one rectangle of it. An image's
-// painter is left unclipped: its text may come from kept pictures, which
-// need a painter without a clip.
-void clipToLabel(QPainter& painter, const QRectF& label) {
+// span, several times slower than under one rectangle. The fill goes
+// straight where it can (before the clip of the painter's own, which that
+// refuses); then the clip is the label's own area (the pixel round it its
+// ink tells), one rectangle of Qt's. An image's painter is left unclipped:
+// its text may come from kept pictures, which need a painter without a clip.
+void fillLabel(QPainter& painter, const QRectF& label, const QColor& colour) {
+    const bool filled = penpixels::fillWholePixels(painter, label, colour);
     const QPaintDevice* device = painter.device();
     if (device != nullptr && device->devType() == QInternal::Widget) {
         painter.setClipRect(label.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
+    }
+    if (!filled) {
+        painter.fillRect(label, colour);
     }
 }
 
@@ -403,12 +409,7 @@ void ChartCrossHairRenderer::drawTimeLabel(QPainter& painter, const QString& tex
     const QRectF rect = timeLabelRect(advance, timeScale, bounds, x);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    // Straight, before the clip of its own it refuses.
-    const bool filled = penpixels::fillWholePixels(painter, rect, trackPen.color);
-    clipToLabel(painter, rect);
-    if (!filled) {
-        painter.fillRect(rect, trackPen.color);
-    }
+    fillLabel(painter, rect, trackPen.color);
     crossHairDrawLabel(painter, text, rect, font, trackCursorFontBrush, trackPen.color, labelPictures,
                        advance);
     painter.restore();
@@ -469,12 +470,7 @@ void ChartCrossHairRenderer::drawPriceLabel(QPainter& painter, const QString& te
     const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    // Straight, before the clip of its own it refuses.
-    const bool filled = penpixels::fillWholePixels(painter, labelRect, trackPen.color);
-    clipToLabel(painter, labelRect);
-    if (!filled) {
-        painter.fillRect(labelRect, trackPen.color);
-    }
+    fillLabel(painter, labelRect, trackPen.color);
     crossHairDrawLabel(painter, text, labelRect, font, trackCursorFontBrush, trackPen.color, labelPictures,
                        textAdvance(font, text));
     painter.restore();

@@ -5,34 +5,21 @@
 namespace quantelo::penpixels {
 
 bool fillWholePixels(QPainter& painter, const QRectF& rect, const QColor& colour) {
-    const QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
-        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        colour.alpha() != 255 || !colour.isValid()) {
+    if (painter.hasClipping() || !colour.isValid() || colour.alpha() != 255) {
         return false;
     }
     const QRect pixels = rect.toRect();
     if (QRectF(pixels) != rect || rect.isEmpty()) {
         return false;
     }
-    const QTransform& transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
-        transform.dy() != std::round(transform.dy())) {
+    const std::optional<StraightImage> straight = straightTarget(painter);
+    if (!straight) {
         return false;
     }
-    QPaintDevice* device = engine->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image) {
-        return false;
-    }
-    auto* image = static_cast<QImage*>(device);
-    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
-        !image->isDetached()) {
-        return false;
-    }
-    const QPoint origin(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    QRegion target(pixels.translated(origin) & image->rect());
-    if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
-        target &= system;
+    QImage* image = straight->image;
+    QRegion target(pixels.translated(straight->origin) & image->rect());
+    if (!straight->systemClip.isEmpty()) {
+        target &= straight->systemClip;
     }
     // Opaque: the same bits in either format.
     const QRgb value = colour.rgba();

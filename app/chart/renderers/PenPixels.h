@@ -41,17 +41,15 @@ struct StraightImage {
     QRegion systemClip;
 };
 
-// The straight image for a pen no wider than a pixel with a solid brush, on
-// the raster engine without antialiasing, at opacity 1, source-over, under a
-// move by whole pixels alone; an ARGB32 premultiplied or RGB32 image (a
-// window's is often RGB32: the engine blends onto it as onto a premultiplied
-// image whose pixels are all opaque) that shares no memory. None otherwise.
-inline std::optional<StraightImage> straightImage(const QPainter& painter, const QPen& pen) {
+// The image a painter on the raster engine writes straight into at opacity
+// 1, source-over, under a move by whole pixels alone: an ARGB32
+// premultiplied or RGB32 image (a window's is often RGB32: the engine blends
+// onto it as onto a premultiplied image whose pixels are all opaque) that
+// shares no memory. None otherwise.
+inline std::optional<StraightImage> straightTarget(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
-        painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || pen.widthF() > 1 ||
-        pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern) {
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         return std::nullopt;
     }
     const QTransform& transform = painter.deviceTransform();
@@ -70,6 +68,16 @@ inline std::optional<StraightImage> straightImage(const QPainter& painter, const
     }
     return StraightImage{image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy())),
                          engine->systemClip()};
+}
+
+// The straight image for a pen no wider than a pixel with a solid brush,
+// without antialiasing. None otherwise.
+inline std::optional<StraightImage> straightImage(const QPainter& painter, const QPen& pen) {
+    if (painter.testRenderHint(QPainter::Antialiasing) || pen.widthF() > 1 || pen.style() == Qt::NoPen ||
+        pen.brush().style() != Qt::SolidPattern) {
+        return std::nullopt;
+    }
+    return straightTarget(painter);
 }
 
 // A coordinate on the stroker's 1/64 grid.
