@@ -37,10 +37,10 @@ struct Fill {
     QRectF rect;
     QColor colour;
     bool antialiased = false;
-    QPoint moved;
-    std::optional<QRegion> systemClip;
+    QPoint moved{};
+    std::optional<QRegion> systemClip{};
     // Set on the painter: a clip, a scale.
-    std::function<void(QPainter&)> prepare;
+    std::function<void(QPainter&)> prepare{};
     bool straight = true;
 };
 
