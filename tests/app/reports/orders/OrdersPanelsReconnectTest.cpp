@@ -90,7 +90,9 @@ protected:
         operation.accountID = account_->accountID;
         operation.setSymbol(symbol_);
         operation.setAmount(Decimal(1));
-        operation.createdDate = dateNow();
+        // One time for all: the tables sort by it, and the clock ticking
+        // between two operations would reorder them.
+        operation.createdDate = created_;
     }
     static std::shared_ptr<const ReportTableMessage> report(const std::vector<int>& ids) {
         auto table = std::make_shared<ReportTableMessage>();
@@ -138,6 +140,7 @@ protected:
     std::shared_ptr<HeldReports> held_ = std::make_shared<HeldReports>();
     std::shared_ptr<const Account> account_;
     std::shared_ptr<SymbolInfo> symbol_;
+    const Date created_ = dateNow();
 };
 
 TEST_F(OrdersPanelsReconnectTest, TheFilledOrdersStayEmptyUntilTheReply) {
