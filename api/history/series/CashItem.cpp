@@ -27,22 +27,43 @@ constexpr double kLargestPrice = 1e15;
 
 bool unplottable(double price) { return !std::isnan(price) && !(std::fabs(price) <= kLargestPrice); }
 
+// A price at or below zero, NaN aside (the series' own filter takes those).
+bool notPositive(double price) { return !std::isnan(price) && !(price > 0); }
+
+bool anyNotPositive(const BaseIntervalHolder::BarPtr& bar) {
+    return notPositive(bar->open) || notPositive(bar->high) || notPositive(bar->low) ||
+           notPositive(bar->close);
+}
+
+// An instrument that trades at positive prices (most of an answer's bars wholly
+// above zero) never trades at zero or below: such a bar is a feed's filler, and
+// kept, it stretches the price scale from 0 and flattens the real bars at its top.
+// Instruments that do trade at or below zero (spreads) keep every bar.
+bool tradesAtPositivePrices(const std::vector<BaseIntervalHolder::BarPtr>& bars) {
+    const auto positive = std::count_if(
+        bars.begin(), bars.end(), [](const BaseIntervalHolder::BarPtr& bar) { return !anyNotPositive(bar); });
+    return positive * 2 > static_cast<std::ptrdiff_t>(bars.size());
+}
+
 // The bars of an answer as a chart can show them: ordered by time (an answer
 // out of order drew its bars twice), without the bars no chart can draw (a
-// price infinite or out of range, a high below its low), which are named on
-// the console. A missing price (NaN) is left to the series' own filter.
+// price infinite or out of range, a high below its low, a price at or below
+// zero where the instrument's prices are positive), which are named on the
+// console. A missing price (NaN) is left to the series' own filter.
 BaseIntervalHolder plottableHistory(const BaseIntervalHolder& holder, const SymbolID& symbol) {
     std::vector<BaseIntervalHolder::BarPtr> bars = holder.array();
     const auto byTime = [](const BaseIntervalHolder::BarPtr& a, const BaseIntervalHolder::BarPtr& b) {
         return a->leftTimeTicks < b->leftTimeTicks;
     };
     const bool ordered = std::is_sorted(bars.begin(), bars.end(), byTime);
+    const bool positivePrices = tradesAtPositivePrices(bars);
     std::size_t dropped = 0;
     bars.erase(std::remove_if(bars.begin(), bars.end(),
                               [&](const BaseIntervalHolder::BarPtr& bar) {
                                   const bool bad = unplottable(bar->open) || unplottable(bar->close) ||
                                                    unplottable(bar->high) || unplottable(bar->low) ||
-                                                   bar->high < bar->low;
+                                                   bar->high < bar->low ||
+                                                   (positivePrices && anyNotPositive(bar));
                                   if (bad) {
                                       if (dropped == 0) {
                                           std::clog << "history of " << symbol.description()

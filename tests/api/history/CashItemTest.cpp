@@ -323,13 +323,29 @@ TEST_F(CashItemTest, AnAnswerIsOrderedByTimeAndItsUndrawableBarsDropped) {
     const std::vector<Case> cases = {
         {"out of order", {minute(2, 3, 3, 3, 3), minute(0, 1, 1, 1, 1), minute(1, 2, 2, 2, 2)}, {1, 2, 3}},
         {"high below low", {minute(0, 1, 1, 1, 1), minute(1, 2, 1, 3, 2), minute(2, 3, 3, 3, 3)}, {1, 3}},
+        // Only its high and low contradict each other: open and close are at or above its low.
+        {"high below low alone",
+         {minute(0, 1, 1, 1, 1), minute(1, 2, 1, 1.5, 2), minute(2, 3, 3, 3, 3)},
+         {1, 3}},
         {"beyond any price",
          {minute(0, 1, 1, 1, 1), minute(1, 1e308, 1e308, -1e308, -1e308), minute(2, 3, 3, 3, 3)},
          {1, 3}},
         {"infinite",
          {minute(0, 1, infinity, 1, 1), minute(1, 2, 2, 2, 2), minute(2, 3, 3, -infinity, 3)},
          {2}},
-        {"all zero kept", {minute(0, 1, 1, 1, 1), minute(1, 0, 0, 0, 0), minute(2, 3, 3, 3, 3)}, {1, 0, 3}},
+        // An instrument at positive prices never trades at zero or below: such a
+        // bar would stretch the scale from 0 and flatten the real ones at its top.
+        {"zero among positive prices",
+         {minute(0, 1, 1, 1, 1), minute(1, 0, 0, 0, 0), minute(2, 3, 3, 3, 3)},
+         {1, 3}},
+        {"one price at zero or below",
+         {minute(0, 1, 1, 1, 1), minute(1, 2, 2, 0, 2), minute(2, 3, 3, -1, 3), minute(3, 4, 4, 4, 4),
+          minute(4, 5, 5, 5, 5)},
+         {1, 4, 5}},
+        // A spread trades around zero: every bar stays.
+        {"prices around zero kept",
+         {minute(0, -1, 0.5, -1, 0.5), minute(1, 0.5, 1, 0, 0), minute(2, 0, 0, -2, -2)},
+         {0.5, 0, -2}},
         {"all of them",
          {minute(3, 4, 4, 4, 4), minute(1, 2, 1, 3, 2), minute(0, 1, 1, 1, 1), minute(2, 1e308, 1e308, 1, 1)},
          {1, 4}},
