@@ -245,6 +245,10 @@ TEST_F(RenkoCashItemTest, OneBarMakesConsecutiveBricksAndTheStylesShiftThem) {
          renkoKey(10, 0, 100, 100, false, true),
          {100.00, 100.10, 100.11},
          {{100.00, 100.10}}},
+        {"box on break: ten ticks are no break",
+         renkoKey(10, 0, 100, 100, false, true),
+         {100.00, 100.10},
+         {}},
         // dE 5: a first brick shifted back by five, then five ticks make the next.
         {"advanced 10/50/100",
          renkoKey(10, 2, 50, 100),

@@ -325,6 +325,10 @@ TEST(IndicatorLibraryTest, KnownValues) {
         EXPECT_EQ(lastOf(*atr, IndATRDataSource::atrLineIndex, 1), 4);
         // The ATR line is the average's own output.
         EXPECT_EQ(atr->dataSet(IndATRDataSource::atrLineIndex), atr->movingAverageDataSource()->output());
+        // Bar 0 opening away from its range (a feed's bar, kept by the series):
+        // its open, not its close, is the previous price.
+        LibraryBars gapped{{13}, {12}, {9}, {10}, {}, {}};
+        EXPECT_EQ(lastOf(*IndATRDataSource::make(librarySeries(gapped), 1, T::simple), 0, 0), 4);
     }
 }
 
