@@ -20,6 +20,7 @@
 #include "protocol/SymbolID.h"
 
 #include "BenchRatios.h"
+#include "WidgetPanels.h"
 
 #include <QApplication>
 
@@ -36,14 +37,6 @@ namespace {
 constexpr int kTrades = 1'000'000;
 constexpr int kBrokers = 50;
 constexpr std::int64_t kToday = 20'000LL * 86'400'000;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_aggressor_balance";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::shared_ptr<const SymbolInfo> benchSymbol() {
     SymbolInfo::Fields fields;
@@ -155,7 +148,7 @@ struct RefreshBench {
     std::unique_ptr<AggressorDiagramsViewController> diagrams;
 
     RefreshBench() {
-        application();
+        bench::widgetBenchApplication();
         std::vector<QColor> pool;
         for (int index = 0; index < 30; ++index) {
             pool.push_back(QColor::fromHsv(index * 12, 200, 200));

@@ -14,6 +14,7 @@
 #include "platform/BundleResources.h"
 
 #include "BenchRatios.h"
+#include "WidgetPanels.h"
 
 #include <QApplication>
 #include <QImage>
@@ -40,14 +41,6 @@ constexpr std::int64_t kQuantityTimeChartStart = 20'000LL * 86'400'000;
 // out for these values (the quantity scale's width settles on the first tick).
 constexpr double kTimeScaleHeight = 18;
 
-QApplication& quantityTimeChartApplication() {
-    static int argc = 1;
-    static char name[] = "bench_quantity_time_chart";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A broker's running net quantity: a point every 50 ms to two seconds,
 // deltas of either sign.
 std::vector<SimpleQtyTimeDataItem> deltas(int line) {
@@ -71,7 +64,7 @@ struct Fixture {
     std::vector<SimpleQtyTimeLine> lines;
 
     Fixture() {
-        quantityTimeChartApplication();
+        bench::widgetBenchApplication();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         chart = std::make_unique<SimpleQtyTimeChart>(calculation, nullptr,
                                                      [] { return kQuantityTimeChartStart + 86'400'000; });
