@@ -10,6 +10,7 @@
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
+#include "platform/SerialQueue.h"
 #include "stores/AccountBox.h"
 
 #include <benchmark/benchmark.h>
@@ -67,6 +68,11 @@ std::shared_ptr<AccountMessage> fillMessage() {
     return message;
 }
 
+SerialQueue& benchTradeQueue() {
+    static const auto queue = std::make_shared<SerialQueue>("trade_queue");
+    return *queue;
+}
+
 void BM_ApplyAccountMessage(benchmark::State& state) {
     auto cache = std::make_shared<DataCache>();
     auto user = std::make_shared<UserMessage>();
@@ -74,11 +80,15 @@ void BM_ApplyAccountMessage(benchmark::State& state) {
     cache->user.set(user);
     AccountBox box(
         cache, [] { return true; }, [] { return std::map<std::string, std::string>{}; });
-    box.applyAccountMessage(fullMessage());
-    const auto fill = fillMessage();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(box.applyAccountMessage(fill));
-    }
+    // The store runs on the trade queue; the bench's thread lends itself to
+    // the idle queue, so no hop is timed.
+    benchTradeQueue().syncHereIfIdle([&] {
+        box.applyAccountMessage(fullMessage());
+        const auto fill = fillMessage();
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(box.applyAccountMessage(fill));
+        }
+    });
 }
 BENCHMARK(BM_ApplyAccountMessage);
 
@@ -86,7 +96,8 @@ void BM_CopyAccountAnchor(benchmark::State& state) {
     auto cache = std::make_shared<DataCache>();
     AccountBox box(
         cache, [] { return true; }, [] { return std::map<std::string, std::string>{}; });
-    const auto published = box.applyAccountMessage(fullMessage());
+    std::shared_ptr<const Account> published;
+    benchTradeQueue().sync([&] { published = box.applyAccountMessage(fullMessage()); });
     std::map<std::int64_t, std::shared_ptr<const Account>> accounts{{published->accountID, published}};
     for (auto _ : state) {
         auto copy = std::make_shared<Account>(*accounts.at(10));

@@ -95,10 +95,13 @@ struct StoreWithWorkingOrders {
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     OrderBox box{dependencies(cache)};
 
+    // The store runs on the trade queue, as in the session.
     StoreWithWorkingOrders() {
-        for (int id = 1; id <= kWorkingOrders; ++id) {
-            box.applyOrderMessage(orderMessage(id, OrderStatus::accepted), false);
-        }
+        benchQueues().tradeQueue().sync([this] {
+            for (int id = 1; id <= kWorkingOrders; ++id) {
+                box.applyOrderMessage(orderMessage(id, OrderStatus::accepted), false);
+            }
+        });
     }
 
     static OrderBox::Dependencies dependencies(const std::shared_ptr<DataCache>& cache) {
@@ -110,13 +113,16 @@ struct StoreWithWorkingOrders {
     }
 };
 
+// The bench's thread lends itself to the idle trade queue: no hop is timed.
 void BM_ApplyOrderMessageAmongWorkingOrders(benchmark::State& state) {
     StoreWithWorkingOrders store;
-    std::int64_t id = 1;
-    for (auto _ : state) {
-        store.box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
-        id = id % kWorkingOrders + 1;
-    }
+    benchQueues().tradeQueue().syncHereIfIdle([&] {
+        std::int64_t id = 1;
+        for (auto _ : state) {
+            store.box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
+            id = id % kWorkingOrders + 1;
+        }
+    });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ApplyOrderMessageAmongWorkingOrders);

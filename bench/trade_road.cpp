@@ -14,6 +14,7 @@
 #include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
+#include "platform/SerialQueue.h"
 #include "stores/OrderBox.h"
 #include "trading/Order.h"
 #include "trading/RiskPlanEntry.h"
@@ -90,13 +91,18 @@ void BM_ApplyTradeMessageAmongStoredTrades(benchmark::State& state) {
     deps.setupCache = cache;
     deps.finishLoading = [] { return true; };
     OrderBox box(std::move(deps));
-    for (int id = 1; id <= kStoredTrades; ++id) {
-        box.applyTradeMessage(tradeMessage(id));
-    }
-    std::int64_t id = kStoredTrades;
-    for (auto _ : state) {
-        box.applyTradeMessage(tradeMessage(++id));
-    }
+    // The store runs on the trade queue; the bench's thread lends itself to
+    // the idle queue, so no hop is timed.
+    const auto tradeQueue = std::make_shared<SerialQueue>("trade_queue");
+    tradeQueue->syncHereIfIdle([&] {
+        for (int id = 1; id <= kStoredTrades; ++id) {
+            box.applyTradeMessage(tradeMessage(id));
+        }
+        std::int64_t id = kStoredTrades;
+        for (auto _ : state) {
+            box.applyTradeMessage(tradeMessage(++id));
+        }
+    });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ApplyTradeMessageAmongStoredTrades);

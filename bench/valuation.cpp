@@ -109,14 +109,19 @@ void BM_ValuationPass(benchmark::State& state) {
         stores->open.push_back(
             std::make_shared<Position>(i + 1, i % kAccounts + 1, symbols[i % kValuedAssets]));
     }
+    const auto tradeQueue = std::make_shared<SerialQueue>("trade_queue");
     const auto scheduler = Scheduler::create(
         [stores] {
             return ValuationSources{stores, stores, nullptr, stores};
         },
-        std::make_shared<SerialQueue>("trade_queue"), [] {});
-    for (auto _ : state) {
-        scheduler->recalculateAccounts();
-    }
+        tradeQueue, [] {});
+    // The pass runs on the trade queue; the bench's thread lends itself to the
+    // idle queue, so no hop is timed.
+    tradeQueue->syncHereIfIdle([&] {
+        for (auto _ : state) {
+            scheduler->recalculateAccounts();
+        }
+    });
     benchmark::DoNotOptimize(stores->sink);
     state.counters["positions"] = kPositions;
 }
