@@ -38,10 +38,10 @@ protected:
             IndSMADataSource::value(IndMAReaderOf<Input>{input}, IndMAVectorReader{output}, from, p);
         output[static_cast<std::size_t>(from)] = previous;
         const double k = 2.0 / static_cast<double>(p + 1);
-        for (auto i = from + 1; i < n; ++i) {
-            previous = previous + k * (input[static_cast<std::size_t>(i)] - previous);
+        indMAForEach(input, from + 1, n, [&](std::int64_t i, double x) {
+            previous = previous + k * (x - previous);
             output[static_cast<std::size_t>(i)] = previous;
-        }
+        });
     }
 
 private:

@@ -146,6 +146,22 @@ private:
     std::int64_t end_ = 0;
 };
 
+// Hands step(i, value) every value of the input at positions [from, to) in
+// order. The bars' prices are read a block at a time (IndMAWindow): a
+// recursive average reads each bar once, without a call per bar.
+template <typename Input, typename Step>
+void indMAForEach(const Input& input, std::int64_t from, std::int64_t to, Step&& step) {
+    IndMAWindow<Input> window(input, 1);
+    for (std::int64_t i = from; i < to;) {
+        window.take(i);
+        const double* values = window.data();
+        const std::int64_t origin = window.origin();
+        const std::int64_t end = std::min(to, window.end());
+        for (; i < end; ++i)
+            step(i, values[i - origin]);
+    }
+}
+
 // One average from its formula: `Average::value(input, output, i, period)`
 // over any readable input and output, so that a build over a copy of the
 // input and the live calculation of one index compute the same.

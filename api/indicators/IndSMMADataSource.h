@@ -41,12 +41,11 @@ protected:
         double previous = value(IndMAReaderOf<Input>{input}, IndMAVectorReader{output}, from, p);
         output[static_cast<std::size_t>(from)] = previous;
         const double pd = static_cast<double>(p);
-        for (auto i = from + 1; i < n; ++i) {
-            const double x = input[static_cast<std::size_t>(i)];
+        indMAForEach(input, from + 1, n, [&](std::int64_t i, double x) {
             previous = i == p ? (x + static_cast<double>(p - 1) * previous) / pd
                               : (x + (previous * pd - previous)) / pd;
             output[static_cast<std::size_t>(i)] = previous;
-        }
+        });
     }
 
 private:
