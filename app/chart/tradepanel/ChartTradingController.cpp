@@ -1249,12 +1249,12 @@ void ChartTradingController::modifyOrders(std::vector<Order> orders) {
     }
     std::optional<MarketOperationUtils::Confirmation> text;
     if (confirm && single) {
-        if (!single->symbolID) {
-            return;
-        }
-        const auto symbol = context_.lookups.symbol(*single->symbolID);
+        // An order that cannot be described is not sent, and its line goes
+        // back at once.
+        const auto symbol = single->symbolID ? context_.lookups.symbol(*single->symbolID) : nullptr;
         const auto account = context_.lookups.account(single->accountID);
         if (!symbol || !account) {
+            postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
             return;
         }
         MarketOperationsBuilder described = chartQuestionBuilder(builder()->environment(), *single);

@@ -550,6 +550,27 @@ TEST_F(ChartTradingOperationsTest, EachOperationAsksSendsAndRefusesAsItsSettings
          {"replace 11 49.5 chart", "replace 12 51.5 chart"},
          {{localizedFormat("alert.confirmation.modifyOrders", {"2"}), "", true, ""}},
          {}},
+        {"one modify confirmed, of an account not found: refused at once, nothing sent",
+         [](Settings& s, OperationsOrderCommands&) { s.confirmModifications = true; },
+         [&](ChartTradingController& c) {
+             c.modifyOrders({stored(13, MarketOperationType::buy, 49.5, kUnknownAccount)});
+         },
+         OperationsAnswer::ok,
+         {},
+         {},
+         {"order 13"}},
+        {"one modify confirmed, of an instrument not found: refused at once, nothing sent",
+         [](Settings& s, OperationsOrderCommands&) { s.confirmModifications = true; },
+         [&](ChartTradingController& c) {
+             Order elsewhere = moved(kBuyOrder, 49.5);
+             elsewhere.setSymbol(
+                 test::SymbolBuilder().id(SymbolID(101, 1, false, 1000)).name("ACME").shared());
+             c.modifyOrders({elsewhere});
+         },
+         OperationsAnswer::ok,
+         {},
+         {},
+         {"order 11"}},
         {"a stored order gone, one unchanged: both refused, nothing sent",
          none,
          [&](ChartTradingController& c) {
