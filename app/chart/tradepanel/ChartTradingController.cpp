@@ -34,8 +34,10 @@
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -1076,6 +1078,21 @@ void ChartTradingController::connectButtons() {
             [this] { placeMarketOrder(MarketOperationType::buy); });
     connect(sellMarketButton, &QAbstractButton::clicked, this,
             [this] { placeMarketOrder(MarketOperationType::sell); });
+    const std::initializer_list<QAbstractButton*> buttons = {
+        addBidButton, buyAskButton,  buyMarketButton, sellMarketButton, sellBidButton,  addAskButton,
+        closeButton,  reverseButton, cancelBuyButton, cancelSellButton, cancelAllButton};
+    for (QAbstractButton* button : buttons) {
+        button->installEventFilter(this);
+    }
+}
+
+bool ChartTradingController::eventFilter(QObject* watched, QEvent* event) {
+    // A double click is one gesture: its second press (and so its release)
+    // clicks nothing, even when the first request was answered meanwhile.
+    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QAbstractButton*>(watched) != nullptr) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::vector<Position> ChartTradingController::matchingPositions() const {

@@ -47,10 +47,11 @@ class Settings;
 // hot button collects the instrument's matching positions or orders of the
 // account, asks as the settings say, and hands the copies to the order
 // commands. One press is one action: a press while a question is open does
-// nothing, and each request of the buttons is on its road (`OrderRoads`)
-// until its first answer: a trade button places nothing while the column's
-// last order waits, a hot button skips the positions or orders whose request
-// is still out, however often Qt repeats the press. A refusal or a time-out
+// nothing; the second press of a double click is no press (however soon the
+// first request was answered); and each request of the buttons is on its
+// road (`OrderRoads`) until its first answer: a trade button places nothing
+// while the column's last order waits, a hot button skips the positions or
+// orders whose request is still out. A refusal or a time-out
 // of such a request shows in an information box. Which buttons show and whether the rows include the
 // protective orders is chosen in the column's context menu or in the host's
 // settings rows (`buildProperties`); both act at once and the column stores
@@ -198,6 +199,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Swallows the double-click press of the column's buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

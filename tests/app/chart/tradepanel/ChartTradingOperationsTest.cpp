@@ -36,7 +36,9 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -784,6 +786,29 @@ TEST_F(ChartTradingOperationsTest, TradeButtonsPlaceOneOrderEachFromTheColumn) {
         button->click();
         EXPECT_EQ(requests_, (std::vector<std::string>{item.request, item.request}))
             << "answered: free again";
+        commands_->answerAll();
+        queue_->drain();
+    }
+
+    // A server that answers between the two presses of a double click: its
+    // second press is still no press.
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.request + ", answered at once");
+        requests_.clear();
+        QLTradeButton* button = column_->tradeButton(item.button);
+        const QPointF at = QRectF(button->rect()).center();
+        const auto send = [&](QEvent::Type type) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &event);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        commands_->answerAll();
+        queue_->drain();
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+        EXPECT_EQ(requests_, std::vector<std::string>{item.request});
         commands_->answerAll();
         queue_->drain();
     }
