@@ -962,11 +962,14 @@ std::optional<Decimal> PositionBox::positionsForInstrument(std::int64_t accountI
     }
     const auto& instrument = symbol->instrument();
     if (instrument && instrument->tradingPositionType == TradingPositionType::onePosition) {
-        const auto positions = positionsForSymbol(symbol->symbolID());
-        if (positions.empty() || positions.front()->accountID != accountID) {
-            return std::nullopt;
+        // One position per account: the account's own, whichever account's
+        // comes first.
+        for (const auto& position : positionsForSymbol(symbol->symbolID())) {
+            if (position->accountID == accountID) {
+                return position->amount();
+            }
         }
-        return positions.front()->amount();
+        return std::nullopt;
     }
     const auto cache = dataCache();
     if (!cache) {

@@ -155,8 +155,7 @@ public:
     // without a symbol or when the net is 0; NaN when a quantity is unknown.
     std::optional<Decimal> netPositionAmount(std::int64_t accountID, const SymbolInfo* symbol) const;
     // The quantity of the account's latest main position in the symbol (for
-    // a one-position instrument: of the symbol's first position, when the
-    // account's).
+    // a one-position instrument: of the account's first position in it).
     std::optional<Decimal> positionsForInstrument(std::int64_t accountID, const SymbolInfo* symbol) const;
     // The main positions in the tradable on the route, by position id.
     std::vector<std::shared_ptr<const Position>> positionsForSymbol(const SymbolID& symbolID) const;

@@ -6,8 +6,6 @@
 #include "chart/tools/ChartToolRenderer.h"
 #include "controls/views/ChartMouseEvent.h"
 
-#include <cmath>
-
 namespace quantelo {
 
 NewToolClickStrategy::NewToolClickStrategy(ChartLink link) : chart(std::move(link)) {
@@ -84,14 +82,8 @@ void NewToolClickStrategy::updateFloatingPoints(ChartWindow* window, int n, doub
     if (currentTool->points.count() == n) {
         return;
     }
-    double value = window->pointConverter->valueFromY(y);
-    if (mode == ChartCashItemSeriesDataType::relative) {
-        const double base = settings->relativeDataConverter.basisValue.value_or(0);
-        value = base + value * base / 100;
-    } else if (mode == ChartCashItemSeriesDataType::log) {
-        const double base = settings->logDataConverter.basisValue.value_or(0);
-        value = base * std::exp(value);
-    }
+    // 0 without a basis.
+    const double value = settings->priceOfScaleValue(window->pointConverter->valueFromY(y), mode).value_or(0);
     const double time = window->pointConverter->timeFromX(x);
     for (int i = n; i < currentTool->points.count(); ++i) {
         Point* point = currentTool->points.at(i);

@@ -87,13 +87,9 @@ private:
     double basis_ = 0;
 };
 
+// 0 without a basis, as the converters answer.
 double toolPriceOfShown(ViewValueMode mode, const ChartCashItemSeriesSettings& settings, double value) {
-    switch (mode) {
-    case ViewValueMode::relative: return settings.relativeDataConverter.convertBack(value);
-    case ViewValueMode::log: return settings.logDataConverter.convertBack(value);
-    case ViewValueMode::absolute: break;
-    }
-    return value;
+    return settings.priceOfScaleValue(value, mode).value_or(0.0);
 }
 
 // The crossings of the infinite line through p1 and p2 with the edges of

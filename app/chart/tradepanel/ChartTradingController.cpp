@@ -34,8 +34,10 @@
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -54,6 +56,32 @@ constexpr int kSpacer = 5;
 bool sameTradable(const std::optional<SymbolID>& a, const SymbolID& b) {
     return a && a->routeID() == b.routeID() && a->tradableID() == b.tradableID();
 }
+
+// The items whose request is out already leave the list.
+template <typename Item, typename Key>
+void dropThoseOnRoads(std::vector<Item>& items, const OrderRoads& roads, Key key) {
+    std::erase_if(items, [&](const Item& item) { return roads.isOnRoad(key(item)); });
+}
+
+// Starts a road for each item and hands those started to `send` with the
+// handler that ends each road by its answer.
+template <typename Item, typename Key, typename Send>
+void sendOnRoads(OrderRoads& roads, std::vector<Item> items, Key key, Send send) {
+    std::vector<std::int64_t> keys;
+    std::vector<Item> taken;
+    for (Item& item : items) {
+        if (roads.start(key(item))) {
+            keys.push_back(key(item));
+            taken.push_back(std::move(item));
+        }
+    }
+    if (!taken.empty()) {
+        send(std::move(taken), roads.answersFor(keys));
+    }
+}
+
+std::int64_t positionKey(const Position& position) { return position.positionID; }
+std::int64_t orderKey(const Order& order) { return order.orderID; }
 
 QWidget* spacer(QWidget* parent) {
     auto* view = new QWidget(parent);
@@ -120,7 +148,10 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
     : QWidget(parent), outPanelID(outPanelID), innerPanelID(innerPanelID), context_(context),
       relay_(std::make_shared<Relay>(this)), listener_(std::make_shared<Listener>(this)),
       dpBuilder_(
-          std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::chart)) {
+          std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::chart)),
+      placeRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
+      positionRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
+      orderRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }) {
     setObjectName(QStringLiteral("ChartTradingController"));
     dpBuilder_->setDelegate(relay_);
     setFixedWidth(panelWidth);
@@ -865,6 +896,13 @@ void ChartTradingController::inform(const std::string& text) {
     }
 }
 
+void ChartTradingController::roadEnded(const TradeAnswer& answer) {
+    // A box open already keeps the screen: the event log has the refusal.
+    if (!answer.isAccepted() && !asking_) {
+        inform(answer.text);
+    }
+}
+
 void ChartTradingController::postRefuseNotification(const std::string& name,
                                                     NotificationPointer object) const {
     MainQueue::postNotification(context_.notifications, name, std::move(object));
@@ -887,9 +925,11 @@ void ChartTradingController::forEachWithPanelID(std::vector<Item>& items) const 
 
 // ---- Placing
 
-void ChartTradingController::placeOrder() {
+void ChartTradingController::placeOrder() { placeOrder(false); }
+
+void ChartTradingController::placeOrder(bool fromButton) {
     assertOnMainThread();
-    if (asking_) {
+    if (asking_ || (fromButton && placeRoads_.isOnRoad())) {
         return;
     }
     MarketOperationsBuilder& order = *builder();
@@ -921,11 +961,11 @@ void ChartTradingController::placeOrder() {
     const QPointer<ChartTradingController> self(this);
     std::optional<Order> made = question.ask(order, *symbol, *account, nullptr);
     if (self && made) {
-        placeMade(std::move(*made));
+        placeMade(std::move(*made), fromButton);
     }
 }
 
-void ChartTradingController::placeMade(Order order) {
+void ChartTradingController::placeMade(Order order, bool fromButton) {
     // What the question showed goes out; a market order takes its side's
     // price now.
     if (order.orderType == OrderType::market && order.symbol()) {
@@ -942,8 +982,13 @@ void ChartTradingController::placeMade(Order order) {
         inform(*refusal);
         return;
     }
-    if (context_.orders) {
+    if (!context_.orders) {
+        return;
+    }
+    if (!fromButton) {
         context_.orders->placeOrder(order);
+    } else if (placeRoads_.start()) {
+        context_.orders->placeOrder(order, placeRoads_.answerFor());
     }
 }
 
@@ -968,7 +1013,8 @@ std::optional<ProductType> ChartTradingController::quickTradingProductType() con
 }
 
 void ChartTradingController::placeFromButton(OrderType type, MarketOperationType side, bool atBid) {
-    if (asking_) {
+    // The second press of a double click finds the first order on its road.
+    if (asking_ || placeRoads_.isOnRoad()) {
         return;
     }
     MarketOperationsBuilder& order = *builder();
@@ -992,7 +1038,7 @@ void ChartTradingController::placeFromButton(OrderType type, MarketOperationType
         }
         order.price = *price;
     }
-    placeOrder();
+    placeOrder(true);
 }
 
 void ChartTradingController::addBidAction() {
@@ -1032,6 +1078,21 @@ void ChartTradingController::connectButtons() {
             [this] { placeMarketOrder(MarketOperationType::buy); });
     connect(sellMarketButton, &QAbstractButton::clicked, this,
             [this] { placeMarketOrder(MarketOperationType::sell); });
+    const std::initializer_list<QAbstractButton*> buttons = {
+        addBidButton, buyAskButton,  buyMarketButton, sellMarketButton, sellBidButton,  addAskButton,
+        closeButton,  reverseButton, cancelBuyButton, cancelSellButton, cancelAllButton};
+    for (QAbstractButton* button : buttons) {
+        button->installEventFilter(this);
+    }
+}
+
+bool ChartTradingController::eventFilter(QObject* watched, QEvent* event) {
+    // A double click is one gesture: its second press (and so its release)
+    // clicks nothing, even when the first request was answered meanwhile.
+    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QAbstractButton*>(watched) != nullptr) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::vector<Position> ChartTradingController::matchingPositions() const {
@@ -1101,6 +1162,7 @@ void ChartTradingController::closeAllPositions() {
         return;
     }
     std::vector<Position> positions = matchingPositions();
+    dropThoseOnRoads(positions, positionRoads_, positionKey);
     if (positions.empty()) {
         return;
     }
@@ -1111,8 +1173,11 @@ void ChartTradingController::closeAllPositions() {
         !self) {
         return;
     }
-    if (context_.orders) {
-        context_.orders->closePositionList(std::move(positions), innerPanelID);
+    if (const std::shared_ptr<PanelOrderCommands> orders = context_.orders) {
+        sendOnRoads(positionRoads_, std::move(positions), positionKey,
+                    [&](std::vector<Position> taken, TradeAnswersHandler answers) {
+                        orders->closePositionList(std::move(taken), innerPanelID, std::move(answers));
+                    });
     }
 }
 
@@ -1122,6 +1187,7 @@ void ChartTradingController::reversePositions() {
         return;
     }
     std::vector<Position> positions = matchingPositions();
+    dropThoseOnRoads(positions, positionRoads_, positionKey);
     if (positions.empty()) {
         return;
     }
@@ -1132,8 +1198,11 @@ void ChartTradingController::reversePositions() {
         !self) {
         return;
     }
-    if (context_.orders) {
-        context_.orders->reversePositionList(std::move(positions), innerPanelID);
+    if (const std::shared_ptr<PanelOrderCommands> orders = context_.orders) {
+        sendOnRoads(positionRoads_, std::move(positions), positionKey,
+                    [&](std::vector<Position> taken, TradeAnswersHandler answers) {
+                        orders->reversePositionList(std::move(taken), innerPanelID, std::move(answers));
+                    });
     }
 }
 
@@ -1143,6 +1212,7 @@ void ChartTradingController::cancelMatching(std::optional<MarketOperationType> s
         return;
     }
     std::vector<Order> orders = matchingOrders(side);
+    dropThoseOnRoads(orders, orderRoads_, orderKey);
     if (orders.empty()) {
         return;
     }
@@ -1153,8 +1223,11 @@ void ChartTradingController::cancelMatching(std::optional<MarketOperationType> s
         !self) {
         return;
     }
-    if (context_.orders) {
-        context_.orders->cancelOrderList(std::move(orders), innerPanelID);
+    if (const std::shared_ptr<PanelOrderCommands> commands = context_.orders) {
+        sendOnRoads(orderRoads_, std::move(orders), orderKey,
+                    [&](std::vector<Order> taken, TradeAnswersHandler answers) {
+                        commands->cancelOrderList(std::move(taken), innerPanelID, std::move(answers));
+                    });
     }
 }
 
@@ -1193,12 +1266,12 @@ void ChartTradingController::modifyOrders(std::vector<Order> orders) {
     }
     std::optional<MarketOperationUtils::Confirmation> text;
     if (confirm && single) {
-        if (!single->symbolID) {
-            return;
-        }
-        const auto symbol = context_.lookups.symbol(*single->symbolID);
+        // An order that cannot be described is not sent, and its line goes
+        // back at once.
+        const auto symbol = single->symbolID ? context_.lookups.symbol(*single->symbolID) : nullptr;
         const auto account = context_.lookups.account(single->accountID);
         if (!symbol || !account) {
+            postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
             return;
         }
         MarketOperationsBuilder described = chartQuestionBuilder(builder()->environment(), *single);

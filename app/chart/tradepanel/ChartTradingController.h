@@ -9,6 +9,7 @@
 #include "platform/NotificationPointer.h"
 #include "properties/model/IProperty.h"
 #include "protocol/SymbolID.h"
+#include "trading/OrderRoads.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
 #include "trading/operations/ChartTradingDelegate.h"
@@ -46,7 +47,12 @@ class Settings;
 // hot button collects the instrument's matching positions or orders of the
 // account, asks as the settings say, and hands the copies to the order
 // commands. One press is one action: a press while a question is open does
-// nothing. Which buttons show and whether the rows include the
+// nothing; the second press of a double click is no press (however soon the
+// first request was answered); and each request of the buttons is on its
+// road (`OrderRoads`) until its first answer: a trade button places nothing
+// while the column's last order waits, a hot button skips the positions or
+// orders whose request is still out. A refusal or a time-out
+// of such a request shows in an information box. Which buttons show and whether the rows include the
 // protective orders is chosen in the column's context menu or in the host's
 // settings rows (`buildProperties`); both act at once and the column stores
 // nothing itself.
@@ -181,6 +187,11 @@ public:
     std::unique_ptr<Alert> confirmationAler;
     // A question or an information box of the operations is open.
     bool isAsking() const { return asking_; }
+    // The buttons' requests waiting for their first answer: the placed
+    // order (OrderRoads::kForm), the positions and the orders by id.
+    OrderRoads& placeRoads() { return placeRoads_; }
+    OrderRoads& positionRoads() { return positionRoads_; }
+    OrderRoads& orderRoads() { return orderRoads_; }
 
     // IProperty: the rows of the chart order entry group.
     std::string_view holderClassName() const override { return "ChartTradingController"; }
@@ -188,6 +199,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Swallows the double-click press of the column's buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -214,7 +227,11 @@ private:
     // the confirmation of the question's key off.
     bool ask(Alert& alert);
     void inform(const std::string& text);
-    void placeMade(Order order);
+    // A button's request answered or timed out: a refusal's text shows.
+    void roadEnded(const TradeAnswer& answer);
+    // The builder's order after its question; a button's goes on its road.
+    void placeOrder(bool fromButton);
+    void placeMade(Order order, bool fromButton);
     // Fills the builder with a button's order and places it.
     void placeFromButton(OrderType type, MarketOperationType side, bool atBid);
     // The hot buttons' items and question.
@@ -246,6 +263,9 @@ private:
     std::vector<ObserverRegistration> observers_;
     bool quotesOn_ = false;
     bool asking_ = false;
+    OrderRoads placeRoads_;
+    OrderRoads positionRoads_;
+    OrderRoads orderRoads_;
 };
 
 } // namespace quantelo

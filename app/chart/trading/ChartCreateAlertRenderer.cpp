@@ -118,6 +118,22 @@ std::optional<AlortModel> ChartCreateAlertRenderer::makeAlort(QPointF location) 
         return std::nullopt;
     }
     const std::shared_ptr<const SymbolInfo> symbol = chart.model()->symbol();
+    // No usable price at the click (no scale, a relative or logarithmic
+    // scale without its basis, nothing above 0): no alert, as quick trading
+    // places no order there.
+    std::optional<double> pointed;
+    if (chart.priceAt) {
+        pointed = chart.priceAt(location);
+    } else if (window->pointConverter) {
+        pointed = window->pointConverter->valueFromY(location.y());
+    }
+    if (!pointed || !std::isfinite(*pointed)) {
+        return std::nullopt;
+    }
+    const double price = symbol->roundPrice(*pointed, true);
+    if (!(price > 0)) {
+        return std::nullopt;
+    }
     AlortModel alort;
     alort.setSymbol(symbol);
     alort.action = AlortAction::notify;
@@ -126,13 +142,7 @@ std::optional<AlortModel> ChartCreateAlertRenderer::makeAlort(QPointF location) 
     alort.afterEx = alAfterEx;
     alort.date = millisecondsSince1970(AlortUtils::expirationDate(kAlertLifetimeDays));
     alort.type = *type;
-    alort.value = Decimal::zero();
-    if (window->pointConverter) {
-        const double price = window->pointConverter->valueFromY(location.y());
-        if (std::isfinite(price)) {
-            alort.value = roundedDecimal(symbol->roundPrice(price, true));
-        }
-    }
+    alort.value = roundedDecimal(price);
     alort.clientPanelID = KXPanelId::desktop_ChartVisual;
     alort.alortID = -1;
     alort.accountID = account->accountID;

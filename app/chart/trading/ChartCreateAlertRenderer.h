@@ -24,7 +24,8 @@ class TradingToolsRenderer;
 // small tab follows it there; a click on it creates a price alert of the
 // chart's instrument and account at the pointed price, with the channels,
 // importance and after-trigger action of the renderer's settings, through
-// the chart's trading delegate. Drawn on the chart's top layer. Main thread.
+// the chart's trading delegate; a click where no price can be read (as
+// quick trading reads it) makes none. Drawn on the chart's top layer. Main thread.
 class ChartCreateAlertRenderer : public ChartBaseRenderer,
                                  public std::enable_shared_from_this<ChartCreateAlertRenderer> {
 public:
@@ -37,6 +38,9 @@ public:
         std::function<ChartMVCModel*()> model;
         // Where the pointer is, in the chart view's points.
         std::function<QPointF()> cursorPosition;
+        // The instrument's price at a point of the main pane, by the series'
+        // data type; none without one. Empty: the pane's scale value.
+        std::function<std::optional<double>(QPointF)> priceAt;
         std::function<ChartTradingDelegate*()> tradingDelegate;
         // The chart's trading lines, whose alert switch the tab follows.
         std::function<std::shared_ptr<TradingToolsRenderer>()> tradingTools;
@@ -78,7 +82,8 @@ public:
     // the session is not ready, or the instrument has no value of the type.
     std::optional<QString> creationError(AlortType type) const;
     // The alert a click at the location makes; none while one cannot be made
-    // (checked again now: no own account, no window, an error).
+    // (checked again now: no own account, no window, an error, no price
+    // above 0 at the location).
     std::optional<AlortModel> makeAlort(QPointF location) const;
     // The tab shows: an own account with an instrument, alerts shown on the
     // chart and allowed by the main account.

@@ -843,7 +843,13 @@ void TradingToolsRenderer::moveTool(QPointF location) {
         modifyingTool->tempPrice.reset();
         return;
     }
-    modifyingTool->tempPrice = window->pointConverter->valueFromY(location.y() - toolYOffset);
+    // Where the line's own point is, as a price; with none it keeps its price.
+    const QPointF at(location.x(), location.y() - toolYOffset);
+    modifyingTool->tempPrice =
+        chart.priceAt ? chart.priceAt(at) : std::optional<double>(window->pointConverter->valueFromY(at.y()));
+    if (!modifyingTool->tempPrice) {
+        return;
+    }
 
     // The children keep their distance in ticks.
     const auto shift = [](CommonToolView* child, const SymbolInfo& instrument, double ticks) {

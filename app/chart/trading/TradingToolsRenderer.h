@@ -57,6 +57,9 @@ public:
         std::function<ChartTradingDelegate*()> tradingDelegate;
         // The account of the chart's model.
         std::function<std::shared_ptr<const Account>()> account;
+        // The instrument's price at a point of the main pane, by the series'
+        // data type; none without one. Empty: the pane's scale value.
+        std::function<std::optional<double>(QPointF)> priceAt;
         // Repaints the chart; the flags as `Chart::refresh` takes them.
         std::function<void(bool forcePriceScale, bool forceTools)> refresh;
         // Repaints the layer the tools are drawn on, and nothing else.

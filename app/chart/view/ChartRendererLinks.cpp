@@ -46,6 +46,20 @@ namespace quantelo {
 
 namespace {
 
+// The instrument's price at a point of the main pane, by the series' data
+// type: the one conversion of quick trading, the trading lines' drags and
+// the bell. None without the pane or its scale's basis.
+std::function<std::optional<double>(QPointF)> mainPanePriceAt(Chart& chart) {
+    const QPointer<Chart> self(&chart);
+    return [self](QPointF location) -> std::optional<double> {
+        if (!self || !self->mainWindow || !self->mainWindow->pointConverter || !self->mainCashItemSeries) {
+            return std::nullopt;
+        }
+        return self->mainCashItemSeries->settings().priceOfScaleValue(
+            self->mainWindow->pointConverter->valueFromY(location.y()));
+    };
+}
+
 // The fit switches of a chart's trading-tools renderer as its scales offer
 // them; each switch set goes through the renderer's own setter.
 class TradingToolsFitOfChart final : public ChartTimeScaleRenderer::TradingToolsFit {
@@ -415,6 +429,7 @@ void ChartRendererLinks::createRenderers(Chart& chart) {
         link.tradingTools = [self]() -> std::shared_ptr<TradingToolsRenderer> {
             return self ? self->tradingToolsRenderer : nullptr;
         };
+        link.priceAt = mainPanePriceAt(chart);
         link.dataCache = chart.services_.tradingTools.dataCache;
         link.sessionReady = chart.services_.sessionReady;
         chart.alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>(std::move(link));
@@ -435,6 +450,7 @@ TradingToolsRenderer::ChartLink ChartRendererLinks::tradingToolsLink(Chart& char
     link.account = [self]() -> std::shared_ptr<const Account> {
         return self && self->model ? self->model->account() : nullptr;
     };
+    link.priceAt = mainPanePriceAt(chart);
     link.refresh = [self](bool forcePriceScale, bool forceTools) {
         if (self) {
             self->refresh(forcePriceScale, forceTools);
@@ -479,28 +495,7 @@ ChartTradingRenderer::ChartLink ChartRendererLinks::tradingLink(Chart& chart) {
         }
         return false;
     };
-    link.priceAt = [self](QPointF location) -> std::optional<double> {
-        if (!self || !self->mainWindow || !self->mainWindow->pointConverter || !self->mainCashItemSeries) {
-            return std::nullopt;
-        }
-        const double value = self->mainWindow->pointConverter->valueFromY(location.y());
-        const ChartCashItemSeriesSettings& settings = self->mainCashItemSeries->settings();
-        // A relative or logarithmic value is a price only against its base.
-        switch (settings.dataType) {
-        case ChartCashItemSeriesDataType::relative:
-            if (!settings.relativeDataConverter.basisValue) {
-                return std::nullopt;
-            }
-            return settings.relativeDataConverter.convertBack(value);
-        case ChartCashItemSeriesDataType::log:
-            if (!settings.logDataConverter.basisValue) {
-                return std::nullopt;
-            }
-            return settings.logDataConverter.convertBack(value);
-        case ChartCashItemSeriesDataType::absolute: break;
-        }
-        return value;
-    };
+    link.priceAt = mainPanePriceAt(chart);
     link.tradingDelegate = [self]() -> ChartTradingDelegate* {
         return self ? self->tradingDelegate() : nullptr;
     };

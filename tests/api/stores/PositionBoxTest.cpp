@@ -171,10 +171,12 @@ protected:
     ~PositionBoxTest() override { mainQueue_->drain(); }
 
     std::shared_ptr<const SymbolInfo> makeSymbol(const SymbolID& id, const std::string& name,
-                                                 KXInstrumentType type) {
+                                                 KXInstrumentType type,
+                                                 TradingPositionType positions = TradingPositionType::null) {
         auto instrument = std::make_shared<Instrument>();
         instrument->name = name;
         instrument->type = type;
+        instrument->tradingPositionType = positions;
         instrument->exp2 = "USD";
         instrument->tradeMode = TradeMode::tradingAllowed;
         instrument->tradeRouteIDs = {7};
@@ -420,6 +422,22 @@ TEST_F(PositionBoxTest, NetAmountAndLatestPosition) {
     unknown->amount = std::nan("");
     apply(unknown);
     EXPECT_TRUE(box_->netPositionAmount(kOtherAccount, bet_.get())->isNaN());
+}
+
+// An instrument of one position per account: each account finds its own,
+// whichever account's position comes first.
+TEST_F(PositionBoxTest, OnePositionInstrumentIsFoundForEachAccount) {
+    const SymbolID kOne(7, 1003);
+    const auto one = makeSymbol(kOne, "ONE", KXInstrumentType::equities, TradingPositionType::onePosition);
+    apply(message(1, 5, MarketOperationType::buy, kLongAccount, kOne));
+    apply(message(2, 4, MarketOperationType::sell, kOtherAccount, kOne));
+    const auto amount = [&](std::int64_t account) {
+        const auto found = box_->positionsForInstrument(account, one.get());
+        return found ? found->doubleValue() : 0.0;
+    };
+    EXPECT_EQ(amount(kLongAccount), 5);
+    EXPECT_EQ(amount(kOtherAccount), 4) << "the second account's own position";
+    EXPECT_EQ(amount(77), 0) << "an account without one";
 }
 
 TEST_F(PositionBoxTest, ClosingAListRefusedOnesStayAndAccountsSplit) {

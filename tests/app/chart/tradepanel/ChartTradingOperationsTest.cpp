@@ -3,6 +3,7 @@
 // in order, stamped with the chart's panel id), which refuse notifications it
 // posts; the trading check again at send time; one question at a time.
 #include "../ChartTestApplication.h"
+#include "app/trading/TradingGestures.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -35,7 +36,9 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -91,7 +95,10 @@ public:
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
 
-    void placeOrder(const Order& order, TradeAnswerHandler) override {
+    void placeOrder(const Order& order, TradeAnswerHandler answer) override {
+        if (answer) {
+            answers.push_back(std::move(answer));
+        }
         std::string line = "place " + std::string(order.isBuy() ? "buy " : "sell ") +
                            (order.orderType == OrderType::market  ? "market "
                             : order.orderType == OrderType::limit ? "limit "
@@ -107,20 +114,25 @@ public:
                        operationsNumber(order.price().doubleValue()) + " " +
                        operationsPanel(order.clientPanelID));
     }
-    void cancelOrderList(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler) override {
+    void cancelOrderList(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler answer) override {
         for (const Order& order : orders) {
+            keep(answer, order.orderID);
             log_.push_back("cancel " + std::to_string(order.orderID) + " " + operationsPanel(panel) + "/" +
                            operationsPanel(order.clientPanelID));
         }
     }
-    void closePositionList(std::vector<Position> positions, KXPanelId panel, TradeAnswersHandler) override {
+    void closePositionList(std::vector<Position> positions, KXPanelId panel,
+                           TradeAnswersHandler answer) override {
         for (const Position& position : positions) {
+            keep(answer, position.positionID);
             log_.push_back("close " + std::to_string(position.positionID) + " " + operationsPanel(panel) +
                            "/" + operationsPanel(position.clientPanelID));
         }
     }
-    void reversePositionList(std::vector<Position> positions, KXPanelId panel, TradeAnswersHandler) override {
+    void reversePositionList(std::vector<Position> positions, KXPanelId panel,
+                             TradeAnswersHandler answer) override {
         for (const Position& position : positions) {
+            keep(answer, position.positionID);
             log_.push_back("reverse " + std::to_string(position.positionID) + " " + operationsPanel(panel));
         }
     }
@@ -133,9 +145,24 @@ public:
         return sentSecondsAgo && *sentSecondsAgo < seconds;
     }
 
+    // Answers every request still waiting for its answer.
+    void answerAll(const TradeAnswer& answer = TradeAnswer::accepted()) {
+        for (const TradeAnswerHandler& handler : std::exchange(answers, {})) {
+            handler(answer);
+        }
+    }
+
     std::optional<std::int64_t> sentSecondsAgo;
+    // The answer handlers of the requests sent, in order.
+    std::vector<TradeAnswerHandler> answers;
 
 private:
+    void keep(const TradeAnswersHandler& handler, std::int64_t id) {
+        if (handler) {
+            answers.push_back([handler, id](const TradeAnswer& answer) { handler(id, answer); });
+        }
+    }
+
     std::vector<std::string>& log_;
 };
 
@@ -525,6 +552,27 @@ TEST_F(ChartTradingOperationsTest, EachOperationAsksSendsAndRefusesAsItsSettings
          {"replace 11 49.5 chart", "replace 12 51.5 chart"},
          {{localizedFormat("alert.confirmation.modifyOrders", {"2"}), "", true, ""}},
          {}},
+        {"one modify confirmed, of an account not found: refused at once, nothing sent",
+         [](Settings& s, OperationsOrderCommands&) { s.confirmModifications = true; },
+         [&](ChartTradingController& c) {
+             c.modifyOrders({stored(13, MarketOperationType::buy, 49.5, kUnknownAccount)});
+         },
+         OperationsAnswer::ok,
+         {},
+         {},
+         {"order 13"}},
+        {"one modify confirmed, of an instrument not found: refused at once, nothing sent",
+         [](Settings& s, OperationsOrderCommands&) { s.confirmModifications = true; },
+         [&](ChartTradingController& c) {
+             Order elsewhere = moved(kBuyOrder, 49.5);
+             elsewhere.setSymbol(
+                 test::SymbolBuilder().id(SymbolID(101, 1, false, 1000)).name("ACME").shared());
+             c.modifyOrders({elsewhere});
+         },
+         OperationsAnswer::ok,
+         {},
+         {},
+         {"order 11"}},
         {"a stored order gone, one unchanged: both refused, nothing sent",
          none,
          [&](ChartTradingController& c) {
@@ -703,6 +751,9 @@ TEST_F(ChartTradingOperationsTest, OneQuestionAtATimeAndOneRequestPerAnswer) {
     EXPECT_EQ(requests_, (std::vector<std::string>{"replace 11 49.5 chart", "cancel 11 chart/chart"}));
 }
 
+// One gesture, one order: a double click on a trade button places one
+// order, and no button of the column places another while it waits for its
+// answer; the answer frees them, a refusal says why.
 TEST_F(ChartTradingOperationsTest, TradeButtonsPlaceOneOrderEachFromTheColumn) {
     const struct {
         ChartTradingController::TradeButton button;
@@ -717,12 +768,58 @@ TEST_F(ChartTradingOperationsTest, TradeButtonsPlaceOneOrderEachFromTheColumn) {
     };
     column_->builder()->price2.reset();
     for (const auto& item : cases) {
+        column_->tradeButton(item.button)->setEnabled(true);
+    }
+    QLTradeButton* other = column_->tradeButton(ChartTradingController::sellMarket);
+    for (const auto& item : cases) {
         SCOPED_TRACE(item.request);
         requests_.clear();
-        column_->tradeButton(item.button)->setEnabled(true);
-        column_->tradeButton(item.button)->click();
+        QLTradeButton* button = column_->tradeButton(item.button);
+        test::doubleClick(*button);
         EXPECT_EQ(requests_, std::vector<std::string>{item.request});
+        other->click();
+        queue_->drain();
+        EXPECT_EQ(requests_.size(), 1u) << "the order waits for its answer";
+        ASSERT_EQ(commands_->answers.size(), 1u);
+        commands_->answerAll();
+        queue_->drain();
+        button->click();
+        EXPECT_EQ(requests_, (std::vector<std::string>{item.request, item.request}))
+            << "answered: free again";
+        commands_->answerAll();
+        queue_->drain();
     }
+
+    // A server that answers between the two presses of a double click: its
+    // second press is still no press.
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.request + ", answered at once");
+        requests_.clear();
+        QLTradeButton* button = column_->tradeButton(item.button);
+        const QPointF at = QRectF(button->rect()).center();
+        const auto send = [&](QEvent::Type type) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &event);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        commands_->answerAll();
+        queue_->drain();
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+        EXPECT_EQ(requests_, std::vector<std::string>{item.request});
+        commands_->answerAll();
+        queue_->drain();
+    }
+
+    requests_.clear();
+    other->click();
+    commands_->answerAll(TradeAnswer::refused("Not enough margin"));
+    queue_->drain();
+    EXPECT_EQ(information_, std::vector<std::string>{"Not enough margin"});
+    other->click();
+    EXPECT_EQ(requests_.size(), 2u);
 }
 
 TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQuestion) {
@@ -745,7 +842,9 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
     const struct {
         const char* name;
         QLButton* ChartTradingController::*button;
-        bool confirm;
+        // The closing and the cancelling confirmation settings.
+        bool confirmClosing;
+        bool confirmCancel;
         OperationsAnswer answer;
         std::vector<std::string> requests;
         std::string message;
@@ -753,11 +852,13 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
         {"cancel all, asked, yes",
          &ChartTradingController::cancelAllButton,
          true,
+         true,
          OperationsAnswer::ok,
          {"cancel 11 column/column", "cancel 12 column/column"},
          "Cancel 2 working order(s) of ACME on account Main?"},
         {"cancel all, asked, no",
          &ChartTradingController::cancelAllButton,
+         true,
          true,
          OperationsAnswer::cancel,
          {},
@@ -765,11 +866,13 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
         {"cancel all, not asked",
          &ChartTradingController::cancelAllButton,
          false,
+         false,
          OperationsAnswer::cancel,
          {"cancel 11 column/column", "cancel 12 column/column"},
          ""},
         {"cancel buy",
          &ChartTradingController::cancelBuyButton,
+         false,
          false,
          OperationsAnswer::ok,
          {"cancel 11 column/column"},
@@ -777,11 +880,13 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
         {"cancel sell",
          &ChartTradingController::cancelSellButton,
          false,
+         false,
          OperationsAnswer::ok,
          {"cancel 12 column/column"},
          ""},
         {"close, asked, yes",
          &ChartTradingController::closeButton,
+         true,
          true,
          OperationsAnswer::ok,
          {"close 21 column/column"},
@@ -789,11 +894,41 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
         {"reverse, asked, yes",
          &ChartTradingController::reverseButton,
          true,
+         true,
          OperationsAnswer::ok,
          {"reverse 21 column"},
          "Reverse 1 position(s) of ACME on account Main?"},
+        {"close all asks by the closing setting, not the cancelling one",
+         &ChartTradingController::closeButton,
+         true,
+         false,
+         OperationsAnswer::cancel,
+         {},
+         "Close 1 position(s) of ACME on account Main?"},
+        {"close all without the closing setting asks nothing",
+         &ChartTradingController::closeButton,
+         false,
+         true,
+         OperationsAnswer::cancel,
+         {"close 21 column/column"},
+         ""},
+        {"cancel all asks by the cancelling setting, not the closing one",
+         &ChartTradingController::cancelAllButton,
+         false,
+         true,
+         OperationsAnswer::cancel,
+         {},
+         "Cancel 2 working order(s) of ACME on account Main?"},
+        {"cancel all without the cancelling setting asks nothing",
+         &ChartTradingController::cancelAllButton,
+         true,
+         false,
+         OperationsAnswer::cancel,
+         {"cancel 11 column/column", "cancel 12 column/column"},
+         ""},
         {"reverse, asked, no",
          &ChartTradingController::reverseButton,
+         true,
          true,
          OperationsAnswer::cancel,
          {},
@@ -801,10 +936,12 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.name);
+        commands_->answerAll();
+        queue_->drain();
         requests_.clear();
         messages.clear();
-        settings_->confirmOrderCancelation = item.confirm;
-        settings_->confirmPositionClosing = item.confirm;
+        settings_->confirmOrderCancelation = item.confirmCancel;
+        settings_->confirmPositionClosing = item.confirmClosing;
         answer = item.answer;
         QLButton* button = column_.get()->*item.button;
         button->setEnabled(true);
@@ -815,6 +952,8 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
     }
 
     // Two presses during the question: one action.
+    commands_->answerAll();
+    queue_->drain();
     settings_->confirmOrderCancelation = true;
     answer = OperationsAnswer::ok;
     requests_.clear();
@@ -824,7 +963,19 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
     EXPECT_EQ(requests_, (std::vector<std::string>{"cancel 11 column/column", "cancel 12 column/column"}));
     pressedDuring = nullptr;
 
+    // A double click on a hot button that asks nothing: one request, and the
+    // position waits for its answer.
+    commands_->answerAll();
+    queue_->drain();
+    settings_->confirmPositionClosing = false;
+    requests_.clear();
+    test::doubleClick(*column_->closeButton);
+    column_->reverseButton->click();
+    EXPECT_EQ(requests_, std::vector<std::string>{"close 21 column/column"});
+
     // An instrument without a short name is named by its full name.
+    commands_->answerAll();
+    queue_->drain();
     symbol_->editFields().name.clear();
     symbol_->setDefaultFullSymbolName("ACME Corporation");
     settings_->confirmPositionClosing = true;

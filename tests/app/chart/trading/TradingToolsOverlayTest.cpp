@@ -6,12 +6,18 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/trading/ChartCreateAlertRenderer.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolKey.h"
 #include "chart/view/ChartServices.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/BoolDynProperty.h"
 #include "session/connection/SessionNotification.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <cmath>
 
@@ -50,7 +56,7 @@ public:
     void cancelOrders(std::vector<Order>) override {}
     void removeAlort(const AlortModel&) override {}
     void editAlort(const AlortModel&) override {}
-    void createAlort(const AlortModel&) override {}
+    void createAlort(const AlortModel& alort) override { created.push_back(alort); }
     void modifyAlort(const AlortModel& alort) override {
         alorts.push_back(alort);
         if (declines) {
@@ -63,6 +69,7 @@ public:
     std::vector<Order> orders;
     std::vector<Position> positions;
     std::vector<AlortModel> alorts;
+    std::vector<AlortModel> created;
 
 private:
     std::shared_ptr<NotificationCenter> center_;
@@ -606,6 +613,93 @@ TEST_F(TradingToolsOverlayTest, DropsThatSendNothingOrAreDeclinedPutTheLineBack)
         EXPECT_FALSE(line->tempPrice);
         ASSERT_TRUE(line->price());
         EXPECT_EQ(*line->price(), 30);
+    }
+}
+
+// On a relative scale a point of the main pane is a price only against the
+// scale's basis: quick trading, a line's drag and the bell all read the
+// price the scale shows there, and without a basis none of them acts.
+TEST_F(TradingToolsOverlayTest, OnARelativeScaleEveryGestureReadsThePriceTheScaleShows) {
+    account_->accountVisibilityFlag = 1;
+    ChartCreateAlertRenderer& bell = *chart_->alertCreateRenderer;
+    bell.chart.sessionReady = [] { return true; };
+    bell.chart.tradingDelegate = [this]() -> ChartTradingDelegate* { return &overlayDelegate_; };
+    const ChartTradingRenderer& quick = *chart_->chartTradingRenderer;
+    ChartCashItemSeriesSettings& settings = chart_->mainCashItemSeries->settings();
+    settings.dataType = ChartCashItemSeriesDataType::relative;
+
+    for (const std::optional<double> basis : {std::optional<double>(40.0), std::optional<double>()}) {
+        SCOPED_TRACE(basis ? "a basis of 40" : "no basis");
+        settings.relativeDataConverter.basisValue = basis;
+        overlayDelegate_.orders.clear();
+        overlayDelegate_.created.clear();
+        auto working = order(OrderType::limit, MarketOperationType::buy, 30);
+        working->orderID = 1;
+        store(working);
+        const std::shared_ptr<OrderToolView> line = orderTool(1);
+        paint();
+        const QRectF client = window_->clientRectangle();
+        // The price the scale shows at a height, to the tick.
+        const auto shownPrice = [&](double atY) -> std::optional<double> {
+            if (!basis) {
+                return std::nullopt;
+            }
+            const double percent = window_->pointConverter->valueFromY(atY);
+            return symbol_->roundPrice(*basis + *basis * percent / 100, true);
+        };
+        const double pointY = client.top() + client.height() * 0.4;
+        const auto expected = shownPrice(pointY);
+        if (expected) {
+            ASSERT_GT(*expected, 0);
+            ASSERT_GT(std::abs(*expected - window_->pointConverter->valueFromY(pointY)), 1)
+                << "the scale value is no price";
+        }
+
+        // Quick trading: a limit on the side the price lies.
+        const MarketOperationType side =
+            expected && *expected > 40 ? MarketOperationType::sell : MarketOperationType::buy;
+        const auto quickOrder = quick.quickOrderAt(QPointF(client.center().x(), pointY), side);
+        EXPECT_EQ(quickOrder ? std::optional<double>(quickOrder->price) : std::nullopt, expected)
+            << "quick trading";
+
+        // A working order's line dragged there and dropped.
+        const QPointF at = handleOf(*line);
+        press(at);
+        drag(at + QPointF(0, 6));
+        ASSERT_EQ(renderer_->modifyingTool, line);
+        const QPointF dropped(at.x(), pointY + renderer_->toolYOffset);
+        drag(dropped);
+        release(dropped);
+        if (expected) {
+            ASSERT_EQ(overlayDelegate_.orders.size(), 1u);
+            EXPECT_NEAR(overlayDelegate_.orders.front().price().doubleValue(), *expected, 0.25)
+                << "the line's drop";
+        } else {
+            // The line never left its price: whatever the drop hands on is
+            // the unchanged order, which the column refuses.
+            EXPECT_FALSE(line->tempPrice);
+            for (const Order& handed : overlayDelegate_.orders) {
+                EXPECT_EQ(handed.price().doubleValue(), 30) << "the line's drop";
+            }
+        }
+
+        // The bell's tab there, clicked.
+        const QPointF tab(client.right() - bell.offset - bell.alertBtnWidth / 2, pointY);
+        QMouseEvent moved(QEvent::MouseMove, tab, chart_->mapToGlobal(tab), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(chart_.get(), &moved);
+        paint();
+        ASSERT_FALSE(bell.btnRect.isEmpty());
+        ChartMouseEvent down = overlayMouseEvent(tab);
+        ChartMouseEvent up = overlayMouseEvent(tab);
+        bell.processMouseDown(down);
+        bell.processMouseUp(up);
+        if (expected) {
+            ASSERT_EQ(overlayDelegate_.created.size(), 1u);
+            EXPECT_EQ(overlayDelegate_.created.front().value.doubleValue(), *expected) << "the bell";
+        } else {
+            EXPECT_TRUE(overlayDelegate_.created.empty()) << "the bell makes no alert at 0";
+        }
     }
 }
 

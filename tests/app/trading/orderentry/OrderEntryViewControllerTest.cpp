@@ -320,12 +320,17 @@ TEST_F(OrderEntryViewControllerTest, ADoubleClickPlacesOneOrderUntilItsFirstAnsw
         const char* what;
         std::optional<TradeAnswer> answer; // none: no answer within the road's time-out
         std::string messageLine;
+        // After the time-out the user presses again, and the first order's
+        // late answer comes while the second is out.
+        bool lateAnswerOnTheNextRoad = false;
     };
     const std::string refused = "Not enough margin";
     const Case cases[] = {
         {"accepted", TradeAnswer::accepted(), ""},
         {"refused", TradeAnswer::refused(refused), refused},
         {"no answer", std::nullopt, localized("alert.trading.noAnswer")},
+        {"no answer, pressed again, then the late answer", std::nullopt, localized("alert.trading.noAnswer"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,6 +347,18 @@ TEST_F(OrderEntryViewControllerTest, ADoubleClickPlacesOneOrderUntilItsFirstAnsw
         }
         ASSERT_TRUE(test::waitUntil([&] { return !panel->isSending(); }));
         EXPECT_EQ(panel->messageLineText().value_or(""), c.messageLine);
+        if (c.lateAnswerOnTheNextRoad) {
+            panel->roads().setTimeout(OrderRoads::kDefaultTimeout);
+            panel->onClickTradeButton();
+            ASSERT_EQ(sent.size(), 2u);
+            answers.front()(TradeAnswer::refused("late"));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            panel->onClickTradeButton();
+            EXPECT_EQ(sent.size(), 2u) << "the late answer ends only its own road";
+            EXPECT_TRUE(panel->isSending());
+            continue;
+        }
         // A late answer after the time-out changes nothing.
         if (!c.answer) {
             answers.front()(TradeAnswer::refused("late"));

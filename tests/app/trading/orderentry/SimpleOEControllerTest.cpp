@@ -98,6 +98,9 @@ public:
             cancelPanel = panel;
             cancelAnswers.push_back(std::move(answer));
         };
+        services.closePositions = [this](std::vector<Position> positions, KXPanelId, TradeAnswersHandler) {
+            closed = std::move(positions);
+        };
         services.tradingCheck = [this](const Order&, const Account*) { return refusal; };
         services.closeCheck = [](const SymbolInfo&, const Account&) { return std::optional<std::string>(); };
         services.cancelCheck = [](const SymbolInfo&, const Account&) { return std::optional<std::string>(); };
@@ -135,6 +138,7 @@ public:
     std::vector<Order> sent;
     std::vector<TradeAnswerHandler> answers;
     std::vector<Order> cancelled;
+    std::vector<Position> closed;
     std::vector<TradeAnswersHandler> cancelAnswers;
     KXPanelId cancelPanel = KXPanelId::server_Other;
     std::vector<std::string> asked;
@@ -332,6 +336,44 @@ TEST_F(SimpleOEControllerTest, CancelAllAsksFirstAndCancelsTheInstrumentsOrders)
     EXPECT_EQ(control->messageLine->text().toStdString(), "Order is being executed");
     control->cancelAllButton->click();
     EXPECT_EQ(cancelAnswers.size(), 2u);
+}
+
+// Close all asks by the closing confirmation and cancel all by the
+// cancelling one, each whatever the other says.
+TEST_F(SimpleOEControllerTest, CloseAllAndCancelAllEachAskByTheirOwnSetting) {
+    addWorkingOrder();
+    auto held = std::make_shared<Position>();
+    held->positionID = 700;
+    held->accountID = OrderEntryWorld::kAccountID;
+    held->setSymbol(world.symbol);
+    world.cache->positionsDictionary.setValue(held, 700);
+    const struct {
+        const char* what;
+        QLButton* SimpleOEController::*button;
+        bool confirmClosing;
+        bool confirmCancel;
+        bool asks;
+    } cases[] = {
+        {"close all, closing asked", &SimpleOEController::closeAllButton, true, false, true},
+        {"close all, only cancelling asked", &SimpleOEController::closeAllButton, false, true, false},
+        {"cancel all, cancelling asked", &SimpleOEController::cancelAllButton, false, true, true},
+        {"cancel all, only closing asked", &SimpleOEController::cancelAllButton, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.settings->confirmPositionClosing = c.confirmClosing;
+        world.settings->confirmOrderCancelation = c.confirmCancel;
+        asked.clear();
+        closed.clear();
+        cancelled.clear();
+        auto control = makeControl();
+        control->validate(ValidationLevel::level1);
+        QLButton* button = control.get()->*c.button;
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(asked.size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(closed.size() + cancelled.size(), 1u) << "answered OK or not asked: sent";
+    }
 }
 
 TEST_F(SimpleOEControllerTest, RowHeightsQuotesAndPictures) {
