@@ -45,6 +45,7 @@
 #include "shell/toolbar/ToolBarViewController.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/containers/BaseWindowController.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootViewController.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -270,6 +271,17 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
             if (MainWindow* window = owner->mainWindow()) {
                 openSnapshotWindow(root->panelContext(), quote, window);
             }
+        };
+        hooks.panelWindows = [owner] {
+            std::vector<QWidget*> windows;
+            if (RootWindowController* window = owner->rootWindowController()) {
+                for (const QPointer<TabWindowController>& detached : window->openPanels.opendTabWindowsList) {
+                    if (detached) {
+                        windows.push_back(detached.data());
+                    }
+                }
+            }
+            return windows;
         };
         hooks.notifications = root->panelContext().notifications;
         auto menu = std::make_shared<MainMenuManager>(&root->registry(), std::move(hooks));

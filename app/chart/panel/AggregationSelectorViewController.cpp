@@ -38,7 +38,7 @@ AggregationSelectorViewController::AggregationSelectorViewController(
         alert.setMessage(
             QString::fromStdString(localized("aggregation.selector.controller.confirmation.message")));
         bool confirmed = false;
-        alert.show(nullptr, [&confirmed] { confirmed = true; });
+        alert.show(this, [&confirmed] { confirmed = true; });
         return confirmed;
     };
     applyAccessibilityIdentifiers();

@@ -864,7 +864,8 @@ bool ChartTradingController::ask(Alert& alert) {
         alert.configureButtons(ok, {}, {});
         runConfirmation(alert);
     } else {
-        alert.show(nullptr, ok);
+        // Over the window of the panel that asks (a chart, a SuperDOM).
+        alert.show(this, ok);
     }
     if (!self) {
         return false;
@@ -889,7 +890,7 @@ void ChartTradingController::inform(const std::string& text) {
         alert.configureButtons({}, {}, {});
         showInformation(alert);
     } else {
-        alert.show(nullptr);
+        alert.show(this);
     }
     if (self) {
         asking_ = false;
@@ -959,7 +960,7 @@ void ChartTradingController::placeOrder(bool fromButton) {
     question.runConfirmation = [this](Alert& alert) { return ask(alert); };
     question.alertEnvironment = context_.alertEnvironment;
     const QPointer<ChartTradingController> self(this);
-    std::optional<Order> made = question.ask(order, *symbol, *account, nullptr);
+    std::optional<Order> made = question.ask(order, *symbol, *account, this);
     if (self && made) {
         placeMade(std::move(*made), fromButton);
     }

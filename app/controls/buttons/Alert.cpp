@@ -334,6 +334,11 @@ void Alert::configureButtons(std::function<void()> completion, std::function<voi
 }
 
 QWidget* Alert::presenterOrDefault(QWidget* presenter) const {
+    // A box made for a widget opens over that widget's window (the panel
+    // that asked), not over the main window under it.
+    if (presenter == nullptr && parentWidget() != nullptr) {
+        presenter = parentWidget();
+    }
     const std::shared_ptr<AlertEnvironment> environment = environment_.lock();
     if (presenter == nullptr && environment != nullptr) {
         presenter = environment->defaultPresenter();

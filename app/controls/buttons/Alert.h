@@ -45,11 +45,12 @@ enum class AlertStyle {
 // do-not-show-again check box and one or two buttons. Callers make it for a
 // style, fill its texts, fields and outlets, and show it; it answers only
 // through its callbacks. show() runs it modally (exec) over the presenter,
-// else over its environment's window, else as an application-modal
-// window of its own, and returns when it has closed. present() opens it the
-// same way but returns at once: the box is window-modal, waits its turn in an
-// AlertQueue and deletes itself once closed; code that runs from a
-// notification, a timer or a reply uses it, never show().
+// else over the window of the widget it was made for (its parent), else over
+// its environment's window, else as an application-modal window of its
+// own, and returns when it has closed. present() opens it the same way but
+// returns at once: the box is window-modal, waits its turn in an AlertQueue
+// and deletes itself once closed; code that runs from a notification, a
+// timer or a reply uses it, never show().
 //
 // Yes closes and then runs completionHandler; No runs cancelHandler and
 // closes first only while dismissCancelActionAfterClick; Escape released in
@@ -159,7 +160,8 @@ protected:
 
 private:
     void buildLayout();
-    // The presenter, else the environment's window; nullptr: none.
+    // The presenter, else the parent, else the environment's window;
+    // nullptr: none.
     QWidget* presenterOrDefault(QWidget* presenter) const;
     // The background and text colours of the theme in force.
     void applyThemeColors();

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -168,6 +169,9 @@ MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QOb
     helpPageItem_ = makeItem("MainMenu.Item.Window.HelpPage", [this] { openHelpPage(); });
     windowMenu_->addAction(alortsItem_);
     windowMenu_->addAction(helpPageItem_);
+    windowItemsSeparator_ = windowMenu_->addSeparator();
+    windowItemsSeparator_->setVisible(false);
+    connect(windowMenu_, &QMenu::aboutToShow, this, [this] { updateWindowItems(); });
     updateHomePageItem();
     if (hooks_.notifications) {
         for (const char* name :
@@ -195,6 +199,42 @@ void MainMenuManager::openHelpPage() {
     if (address) {
         openWebAddress(QString::fromStdString(*address), hooks_.openUrl);
     }
+}
+
+void MainMenuManager::updateWindowItems() {
+    for (QAction* item : windowItems_) {
+        windowMenu_->removeAction(item);
+        item->deleteLater();
+    }
+    windowItems_.clear();
+    const std::vector<QWidget*> windows =
+        hooks_.panelWindows ? hooks_.panelWindows() : std::vector<QWidget*>{};
+    for (QWidget* window : windows) {
+        if (window == nullptr) {
+            continue;
+        }
+        QString title = window->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* item = new QAction(title, this);
+        item->setMenuRole(QAction::NoRole);
+        connect(item, &QAction::triggered, this, [held = QPointer<QWidget>(window)] {
+            if (held) {
+                bringToFront(*held);
+            }
+        });
+        windowMenu_->addAction(item);
+        windowItems_.push_back(item);
+    }
+    windowItemsSeparator_->setVisible(!windowItems_.empty());
+}
+
+void MainMenuManager::bringToFront(QWidget& window) {
+    if (window.isMinimized()) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 MainMenuManager::~MainMenuManager() {

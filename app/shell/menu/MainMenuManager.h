@@ -26,6 +26,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace quantelo {
 
@@ -74,6 +75,9 @@ public:
         std::function<LinkContext()> linkContext;
         // A tool that asks for the terminal's own browser: its panel, titled.
         std::function<void(const std::string& title, const QUrl& url)> openInternalTool;
+        // The panel windows open now, in the order they opened; the Window
+        // menu lists them. Unset: it lists none.
+        std::function<std::vector<QWidget*>()> panelWindows;
         // Where the branding and link-tool notices come; none: the tool items
         // are built only when asked.
         std::shared_ptr<NotificationCenter> notifications;
@@ -106,6 +110,14 @@ public:
     void showSnapshotWindow(const SnapshotQuote& quote);
     // The broker's help page in the browser: http and https only.
     void openHelpPage();
+    // The Window menu's list of the open panel windows anew, after its other
+    // items: one item per window, titled as the window, that brings it to
+    // the front (restored when minimised). Runs each time the menu opens.
+    void updateWindowItems();
+    // The items of that list, in its order.
+    const std::vector<QAction*>& windowItems() const { return windowItems_; }
+    // Shows the window in front of the others and makes it the active one.
+    static void bringToFront(QWidget& window);
     void setPreferencesItemHidden(bool hidden);
     void hideMenus(const std::vector<int>& tags);
     void showHiddenMenus();
@@ -174,6 +186,9 @@ private:
     QAction* dataFolderItem_ = nullptr;
     QAction* aboutItem_ = nullptr;
     std::vector<std::pair<std::string, QAction*>> panelItems_;
+    // The Window menu's panel windows and the separator before them.
+    std::vector<QAction*> windowItems_;
+    QAction* windowItemsSeparator_ = nullptr;
     // The tool items now, and the menus of the broker's own tabs.
     std::vector<QAction*> linkToolItems_;
     std::vector<QMenu*> customTabMenus_;

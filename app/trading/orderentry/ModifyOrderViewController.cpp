@@ -280,7 +280,7 @@ bool ModifyOrderViewController::runAlert(Alert& alert) {
         return services_.runAlert(alert);
     }
     bool accepted = false;
-    alert.show(nullptr, [&accepted] { accepted = true; });
+    alert.show(this, [&accepted] { accepted = true; });
     return accepted;
 }
 

@@ -419,8 +419,11 @@ QWidget* OrderEntryViewController::ownWindow() const {
 
 void OrderEntryViewController::setWindowLevel(int level) {
     windowLevel_ = level;
+    // Only the on-top button keeps the window above other applications' too:
+    // the panel's own level is the main window's ownership, which keeps its
+    // window above the terminal's.
     if (QWidget* shown = ownWindow()) {
-        setWindowHint(*shown, Qt::WindowStaysOnTopHint, level >= 1);
+        setWindowHint(*shown, Qt::WindowStaysOnTopHint, level >= 2);
     }
 }
 

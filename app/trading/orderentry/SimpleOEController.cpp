@@ -507,7 +507,7 @@ bool SimpleOEController::runAlert(Alert& alert) {
         return services_.runAlert(alert);
     }
     bool accepted = false;
-    alert.show(nullptr, [&accepted] { accepted = true; });
+    alert.show(this, [&accepted] { accepted = true; });
     return accepted;
 }
 

@@ -217,7 +217,7 @@ void CommonPositionOperationViewController::runAlert(Alert& alert, std::function
         services_.presentAlert(alert);
         return;
     }
-    alert.show(nullptr, std::move(completion), std::move(cancel));
+    alert.show(this, std::move(completion), std::move(cancel));
 }
 
 void CommonPositionOperationViewController::presentAlert(std::unique_ptr<Alert>& alert,

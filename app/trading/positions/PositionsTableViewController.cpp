@@ -1796,7 +1796,7 @@ void PositionsTableViewController::modifyProductType() {
         services_.presentConfirmation(*productTypeAlert_);
         return;
     }
-    productTypeAlert_->show(nullptr, productTypeAlert_->completionHandler, productTypeAlert_->cancelHandler);
+    productTypeAlert_->show(this, productTypeAlert_->completionHandler, productTypeAlert_->cancelHandler);
 }
 
 // ---- Settings

@@ -1,12 +1,15 @@
 #include "workspace/containers/ControlView.h"
 
+#include "foundation/locale/LanguageSwitch.h"
 #include "theme/Colors.h"
 #include "workspace/containers/ControlViewDelegate.h"
 #include "workspace/containers/FilledView.h"
+#include "workspace/containers/TabItem.h"
 #include "workspace/panel/BaseViewController.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,6 +61,11 @@ ControlView::ControlView(QWidget* parent) : QWidget(parent) {
     downButton = new Target(WindowEdge::bottom, this);
     leftButton = new Target(WindowEdge::left, this);
     fullscreenButton = new Target(WindowEdge::fullScreen, this);
+    hintLabel = new QLabel(this);
+    hintLabel->setObjectName(QStringLiteral("ControlView_hint"));
+    hintLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    hintLabel->setWordWrap(true);
+    hintLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (Target* target : targets()) {
         QObject::connect(target, &QAbstractButton::clicked, this,
                          [this, target] { gestureAction(target->geometry().center()); });
@@ -117,6 +125,15 @@ void ControlView::removeTargetTracking() {
 }
 
 void ControlView::showEvent(QShowEvent* event) {
+    // The words and colours of the language and theme in force when it shows.
+    hintLabel->setText(QString::fromStdString(localized("workspace.dockOverlay.hint")));
+    const Colors& colors = Colors::shared();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors.darkBackgroundColor());
+    setPalette(palette);
+    QPalette hint = hintLabel->palette();
+    hint.setColor(QPalette::WindowText, colors.textFieldTextColor());
+    hintLabel->setPalette(hint);
     QWidget::showEvent(event);
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -126,17 +143,36 @@ void ControlView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+void ControlView::cancelPlacement() {
+    vc.reset();
+    removeTargetTracking();
+    if (delegate != nullptr) {
+        delegate->dockingDidFinish();
+    } else {
+        hide();
+    }
+}
+
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         isVisible()) {
         // Escape: no panel is placed and the overlay goes. The key goes on,
         // so a carried preview hears it too.
-        vc.reset();
-        removeTargetTracking();
-        if (delegate != nullptr) {
-            delegate->dockingDidFinish();
-        } else {
-            hide();
+        cancelPlacement();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && vc && isVisible() && watched->isWidgetType()) {
+        // A press on a tab (of any container) gives up the chosen panel; the
+        // press goes on and selects the tab.
+        for (auto* widget = static_cast<QWidget*>(watched); widget != nullptr;
+             widget = widget->parentWidget()) {
+            if (dynamic_cast<TabItem*>(widget) != nullptr) {
+                cancelPlacement();
+                break;
+            }
+            if (widget->isWindow()) {
+                break;
+            }
         }
         return false;
     }
@@ -218,6 +254,13 @@ void ControlView::layoutTargets() {
     place(downButton, 0, 1);
     place(leftButton, -1, 0);
     place(fullscreenButton, 0, 0);
+    // The hint sits above the cross, or at the top when the pane is low.
+    const int margin = 12;
+    const int hintHeight = 2 * hintLabel->fontMetrics().lineSpacing() + 4;
+    const int crossTop = centre.y() - targetSize / 2 - step;
+    const int hintBottom = std::max(crossTop - margin, margin + hintHeight);
+    hintLabel->setGeometry(margin, hintBottom - hintHeight, std::max(0, width() - 2 * margin), hintHeight);
+    hintLabel->raise();
 }
 
 } // namespace quantelo

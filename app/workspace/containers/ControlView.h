@@ -2,15 +2,19 @@
 
 // The docking overlay of a tab container: five targets (up, right, bottom,
 // left and full screen, in a cross at the centre) on which the user places a
-// panel, and the shape of the area the panel would take. A click places the
-// pending panel through the delegate; a preview dragged over the overlay
-// highlights the target under it. Hidden while idle. Main thread only.
+// panel, the shape of the area the panel would take, and above the cross a
+// line telling the user what it waits for. A click places the pending panel
+// through the delegate; a preview dragged over the overlay highlights the
+// target under it. Escape, or a press on a tab, gives up the pending panel.
+// Hidden while idle. Main thread only.
 
 #include "workspace/containers/WindowEdge.h"
 
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+
+class QLabel;
 
 #include <array>
 #include <memory>
@@ -57,6 +61,8 @@ public:
     Target* downButton = nullptr;
     Target* leftButton = nullptr;
     Target* fullscreenButton = nullptr;
+    // "Drop the panel where it should go; Esc cancels".
+    QLabel* hintLabel = nullptr;
 
     // The targets in the order they are asked: up, right, down, left, full
     // screen.
@@ -94,6 +100,8 @@ protected:
 private:
     // A click at the point: places the pending panel, if any, at its edge.
     void gestureAction(const QPoint& point);
+    // No panel is placed and the overlay goes.
+    void cancelPlacement();
     void layoutTargets();
 };
 

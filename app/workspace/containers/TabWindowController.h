@@ -1,7 +1,9 @@
 #pragma once
 
-// A detached panel window: a top-level window whose content is one panel (or
-// another view), with a title strip across its top in the window's own frame
+// A detached panel window: a window of its own (the main window owns it when
+// given as parent, so that it stays above that window and goes and comes back
+// with it) whose content is one panel (or another view), with a title strip
+// across its top in the window's own frame
 // that holds the panel's link control, a spacer carrying the window's
 // accessibility identifier and the panel's access button, right-aligned. The
 // window keeps its level (normal or on top), follows full screen (no attach
@@ -40,6 +42,7 @@ public:
     static constexpr int onTopLevel = 2;
 
     // `openPanels` (may be null) outlives the window; the root window owns it.
+    // `parent` is the window that owns this one (the main window), if any.
     explicit TabWindowController(OpenPanels* openPanels, QWidget* parent = nullptr);
     ~TabWindowController() override;
 

@@ -154,11 +154,36 @@ void RootWindowController::windowDidLoad() {
 }
 
 bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange) {
+        followMainWindowState();
+    }
     if (watched == window_ && event->type() == QEvent::Close) {
         // Closing the main window quits, after the quit routine.
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
     }
     return QObject::eventFilter(watched, event);
+}
+
+void RootWindowController::followMainWindowState() {
+    // The panel windows are minimised with the main window, and those come
+    // back with it; one the user minimised alone stays so.
+    if (window_->isMinimized()) {
+        for (const QPointer<TabWindowController>& detached : openPanels.opendTabWindowsList) {
+            if (detached && detached->isVisible() && !detached->isMinimized()) {
+                detached->setWindowState(detached->windowState() | Qt::WindowMinimized);
+                minimisedWithMainWindow_.push_back(detached);
+            }
+        }
+        return;
+    }
+    const std::vector<QPointer<TabWindowController>> minimised = std::move(minimisedWithMainWindow_);
+    minimisedWithMainWindow_.clear();
+    for (const QPointer<TabWindowController>& detached : minimised) {
+        if (detached && detached->isMinimized()) {
+            detached->setWindowState(detached->windowState() & ~Qt::WindowMinimized);
+            detached->show();
+        }
+    }
 }
 
 void RootWindowController::restoreFrame() {
@@ -229,7 +254,9 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
         const QRect frame = window_->frameGeometry();
         centre = QPointF(frame.x() + frame.width() / 2.0, frame.y() + frame.height() / 2.0);
     }
-    auto* detached = new TabWindowController(&openPanels);
+    // The main window owns its panel windows: they stay above it and go
+    // and come back with it.
+    auto* detached = new TabWindowController(&openPanels, window_);
     detached->setContentViewController(panel);
     detached->showWithFrame(centredFrame(*centre, size));
     const bool* fullScreen = notification.userInfoValue<bool>(performFullScreenModeKey);
@@ -283,7 +310,7 @@ void RootWindowController::restoreDetachedWindows() {
             panel = std::make_unique<LockPanelViewController>(*entry, folder);
         }
         panel->id = entry->id;
-        auto* detached = new TabWindowController(&openPanels);
+        auto* detached = new TabWindowController(&openPanels, window_);
         detached->setContentViewController(panel.release());
         detached->isWindowOnTop = entry->windowIsOnTop;
         detached->showWithFrame(entry->contentFrame);

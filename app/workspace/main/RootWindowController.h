@@ -119,6 +119,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Minimises the panel windows with the main window and brings them back
+    // with it.
+    void followMainWindowState();
     void restoreFrame();
     static void discardPostedPanel(BaseViewController* panel);
     void saveFrame();
@@ -127,6 +130,8 @@ private:
     Options options_;
     QPointer<RootViewController> rootView_;
     std::vector<ObserverRegistration> observers_;
+    // The panel windows minimised because the main window was.
+    std::vector<QPointer<TabWindowController>> minimisedWithMainWindow_;
     bool saved_ = false;
 };
 

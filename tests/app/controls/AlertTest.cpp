@@ -236,40 +236,51 @@ TEST_F(AlertTest, TheCheckBoxWritesItsSettingUnlessAHandlerTakesIt) {
                                  {"general.settings.confirm.PositionClosing", true}}));
 }
 
-TEST_F(AlertTest, OpensOverThePresenterElseTheEnvironmentsWindowElseOnItsOwn) {
+TEST_F(AlertTest, OpensOverThePresenterElseItsWidgetsWindowElseTheEnvironmentsElseOnItsOwn) {
     QWidget presenter;
     presenter.resize(400, 300);
     presenter.show();
     QWidget* const child = new QWidget(&presenter);
+    // A panel's window in front of the main window (the environment's).
+    QWidget panelWindow;
+    panelWindow.resize(300, 200);
+    panelWindow.show();
+    QWidget* const panel = new QWidget(&panelWindow);
     struct Case {
         const char* name;
         QWidget* given;
+        QWidget* madeFor;
         bool environment;
         QWidget* expected;
     };
-    for (const Case& c :
-         {Case{"given", child, false, &presenter}, Case{"environment's", nullptr, true, &presenter},
-          Case{"none", nullptr, false, nullptr}}) {
+    for (const Case& c : {Case{"given", child, nullptr, false, &presenter},
+                          Case{"given over its widget's", child, panel, true, &presenter},
+                          Case{"its widget's", nullptr, panel, true, &panelWindow},
+                          Case{"environment's", nullptr, nullptr, true, &presenter},
+                          Case{"none", nullptr, nullptr, false, nullptr}}) {
         SCOPED_TRACE(c.name);
         std::shared_ptr<RecordingAlertEnvironment> environment;
         if (c.environment) {
             environment = std::make_shared<RecordingAlertEnvironment>();
             environment->presenter = &presenter;
         }
-        Alert alert(AlertStyle::infoStyle, environment);
+        Alert alert(AlertStyle::infoStyle, environment, c.madeFor);
+        QWidget* parentWhileShown = nullptr;
         Qt::WindowModality modality = Qt::NonModal;
         int confirmations = 0;
         runShown(
             alert,
             [&] {
                 modality = alert.windowModality();
+                parentWhileShown = alert.parentWidget();
                 alert.yesButton->click();
             },
             [&] { ++confirmations; }, {}, {}, c.given);
         EXPECT_EQ(confirmations, 1);
         EXPECT_EQ(alert.presentingWindow(), c.expected);
+        EXPECT_EQ(parentWhileShown, c.expected);
         EXPECT_EQ(modality, c.expected != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-        EXPECT_EQ(alert.parentWidget(), nullptr); // its caller owns it
+        EXPECT_EQ(alert.parentWidget(), c.madeFor); // its caller owns it
     }
 }
 

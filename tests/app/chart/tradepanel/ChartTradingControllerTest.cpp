@@ -12,6 +12,8 @@
 #include "chart/tradepanel/MouseTradingWidget.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/Chart.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlertEnvironment.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -40,6 +42,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -471,6 +474,71 @@ TEST_F(ChartTradingControllerTest, HotButtonsActOnlyOnTheColumnsAccountAndTradab
     (void)states();
     column->builder()->symbolID.reset();
     EXPECT_EQ(states(), (std::vector<bool>{true, true, false, true, true})) << "no instrument";
+}
+
+// The boxes' application: the main window is where a box without a presenter
+// would open.
+class MainWindowBoxes final : public AlertEnvironment {
+public:
+    explicit MainWindowBoxes(QWidget* mainWindow) : mainWindow_(mainWindow) {}
+    void playSound(AlertSound) override {}
+    void writeDoNotShowAgain(const std::string&, bool) override {}
+    QWidget* defaultPresenter() override { return mainWindow_; }
+
+private:
+    QWidget* mainWindow_;
+};
+
+// A click on the ladder or the chart asks to place the order: the question
+// opens over the window of the panel that holds the column (a SuperDOM in a
+// window of its own), not over the main window behind it.
+TEST_F(ChartTradingControllerTest, ThePlacementQuestionOpensOverThePanelsWindow) {
+    QWidget mainWindow;
+    mainWindow.resize(900, 700);
+    mainWindow.show();
+    context_.alertEnvironment = std::make_shared<MainWindowBoxes>(&mainWindow);
+    context_.settings->confirmOrderPlacement = true;
+    context_.settings->warnIdenticalOrder = false;
+    QWidget panelWindow;
+    panelWindow.resize(300, 600);
+    auto builder =
+        std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context_));
+    builder->symbolID = symbolID_;
+    builder->accountID = kAccount;
+    builder->amount = Decimal::one();
+    const auto column = ChartTradingController::makeController(context_, builder, KXPanelId::desktop_SuperDOM,
+                                                               KXPanelId::desktop_SuperDOM, &panelWindow);
+    panelWindow.show();
+
+    QWidget* shownOver = nullptr;
+    QWidget* shownParent = nullptr;
+    int questions = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<Alert*>(QApplication::activeModalWidget())) {
+            ++questions;
+            shownOver = box->presentingWindow();
+            shownParent = box->parentWidget();
+            box->cancelAction();
+        }
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<Alert*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the question stayed open";
+            box->done(0);
+        }
+    });
+    watchdog.start(5000);
+    Order atPrice;
+    atPrice.orderType = OrderType::limit;
+    atPrice.operationType = MarketOperationType::buy;
+    atPrice.setPrice(Decimal::fromDouble(10.5));
+    column->placeOrderAtPrice(atPrice);
+
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(shownOver, &panelWindow);
+    EXPECT_EQ(shownParent, &panelWindow);
 }
 
 // The column in both themes with a refused order type: the market buttons

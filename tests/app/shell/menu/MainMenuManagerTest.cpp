@@ -22,7 +22,9 @@
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,6 +74,7 @@ struct MenuFixture {
         };
         hooks.mainAccount = [this]() -> std::shared_ptr<const Account> { return account; };
         hooks.hotKeys = [this] { return hotKeys.get(); };
+        hooks.panelWindows = [this] { return panelWindows; };
         menu = std::make_unique<MainMenuManager>(registry.get(), std::move(hooks));
         menu->fill(bar);
     }
@@ -99,6 +102,7 @@ struct MenuFixture {
     std::vector<std::pair<std::string, QString>> internal;
     std::vector<std::string> opened;
     std::vector<QString> urls;
+    std::vector<QWidget*> panelWindows;
     int logouts = 0;
     QMenuBar bar;
     std::unique_ptr<MainMenuManager> menu;
@@ -297,6 +301,67 @@ TEST(MainMenuManagerTest, ItemsRunTheirActions) {
     EXPECT_TRUE(fixture.menu->homePageItem()->isVisible());
     fixture.menu->homePageItem()->trigger();
     EXPECT_EQ(fixture.urls.back(), QStringLiteral("http://broker.example"));
+}
+
+// Whether the window is the active one within a second.
+bool becomesActive(QWidget* window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::activeWindow() != window && clock.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return QApplication::activeWindow() == window;
+}
+
+// Panel windows buried under other windows are found again from the Window
+// menu: it lists them as it opens, and its item brings one to the front.
+TEST(MainMenuManagerTest, TheWindowMenuListsThePanelWindowsAndBringsOneToTheFront) {
+    MenuFixture fixture;
+    fixture.account = std::make_shared<Account>();
+    fixture.menu->loginCompleted(SessionStatus::ready);
+    QMainWindow main;
+    main.setGeometry(50, 50, 900, 600);
+    main.show();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const char* title : {"Watchlist", "Market Depth", "Time & Sales"}) {
+        windows.push_back(std::make_unique<QWidget>(&main, Qt::Window));
+        windows.back()->setWindowTitle(QString::fromUtf8(title));
+        windows.back()->setGeometry(200, 200, 300, 200);
+        windows.back()->show();
+        fixture.panelWindows.push_back(windows.back().get());
+    }
+    windows[0]->showMinimized();
+    main.activateWindow();
+    ASSERT_TRUE(becomesActive(&main));
+
+    QMenu& menu = *fixture.menu->windowMenu();
+    const auto openedTitles = [&] {
+        menu.popup(QPoint(60, 60));
+        std::vector<QString> titles;
+        for (QAction* item : fixture.menu->windowItems()) {
+            EXPECT_TRUE(menu.actions().contains(item));
+            titles.push_back(item->text());
+        }
+        menu.hide();
+        return titles;
+    };
+    EXPECT_EQ(openedTitles(), (std::vector<QString>{"Watchlist", "Market Depth", "Time && Sales"}));
+    // The panel items stay in front of the list.
+    EXPECT_LT(menu.actions().indexOf(fixture.menu->helpPageItem()),
+              menu.actions().indexOf(fixture.menu->windowItems().front()));
+
+    fixture.menu->windowItems()[0]->trigger();
+    EXPECT_FALSE(windows[0]->isMinimized());
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_TRUE(becomesActive(windows[0].get()));
+    fixture.menu->windowItems()[1]->trigger();
+    EXPECT_TRUE(becomesActive(windows[1].get()));
+
+    // A window closed since is gone from the list the next time; none, none.
+    fixture.panelWindows.erase(fixture.panelWindows.begin() + 1);
+    EXPECT_EQ(openedTitles(), (std::vector<QString>{"Watchlist", "Time && Sales"}));
+    fixture.panelWindows.clear();
+    EXPECT_TRUE(openedTitles().empty());
 }
 
 TEST(MainMenuManagerTest, OnlyWebAddressesOpen) {

@@ -202,20 +202,31 @@ TEST_F(OrderEntryPanelStateTest, SavedStateComesBackWithItsOrderAndFlags) {
 
 TEST_F(OrderEntryPanelStateTest, WindowLevelFollowsTheOnTopButtonAndTheApplication) {
     auto panel = makePanel();
+    // In a window of its own, only the on-top button keeps that window above
+    // every application's; the active application's level does not.
+    QWidget window;
+    auto* windowed = new OrderEntryViewController(context, makeOrder(), services(), &window);
+    windowed->loadViewIfNeeded();
+    window.show();
     struct Case {
         bool onTop;
         bool applicationActive;
         int level;
+        bool aboveEveryApplication;
     };
-    for (const Case& c :
-         {Case{true, true, 2}, Case{true, false, 2}, Case{false, true, 1}, Case{false, false, 0}}) {
-        panel->onTopAction(c.onTop);
-        if (c.applicationActive) {
-            panel->applyActiveWindowLevel();
-        } else {
-            panel->applyInactiveWindowLevel();
+    for (const Case& c : {Case{true, true, 2, true}, Case{true, false, 2, true}, Case{false, true, 1, false},
+                          Case{false, false, 0, false}}) {
+        for (OrderEntryViewController* shown : {panel.get(), windowed}) {
+            shown->onTopAction(c.onTop);
+            if (c.applicationActive) {
+                shown->applyActiveWindowLevel();
+            } else {
+                shown->applyInactiveWindowLevel();
+            }
+            EXPECT_EQ(shown->windowLevel(), c.level) << c.onTop << c.applicationActive;
         }
-        EXPECT_EQ(panel->windowLevel(), c.level) << c.onTop << c.applicationActive;
+        EXPECT_EQ(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.aboveEveryApplication)
+            << c.onTop << c.applicationActive;
     }
     // The order entry never offers attach-detach; the account link only with two accounts.
     ASSERT_NE(panel->linkControl(), nullptr);

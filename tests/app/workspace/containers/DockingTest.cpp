@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "settings/Settings.h"
 #include "support/ManualMainQueue.h"
+#include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
@@ -25,6 +26,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -309,6 +312,71 @@ TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
     open_.notifications->post(Notification("closeAllNotification"));
     EXPECT_FALSE(overlay.isVisible());
     EXPECT_FALSE(settings_->dockingActive);
+}
+
+// After a kind was chosen the pane turned blank grey with five targets and
+// no word: the overlay says what it waits for, and Escape or a press on a
+// tab gives the chosen panel up.
+TEST_F(TabDockingTest, TheOverlaySaysWhatItWaitsForAndEscapeOrATabLeavesIt) {
+    // The application's own English texts, for this test only.
+    struct EnglishTexts {
+        std::filesystem::path previous = LanguageSwitch::resourceRoot();
+        EnglishTexts() { LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources"); }
+        ~EnglishTexts() { LanguageSwitch::setResourceRoot(previous); }
+    } english;
+    ControlView& overlay = *left_->controlView();
+    const auto choose = [&] {
+        left_->showControlAction();
+        ASSERT_NE(left_->popover(), nullptr);
+        left_->popover()->choose("ChartPanelViewController");
+        ASSERT_TRUE(overlay.isVisible());
+        ASSERT_NE(overlay.vc, nullptr);
+    };
+    const auto left = [&](const char* how) {
+        EXPECT_FALSE(overlay.isVisible()) << how;
+        EXPECT_EQ(overlay.vc, nullptr) << how;
+        EXPECT_TRUE(overlay.trackingsAreas.empty()) << how;
+        EXPECT_FALSE(left_->dockButton()->isChecked()) << how;
+        EXPECT_FALSE(settings_->dockingActive) << how;
+        EXPECT_EQ(left_->collectionTabsView()->tabItems.size(), 1U) << how << ": nothing placed";
+        EXPECT_EQ(root_.tabControllers().size(), 2U) << how;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(choose());
+    ASSERT_NE(overlay.hintLabel, nullptr);
+    EXPECT_EQ(overlay.hintLabel->text().toStdString(), "Drop the panel where it should go; Esc cancels");
+    EXPECT_TRUE(overlay.hintLabel->isVisible());
+    // In the picture the words stand whole above the cross, readable.
+    const QImage picture = overlay.grab().toImage();
+    const QRect hint = overlay.hintLabel->geometry();
+    EXPECT_LE(hint.bottom(), overlay.upButton->geometry().top());
+    EXPECT_LE(overlay.hintLabel->heightForWidth(hint.width()), hint.height()) << "the words fit";
+    const test::PaintedColours colours = test::paintedColours(picture, hint);
+    EXPECT_EQ(colours.background, Colors::shared().darkBackgroundColor().rgb());
+    EXPECT_GE(colours.ratio(), 4.5) << "the words are painted and readable";
+
+    // Escape, wherever the focus is.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(left_->collectionTabsView(), &escape);
+    left("Escape");
+
+    // A press on a tab, of this pane or of the one beside it: the tab is
+    // selected and the chosen panel goes.
+    for (TabViewController* pane : {left_, right_}) {
+        ASSERT_NO_FATAL_FAILURE(choose());
+        TabItem& tab = *pane->collectionTabsView()->tabItems.front();
+        clickDockTarget(tab);
+        left(pane == left_ ? "a tab of the pane" : "a tab beside it");
+        EXPECT_TRUE(tab.active);
+    }
+    // A press elsewhere in a pane's content does not: the user may still
+    // aim at a target.
+    ASSERT_NO_FATAL_FAILURE(choose());
+    clickDockTarget(*right_->container());
+    EXPECT_TRUE(overlay.isVisible());
+    ASSERT_NE(overlay.vc, nullptr);
+    clickDockTarget(*overlay.fullscreenButton);
+    EXPECT_EQ(left_->collectionTabsView()->tabItems.size(), 2U);
 }
 
 TEST_F(TabDockingTest, ADraggedPreviewShowsTheOverlayOfTheContainerUnderIt) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -147,6 +148,48 @@ TEST_F(DetachedWindowsTest, QuitStoresEveryDetachedWindowInOpeningOrderAndCloses
     EXPECT_TRUE(root->openPanels.opendTabWindowsList.empty());
     EXPECT_TRUE(root->openPanels.openedTabItemsList.empty());
     EXPECT_TRUE(root->openPanels.opendTabWindowsList.empty());
+}
+
+// Panel windows opened from the menus were windows of nobody's: the next
+// click on the main window buried them. The main window owns them now, opened
+// or restored, and they stay above it when it comes to the front.
+TEST_F(DetachedWindowsTest, TheMainWindowOwnsItsPanelWindowsOpenedOrRestored) {
+    auto restored = fixture.panelRecord("ReportViewController");
+    restored->contentFrame = QRectF(150, 150, 400, 300);
+    fixture.writeWorkspace(nullptr, {restored});
+    openRoot();
+    post(new test::WatchListTableViewController(nlohmann::json{{"panel", "w"}}), QPointF(300, 300));
+    post(new test::ChartPanelViewController(nlohmann::json{{"panel", "c"}}), QPointF(500, 400));
+    post(new test::ChartPanelViewController(nlohmann::json{{"panel", "c2"}}), QPointF(700, 500));
+    const std::vector<QPointer<TabWindowController>> windows = root->openPanels.opendTabWindowsList;
+    ASSERT_EQ(windows.size(), 4u);
+
+    // The user clicks the main window: it comes to the front.
+    window.raise();
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const TabWindowController& detached = *windows[i];
+        EXPECT_TRUE(detached.isWindow()) << i;
+        EXPECT_EQ(detached.parentWidget(), &window) << i;
+        ASSERT_NE(detached.windowHandle(), nullptr) << i;
+        EXPECT_EQ(detached.windowHandle()->transientParent(), window.windowHandle()) << i;
+        EXPECT_FALSE(detached.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << i;
+        EXPECT_TRUE(detached.isVisible()) << i;
+    }
+    // They are minimised with the main window and come back with it; one the
+    // user minimised alone stays minimised.
+    windows[3]->showMinimized();
+    window.showMinimized();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_TRUE(windows[i]->isMinimized()) << i;
+    }
+    window.showNormal();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(windows[i]->isMinimized(), i == 3) << i;
+        EXPECT_TRUE(windows[i]->isVisible()) << i;
+    }
 }
 
 TEST_F(DetachedWindowsTest, AClosingWindowTakesOutExactlyItself) {
