@@ -1,7 +1,6 @@
 #include "theme/ThemedColor.h"
 
 #include "theme/ColorManager.h"
-#include "theme/ColorTheme.h"
 
 #include <QString>
 
@@ -12,7 +11,6 @@
 namespace quantelo {
 
 KXColor themedColor(ColorEntry entry) {
-    const ColorTheme theme = currentColorTheme();
     KXColor pair(Colors::shared().color(entry));
     static const ColorManager::ColorTable table = ColorManager::mergeColorTables(
         ColorManager::loadColorTable("DefaultColors"), ColorManager::loadColorTable("Colors"));
@@ -21,17 +19,22 @@ KXColor themedColor(ColorEntry entry) {
     if (row == table.end()) {
         return pair;
     }
-    // The other theme's text, else this theme's, as the theme manager reads a row.
-    const bool dark = theme == ColorTheme::dark;
-    const std::optional<QString>& other = dark ? row->second.light : row->second.dark;
-    const std::optional<QString>& own = dark ? row->second.dark : row->second.light;
-    const std::optional<QString>& text = other ? other : own;
-    if (!text) {
-        return pair;
-    }
-    const HexColorResult parsed = ColorManager::fromHexString(*text);
-    const QColor* color = std::get_if<QColor>(&parsed);
-    (dark ? pair.light : pair.dark) = color != nullptr ? *color : QColor(Qt::transparent);
+    // Both halves from the tables, as the theme manager reads a row for each
+    // theme (a side the row lacks takes the other side's text), whatever the
+    // palette holds at this moment: a view made while the palette still holds
+    // the other theme gets the same pair.
+    const auto colour = [](const std::optional<QString>& own, const std::optional<QString>& other,
+                           const QColor& fallback) {
+        const std::optional<QString>& text = own ? own : other;
+        if (!text) {
+            return fallback;
+        }
+        const HexColorResult parsed = ColorManager::fromHexString(*text);
+        const QColor* color = std::get_if<QColor>(&parsed);
+        return color != nullptr ? *color : QColor(Qt::transparent);
+    };
+    pair.light = colour(row->second.light, row->second.dark, pair.light);
+    pair.dark = colour(row->second.dark, row->second.light, pair.dark);
     return pair;
 }
 

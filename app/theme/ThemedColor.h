@@ -5,9 +5,9 @@
 
 namespace quantelo {
 
-// A palette entry as a pair per theme: the palette's colour now for the theme
-// in force, the colour tables' for the other theme (the palette's when the
-// tables name none for the entry). The tables are read once. Main thread.
+// A palette entry as a pair per theme: the colour tables' colour of the entry
+// for each theme (the palette's colour now for both when the tables name none
+// for the entry). The tables are read once. Main thread.
 KXColor themedColor(ColorEntry entry);
 
 // A stored colour of a view that starts from a palette entry, as the view

@@ -13,6 +13,7 @@
 #include "properties/kinds/SLDynProperty.h"
 #include "properties/kinds/TPDynProperty.h"
 #include "theme/ColorTheme.h"
+#include "theme/ThemeFollower.h"
 #include "trading/CurrentPriceControl.h"
 #include "trading/PriceControl.h"
 #include "trading/ProtectiveOrderControls.h"
@@ -223,6 +224,10 @@ QWidget* makeValidityRowEditor(DynProperty& property) {
         picker->popUp->addItem(QString::fromStdString(localizedName(row.availableValidities[i])));
     }
     applyValidityListAppearance(*picker->popUp);
+    // The list sets its own colours, so a live switch of the theme sets them
+    // again.
+    QComboBox* list = picker->popUp;
+    ThemeFollower::follow(*list, [list] { applyValidityListAppearance(*list); });
     int selected = -1;
     for (std::size_t i = 0; i < row.availableValidities.size(); ++i) {
         if (row.availableValidities[i] == row.value) {

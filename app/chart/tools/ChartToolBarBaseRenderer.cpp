@@ -88,7 +88,8 @@ std::optional<ToolBarDirection> toolBarDirectionFromRaw(long long raw) {
 }
 
 ChartToolBarBaseRenderer::ChartToolBarBaseRenderer()
-    : backgroundColor(Colors::shared().color(ColorEntry::chart_toolsBarViewBackgroundColor)) {}
+    : backgroundColor(Colors::shared().color(ColorEntry::chart_toolsBarViewBackgroundColor)),
+      paletteBackground_(backgroundColor) {}
 
 void ChartToolBarBaseRenderer::layoutContainer() {
     if (chart.layoutContainer) {
@@ -215,6 +216,12 @@ void ChartToolBarBaseRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
     painter.save();
     if (direction == ToolBarDirection::no) {
         painter.setClipRect(rectangle, Qt::IntersectClip);
+    }
+    // The strip follows a live switch of the theme while it keeps the colour
+    // the palette gave it.
+    if (backgroundColor == paletteBackground_) {
+        backgroundColor = Colors::shared().color(ColorEntry::chart_toolsBarViewBackgroundColor);
+        paletteBackground_ = backgroundColor;
     }
     painter.fillRect(rectangle, backgroundColor);
     for (const auto& item : items) {

@@ -97,6 +97,11 @@ public:
 protected:
     void layoutContainer();
     void refreshItems();
+
+private:
+    // The palette's colour the strip last took; while backgroundColor is it,
+    // the strip follows the palette.
+    QColor paletteBackground_;
 };
 
 } // namespace quantelo

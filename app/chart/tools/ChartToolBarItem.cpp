@@ -235,6 +235,10 @@ void ChartToolBarItem::draw(QPainter& painter) {
         return;
     }
     const QImage& picture = isChecked ? checkedImage : image;
+    // The palette's colours of the theme in force.
+    triangleColor = Colors::shared().chart_drawingTriangleToolBarColor();
+    selectedTriangleColor = Colors::shared().chart_drawingSelectedTriangleToolBarColor();
+    checkedColor = Colors::shared().chart_drawingToolBarColor();
     const QColor& triangle = isChecked ? selectedTriangleColor : triangleColor;
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (isChecked || isHovered) {

@@ -73,7 +73,7 @@ public:
     bool isChecked = false;
     // Set by the toolbar.
     bool isHovered = false;
-    // Taken from the palette when the item is made.
+    // Taken from the palette when the item is made and at each drawing.
     QColor triangleColor;
     QColor selectedTriangleColor;
     QColor checkedColor;

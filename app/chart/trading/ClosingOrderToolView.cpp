@@ -61,7 +61,7 @@ void ClosingOrderToolView::buildBlocks() {
     };
     const auto ownText = [weak]() {
         const auto view = weak.lock();
-        return view ? view->mainTextColor : QColor(Qt::white);
+        return view ? view->mainTextColor() : QColor(Qt::white);
     };
     const auto font = []() -> std::optional<QFont> { return TradingToolMetrics::font(); };
     const auto hoveredAlpha = [](QColor color, bool hovered) {

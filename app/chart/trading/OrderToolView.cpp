@@ -104,7 +104,7 @@ void OrderToolView::buildBlocks() {
     description.background = background;
     description.contentColor = [weak]() {
         const auto view = weak.lock();
-        return view ? view->mainTextColor : QColor(Qt::white);
+        return view ? view->mainTextColor() : QColor(Qt::white);
     };
     description.font = font;
     description.isVisible = [weak]() {
@@ -169,7 +169,7 @@ void OrderToolView::buildBlocks() {
     toolBlocks.push_back(closeToolBlock);
 }
 
-QImage OrderToolView::titleImage() const { return tintedImage(orderLineImage(), mainTextColor); }
+QImage OrderToolView::titleImage() const { return tintedImage(orderLineImage(), mainTextColor()); }
 QImage OrderToolView::titleModifyImage() const {
     return tintedImage(orderLineImage(), Colors::shared().chart_TradingIndefinitelyTextColor());
 }

@@ -80,7 +80,7 @@ Pen PositionToolView::pen() const {
     return Pen::make(isHovered ? hoveredIndefinedBkg : noHoveredIndefinedBkg, side.lineWidth, side.dashStyle);
 }
 
-QImage PositionToolView::titleImage() const { return tintedImage(positionLineImage(), mainTextColor); }
+QImage PositionToolView::titleImage() const { return tintedImage(positionLineImage(), mainTextColor()); }
 QImage PositionToolView::titleModifyImage() const {
     return tintedImage(positionLineImage(), Colors::shared().chart_TradingIndefinitelyTextColor());
 }

@@ -60,7 +60,7 @@ void SLLToolView::buildBlocks() {
     };
     const auto ownText = [weak]() {
         const auto view = weak.lock();
-        return view ? view->mainTextColor : QColor(Qt::white);
+        return view ? view->mainTextColor() : QColor(Qt::white);
     };
     const auto font = []() -> std::optional<QFont> { return TradingToolMetrics::font(); };
 
@@ -110,7 +110,7 @@ void SLLToolView::buildBlocks() {
 
 const QImage& SLLToolView::titleImg() const {
     if (!titleImg_) {
-        titleImg_ = tintedImage(limitLegImage(), mainTextColor);
+        titleImg_ = tintedImage(limitLegImage(), mainTextColor());
     }
     return *titleImg_;
 }

@@ -28,10 +28,12 @@ Pen whitePen() { return Pen::make(QColor(Qt::white), 1, DashStyle::solid); }
 
 TradingToolView::TradingToolView(std::shared_ptr<const MarketOperation> operation,
                                  std::weak_ptr<TradingToolsRenderer> renderer)
-    : CommonToolView(std::move(renderer)), mainTextColor(Colors::shared().chart_TradingMainTextColor()),
-      marketOperation(std::move(operation)), _startRectX(TradingToolMetrics::labelLeftMargin) {}
+    : CommonToolView(std::move(renderer)), marketOperation(std::move(operation)),
+      _startRectX(TradingToolMetrics::labelLeftMargin) {}
 
 TradingToolView::~TradingToolView() = default;
+
+QColor TradingToolView::mainTextColor() const { return Colors::shared().chart_TradingMainTextColor(); }
 
 const QImage& TradingToolView::closeBuyImg() { return closeTradingImage(); }
 const QImage& TradingToolView::closeSellImg() { return closeTradingImage(); }

@@ -28,8 +28,9 @@ public:
     static const QImage& closeSellImg();
     static const QImage& closeMofifyImg();
 
-    // The text colour, from the palette when the view is made.
-    const QColor mainTextColor;
+    // The text colour: the palette's for the theme in force, read at each
+    // call so that a live switch of the theme repaints the labels readable.
+    QColor mainTextColor() const;
     // The shown operation (an order or a position); none for none.
     std::shared_ptr<const MarketOperation> marketOperation;
 

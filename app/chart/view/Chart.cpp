@@ -62,6 +62,7 @@
 #include "session/connection/SessionNotification.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/Product.h"
 #include "trading/operations/ChartTradingDelegate.h"
 
@@ -197,6 +198,22 @@ Chart::~Chart() {
 }
 
 void Chart::setUp() {
+    // After a live switch of the theme the canvas takes the new theme's
+    // colour (unless the user chose one) and every layer image, which holds
+    // the old theme's canvas and colours, is drawn again.
+    ThemeFollower::follow(*this, [this, followed = chartBackground()]() mutable {
+        if (backgroundColor.light == followed.light && backgroundColor.dark == followed.dark) {
+            followed = chartBackground();
+            applyBackgroundColor(followed);
+        }
+        for (const auto& container : windowContainers) {
+            if (auto* own = dynamic_cast<ChartWindowContainer*>(container.get());
+                own != nullptr && own->scrollerRenderer) {
+                own->scrollerRenderer->updatePens(true);
+            }
+        }
+        remakeLayers();
+    });
     updateByTimer = true;
     useTooltips = true;
     model = std::make_shared<ChartMVCModel>();

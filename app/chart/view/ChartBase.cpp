@@ -8,6 +8,7 @@
 #include "controls/views/EmptyContentView.h"
 #include "controls/views/InfoPopoverViewController.h"
 #include "platform/QueueAffinity.h"
+#include "theme/ThemeFollower.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,6 +49,12 @@ ChartBase::ChartBase(const KXColor& background, QWidget* parent, Clock clock)
     emptyView->setGeometry(rect());
     emptyView->hide();
     applyBackgroundColor(background);
+    // The canvas's pair gives the colour of the theme in force; a live switch
+    // of the theme fills the canvas again.
+    ThemeFollower::follow(*this, [this] {
+        applyBackgroundColor(backgroundColor);
+        update();
+    });
 }
 
 ChartBase::~ChartBase() {

@@ -21,6 +21,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -46,8 +47,17 @@ namespace {
 
 QString tapeText(const char* key) { return QString::fromStdString(localized(key)); }
 
-// AppKit's fixed colours, which the tape's classes start with.
-const QColor kTapeDarkGray(85, 85, 85);
+// The row colours start as pairs, one colour per theme, so that every class
+// of row stays readable on its own background under either theme.
+KXColor tapePair(const QColor& light, const QColor& dark) {
+    KXColor pair(light);
+    pair.dark = dark;
+    return pair;
+}
+
+// Text on the strong tick colours: white on the light theme's deep greens and
+// reds, the dark theme's row background on its bright ones.
+KXColor tapeInkOnStrong() { return tapePair(Qt::white, themedColor(ColorEntry::quotesBackgrounColor).dark); }
 
 const std::vector<std::string>& tapeLevel1Keys() {
     static const std::vector<std::string> keys{std::string(captionKey(TimeSalesInfoData::bid)),
@@ -79,15 +89,20 @@ void setCheckedQuietly(QAction* item, bool checked) {
 
 TimeSalesTableViewController::TimeSalesTableViewController(const PanelContext& context,
                                                            TimeSalesPanelServices services)
-    : TableViewController(context), level1QuoteKeys(tapeLevel1Keys()), aboveAskTextColor(Qt::red),
-      aboveAskBackgroundColor(Qt::green), upTickTextColor(Qt::white),
-      upTickBackgroundColor(Colors::shared().color(ColorEntry::upStickColor)), downTickTextColor(Qt::white),
-      downTickBackgroundColor(Colors::shared().color(ColorEntry::downStickColor)), quotesTextColor(Qt::red),
-      quotesBackgroundColor(Colors::shared().color(ColorEntry::quotesBackgrounColor)),
-      atAskTextColor(Colors::shared().color(ColorEntry::atAskTextColor)), atAskBackgroundColor(Qt::white),
-      atBidTextColor(Colors::shared().color(ColorEntry::atBidTextColor)), atBidBackgroundColor(Qt::white),
-      belowBidTextColor(Qt::black), belowBidBackgroundColor(Qt::white), betweenSpreadTextColor(Qt::red),
-      betweenSpreadBackgroundColor(kTapeDarkGray), services_(std::move(services)),
+    : TableViewController(context), level1QuoteKeys(tapeLevel1Keys()), aboveAskTextColor(tapeInkOnStrong()),
+      aboveAskBackgroundColor(themedColor(ColorEntry::upStickColor)), upTickTextColor(tapeInkOnStrong()),
+      upTickBackgroundColor(themedColor(ColorEntry::upStickColor)), downTickTextColor(tapeInkOnStrong()),
+      downTickBackgroundColor(themedColor(ColorEntry::downStickColor)), quotesTextColor(Qt::red),
+      quotesBackgroundColor(themedColor(ColorEntry::quotesBackgrounColor)),
+      atAskTextColor(themedColor(ColorEntry::atAskTextColor)),
+      atAskBackgroundColor(themedColor(ColorEntry::quotesBackgrounColor)),
+      atBidTextColor(themedColor(ColorEntry::atBidTextColor)),
+      atBidBackgroundColor(themedColor(ColorEntry::quotesBackgrounColor)),
+      belowBidTextColor(themedColor(ColorEntry::textFieldTextColor)),
+      belowBidBackgroundColor(themedColor(ColorEntry::quotesBackgrounColor)),
+      betweenSpreadTextColor(tapePair(QColor(0xB9, 0x1C, 0x1C), QColor(0xF7, 0x7F, 0x7F))),
+      betweenSpreadBackgroundColor(tapePair(QColor(0xE1, 0xE4, 0xE8), QColor(0x33, 0x39, 0x40))),
+      services_(std::move(services)),
       adapter_(std::make_shared<TimeSalesTableAdapter>(services_.forbiddenColumns)),
       feed_(std::make_shared<TimeSalesFeed>(
           [this] {

@@ -22,6 +22,7 @@
 #include "services/AlortUtils.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
 #include <QComboBox>
@@ -33,6 +34,9 @@
 namespace quantelo {
 
 namespace {
+
+// Set on the importance pop-up once it follows the theme.
+constexpr const char* kFollowsTheme = "quanteloImportanceFollowsTheme";
 
 // The gaps between the groups of rows: 3 points lower than a row.
 std::shared_ptr<DynProperty> spacer() { return std::make_shared<FreeSpaceProperty>(); }
@@ -502,11 +506,25 @@ void AlortDynBuilder::colourImportancePopUp() {
     if (!control) {
         return;
     }
+    // The importance's colour fills the pop-up; its title keeps the theme's
+    // field text, which reads on the light and the dark importance fills.
     QPalette palette = control->palette();
-    const QColor colour = importanceColor(alortBuilder_->importance);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
+    const QColor fill = importanceColor(alortBuilder_->importance);
+    const QColor ink = Colors::shared().color(ColorEntry::textFieldTextColor);
+    palette.setColor(QPalette::Button, fill);
+    palette.setColor(QPalette::Base, fill);
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::Text, ink);
     control->setPalette(palette);
+    if (!control->property(kFollowsTheme).toBool()) {
+        control->setProperty(kFollowsTheme, true);
+        const std::weak_ptr<AlortDynBuilder> weak = weak_from_this();
+        ThemeFollower::follow(*control, [weak] {
+            if (const auto self = weak.lock()) {
+                self->colourImportancePopUp();
+            }
+        });
+    }
 }
 
 std::shared_ptr<DynProperty> AlortDynBuilder::expirationProperty() {

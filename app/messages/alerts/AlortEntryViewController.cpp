@@ -11,6 +11,7 @@
 #include "platform/MainQueue.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -111,6 +112,8 @@ AlortEntryViewController::AlortEntryViewController(const PanelContext& context,
     alertDynProperties_ = buildRows();
     tabViewController_->rebuildViews(alertDynProperties_);
     applyAppearance();
+    // The form sets its own colours: a live switch of the theme sets them again.
+    ThemeFollower::follow(*this, [this] { applyAppearance(); });
     updateHeader();
 
     const auto center = context_.notifications;

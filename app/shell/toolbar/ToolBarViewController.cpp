@@ -11,6 +11,7 @@
 #include "shell/menu/MainMenuManager.h"
 #include "shell/toolbar/PingConnectionView.h"
 #include "shell/toolbar/ToolBarBackView.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "workspace/PanelContext.h"
@@ -30,6 +31,29 @@ constexpr const char* kLoginScreenOpened = "loginScreenOpened";
 
 QString toolbarText(const char* key, const char* english) {
     return QString::fromStdString(LanguageSwitch::localizedString(key, english));
+}
+
+// The logo as the toolbar shows it: as drawn (dark ink for a light bar) in
+// the light theme; in the dark theme each pixel's lightness turned over, hue
+// and opacity kept, so that its ink reads light on the dark bar.
+QImage themedLogo(const QImage& logo, ColorTheme theme) {
+    if (logo.isNull() || theme != ColorTheme::dark) {
+        return logo;
+    }
+    QImage turned = logo.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < turned.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(turned.scanLine(y));
+        for (int x = 0; x < turned.width(); ++x) {
+            const QColor pixel = QColor::fromRgba(line[x]);
+            float hue = 0;
+            float saturation = 0;
+            float lightness = 0;
+            float alpha = 0;
+            pixel.getHslF(&hue, &saturation, &lightness, &alpha);
+            line[x] = QColor::fromHslF(hue, saturation, 1.0F - lightness, alpha).rgba();
+        }
+    }
+    return turned;
 }
 
 } // namespace
@@ -124,7 +148,9 @@ void ToolBarViewController::changeColorTheme() {
     QPalette palette = pingView->pingStatus->palette();
     palette.setColor(QPalette::WindowText, colors.color(ColorEntry::textFieldTextColor));
     pingView->pingStatus->setPalette(palette);
-    const QImage logo = namedImage(QStringLiteral("loginLogoDark"));
+    // The connection's status text takes the new theme's colour of its state.
+    pingView->applyConnectionStatus();
+    const QImage logo = themedLogo(namedImage(QStringLiteral("loginLogoDark")), currentColorTheme());
     logoImage->setPixmap(
         logo.isNull() ? QPixmap() : QPixmap::fromImage(logo.scaledToHeight(28, Qt::SmoothTransformation)));
     widget->applyTheme();

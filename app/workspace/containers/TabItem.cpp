@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "settings/HotKeyManager.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/CollectionTabsViewDelegate.h"
 #include "workspace/containers/OpenPanels.h"
@@ -123,6 +124,20 @@ void TabItem::build() {
     buttonDelete_ = close;
     tabDivider_ = new ColoredView(this);
     tabDivider_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A live switch of the theme gives the tab the new theme's colours and
+    // icons.
+    ThemeFollower::follow(*this, [this] {
+        const Colors& theme = Colors::shared();
+        labelFocusColor = theme.tabLabelFocusColor();
+        labelColor = theme.tabLabelColor();
+        labelHoverColor = theme.tabLabelHoverColor();
+        if (!iconKey_.isEmpty()) {
+            imageForTab = panelIcon(iconKey_, labelColor);
+            hoverImage = panelIcon(iconKey_, labelHoverColor);
+            focusedImage = panelIcon(iconKey_, labelFocusColor);
+        }
+        updateAppearance(false);
+    });
 }
 
 void TabItem::placeLinkControl() {

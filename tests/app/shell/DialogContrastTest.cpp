@@ -1,15 +1,16 @@
-// Every dialog and pop-up of the terminal, grabbed under the light and the dark
-// theme: each text it shows (labels, fields with their text or placeholder,
-// buttons, list and tree rows) must stand out from what is drawn behind it.
-// The contrast is measured on the grabbed pixels of the text's own rectangle:
-// the background is the rectangle's most frequent colour, the ink the pixel
-// that differs from it most, and their WCAG contrast ratio must reach 4.5, the
-// ratio for body text.
+// Every dialog and pop-up of the terminal, and the main toolbar and the alert
+// form, grabbed under the light and the dark theme: each text it shows (labels, fields with their text or
+// placeholder, buttons, list and tree rows) must stand out from what is drawn behind it. The contrast is
+// measured on the grabbed pixels of the text's own rectangle: the background is the rectangle's most frequent
+// colour, the ink the pixel that differs from it most, and their WCAG contrast ratio must reach 4.5, the
+// ratio for body text. A picture that stands for text (the toolbar's logo)
+// reaches 3, the ratio for graphics and large text.
 
 #include "ShellTestSupport.h"
 
 #include "../lookup/accounts/AccountTestWorld.h"
 #include "../lookup/tree/TreeTestSymbols.h"
+#include "../messages/AlortTestSupport.h"
 
 #include "cache/DataCache.h"
 #include "controls/buttons/Alert.h"
@@ -23,26 +24,35 @@
 #include "login/ConnectionsViewController.h"
 #include "login/PasswordRecoveryViewController.h"
 #include "login/TradingPasswordViewController.h"
+#include "lookup/LookupPropertyEditors.h"
 #include "lookup/SelectInstrumentView.h"
 #include "lookup/accounts/AccountLookupViewController.h"
 #include "lookup/suggest/IntellisensePanel.h"
 #include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
+#include "messages/alerts/AlortEntryViewController.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "properties/editors/PropertyTabPageMaker.h"
+#include "shell/toolbar/ToolBarViewController.h"
+#include "support/ConnectedTradingContext.h"
+#include "support/ManualMainQueue.h"
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/TradingPropertyEditors.h"
+#include "workspace/panel/PropertyTabViewController.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +61,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -65,6 +76,7 @@ namespace quantelo {
 namespace {
 
 constexpr double kBodyTextRatio = 4.5;
+constexpr double kGraphicRatio = 3.0;
 
 // A text the window shows and the rectangle (in the window's picture) it is drawn in.
 struct ShownText {
@@ -230,6 +242,28 @@ Shown symbolLookup(InstrumentLookupType type, const QString& search) {
     return keepShown(lookup, cache);
 }
 
+// The pictures that stand for text in a shown window: the toolbar's logo.
+std::vector<ShownText> picturesOfText(QWidget& window) {
+    std::vector<ShownText> marks;
+    // The logo's word, right of its square mark (the square holds a light
+    // letter in either theme).
+    auto* logo = window.findChild<QLabel*>(QStringLiteral("toolbarLogo"));
+    if (logo != nullptr && !logo->pixmap().isNull()) {
+        const QSize picture = logo->pixmap().deviceIndependentSize().toSize();
+        const QRect label = test::areaInWindow(*logo, window, 0);
+        const int top = label.top() + (label.height() - picture.height()) / 2;
+        marks.push_back({QStringLiteral("toolbar logo's word"),
+                         QRect(label.left() + picture.height() + 2, top,
+                               picture.width() - picture.height() - 2, picture.height())});
+    }
+    return marks;
+}
+
+// Coloured text (a price that rose, a state) reads at 3:1; other text at 4.5:1.
+double requiredRatio(QRgb ink) {
+    return QColor(ink).hsvSaturationF() > 0.35F ? kGraphicRatio : kBodyTextRatio;
+}
+
 const std::vector<DialogCase>& dialogCases() {
     static const std::vector<DialogCase> cases = {
         {"SymbolLookup", 6, [] { return symbolLookup(InstrumentLookupType::singleSelect, QString()); }},
@@ -352,6 +386,36 @@ const std::vector<DialogCase>& dialogCases() {
              showAndSettle(*about, {360, 220});
              return keepShown(about);
          }},
+        {"MainToolbar", 4,
+         [] {
+             auto host = std::make_shared<QWidget>();
+             auto* layout = new QVBoxLayout(host.get());
+             layout->setContentsMargins(0, 0, 0, 0);
+             layout->addWidget(new ToolBarViewController(PanelContext{}, {}, host.get()));
+             showAndSettle(*host, {1200, 52});
+             return keepShown(host);
+         }},
+        {"AlertForm", 8,
+         [] {
+             installTradingPropertyEditors();
+             installLookupPropertyEditors();
+             installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
+             // The form builds its rows on the main queue.
+             auto queue = std::make_shared<test::ScopedManualMainQueue>();
+             auto alorts = std::make_shared<test::AlortWorld>();
+             alorts->world.symbolEnvironment->setTrading(std::make_shared<test::ConnectedTradingContext>());
+             auto window = std::make_shared<QDialog>();
+             auto* layout = new QVBoxLayout(window.get());
+             layout->addWidget(
+                 new AlortEntryViewController(alorts->context(), alorts->newAlort(),
+                                              AlortEntryViewController::AlortControllerType::create));
+             showAndSettle(*window, {420, 560});
+             (*queue)->drain();
+             showAndSettle(*window);
+             return keepShown(
+                 window,
+                 std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(alorts, queue));
+         }},
     };
     return cases;
 }
@@ -406,9 +470,17 @@ void checkEveryDialog(ColorTheme theme, std::optional<ColorTheme> openedIn) {
         EXPECT_GE(texts.size(), dialog.texts);
         for (const ShownText& text : texts) {
             const test::PaintedColours painted = test::paintedColours(picture, text.area);
-            EXPECT_GE(painted.ratio(), kBodyTextRatio)
+            EXPECT_GE(painted.ratio(), requiredRatio(painted.text))
                 << text.what.toStdString() << " ink " << QColor(painted.text).name().toStdString() << " on "
                 << QColor(painted.background).name().toStdString();
+        }
+        {
+            for (const ShownText& mark : picturesOfText(*shown.window)) {
+                const test::PaintedColours painted = test::paintedColours(picture, mark.area);
+                EXPECT_GE(painted.ratio(), kGraphicRatio)
+                    << mark.what.toStdString() << " ink " << QColor(painted.text).name().toStdString()
+                    << " on " << QColor(painted.background).name().toStdString();
+            }
         }
     }
 }

@@ -3,11 +3,18 @@
 // connectors.
 #include "OrderLinesFixture.h"
 
+#include "chart/renderers/ChartScrollerRenderer.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/trading/TradingToolKey.h"
+#include "chart/view/ChartWindowContainer.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "support/PaintedColours.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 
@@ -144,6 +151,68 @@ TEST_F(OrderLinesPicturesTest, OrdersPositionsAndProtectionInBothThemes) {
         EXPECT_EQ(held->descriptionText().toStdString(),
                   usd->formattedText(-36.5, CurrencySymbolFormat::acronym, true))
             << name;
+    }
+}
+
+// A chart open while the theme switches: the canvas and the drawing toolbar
+// and the scroller take the new theme's colours, and an order's tag stays readable (3:1
+// between its text and its fill) on the new canvas.
+TEST_F(OrderLinesPicturesTest, ALiveSwitchOfTheThemeRepaintsTheCanvasToolbarAndTags) {
+    for (const auto& [from, to] :
+         {std::pair{ColorTheme::dark, ColorTheme::light}, std::pair{ColorTheme::light, ColorTheme::dark}}) {
+        const std::string name = to == ColorTheme::light ? "light" : "dark";
+        SCOPED_TRACE(name);
+        ColorManager::applyTheme(from);
+        announceColorThemeChange();
+        Chart chart;
+        chart.model->setSymbol(symbol_);
+        test::showBars(chart, 60);
+        chart.show();
+        const std::shared_ptr<TradingToolsRenderer> renderer = chart.tradingToolsRenderer;
+        renderer->chart.tradingDelegate = [this]() -> ChartTradingDelegate* { return &delegate_; };
+        auto resting = order(OrderType::limit, MarketOperationType::buy, 30);
+        resting->orderID = 1;
+        const auto tag = OrderToolView::make(resting, renderer);
+        renderer->commonTools[TradingToolKey{1, TradingToolType::order}] = tag;
+        ChartWindowContainer& container = *chart.windowContainer;
+        container.toolBarRenderer->setVisible(true);
+        chart.refreshToolBarItems();
+        container.layoutWindows();
+        chart.refresh(true, true);
+        ASSERT_FALSE(chart.grab().toImage().isNull());
+
+        ColorManager::applyTheme(to);
+        announceColorThemeChange();
+        QApplication::processEvents();
+        const QImage picture = chart.grab().toImage();
+        picture.save(QString::fromStdString(
+            (test::chartArtefactFolder() / ("theme-switch-to-" + name + ".png")).string()));
+
+        const Colors& colors = Colors::shared();
+        const QRectF client = chart.mainWindow->clientRectangle();
+        // A strip of the canvas above the bars (they rise from bottom left).
+        const QRect canvas =
+            QRect(static_cast<int>(client.left()) + 60, static_cast<int>(client.top()) + 4, 120, 30);
+        EXPECT_EQ(QColor(test::paintedColours(picture, canvas).background),
+                  colors.color(ColorEntry::chart_BackgroundColor));
+        const QRect strip = container.toolBarRenderer->rectangle.toRect().adjusted(1, 1, -1, -1);
+        ASSERT_FALSE(strip.isEmpty());
+        EXPECT_EQ(QColor(test::paintedColours(picture, strip).background),
+                  colors.color(ColorEntry::chart_toolsBarViewBackgroundColor));
+        const ChartScrollerRenderer& scroller = *container.scrollerRenderer;
+        if (scroller.visible() && !scroller.overlayStyle()) {
+            EXPECT_EQ(QColor(test::paintedColours(picture, scroller.rectangle.toRect().adjusted(2, 2, -2, -2))
+                                 .background),
+                      colors.color(ColorEntry::scrollerBackgroundColor));
+        }
+        for (const auto& block : {std::static_pointer_cast<TradingToolBlock>(tag->titleToolBlock),
+                                  std::static_pointer_cast<TradingToolBlock>(tag->descriptionToolBlock)}) {
+            ASSERT_TRUE(block && block->rect());
+            const QRect area = block->rect()->toRect().adjusted(1, 1, -1, -1);
+            const test::PaintedColours painted = test::paintedColours(picture, area);
+            EXPECT_GE(painted.ratio(), 3.0) << "ink " << QColor(painted.text).name().toStdString() << " on "
+                                            << QColor(painted.background).name().toStdString();
+        }
     }
 }
 

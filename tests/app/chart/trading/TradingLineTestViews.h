@@ -87,7 +87,7 @@ tradingLineBlockContent(const std::shared_ptr<TradingLineTestView>& line, std::o
     };
     content.contentColor = [weak] {
         const auto view = weak.lock();
-        return view ? view->mainTextColor : QColor(Qt::white);
+        return view ? view->mainTextColor() : QColor(Qt::white);
     };
     content.height = [] { return TradingToolMetrics::labelHeight; };
     content.isVisible = [weak] { return !weak.expired(); };

@@ -21,6 +21,7 @@
 #include "support/TestPaths.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "theme/ThemeNotification.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PropertyTabViewController.h"
 #include "workspace/records/ToolbarPreferences.h"
@@ -330,6 +331,90 @@ TEST_F(TimeSalesPanelTest, CellsTakeTheirClassColoursInTheThemeInForce) {
 
     test::applyMarketTheme(true);
     EXPECT_EQ(colours(trade, TimeSalesInfoData::price).first, QColor(4, 5, 6));
+    test::applyMarketTheme(false);
+}
+
+// Every class of row stays readable after a live switch of the theme, and
+// its background is the new theme's: coloured rows reach 3:1 between their
+// text and their background, measured on the painted trade rows and on the
+// colours of the quote cells; the plain classes sit on a light background in
+// the light theme and a dark one in the dark theme.
+TEST_F(TimeSalesPanelTest, EveryClassOfRowStaysReadableAfterALiveSwitchOfTheTheme) {
+    constexpr double kColouredTextRatio = 3.0;
+    for (const bool dark : {false, true}) {
+        const std::string theme = dark ? "dark" : "light";
+        SCOPED_TRACE(theme);
+        test::applyMarketTheme(!dark);
+        auto panel = open(eurusd_);
+        panel->resize(900, 300);
+        panel->show();
+        drain();
+        toggleFromHeader(*panel, TimeSalesInfoData::bid);
+        toggleFromHeader(*panel, TimeSalesInfoData::ask);
+        // Oldest first; the table shows the newest on top.
+        quote(*panel, eurusd_, 1.10, 1.12);
+        print(*panel, eurusd_, 1.09, TradeOperation::sell); // below bid
+        print(*panel, eurusd_, 1.10, TradeOperation::sell); // at bid
+        print(*panel, eurusd_, 1.11, TradeOperation::buy);  // between spread
+        print(*panel, eurusd_, 1.12, TradeOperation::buy);  // at ask
+        print(*panel, eurusd_, 1.13, TradeOperation::buy);  // above ask
+        quote(*panel, eurusd_, 1.11, 1.11);                 // bid up, ask down
+        rows(*panel);
+        drain();
+
+        test::applyMarketTheme(dark);
+        announceColorThemeChange();
+        drain();
+        const QImage picture = panel->grab().toImage();
+        picture.save(QString::fromStdString(
+            (test::artefactFolder("market") / ("timesales-classes-live-" + theme + ".png")).string()));
+
+        QuickTable& table = *panel->quickTable();
+        const QPoint origin = table.mapTo(panel.get(), QPoint(0, 0));
+        const auto rowArea = [&](int index) {
+            const int top = origin.y() + static_cast<int>(table.rowsRect().top() + index * table.rowHeight());
+            return QRect(origin.x() + 2, top + 1, static_cast<int>(table.rowsRect().width()) - 20,
+                         static_cast<int>(table.rowHeight()) - 2);
+        };
+        const auto& all = panel->adapter()->arrayRowItems;
+        ASSERT_EQ(all.size(), 7U);
+        const auto colours = [&](int index, TimeSalesInfoData field) {
+            const auto cell = panel->quickTableCellColors(table, *column(*panel, field), *all[index]);
+            return std::pair{cell.first.value_or(QColor()), cell.second.value_or(QColor())};
+        };
+        const auto plainBackground = [&](const QColor& background) {
+            const double luminance = test::relativeLuminance(background.rgb());
+            return dark ? luminance < 0.2 : luminance > 0.5;
+        };
+        struct TradeRow {
+            const char* what;
+            int index;
+            bool plain;
+        };
+        for (const TradeRow& row : {TradeRow{"above ask", 1, false}, TradeRow{"at ask", 2, true},
+                                    TradeRow{"between spread", 3, true}, TradeRow{"at bid", 4, true},
+                                    TradeRow{"below bid", 5, true}}) {
+            const test::PaintedColours painted = test::paintedColours(picture, rowArea(row.index));
+            EXPECT_GE(painted.ratio(), kColouredTextRatio)
+                << row.what << ": ink " << QColor(painted.text).name().toStdString() << " on "
+                << QColor(painted.background).name().toStdString();
+            const auto [text, background] = colours(row.index, TimeSalesInfoData::price);
+            EXPECT_EQ(QColor(painted.background), background) << row.what;
+            if (row.plain) {
+                EXPECT_TRUE(plainBackground(background))
+                    << row.what << " on " << background.name().toStdString();
+            }
+        }
+        // The newest quote: its bid rose, its ask fell; the other cells are the quotes'.
+        for (const auto& [what, field] :
+             {std::pair{"up tick", TimeSalesInfoData::bid}, std::pair{"down tick", TimeSalesInfoData::ask},
+              std::pair{"quotes", TimeSalesInfoData::time}}) {
+            const auto [text, background] = colours(0, field);
+            EXPECT_GE(test::contrastRatio(text.rgb(), background.rgb()), kColouredTextRatio)
+                << what << ": " << text.name().toStdString() << " on " << background.name().toStdString();
+        }
+        EXPECT_TRUE(plainBackground(colours(0, TimeSalesInfoData::time).second));
+    }
     test::applyMarketTheme(false);
 }
 
