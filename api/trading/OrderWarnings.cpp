@@ -95,9 +95,11 @@ std::optional<std::string> Order::orderPlacingWarningText(bool includeAggressive
     if (parts.empty()) {
         return std::nullopt;
     }
+    // "Place the order anyway? The buy limit price …": the question, a space,
+    // then the reasons a blank line apart.
     std::string result = localized("warning.order.place.warning");
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        result += (i == 0 ? "" : "\n\n") + parts[i];
+        result += (i == 0 ? " " : "\n\n") + parts[i];
     }
     return result;
 }

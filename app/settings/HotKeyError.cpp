@@ -58,6 +58,7 @@ std::string HotKeyError::errorDescription() const {
     }
     case Kind::invalid: return localized("general.settings.hotkeys.eror.invalid");
     case Kind::takenBySystem: return localized("general.settings.hotkeys.eror.takeBySystem");
+    case Kind::editingKey: return localized("general.settings.hotkeys.eror.editingKey");
     }
     return localized("general.settings.hotkeys.eror.invalid");
 }

@@ -25,12 +25,16 @@ public:
         invalid,
         // A shortcut of the system.
         takenBySystem,
+        // A key text editing answers everywhere: copy, paste, cut, select
+        // all, undo, redo.
+        editingKey,
     };
 
     static HotKeyError existsInApp(std::shared_ptr<const HotKey> other);
     static HotKeyError existsInMenu(QAction* item);
     static HotKeyError invalid() { return HotKeyError(Kind::invalid); }
     static HotKeyError takenBySystem() { return HotKeyError(Kind::takenBySystem); }
+    static HotKeyError editingKey() { return HotKeyError(Kind::editingKey); }
 
     Kind kind() const { return kind_; }
     const std::shared_ptr<const HotKey>& otherHotKey() const { return other_; }

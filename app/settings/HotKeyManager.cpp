@@ -23,10 +23,16 @@ namespace {
 using Group = EPropertySubGroupID;
 using A = HotKeyAction;
 
+// The defaults are in this platform's keys (KeyPress::fromEvent): Ctrl is the
+// Control bit, Alt the Option bit, Meta the Command bit. Where the terminal's
+// classic layout puts a command on Command, it is on Ctrl here; on Option, on
+// Alt; on Control, on Ctrl too, unless it must stay apart from a Ctrl
+// combination or would take an editing key (copy, paste, cut, select all,
+// undo): then it is on Meta.
 constexpr std::uint64_t shift = HotKey::shiftFlag;
 constexpr std::uint64_t ctrl = HotKey::controlFlag;
-constexpr std::uint64_t opt = HotKey::optionFlag;
-constexpr std::uint64_t cmd = HotKey::commandFlag;
+constexpr std::uint64_t alt = HotKey::optionFlag;
+constexpr std::uint64_t meta = HotKey::commandFlag;
 
 constexpr Group groupOrder[HotKeyManager::groupCount] = {
     Group::general,   Group::tables,    Group::trading,       Group::chart,  Group::marketDepth,
@@ -48,50 +54,50 @@ struct Default {
 
 // clang-format off
 const Default defaults[] = {
-    {Group::general, "Connections", ctrl, "c", "MainMenu.Item.Connections", {}, -1},
+    {Group::general, "Connections", meta, "c", "MainMenu.Item.Connections", {}, -1},
     {Group::general, "OpenOrderEntry", 0, "F9", "panel.newOrderEntry.headerPanel", {}, -1},
     {Group::general, "OpenChart", 0, "F7", "panel.menu.Chart", {}, -1},
     {Group::general, "OpenMD", 0, "F8", "panel.level2", {}, -1},
     {Group::general, "OpenPositions", 0, "F5", "panel.positions", {}, -1},
     {Group::general, "OpenWorkingOrders", 0, "F6", "panel.orders", {}, -1},
-    {Group::general, "ShowHotkeys", opt, "h", nullptr, A::showHotkeysPreferences, -1},
-    {Group::general, "ShowGeneralSettings", shift | cmd, "p", "MainMenu.Item.Preferences", {}, -1},
+    {Group::general, "ShowHotkeys", alt, "h", nullptr, A::showHotkeysPreferences, -1},
+    {Group::general, "ShowGeneralSettings", shift | ctrl, "p", "MainMenu.Item.Preferences", {}, -1},
 
     {Group::tables, "OpenSymbolsLook", ctrl, "l", nullptr, A::showInstrumentLookup, -1},
-    {Group::tables, "WindowSearch", cmd, "f", nullptr, A::showSearch, -1},
+    {Group::tables, "WindowSearch", ctrl, "f", nullptr, A::showSearch, -1},
     {Group::tables, "ViewSettings", ctrl, "p", nullptr, A::showSettingsHotKey, -1},
 
     {Group::trading, "CancelAllOrdersImidietly", shift | ctrl, "o", nullptr, A::cancelAllOrdersImmediatly, -1},
-    {Group::trading, "CloseAllPositionsImidietly", shift | ctrl, "p", nullptr, A::closeAllPositionsImmediatly, -1},
+    {Group::trading, "CloseAllPositionsImidietly", shift | meta, "p", nullptr, A::closeAllPositionsImmediatly, -1},
     {Group::trading, "CLXAll", shift | ctrl, "x", nullptr, A::clxAllImmediatly, -1},
 
-    {Group::chart, "StartCharttrading", opt, "t", nullptr, A::mouseTradingSwitch, -1},
-    {Group::chart, "FullScreenMode", opt, "f", nullptr, A::toFullscreen, -1},
-    {Group::chart, "DrawingMode", opt, "d", nullptr, A::showDrawingToolBar, -1},
-    {Group::chart, "IndicatorMode", opt, "i", nullptr, A::showIndicatorsLookup, -1},
-    {Group::chart, "Scaling", opt, "j", nullptr, A::autoManualScallingSwitch, -1},
-    {Group::chart, "Style", opt, "m", nullptr, A::changeChartStyle, -1},
-    {Group::chart, "InfoDisplay", opt, "n", nullptr, A::infoWindowSwitch, -1},
+    {Group::chart, "StartCharttrading", alt, "t", nullptr, A::mouseTradingSwitch, -1},
+    {Group::chart, "FullScreenMode", alt, "f", nullptr, A::toFullscreen, -1},
+    {Group::chart, "DrawingMode", alt, "d", nullptr, A::showDrawingToolBar, -1},
+    {Group::chart, "IndicatorMode", alt, "i", nullptr, A::showIndicatorsLookup, -1},
+    {Group::chart, "Scaling", alt, "j", nullptr, A::autoManualScallingSwitch, -1},
+    {Group::chart, "Style", alt, "m", nullptr, A::changeChartStyle, -1},
+    {Group::chart, "InfoDisplay", alt, "n", nullptr, A::infoWindowSwitch, -1},
     {Group::chart, "ClearChart", ctrl, "Delete", nullptr, A::clearChart, -1},
-    {Group::chart, "Volume", opt, "v", nullptr, A::displayVolumeSwitch, -1},
-    {Group::chart, "Crosshair", opt, "r", nullptr, A::crossHairSwitch, -1},
-    {Group::chart, "ZoomIn", opt, "x", nullptr, A::zoomIn, -1},
-    {Group::chart, "ZoomOut", opt, "z", nullptr, A::zoomOut, -1},
+    {Group::chart, "Volume", alt, "v", nullptr, A::displayVolumeSwitch, -1},
+    {Group::chart, "Crosshair", alt, "r", nullptr, A::crossHairSwitch, -1},
+    {Group::chart, "ZoomIn", alt, "x", nullptr, A::zoomIn, -1},
+    {Group::chart, "ZoomOut", alt, "z", nullptr, A::zoomOut, -1},
     {Group::chart, "md.setQty", shift | ctrl, "r", nullptr, A::setQtyToOpenedPositions, -1},
     {Group::chart, "md.cancelLast", shift | ctrl, "1", nullptr, A::cancelLastOrder, -1},
     {Group::chart, "md.cancelAll", shift | ctrl, "2", nullptr, A::cancelAllOrdersForSelectedSymbol, -1},
     {Group::chart, "CancelBuyOrderLastPrice", shift | ctrl, "3", nullptr, A::cancelLastPriceBuyOrders, -1},
     {Group::chart, "CancelSellOrderLastPrice", shift | ctrl, "4", nullptr, A::cancelLastPriceSellOrders, -1},
-    {Group::chart, "PeriodTick", opt, "1", nullptr, A::setTickPeriod, -1},
-    {Group::chart, "Period1m", opt, "2", nullptr, A::set1mPeriod, -1},
-    {Group::chart, "Period5m", opt, "3", nullptr, A::set5mPeriod, -1},
-    {Group::chart, "Period15m", opt, "4", nullptr, A::set15mPeriod, -1},
+    {Group::chart, "PeriodTick", alt, "1", nullptr, A::setTickPeriod, -1},
+    {Group::chart, "Period1m", alt, "2", nullptr, A::set1mPeriod, -1},
+    {Group::chart, "Period5m", alt, "3", nullptr, A::set5mPeriod, -1},
+    {Group::chart, "Period15m", alt, "4", nullptr, A::set15mPeriod, -1},
     {Group::chart, "Period30m", 0, "", nullptr, A::set30mPeriod, -1},
-    {Group::chart, "Period1h", opt, "5", nullptr, A::setT1hPeriod, -1},
-    {Group::chart, "Period4h", opt, "6", nullptr, A::set4hPeriod, -1},
-    {Group::chart, "Period1d", opt, "7", nullptr, A::set1DayPeriod, -1},
-    {Group::chart, "Period1w", opt, "8", nullptr, A::set1WeekPeriod, -1},
-    {Group::chart, "Period1M", opt, "9", nullptr, A::set1MonthPeriod, -1},
+    {Group::chart, "Period1h", alt, "5", nullptr, A::setT1hPeriod, -1},
+    {Group::chart, "Period4h", alt, "6", nullptr, A::set4hPeriod, -1},
+    {Group::chart, "Period1d", alt, "7", nullptr, A::set1DayPeriod, -1},
+    {Group::chart, "Period1w", alt, "8", nullptr, A::set1WeekPeriod, -1},
+    {Group::chart, "Period1M", alt, "9", nullptr, A::set1MonthPeriod, -1},
     {Group::chart, "Period1y", 0, "", nullptr, A::set1YearPeriod, -1},
 
     {Group::marketDepth, "md.setQty", shift | ctrl, "r", nullptr, A::setQtyToOpenedPositions, -1},
@@ -113,15 +119,15 @@ const Default defaults[] = {
     {Group::marketDepth, "sellAsk", 0, "", nullptr, A::sellAsk, -1},
     {Group::marketDepth, "prepareLMTOrder", 0, "", nullptr, A::prepareLMTOrder, -1},
 
-    {Group::positions, "ClosePositions", opt, "1", nullptr, A::closeSelectedAction, -1},
-    {Group::positions, "ModifyPositions", opt, "2", nullptr, A::modifyBtnAction, -1},
+    {Group::positions, "ClosePositions", alt, "1", nullptr, A::closeSelectedAction, -1},
+    {Group::positions, "ModifyPositions", alt, "2", nullptr, A::modifyBtnAction, -1},
 
-    {Group::watchlist, "RemoveSymbol", cmd, "Delete", nullptr, A::removeSelectedSymbolsLeft, -1},
-    {Group::watchlist, "AddSymbol", opt, "2", nullptr, A::showInstrumentLookup, -1},
+    {Group::watchlist, "RemoveSymbol", ctrl, "Delete", nullptr, A::removeSelectedSymbolsLeft, -1},
+    {Group::watchlist, "AddSymbol", alt, "2", nullptr, A::showInstrumentLookup, -1},
 
-    {Group::workingOrders, "CancelOrder", opt, "1", nullptr, A::cancelSelectedBtnAction, -1},
-    {Group::workingOrders, "ModifyOrder", opt, "2", nullptr, A::modifyOrderBtnAction, -1},
-    {Group::workingOrders, "ChangeToMarket", opt, "3", nullptr, A::changeToMarketBtnAction, -1},
+    {Group::workingOrders, "CancelOrder", alt, "1", nullptr, A::cancelSelectedBtnAction, -1},
+    {Group::workingOrders, "ModifyOrder", alt, "2", nullptr, A::modifyOrderBtnAction, -1},
+    {Group::workingOrders, "ChangeToMarket", alt, "3", nullptr, A::changeToMarketBtnAction, -1},
 
     {Group::matrix, "md.cancelLast", shift | ctrl, "1", nullptr, A::cancelLastOrder, -1},
     {Group::matrix, "md.cancelAll", shift | ctrl, "2", nullptr, A::cancelAllOrdersForSelectedSymbol, -1},

@@ -6,6 +6,8 @@
 #include "settings/HotKeyManager.h"
 #include "settings/SymbolicHotKeySource.h"
 
+#include <QKeySequence>
+
 #include <exception>
 #include <limits>
 
@@ -17,6 +19,9 @@ HotKeyValidator::HotKeyValidator(HotKeyManager& manager, const SymbolicHotKeySou
 std::optional<HotKeyError> HotKeyValidator::validate(const HotKey& hotkey) const {
     if (hotkey.modifierFlags == HotKey::shiftFlag) {
         return HotKeyError::invalid();
+    }
+    if (isEditingKey(hotkey)) {
+        return HotKeyError::editingKey();
     }
     if (std::shared_ptr<HotKey> other = manager_.conflictingHotKey(hotkey)) {
         return HotKeyError::existsInApp(std::move(other));
@@ -30,6 +35,21 @@ std::optional<HotKeyError> HotKeyValidator::validate(const HotKey& hotkey) const
         }
     }
     return std::nullopt;
+}
+
+bool HotKeyValidator::isEditingKey(const HotKey& hotkey) {
+    const QKeySequence shortcut = HotKeyHelper::keySequence(hotkey);
+    if (shortcut.isEmpty()) {
+        return false;
+    }
+    for (const QKeySequence::StandardKey edit :
+         {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::SelectAll,
+          QKeySequence::Undo, QKeySequence::Redo}) {
+        if (QKeySequence::keyBindings(edit).contains(shortcut)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool HotKeyValidator::isTakenBySystem(const HotKey& hotkey) const {

@@ -235,6 +235,7 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         };
         hooks.showAbout = [owner] { owner->showAboutWindow(); };
         hooks.logoutByUser = [owner] { owner->logoutByUser(); };
+        hooks.confirmations = root->panelContext().confirmations;
         hooks.quit = [owner] {
             if (MainWindow* window = owner->mainWindow()) {
                 window->close();

@@ -140,6 +140,10 @@ QWidget* makeStopLossRowEditor(DynProperty& property) {
     control->priceControlType = row.priceControlType;
     control->configure(row.symbol, false, row.allowNegativePrice);
     control->setValue(row.value().value_or(Decimal::one()));
+    // Off, the row shows no level: what it shows is what is sent.
+    if (!row.slControlEnabled) {
+        control->leftRightButtonTextEdit->textEdit->clear();
+    }
     control->setValueDelegate(new NumericRowRelay(row.weak_from_this(), control));
     LeftRighthButtonTextEdit& edit = *control->leftRightButtonTextEdit;
     edit.rightButtonIsChecked = row.slTrEnabled;
@@ -165,6 +169,10 @@ QWidget* makeTakeProfitRowEditor(DynProperty& property) {
     control->priceControlType = row.priceControlType;
     control->configure(row.symbol, false, row.allowNegativePrice);
     control->setValue(row.value().value_or(Decimal::one()));
+    // Off, the row shows no level: what it shows is what is sent.
+    if (!row.tpControlEnabled) {
+        control->leftRightButtonTextEdit->textEdit->clear();
+    }
     // The delegate comes after the on/off state: nothing is reported while built.
     control->setTextEditDisabled(!row.tpControlEnabled);
     control->setValueDelegate(new NumericRowRelay(row.weak_from_this(), control));

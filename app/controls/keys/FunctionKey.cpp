@@ -21,21 +21,33 @@ const std::array<FunctionKey, 29>& functionKeyTable() {
             name += std::to_string(i + 1);
             out[i] = {fCodes[i], f1Character + static_cast<char32_t>(i), std::move(name)};
         }
-        out[20] = {51, 0x7F, "⌫"};
-        out[21] = {53, 27, "⎋"};
-        out[22] = {36, 0x0D, "⏎"};
-        out[23] = {48, 0x09, "⇥"};
-        out[24] = {126, 0xF700, "↑"};
-        out[25] = {125, 0xF701, "↓"};
-        out[26] = {123, 0xF702, "←"};
-        out[27] = {124, 0xF703, "→"};
-        out[28] = {49, 32, "␣"};
+        out[20] = {51, 0x7F, "Backspace"};
+        out[21] = {53, 27, "Esc"};
+        out[22] = {36, 0x0D, "Return"};
+        out[23] = {48, 0x09, "Tab"};
+        out[24] = {126, 0xF700, "Up"};
+        out[25] = {125, 0xF701, "Down"};
+        out[26] = {123, 0xF702, "Left"};
+        out[27] = {124, 0xF703, "Right"};
+        out[28] = {49, 32, "Space"};
         return out;
     }();
     return keys;
 }
 
 } // namespace
+
+std::optional<std::string> FunctionKey::nameForSymbol(std::uint16_t keyCode, const std::string& name) {
+    // The signs earlier versions stored for these keys, in table order.
+    static const std::array<const char*, 9> symbols = {"⌫", "⎋", "⏎", "⇥", "↑", "↓", "←", "→", "␣"};
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const FunctionKey& key = functionKeyTable()[20 + i];
+        if (key.keyCode == keyCode && name == symbols[i]) {
+            return key.string;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<FunctionKey> FunctionKey::forKeyCode(std::uint16_t keyCode) {
     for (const FunctionKey& key : functionKeyTable()) {

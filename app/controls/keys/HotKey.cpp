@@ -4,6 +4,7 @@
 #include "controls/keys/HotKeyHelper.h"
 #include "controls/keys/KeyPress.h"
 
+#include <QKeySequence>
 #include <QString>
 
 #include <algorithm>
@@ -126,18 +127,23 @@ std::shared_ptr<HotKey> HotKey::copy() const {
 }
 
 std::string HotKey::displayString() const {
+    if (keyName.empty()) {
+        return {};
+    }
+    // The menus show the same combination as Qt writes it on this platform.
+    const QKeySequence sequence = HotKeyHelper::keySequence(*this);
+    if (!sequence.isEmpty()) {
+        return sequence.toString(QKeySequence::NativeText).toStdString();
+    }
+    // A key Qt has no name for: the modifiers in Qt's order, then the name.
     std::string out;
-    if ((modifierFlags & shiftFlag) != 0) {
-        out += "⇧";
-    }
-    if ((modifierFlags & controlFlag) != 0) {
-        out += "⌃";
-    }
-    if ((modifierFlags & optionFlag) != 0) {
-        out += "⌥";
-    }
-    if ((modifierFlags & commandFlag) != 0) {
-        out += "⌘";
+    for (const auto& [flag, name] : {std::pair{commandFlag, "Meta+"},
+                                     {controlFlag, "Ctrl+"},
+                                     {optionFlag, "Alt+"},
+                                     {shiftFlag, "Shift+"}}) {
+        if ((modifierFlags & flag) != 0) {
+            out += name;
+        }
     }
     return out + upperCased(keyName);
 }
@@ -212,8 +218,14 @@ std::shared_ptr<HotKey> HotKey::fromJson(const nlohmann::json& in, std::string* 
     if (keyCode->get<std::uint64_t>() > std::numeric_limits<std::uint16_t>::max()) {
         return fail("a hot key's \"keyCode\" is out of range");
     }
-    auto out = std::make_shared<HotKey>(flags->get<std::uint64_t>(), keyName->get<std::string>(),
-                                        static_cast<std::uint16_t>(keyCode->get<std::uint64_t>()),
+    const auto code = static_cast<std::uint16_t>(keyCode->get<std::uint64_t>());
+    // A special key saved under the sign an earlier version showed for it
+    // reads under the name it has now.
+    std::string name = keyName->get<std::string>();
+    if (std::optional<std::string> current = FunctionKey::nameForSymbol(code, name)) {
+        name = std::move(*current);
+    }
+    auto out = std::make_shared<HotKey>(flags->get<std::uint64_t>(), std::move(name), code,
                                         unichar->get<std::string>());
     out->isHidden = hidden->get<bool>();
     out->hasError = hasError->get<bool>();

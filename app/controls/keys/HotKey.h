@@ -23,7 +23,9 @@ struct KeyPress;
 // (toJson). Main thread.
 class HotKey {
 public:
-    // Modifier bits as the key events carry them.
+    // Modifier bits as the key events carry them. On this platform the
+    // Control bit is the Ctrl key, Option the Alt key and Command the Meta
+    // key (KeyPress::fromEvent).
     static constexpr std::uint64_t shiftFlag = 0x20000;
     static constexpr std::uint64_t controlFlag = 0x40000;
     static constexpr std::uint64_t optionFlag = 0x80000;
@@ -74,8 +76,9 @@ public:
     // (no action, no value, no localisation key).
     std::shared_ptr<HotKey> copy() const;
 
-    // The modifier signs "⇧", "⌃", "⌥", "⌘" (each when set, in this order)
-    // followed by the key name in upper case; empty when no key is assigned.
+    // The combination as this platform writes it, the menus' way: "Ctrl+Shift+P",
+    // "Alt+1", "Meta+C", "Ctrl+Backspace" (Meta, Ctrl, Alt, Shift, then the key
+    // name in upper case); empty when no key is assigned.
     std::string displayString() const;
 
     // {"keyCode", "modifierFlags", "unichar", "isHidden", "_keyName",
@@ -84,7 +87,8 @@ public:
     //  "menuItemEquivalentLocalizedString"}.
     nlohmann::json toJson() const;
     // Needs every key but "value" and "selector" with its JSON type; none
-    // (with the reason in `error` when given) otherwise. A "value" of another
+    // (with the reason in `error` when given) otherwise. A special key stored
+    // under an earlier version's sign ("⌫") reads under its name. A "value" of another
     // type reads as absent, as does a "selector" the action table lacks.
     static std::shared_ptr<HotKey> fromJson(const nlohmann::json& in, std::string* error = nullptr);
 

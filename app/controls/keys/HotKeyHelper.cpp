@@ -78,7 +78,9 @@ constexpr std::array<std::pair<std::uint16_t, int>, 9> specialQtKeys{{
 QKeySequence HotKeyHelper::keySequence(const HotKey& hotkey) {
     int key = 0;
     const std::optional<FunctionKey> special = FunctionKey::forKeyCode(hotkey.keyCode);
-    if (special && special->string == hotkey.keyName) {
+    // A copied hot key holds its name in upper case ("BACKSPACE").
+    if (special && QString::fromStdString(special->string)
+                           .compare(QString::fromStdString(hotkey.keyName), Qt::CaseInsensitive) == 0) {
         for (int n = 1; n <= 20 && key == 0; ++n) {
             if (FunctionKey::f(n).keyCode == hotkey.keyCode) {
                 key = Qt::Key_F1 + n - 1;

@@ -58,6 +58,8 @@ public:
     // The last pointer position, x never negative.
     QPointF cursorPosition;
     bool mouseIn = true;
+    // Whether the left button went down on the view and is not up yet.
+    bool isMousePressed() const { return pressed_; }
     // Seconds on the view's clock.
     double lastScrollEventTime = 0;
     std::vector<std::shared_ptr<DepthBaseRenderer>> mainRenderers;

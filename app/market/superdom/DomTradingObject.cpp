@@ -350,9 +350,11 @@ QString DomTradingObject::infoText() const {
         if (order->symbol()) {
             const std::optional<std::string> locale =
                 settings && settings->numberLocale ? settings->numberLocale() : std::nullopt;
-            if (!order->symbol()->formatQuantityInto(amount, quantity().doubleValue(), locale, false)) {
-                amount.clear();
-            }
+            // The amount is in lots: shown as the panel's lots are (in units
+            // where the settings say so), so that 0.01 reads 0.01, not 0.
+            amount = order->symbol()
+                         ->formatLots(quantity().doubleValue(), MarketOperationType::buy, true, locale)
+                         .value_or(std::string());
         }
         return QString::fromStdString(amount) + QLatin1Char(' ') +
                QString::fromStdString(EventLogTexts::validityText(order->validity, std::nullopt));

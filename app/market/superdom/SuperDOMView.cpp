@@ -107,6 +107,9 @@ void SuperDOMView::commonInit() {
     emptyView->emptyLabel()->setText(QString::fromStdString(localized("chart.noAvailableData")));
     createColumns();
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // A click takes the focus, so that losing it (another window, another
+    // field) ends a marker's drag with the marker back where it was.
+    setFocusPolicy(Qt::ClickFocus);
     createRenderers();
 }
 
@@ -186,7 +189,8 @@ bool SuperDOMView::allowsAutocenter() const {
     if (tradingRenderer && tradingRenderer->hoveredTradingBase) {
         return false;
     }
-    return time - mouseMovingTime <= 1.0;
+    // The rows stay where the user sees them while the pointer is on them.
+    return !pointerOver && !isMousePressed();
 }
 
 void SuperDOMView::calculateLayout() {
@@ -312,6 +316,7 @@ void SuperDOMView::resizeEvent(QResizeEvent* event) {
 void SuperDOMView::enterEvent(QEnterEvent* event) {
     DepthView::enterEvent(event);
     mouseIn = true;
+    pointerOver = true;
     const QPointF position = mapFromGlobal(QCursor::pos());
     cursorPosition = QPointF(std::abs(position.x()), position.y());
     tradingRenderer->updateHover();
@@ -326,6 +331,7 @@ void SuperDOMView::focusOutEvent(QFocusEvent* event) {
 void SuperDOMView::leaveEvent(QEvent* event) {
     DepthView::leaveEvent(event);
     mouseIn = false;
+    pointerOver = false;
     tradingRenderer->hoveredRow.reset();
     tradingRenderer->hoveredTradingBase.reset();
     redraw();
@@ -333,6 +339,11 @@ void SuperDOMView::leaveEvent(QEvent* event) {
 
 void SuperDOMView::mouseMoveEvent(QMouseEvent* event) {
     DepthView::mouseMoveEvent(event);
+    // A move without a button is over the view (an enter may have gone
+    // unseen, as when the view appeared under the pointer).
+    if ((event->buttons() & Qt::LeftButton) == 0 && rect().contains(event->position().toPoint())) {
+        pointerOver = true;
+    }
     if ((event->buttons() & Qt::LeftButton) != 0) {
         // The dragged markers' protective levels follow the pointer's row.
         cursorRenderer->followDrag();

@@ -133,8 +133,11 @@ public:
 
     // Whether the ladder may centre itself now: not while a marker is moved,
     // shown in its info list or hovered, nor within 1.5 s of a scroll, and
-    // only within 1.0 s of the last pointer move.
+    // never while the pointer is over the ladder or a button is down on it
+    // (the row under it would move between a look and a click).
     bool allowsAutocenter() const;
+    // Whether the pointer is over the view (between its enter and leave).
+    bool pointerOver = false;
 
     void createColumns() override;
     void calculateLayout() override;

@@ -340,8 +340,12 @@ bool SuperDomSeries::buildRows(bool skipAutocenter) {
         } else if (hasPrice(askInTicks)) {
             reference = askInTicks;
         }
-        if (reference && (*reference < superDomRows.front()->priceInTicks ||
-                          *reference > superDomRows.back()->priceInTicks)) {
+        // Centred means in the middle third of the rows: the market does not
+        // creep to an edge before the ladder follows it.
+        const std::size_t count = superDomRows.size();
+        const std::size_t margin = count / 3;
+        if (reference && (*reference < superDomRows[margin]->priceInTicks ||
+                          *reference > superDomRows[count - 1 - margin]->priceInTicks)) {
             autocenter(false);
             view->setLayerNeedsDisplay(DepthView::Layer::trading);
         }

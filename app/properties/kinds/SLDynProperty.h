@@ -20,9 +20,9 @@ class SymbolInfo;
 // button on its left that switches the stop loss on and off, and a trailing
 // toggle on its right. It holds no setting: base keys only, nothing copied
 // in. Its editor (installed by the trading forms) is built only with an
-// instrument; it shows 1 while the row has no value, and reports the current
-// validation state to errorClosure as it is built (none while off). Main
-// thread only.
+// instrument; it shows 1 while the row is on with no value and nothing while
+// the row is off, and reports the current validation state to errorClosure
+// as it is built (none while off). Main thread only.
 class SLDynProperty : public DynProperty,
                       public PropertyTypeOwner,
                       public DynFocusProtocol,

@@ -20,7 +20,7 @@ class SymbolInfo;
 // button on its left that switches the take profit on and off. It holds no
 // setting: base keys only, nothing copied in. Its editor (installed by the
 // trading forms) is built only with an instrument and shows 1 while the row
-// has no value; unlike the stop loss it reports nothing while being built.
+// is on with no value and nothing while it is off; unlike the stop loss it reports nothing while being built.
 // Main thread only.
 class TPDynProperty : public DynProperty,
                       public PropertyTypeOwner,

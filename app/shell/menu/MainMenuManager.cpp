@@ -1,6 +1,7 @@
 #include "shell/menu/MainMenuManager.h"
 
 #include "accounts/Account.h"
+#include "controls/buttons/ConfirmationPresenter.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/QueueAffinity.h"
 #include "services/LinkTool.h"
@@ -10,6 +11,7 @@
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -93,14 +95,15 @@ MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QOb
     all_ = {applicationMenu_, accountMenu_, windowMenu_, terminalMenu_, toolsMenu_, moreMenu_};
     terminalMenu_->menuAction()->setEnabled(false);
 
-    // The connections item takes Control+C from the hot keys once they are
+    // The connections item takes its key from the hot keys once they are
     // applied; until then it has no key of its own (Shift+C would take a
-    // typed capital C).
+    // typed capital C). A click logs out at once; the key asks first.
     connectionsItem_ = makeItem("MainMenu.Item.Connections", [this] {
         if (hooks_.logoutByUser) {
             hooks_.logoutByUser();
         }
     });
+    connectionsItem_->installEventFilter(this);
     applicationMenu_->addAction(connectionsItem_);
     connectionsItem_->setVisible(false);
     applicationMenu_->addSeparator();
@@ -242,6 +245,19 @@ MainMenuManager::~MainMenuManager() {
     for (QMenu* menu : all_) {
         delete menu;
     }
+}
+
+bool MainMenuManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != connectionsItem_ || event->type() != QEvent::Shortcut) {
+        return QObject::eventFilter(watched, event);
+    }
+    // A key pressed by mistake logs out no one: the key only asks.
+    if (hooks_.confirmations && hooks_.logoutByUser) {
+        hooks_.confirmations->showConfirmation(
+            "MainMenu.Item.Connections", "mainMenu.logout.question", std::nullopt, "toolbar.logout",
+            "login.cancel", [logout = hooks_.logoutByUser] { logout(); }, {}, true);
+    }
+    return true;
 }
 
 // The manager owns its items: a menu that is emptied deletes only its own.

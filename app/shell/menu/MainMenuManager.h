@@ -31,6 +31,7 @@ class QWidget;
 namespace quantelo {
 
 class Account;
+class ConfirmationPresenter;
 class HotKeyManager;
 class PanelRegistry;
 struct SnapshotQuote;
@@ -47,6 +48,9 @@ public:
         std::function<void()> showAbout;
         // Logs the user out and brings back the login.
         std::function<void()> logoutByUser;
+        // Asks before the Connections item's key logs out (a click on the
+        // item logs out at once); none: the key does nothing.
+        std::shared_ptr<ConfirmationPresenter> confirmations;
         std::function<void()> quit;
         // Opens an address with the system (browser, file browser).
         std::function<void(const QUrl& url)> openUrl;
@@ -158,6 +162,10 @@ public:
     std::vector<std::pair<std::int64_t, QString>> accountTabTools() const;
     // The menus of the broker's own tabs, in bar order.
     const std::vector<QMenu*>& customTabMenus() const { return customTabMenus_; }
+
+protected:
+    // The Connections item's key: the question first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct PanelItem;

@@ -842,6 +842,29 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
     const auto storedTicks = [held, points](const Decimal& value) {
         return points ? held->pointsToTicks(value) : value;
     };
+    // The level a stop loss or take profit starts at when switched on: one
+    // tick beyond the price it is judged against. A market order's is the
+    // quote of now (a buy's stop loss under the bid, its take profit over the
+    // ask), not the form's last price; a position's or pending order's comes
+    // from its own price. None when the form has no price yet.
+    const auto defaultLevel = [&](bool stopLoss) -> std::optional<Decimal> {
+        Decimal level = Decimal::notANumber();
+        if (builder_->orderType == OrderType::market && !position) {
+            const bool up = (builder_->side == MarketOperationType::buy) != stopLoss;
+            const Decimal base =
+                Decimal::fromDouble(up ? OperationTicks::askForAccount(symbol, account.accountID)
+                                       : OperationTicks::bidForAccount(symbol, account.accountID));
+            if (!base.isNaN()) {
+                level = symbol.shiftDecimalPrice(base, up ? Decimal::one() : -Decimal::one());
+            }
+        } else if (position || (builder_->price && !builder_->needUpdatePriceToCurrentPrice)) {
+            level = stopLoss ? MarketOperationUtils::defaultSlPrice(*reference, Decimal::one(), true, symbol)
+                             : MarketOperationUtils::defaultTpPrice(*reference, Decimal::one(), true, symbol);
+        } else {
+            return std::nullopt;
+        }
+        return level.isNaN() ? tick() : level;
+    };
 
     if (isStopLossTypeAllowed(symbol, account, useStopLimitInsteadStop())) {
         const bool trailingAllowed = symbol.isOrderTypeAllowed(OrderType::trailingStop, rules) ||
@@ -857,13 +880,19 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
             }
             value = shownOffset(*field);
             kind = offsetKind;
-        } else {
-            if (!builder_->slPrice && builder_->price && !builder_->needUpdatePriceToCurrentPrice) {
-                const Decimal fallback =
-                    MarketOperationUtils::defaultSlPrice(*reference, Decimal::one(), true, symbol);
-                builder_->slPrice = fallback.isNaN() ? tick() : fallback;
+        } else if (builder_->slControlEnabled) {
+            if (!builder_->slPrice) {
+                builder_->slPrice = defaultLevel(true);
             }
             value = symbol.roundDecimalPrice(builder_->slPrice, true);
+        } else {
+            // Off: no level is kept, so none is shown that would not be sent;
+            // switching it on puts one on the right side of today's price.
+            builder_->slPrice.reset();
+            builder_->slLimitPrice.reset();
+        }
+        if (!builder_->slControlEnabled) {
+            value.reset();
         }
         const bool showsPrice = kind == PriceControlType::price;
         MainDynBuilder* self = this;
@@ -890,7 +919,12 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
                 self->refreshInfo(ControlType::sl);
             }
         };
-        auto onCheck = [weakState, self](bool checked) {
+        auto onCheck = [weakBuilder, weakState, self](bool checked) {
+            // The empty edit's complaint as it switched on is no error of the
+            // level it is rebuilt with.
+            if (const auto builder = weakBuilder.lock()) {
+                builder->errors.erase(PropertyType::slPrice);
+            }
             if (weakState.lock()) {
                 self->setBuilderFlag(checked, &MarketOperationsBuilder::slControlEnabled);
             }
@@ -1048,10 +1082,10 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
     PriceControlType tpKind = PriceControlType::price;
     const char* tpKey = "panel.newOrderEntry.takeProfitCheckBox";
     if (!offsetMode && builder_->orderType != OrderType::trailingStop) {
-        if (!builder_->tpPrice && builder_->price && !builder_->needUpdatePriceToCurrentPrice) {
-            const Decimal fallback =
-                MarketOperationUtils::defaultTpPrice(*reference, Decimal::one(), true, symbol);
-            builder_->tpPrice = fallback.isNaN() ? tick() : fallback;
+        if (!builder_->tpControlEnabled) {
+            builder_->tpPrice.reset();
+        } else if (!builder_->tpPrice) {
+            builder_->tpPrice = defaultLevel(false);
         }
         tpValue = symbol.roundDecimalPrice(builder_->tpPrice, true);
     } else {
@@ -1063,6 +1097,9 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
         if (offsetMode) {
             tpKey = "panel.newOrderEntry.takeProfitCheckBox.offset";
         }
+    }
+    if (!builder_->tpControlEnabled) {
+        tpValue.reset();
     }
     MainDynBuilder* self = this;
     auto tpRow = std::make_shared<TPDynProperty>(
@@ -1084,7 +1121,12 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
                 self->refreshInfo(ControlType::tp);
             }
         },
-        [weakState, self](bool checked) {
+        [weakBuilder, weakState, self](bool checked) {
+            // The empty edit's complaint as it switched on is no error of the
+            // level it is rebuilt with.
+            if (const auto builder = weakBuilder.lock()) {
+                builder->errors.erase(PropertyType::tpPrice);
+            }
             if (weakState.lock()) {
                 self->setBuilderFlag(checked, &MarketOperationsBuilder::tpControlEnabled);
             }

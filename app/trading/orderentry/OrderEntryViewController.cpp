@@ -837,6 +837,13 @@ void OrderEntryViewController::sendOperation(QWidget* sender) {
         }
         order.price = Decimal::fromDouble(price);
     }
+    // The form's checks once more against the quote of now: a stop loss or
+    // take profit the market has moved to the wrong side is refused, with
+    // its text, before anything is asked or sent.
+    validate(ValidationLevel::level2);
+    if (error()) {
+        return;
+    }
     OrderPlacementQuestion question;
     question.isRepeatOfLastSentOrder = services_.isRepeatOfLastSentOrder;
     question.runConfirmation = services_.runConfirmation;

@@ -886,7 +886,7 @@ TEST_F(ValidatorTest, OrderPlacingWarnings) {
                                localizedText(ELongTermASMFlag::stage3LongTermASMScrip);
     EXPECT_EQ(order.surveillanceWarning(), localizedFormat("warning.BSE.orderPlacing", {stages}));
     EXPECT_EQ(order.orderPlacingWarningText(false),
-              localized("warning.order.place.warning") +
+              localized("warning.order.place.warning") + " " +
                   localizedFormat("warning.BSE.orderPlacing", {stages}));
 
     // The limit distance at 5 % of a last price of 100.

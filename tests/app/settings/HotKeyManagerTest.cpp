@@ -8,6 +8,9 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -62,12 +65,49 @@ TEST_F(HotKeyManagerTest, SeventyTwoDefaultsInNineGroups) {
     EXPECT_EQ(total, 72U);
     const auto zoom = manager.group(EPropertySubGroupID::chart).hotKey(key("ZoomIn"));
     ASSERT_NE(zoom, nullptr);
-    EXPECT_EQ(zoom->displayString(), "⌥X");
     EXPECT_EQ(zoom->keyCode, 7);
     EXPECT_EQ(manager.group(EPropertySubGroupID::general).hotKey(key("OpenChart"))->keyCode, 98);
-    EXPECT_EQ(manager.group(EPropertySubGroupID::chart).hotKey(key("ClearChart"))->displayString(), "⌃⌫");
     EXPECT_EQ(manager.group(EPropertySubGroupID::marketDepth).hotKey(key("PlaceSellOrderWithQty2"))->value,
               2);
+}
+
+// The defaults are on this platform's keys: Command's commands on Ctrl,
+// Option's on Alt, Control's on Ctrl too except where they must stay apart
+// from a Ctrl one or would take an editing key (then Meta). Ctrl+C copies.
+TEST_F(HotKeyManagerTest, TheDefaultsAreOnThisPlatformsKeys) {
+    using G = EPropertySubGroupID;
+    const std::tuple<G, const char*, const char*> shown[] = {
+        {G::general, "Connections", "Meta+C"},
+        {G::general, "ShowGeneralSettings", "Ctrl+Shift+P"},
+        {G::general, "ShowHotkeys", "Alt+H"},
+        {G::general, "OpenOrderEntry", "F9"},
+        {G::tables, "OpenSymbolsLook", "Ctrl+L"},
+        {G::tables, "WindowSearch", "Ctrl+F"},
+        {G::tables, "ViewSettings", "Ctrl+P"},
+        {G::trading, "CancelAllOrdersImidietly", "Ctrl+Shift+O"},
+        {G::trading, "CloseAllPositionsImidietly", "Meta+Shift+P"},
+        {G::trading, "CLXAll", "Ctrl+Shift+X"},
+        {G::chart, "ZoomIn", "Alt+X"},
+        {G::chart, "ClearChart", "Ctrl+Backspace"},
+        {G::watchlist, "RemoveSymbol", "Ctrl+Backspace"},
+        {G::marketDepth, "md.setQty", "Ctrl+Shift+R"},
+    };
+    for (const auto& [group, name, text] : shown) {
+        const auto hotkey = manager.group(group).hotKey(key(name));
+        ASSERT_NE(hotkey, nullptr) << name;
+        EXPECT_EQ(hotkey->displayString(), text) << name;
+    }
+    AccountRules all;
+    all.allowWatchlist = all.allowMarketDepth = all.allowSuperDOM = true;
+    manager.applyAccountRules(&all);
+    for (const char* panel :
+         {"ChartPanelViewController", "WatchListTableViewController", "MarketDepthTableViewController",
+          "SuperDOMViewController", "PositionsTableViewController", "WorkingOrdersTableViewController"}) {
+        for (const int letter : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_A, Qt::Key_Z}) {
+            EXPECT_EQ(manager.hotKeyForEvent(press(letter, Qt::ControlModifier), nullptr), nullptr)
+                << panel << " " << QKeySequence(letter).toString().toStdString();
+        }
+    }
 }
 
 TEST_F(HotKeyManagerTest, APressActsInThePanelInUse) {
@@ -89,7 +129,7 @@ TEST_F(HotKeyManagerTest, APressActsInThePanelInUse) {
          HotKeyAction::closeSelectedAction},
         {"WorkingOrdersTableViewController", press(Qt::Key_1, Qt::AltModifier),
          HotKeyAction::cancelSelectedBtnAction},
-        {"WatchListTableViewController", press(Qt::Key_Backspace, Qt::MetaModifier),
+        {"WatchListTableViewController", press(Qt::Key_Backspace, Qt::ControlModifier),
          HotKeyAction::removeSelectedSymbolsLeft},
         {"WatchListTableViewController", press(Qt::Key_O, shiftCtrl),
          HotKeyAction::cancelAllOrdersImmediatly},

@@ -82,7 +82,7 @@ TEST_F(HotKeySettingsTest, EveryHotKeySurvivesASaveAndARestore) {
         }
     }
     EXPECT_EQ(count, 72u);
-    EXPECT_EQ(zoomIn(*relaunched)->displayString(), "⌥Q");
+    EXPECT_EQ(zoomIn(*relaunched)->displayString(), "Alt+Q");
     EXPECT_EQ(zoomIn(*relaunched)->keyCode, 12);
 }
 
@@ -108,7 +108,7 @@ TEST_F(HotKeySettingsTest, AResetPutsTheFactoryCopyBackAndLogsWhatChanged) {
     // Without a factory copy nothing changes and the message lists nothing.
     zoomIn(*hotKeys)->keyName = "Q";
     EXPECT_TRUE(hotKeys->resetToDefaults(*properties, true).empty());
-    EXPECT_EQ(zoomIn(*hotKeys)->displayString(), "⌥Q");
+    EXPECT_EQ(zoomIn(*hotKeys)->displayString(), "Alt+Q");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(nlohmann::json::parse(sent.back())["msgBody"].empty()) << sent.back();
 
@@ -121,11 +121,11 @@ TEST_F(HotKeySettingsTest, AResetPutsTheFactoryCopyBackAndLogsWhatChanged) {
     const DynPropertyList changed = hotKeys->resetToDefaults(*properties, true);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed.front()->key, storedKeyName("ZoomIn"));
-    EXPECT_EQ(zoomIn(*hotKeys)->displayString(), "⌥X");
+    EXPECT_EQ(zoomIn(*hotKeys)->displayString(), "Alt+X");
     ASSERT_EQ(sent.size(), 1u);
     const nlohmann::json message = nlohmann::json::parse(sent.front());
     ASSERT_EQ(message["msgBody"].size(), 1u) << sent.front();
-    EXPECT_EQ(message["msgBody"][0]["value"], "true ⌥X");
+    EXPECT_EQ(message["msgBody"][0]["value"], "true Alt+X");
 
     // Without change logging nothing is sent.
     zoomIn(*hotKeys)->keyName = "Q";

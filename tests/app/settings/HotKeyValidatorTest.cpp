@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace quantelo {
@@ -77,6 +79,51 @@ TEST_F(HotKeyValidatorTest, ShiftAloneIsInvalid) {
         const auto error = validator.validate(*hotkey);
         EXPECT_EQ(error && error->kind() == HotKeyError::Kind::invalid, invalid) << flags;
     }
+}
+
+// Copy, paste, cut, select all, undo and redo belong to text editing: a hot
+// key there fails with its own text and stays off its menu item, also when a
+// settings file of an earlier version put Connections on Ctrl+C.
+TEST_F(HotKeyValidatorTest, EditingKeysAreNoHotKeys) {
+    const std::uint64_t ctrl = HotKey::controlFlag;
+    const auto hotkey = hotKey(EPropertySubGroupID::general, "ShowHotkeys");
+    const std::tuple<std::uint64_t, const char*, bool> cases[] = {
+        {ctrl, "C", true},
+        {ctrl, "V", true},
+        {ctrl, "X", true},
+        {ctrl, "A", true},
+        {ctrl, "Z", true},
+        {ctrl, "Y", true},
+        {ctrl | HotKey::shiftFlag, "Z", true},
+        {ctrl | HotKey::shiftFlag, "C", false},
+        {HotKey::commandFlag, "C", false},
+        {HotKey::optionFlag, "V", false},
+    };
+    for (const auto& [flags, name, editing] : cases) {
+        put(*hotkey, flags, name);
+        const auto error = validator.validate(*hotkey);
+        EXPECT_EQ(error && error->kind() == HotKeyError::Kind::editingKey, editing)
+            << hotkey->displayString();
+        if (editing && error) {
+            EXPECT_EQ(error->errorDescription(), localized("general.settings.hotkeys.eror.editingKey"));
+        }
+    }
+
+    QMenuBar bar;
+    QMenu* application = bar.addMenu(QStringLiteral("Quantelo"));
+    QAction* connections =
+        application->addAction(QString::fromStdString(localized("MainMenu.Item.Connections")));
+    manager.setMainMenu(&bar);
+    const auto stored = hotKey(EPropertySubGroupID::general, "Connections");
+    put(*stored, ctrl, "C");
+    validator.validateAll(nullptr);
+    EXPECT_TRUE(stored->hasError);
+    EXPECT_TRUE(connections->shortcut().isEmpty());
+    // The default binds: Meta+C.
+    put(*stored, HotKey::commandFlag, "C");
+    validator.validateAll(nullptr);
+    EXPECT_FALSE(stored->hasError) << stored->errorString;
+    EXPECT_EQ(connections->shortcut(), QKeySequence(Qt::META | Qt::Key_C));
 }
 
 TEST_F(HotKeyValidatorTest, ConflictsAreMarkedWhereTheKeysWorkTogether) {
@@ -157,7 +204,8 @@ TEST_F(HotKeyValidatorTest, SystemShortcutsMarkEnabledKeys) {
 
 TEST_F(HotKeyValidatorTest, MenuShortcutsAndMenuBoundKeys) {
     const auto showHotkeys = hotKey(EPropertySubGroupID::general, "ShowHotkeys");
-    const auto preferences = hotKey(EPropertySubGroupID::general, "ShowGeneralSettings"); // ⇧⌘P, bound
+    const auto preferences =
+        hotKey(EPropertySubGroupID::general, "ShowGeneralSettings"); // Ctrl+Shift+P, bound
     put(*showHotkeys, HotKey::commandFlag, "S");
     validator.validateAll(nullptr);
     EXPECT_FALSE(showHotkeys->hasError) << "no menu, no menu marks";

@@ -69,7 +69,7 @@ TEST_F(HotkeyControlTest, ARecordedPressChangesTheHotKeyOrNothing) {
     };
     const Case cases[] = {
         {"a bare letter is ignored", Qt::Key_A, Qt::NoModifier, nullptr, false},
-        {"Option+A", Qt::Key_A, Qt::AltModifier, "⌥A", true},
+        {"Option+A", Qt::Key_A, Qt::AltModifier, "Alt+A", true},
         {"F3 alone passes on its Function bit", Qt::Key_F3, Qt::NoModifier, "F3", true},
         {"Fn+Delete clears", Qt::Key_Delete, Qt::NoModifier, "", true},
         {"Command+Forward Delete is no clear and no key", Qt::Key_Delete, Qt::MetaModifier, nullptr, true},
@@ -86,9 +86,9 @@ TEST_F(HotkeyControlTest, ARecordedPressChangesTheHotKeyOrNothing) {
         counter->told = 0;
         editor->recordKeyEvent(recorded(c.qtKey, c.modifiers));
         EXPECT_EQ(shown(*editor).toStdString(),
-                  c.shown
-                      ? std::string(c.shown)
-                      : "⌥X" + (c.validated ? std::string() : HotkeyControl::warningSuffix().toStdString()))
+                  c.shown ? std::string(c.shown)
+                          : "Alt+X" +
+                                (c.validated ? std::string() : HotkeyControl::warningSuffix().toStdString()))
             << c.what;
         EXPECT_EQ(!hotkey->hasError, c.validated) << c.what;
         EXPECT_EQ(counter->told > 0, c.validated) << c.what;
@@ -107,15 +107,15 @@ TEST_F(HotkeyControlTest, AConflictMarksBothRowsAndAMoveClearsBoth) {
     const auto inEditor = control(zoomIn);
     const auto outEditor = control(zoomOut);
     inEditor->recordKeyEvent(recorded(Qt::Key_Z, Qt::AltModifier));
-    EXPECT_EQ(shown(*inEditor), QStringLiteral("⌥Z") + HotkeyControl::warningSuffix());
-    EXPECT_EQ(shown(*outEditor), QStringLiteral("⌥Z") + HotkeyControl::warningSuffix());
+    EXPECT_EQ(shown(*inEditor), QStringLiteral("Alt+Z") + HotkeyControl::warningSuffix());
+    EXPECT_EQ(shown(*outEditor), QStringLiteral("Alt+Z") + HotkeyControl::warningSuffix());
     EXPECT_FALSE(inEditor->toolTip().isEmpty());
     EXPECT_NE(inEditor->toolTip(), outEditor->toolTip()) << "each names the other";
     EXPECT_EQ(inEditor->hotkeyCell()->hotkeyTextField()->toolTip(), inEditor->toolTip());
 
     inEditor->recordKeyEvent(recorded(Qt::Key_X, Qt::AltModifier));
-    EXPECT_EQ(shown(*inEditor), QStringLiteral("⌥X"));
-    EXPECT_EQ(shown(*outEditor), QStringLiteral("⌥Z"));
+    EXPECT_EQ(shown(*inEditor), QStringLiteral("Alt+X"));
+    EXPECT_EQ(shown(*outEditor), QStringLiteral("Alt+Z"));
     EXPECT_TRUE(outEditor->toolTip().isEmpty());
 
     // The same tool tip twice tells the property once.
@@ -141,7 +141,7 @@ TEST_F(HotkeyControlTest, TheCheckBoxTogglesWithoutRecordingAndTheFieldRecords) 
     ASSERT_TRUE(manager->hasKeyDownMonitor());
     const QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::AltModifier);
     EXPECT_TRUE(manager->keyDown(press)) << "the recorder takes the press";
-    EXPECT_EQ(hotkey->displayString(), "⌥K");
+    EXPECT_EQ(hotkey->displayString(), "Alt+K");
     field->stopRecording();
     EXPECT_FALSE(manager->hasKeyDownMonitor());
 }
@@ -155,7 +155,7 @@ TEST_F(HotkeyControlTest, ThePropertysEditorIsTheControl) {
     const auto& property = static_cast<HotkeyDynProperty&>(*properties.front());
     EXPECT_EQ(editor->hotkey(), property.value());
     editor->recordKeyEvent(recorded(Qt::Key_J, Qt::AltModifier | Qt::ShiftModifier));
-    EXPECT_EQ(property.value()->displayString(), "⇧⌥J");
+    EXPECT_EQ(property.value()->displayString(), "Alt+Shift+J");
     delete editor;
 }
 

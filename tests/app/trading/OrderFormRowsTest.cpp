@@ -707,11 +707,15 @@ TEST_F(OrderFormRowsTest, ProtectiveRowsFollowTheRights) {
     });
     auto rows = form->buildSlTpProperties(*order->symbolInfo(), *order->account());
     EXPECT_EQ(rows.count(PropertyType::slInfo), 0u);
-    EXPECT_EQ(order->slPrice, dec("99.49")) << "the default one tick from the order price";
+    // Off, no level is kept or shown: nothing is sent that the form does not show.
+    EXPECT_EQ(order->slPrice, std::nullopt);
+    EXPECT_EQ(rowOf<SLDynProperty>(rows, PropertyType::slPrice).value(), std::nullopt);
     rowOf<SLDynProperty>(rows, PropertyType::slPrice).leftButtonPressed(true);
     EXPECT_TRUE(order->slControlEnabled);
     EXPECT_EQ(host->calls, (std::vector<std::string>{"rebuild", "validate1"}));
     rows = form->buildSlTpProperties(*order->symbolInfo(), *order->account());
+    EXPECT_EQ(order->slPrice, dec("99.49")) << "switched on, one tick from the order price";
+    EXPECT_EQ(rowOf<SLDynProperty>(rows, PropertyType::slPrice).value(), dec("99.49"));
     EXPECT_EQ(rows.count(PropertyType::slInfo), 1u);
     EXPECT_EQ(form->slInfoDP(), rows.at(PropertyType::slInfo));
 }
@@ -721,7 +725,10 @@ TEST_F(OrderFormRowsTest, ProtectiveOffsetsLimitsAndActivatedStops) {
     world.symbolBuilder().tickSize(0.25, 2);
     // Points typed in an offset row (an OCO is always in offsets) go in as ticks.
     world.settings->offsetType = OffsetType::points;
-    auto form = formFor([](MarketOperationsBuilder& b) { b.orderType = OrderType::OCO; });
+    auto form = formFor([](MarketOperationsBuilder& b) {
+        b.orderType = OrderType::OCO;
+        b.slControlEnabled = true;
+    });
     auto rows = form->buildSlTpProperties(*order->symbolInfo(), *order->account());
     auto& offset = rowOf<SLDynProperty>(rows, PropertyType::slPrice);
     EXPECT_EQ(offset.value(), dec("0.25")) << "one tick, in points";

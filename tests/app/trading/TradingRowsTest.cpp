@@ -161,7 +161,8 @@ TEST_F(TradingRowsTest, ProtectiveRowsReportTheirStateAsTheyAreBuilt) {
         const char* shown;
     };
     const Case cases[] = {
-        {"stop loss off: cleared", true, dec("100"), false, {std::nullopt}, "100.00"},
+        // Off, a row shows no level: what it shows is what is sent.
+        {"stop loss off: cleared", true, dec("100"), false, {std::nullopt}, ""},
         {"stop loss on, valid: cleared", true, dec("100"), true, {std::nullopt}, "100.00"},
         {"stop loss on below the tick",
          true,
@@ -170,7 +171,7 @@ TEST_F(TradingRowsTest, ProtectiveRowsReportTheirStateAsTheyAreBuilt) {
          {std::string("The value must be at least 0.25")},
          "0.10"},
         {"stop loss without a value shows 1", true, std::nullopt, true, {std::nullopt}, "1.00"},
-        {"take profit off: nothing", false, dec("100"), false, {}, "100.00"},
+        {"take profit off: nothing", false, dec("100"), false, {}, ""},
         {"take profit on below the tick: nothing", false, dec("0.1"), true, {}, "0.10"},
     };
     for (const Case& c : cases) {

@@ -207,6 +207,10 @@ void SuperDOMViewController::buildViews() {
     autocentringButton->setToolTip(
         QString::fromStdString(localized("panel.superDOM.menu.autoCentring.toolTip")));
     mouseTradingButton = toggle("mouseTradingIcon", &SuperDOMViewController::mouseTradingButtonClicked);
+    // An icon alone does not say that clicks on the ladder place orders once it is on.
+    mouseTradingButton->setToolTip(QString::fromStdString(localized("panel.superDOM.mouseTrading.toolTip")));
+    mouseTradingButton->setAccessibleName(
+        QString::fromStdString(localized("panel.superDOM.preferences.mouseTrading")));
     auto* toolBarMenu = new QMenu(toolbarStack);
     toolBarMenu->addAction(toolBarItem);
     toolbarStack->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,25 +1,75 @@
 #include "controls/keys/HotKey.h"
 
+#include "controls/keys/FunctionKey.h"
+#include "controls/keys/HotKeyHelper.h"
+
+#include <QKeySequence>
+
 #include <gtest/gtest.h>
 
 namespace quantelo {
 namespace {
 
-TEST(HotKeyTest, ShowsModifiersInAFixedOrder) {
+// As this platform writes a combination, the menus' way: Ctrl is the Control
+// bit, Alt the Option bit, Meta the Command bit.
+TEST(HotKeyTest, ShowsTheCombinationAsThePlatformWritesIt) {
+    const std::uint64_t ctrl = HotKey::controlFlag;
+    const std::uint64_t alt = HotKey::optionFlag;
+    const std::uint64_t meta = HotKey::commandFlag;
+    const std::uint64_t shift = HotKey::shiftFlag;
     struct Case {
         std::uint64_t flags;
-        const char* name;
+        std::string name;
+        std::uint16_t keyCode;
         const char* shown;
     };
     const Case cases[] = {
-        {HotKey::optionFlag, "1", "⌥1"},
-        {HotKey::commandFlag | HotKey::shiftFlag, "p", "⇧⌘P"},
-        {HotKey::controlFlag | HotKey::optionFlag | HotKey::commandFlag | HotKey::shiftFlag, "x", "⇧⌃⌥⌘X"},
-        {0, "", ""},
+        {alt, "1", 18, "Alt+1"},
+        {ctrl | shift, "p", 35, "Ctrl+Shift+P"},
+        {meta, "c", 8, "Meta+C"},
+        {ctrl | alt | meta | shift, "x", 7, "Meta+Ctrl+Alt+Shift+X"},
+        {ctrl, FunctionKey::deleteKey().string, 51, "Ctrl+Backspace"},
+        {shift, FunctionKey::upArrow().string, 126, "Shift+Up"},
+        {0, "F5", 96, "F5"},
+        // A key Qt has no name for keeps its own, after the modifiers.
+        {ctrl | shift, "é", 0, "Ctrl+Shift+É"},
+        {0, "", 0, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HotKey(c.flags, c.name, 0, c.name).displayString(), c.shown);
+        EXPECT_EQ(HotKey(c.flags, c.name, c.keyCode, c.name).displayString(), c.shown) << c.shown;
     }
+}
+
+// Earlier versions stored the special keys under signs ("⌫", "↑"): such a
+// hot key reads under the key's name, shows it and still goes on its menu
+// item's key.
+TEST(HotKeyTest, ASpecialKeyStoredUnderItsOldSignStillLoads) {
+    struct Case {
+        const char* sign;
+        std::uint16_t keyCode;
+        const char* name;
+        QKeySequence sequence;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"⌫", 51, "Backspace", QKeySequence(Qt::CTRL | Qt::Key_Backspace), "Ctrl+Backspace"},
+        {"↑", 126, "Up", QKeySequence(Qt::CTRL | Qt::Key_Up), "Ctrl+Up"},
+        {"⏎", 36, "Return", QKeySequence(Qt::CTRL | Qt::Key_Return), "Ctrl+Return"},
+        {"␣", 49, "Space", QKeySequence(Qt::CTRL | Qt::Key_Space), "Ctrl+Space"},
+    };
+    for (const Case& c : cases) {
+        HotKey old(HotKey::controlFlag, c.sign, c.keyCode, "x");
+        old.localizedString = "general.settings.hotkeys.ClearChart";
+        const auto read = HotKey::fromJson(old.toJson());
+        ASSERT_NE(read, nullptr) << c.sign;
+        EXPECT_EQ(read->keyName, c.name) << c.sign;
+        EXPECT_EQ(read->displayString(), c.shown) << c.sign;
+        EXPECT_EQ(HotKeyHelper::keySequence(*read), c.sequence) << c.sign;
+    }
+    // A sign on another key is no special key's: it stays as stored.
+    const auto other = HotKey::fromJson(HotKey(HotKey::controlFlag, "↑", 7, "x").toJson());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->keyName, "↑");
 }
 
 TEST(HotKeyTest, CopyKeepsTheKeyAndDropsTheRest) {

@@ -89,7 +89,7 @@ TEST(KeyMappingTest, AssigningFromAKeyPress) {
     };
     const Case cases[] = {
         {"F5 drops the function bit", pressOf(Qt::Key_F5, Qt::NoModifier), true, "F5", 96, 0},
-        {"arrow symbol", pressOf(Qt::Key_Up, Qt::NoModifier), true, "↑", 126, 0},
+        {"arrow name", pressOf(Qt::Key_Up, Qt::NoModifier), true, "Up", 126, 0},
         {"Command+A under Cyrillic", pressOf(cyrillicEf, Qt::MetaModifier, QStringLiteral("ф"), 38), true,
          "A", 0, HotKey::commandFlag},
         {"Option+1", pressOf(Qt::Key_1, Qt::AltModifier), true, "1", 18, option},
@@ -148,7 +148,7 @@ TEST(KeyMappingTest, FactoriesTakeKeyCodesFromTheLayoutAndTheFunctionTable) {
     const auto zoom = HotKey::forKey(option, "x", "general.settings.hotkeys.ZoomIn", HotKeyAction::zoomIn);
     EXPECT_EQ(zoom->keyCode, 7);
     EXPECT_EQ(zoom->unichar, "x");
-    EXPECT_EQ(zoom->displayString(), "⌥X");
+    EXPECT_EQ(zoom->displayString(), "Alt+X");
     EXPECT_EQ(zoom->selector, HotKeyAction::zoomIn);
     const auto unassigned =
         HotKey::forKey(0, "", "general.settings.hotkeys.Period30m", HotKeyAction::set30mPeriod);
@@ -159,7 +159,7 @@ TEST(KeyMappingTest, FactoriesTakeKeyCodesFromTheLayoutAndTheFunctionTable) {
     EXPECT_EQ(chart->keyCode, 98);
     EXPECT_EQ(chart->menuItemEquivalentLocalizedString, "panel.menu.Chart");
     EXPECT_FALSE(chart->selector.has_value());
-    EXPECT_EQ(FunctionKey::forKeyCode(53)->string, "⎋");
+    EXPECT_EQ(FunctionKey::forKeyCode(53)->string, "Esc");
     EXPECT_FALSE(FunctionKey::forKeyCode(117).has_value());
     EXPECT_EQ(hotKeyActionNamed("placeBuyOrderWorkingAmount:"), HotKeyAction::placeBuyOrderWorkingAmount);
     EXPECT_FALSE(hotKeyActionNamed("formatHardDisk:").has_value());

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -449,6 +451,61 @@ TEST(MarketDepthTableViewControllerTest, QuickTradingKeysAndWhatTheySend) {
         }
         EXPECT_EQ(errors.size(), c.errors.size());
         EXPECT_EQ(presenter.messages, c.refusals);
+    }
+}
+
+// "Buy at bid" joins the bids with a limit buy at the bid, "sell at ask" the
+// asks with a limit sell at the ask: neither crosses the spread.
+TEST(MarketDepthTableViewControllerTest, BuyAtBidAndSellAtAskTakeTheirOwnSide) {
+    test::marketApplication();
+    const std::tuple<HotKeyAction, MarketOperationType, const char*> cases[] = {
+        {HotKeyAction::buyBid, MarketOperationType::buy, "1.2"},
+        {HotKeyAction::sellAsk, MarketOperationType::sell, "1.3"},
+    };
+    for (const auto& [action, side, price] : cases) {
+        SCOPED_TRACE(price);
+        PanelFixture f;
+        auto orders = std::make_shared<QuickOrders>();
+        f.context.orders = orders;
+        f.context.connection.isTradingUnlocked = [] { return true; };
+        YesPresenter presenter;
+        f.context.confirmations =
+            std::shared_ptr<ConfirmationPresenter>(&presenter, [](ConfirmationPresenter*) {});
+        Quote quote;
+        quote.setRealBid(1.2);
+        quote.setRealAsk(1.3);
+        const auto symbol = test::SymbolBuilder()
+                                .id(SymbolID(1, 2001))
+                                .instrument(std::make_shared<Instrument>())
+                                .tickSize(0.1, 1)
+                                .quote(quote)
+                                .shared();
+        f.cache->accountsDictionary.setValue(account(7), 7);
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        symbols->setValue(symbol, symbol->symbolID());
+        f.cache->symbolsDictionary.set(symbols);
+        auto panel = f.make();
+        panel->selectedAccountID = 7;
+        panel->resize(800, 500);
+        panel->loadViewIfNeeded();
+        panel->selectInstrument(symbol);
+        MarketOperationsBuilder& entry = *panel->simpleOE->builder();
+        entry.symbolID = symbol->symbolID();
+        entry.accountID = 7;
+        entry.amount = Decimal(4);
+        EXPECT_TRUE(panel->performHotKeyAction(action, std::nullopt));
+        ASSERT_EQ(orders->placed.size(), 1u);
+        const Order& sent = orders->placed.front();
+        EXPECT_EQ(sent.operationType, side);
+        EXPECT_EQ(sent.orderType, OrderType::limit);
+        EXPECT_EQ(sent.price(), Decimal::fromString(price));
+        EXPECT_EQ(sent.amount(), Decimal(4));
+
+        // Just after an instrument change the order bar may still show the
+        // last one: the key sends nothing for either.
+        entry.symbolID = SymbolID(1, 2002);
+        EXPECT_TRUE(panel->performHotKeyAction(action, std::nullopt));
+        EXPECT_EQ(orders->placed.size(), 1u);
     }
 }
 

@@ -28,7 +28,7 @@ struct DomTradingObjectTest : ::testing::Test {
     void SetUp() override { test::marketApplication(); }
 
     std::shared_ptr<SymbolInfo> symbol =
-        test::SymbolBuilder().id(SymbolID(7, 1001)).name("ES").tickSize(0.25, 2).shared();
+        test::SymbolBuilder().id(SymbolID(7, 1001)).name("ES").tickSize(0.25, 2).lotSizeValue(1).shared();
     std::shared_ptr<Account> account = std::make_shared<Account>();
 
     std::shared_ptr<Order> order(MarketOperationType side, double priceTicks,
@@ -215,6 +215,29 @@ TEST_F(DomTradingObjectTest, OnlyAnAnsweredOrdersMarkerMayBeDragged) {
     // Texts of an order and of a position still valuing.
     EXPECT_TRUE(working->infoText().startsWith(QStringLiteral("2")));
     EXPECT_EQ(held->infoText().toStdString(), localized("Calculating"));
+}
+
+// An order's amount is in lots: its marker reads it as the panel's
+// quantities read, in units of the lot (0.01 lot of 100 000 is 1000), not as
+// a number of units (the "0" a 0.01 order showed).
+TEST_F(DomTradingObjectTest, AnOrdersMarkerReadsItsQuantityAsThePanelDoes) {
+    symbol = test::SymbolBuilder()
+                 .id(SymbolID(7, 1001))
+                 .name("EURUSD")
+                 .tickSize(0.00001, 5)
+                 .lotSize(Decimal(100000))
+                 .lotSizeValue(100000)
+                 .lotStepPrecision(2)
+                 .with([](SymbolInfo::Fields& fields) { fields.qtyStepPrecision = 0; })
+                 .shared();
+    const std::pair<const char*, const char*> cases[] = {{"0.01", "1000 "}, {"1.5", "150000 "}};
+    for (const auto& [amount, shown] : cases) {
+        auto made = order(MarketOperationType::buy, 100);
+        made->setAmount(Decimal::fromString(amount));
+        const auto marker = DomTradingObject::makeOrder(made, TradingObjectType::order);
+        EXPECT_TRUE(marker->infoText().startsWith(QString::fromLatin1(shown)))
+            << marker->infoText().toStdString();
+    }
 }
 
 } // namespace

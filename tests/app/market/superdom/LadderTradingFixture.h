@@ -129,6 +129,7 @@ struct TradingLadder {
                           .environment(environmentTradingIn())
                           .tickSize(0.25, 2)
                           .lotSize(Decimal::one())
+                          .lotSizeValue(1)
                           .with([](SymbolInfo::Fields& fields) { fields.lotStep = Decimal::one(); })
                           .shared();
         auto live = std::make_shared<Quote>(quote);

@@ -6,6 +6,7 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/datasource/DataSourceParentView.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/QuoteLeve2Group.h"
 #include "instruments/QuoteLevel2.h"
@@ -171,15 +172,31 @@ TEST(SuperDOMViewControllerTest, OnlyAChangedSwitchRefreshesTheLadder) {
         EXPECT_EQ(!sameRow, c.cleared);
         EXPECT_EQ(view.series->startPriceInTicks != 12345, c.recentred);
     }
-    // The auto-centring button sets the one-shot, the menu does not.
+    // The auto-centring button sets the one-shot, the menu does not: turned
+    // on by the button, the ladder centres at its next build even though the
+    // pointer over it keeps the centring gate shut.
     view.autocentring = false;
     panel->autocenterMenuItem->setChecked(false);
     panel->autocenterMenuItem->trigger();
     EXPECT_TRUE(view.autocentring);
     EXPECT_FALSE(view.series->autocenterAction);
+    view.pointerOver = true;
+    ASSERT_FALSE(view.allowsAutocenter());
     panel->autocentringButton->click();
+    EXPECT_FALSE(view.autocentring);
+    test::setLadderBidAsk(view, 100, 102);
+    view.series->startPriceInTicks = 12345;
     panel->autocentringButton->click();
     EXPECT_TRUE(view.autocentring);
+    EXPECT_TRUE(view.series->autocenterAction);
+    view.series->buildRows(false);
+    EXPECT_NE(view.series->startPriceInTicks, 12345);
+    EXPECT_FALSE(view.series->autocenterAction);
+    view.pointerOver = false;
+    // The mouse-trading switch is an icon: its tool tip says what it turns on.
+    const std::string tip = panel->mouseTradingButton->toolTip().toStdString();
+    EXPECT_EQ(tip, localized("panel.superDOM.mouseTrading.toolTip"));
+    EXPECT_NE(tip.find("Mouse trading"), std::string::npos) << tip;
     // Mouse trading drops the selected box.
     view.tradingRenderer->selectedTradingBox = std::make_shared<DomTradingObjectsBox>(true);
     panel->setMouseTrading(!view.mouseTradingEnabled);

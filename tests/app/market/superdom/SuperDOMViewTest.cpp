@@ -99,27 +99,46 @@ struct AutocenterLadder {
     }
 };
 
-TEST(SuperDOMViewTest, AutocentringWaitsForTheMouseToRestAndScrollingToEnd) {
+// The ladder centres itself while the pointer is away from it, and never
+// moves the rows under a hovering or pressed pointer, nor within 1.5 s of a
+// scroll.
+TEST(SuperDOMViewTest, AutocentringKeepsTheRowsStillUnderThePointer) {
     AutocenterLadder ladder;
-    ladder.time = 100.8;
-    ladder.moveMouse();
-    // 1.2 s after the previous move, 2 s after the last scroll.
     ladder.time = 102.0;
-    ladder.moveMouse();
+    EXPECT_TRUE(ladder.view->allowsAutocenter()) << "the pointer away, long after a move";
+    ladder.time = 200.0;
+    EXPECT_TRUE(ladder.view->allowsAutocenter()) << "however long the pointer has rested elsewhere";
+
+    QEnterEvent enter(QPointF(150, 150), QPointF(150, 150), QPointF(150, 150));
+    QApplication::sendEvent(ladder.view.get(), &enter);
+    EXPECT_FALSE(ladder.view->allowsAutocenter()) << "hovering";
+    ladder.time = 260.0;
+    EXPECT_FALSE(ladder.view->allowsAutocenter()) << "hovering, a minute later";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(ladder.view.get(), &leave);
     EXPECT_TRUE(ladder.view->allowsAutocenter());
-    ladder.time = 103.0;
-    EXPECT_TRUE(ladder.view->allowsAutocenter()) << "at most 1.0 s after the move";
-    ladder.time = 103.1;
+
+    // A move over the view counts as hovering, an enter unseen.
+    ladder.moveMouse();
     EXPECT_FALSE(ladder.view->allowsAutocenter());
+    QApplication::sendEvent(ladder.view.get(), &leave);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(150, 150), QPointF(150, 150), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ladder.view.get(), &press);
+    EXPECT_FALSE(ladder.view->allowsAutocenter()) << "pressed";
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(150, 150), QPointF(150, 150), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ladder.view.get(), &release);
+    QApplication::sendEvent(ladder.view.get(), &leave);
+    EXPECT_TRUE(ladder.view->allowsAutocenter());
 
     ladder.scroll();
+    QApplication::sendEvent(ladder.view.get(), &leave);
     for (const double after : {0.0, 0.5, 1.4}) {
-        ladder.time = 103.1 + after;
-        ladder.moveMouse();
+        ladder.time = 260.0 + after;
         EXPECT_FALSE(ladder.view->allowsAutocenter()) << after << " s after a scroll";
     }
-    ladder.time = 103.1 + 1.6;
-    ladder.moveMouse();
+    ladder.time = 260.0 + 1.6;
     EXPECT_TRUE(ladder.view->allowsAutocenter());
 }
 
@@ -144,7 +163,6 @@ TEST(SuperDOMViewTest, AutocentringWaitsWhileAMarkerIsTouched) {
         SCOPED_TRACE(c.name);
         AutocenterLadder ladder;
         ladder.time = 102;
-        ladder.moveMouse();
         ASSERT_TRUE(ladder.view->allowsAutocenter());
         c.touch(*ladder.view->tradingRenderer);
         EXPECT_FALSE(ladder.view->allowsAutocenter());

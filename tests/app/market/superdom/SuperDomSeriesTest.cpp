@@ -23,7 +23,8 @@ namespace quantelo {
 namespace {
 
 // A 400 × 300 ladder of ES (tick 0.25) with rows 20 points high, its clock
-// standing still and the centring gate shut unless a test opens it.
+// standing still and the centring gate shut (the pointer over it) unless a
+// test opens it.
 struct Ladder {
     std::unique_ptr<SuperDOMView> view = test::makeLadderView(400, 300);
     std::shared_ptr<const QuoteLevel2Book> book;
@@ -38,6 +39,7 @@ struct Ladder {
         view->setServices(services);
         view->rowHeight = 20;
         view->autocentring = false;
+        view->pointerOver = true;
     }
     SuperDomSeries& series() { return *view->series; }
     const QRectF& table() const { return view->superDomTableRenderer->rectangle; }
@@ -319,7 +321,7 @@ TEST(SuperDomSeriesTest, TheLadderRecentresOnlyThroughTheGateOrTheOneShot) {
         ladder.view->autocentring = true;
         test::setLadderBidAsk(*ladder.view, 100, 102);
         if (c.gateOpen) {
-            ladder.view->mouseMovingTime = ladder.time;
+            ladder.view->pointerOver = false;
         }
         ladder.series().autocenterAction = c.oneShot;
         ladder.series().startPriceInTicks = 400;
@@ -328,6 +330,38 @@ TEST(SuperDomSeriesTest, TheLadderRecentresOnlyThroughTheGateOrTheOneShot) {
         EXPECT_FALSE(ladder.series().autocenterAction);
         const auto shown = ladder.prices();
         EXPECT_EQ(std::find(shown.begin(), shown.end(), 100) != shown.end(), c.recentred);
+    }
+}
+
+// Auto-centring keeps the market in the middle third of the rows: a market
+// that drifts towards an edge, still on screen, brings the ladder after it
+// (not only once it has left the rows), unless the pointer is on the ladder.
+TEST(SuperDomSeriesTest, AMarketDriftingToAnEdgeIsCentredAgain) {
+    for (const bool pointerOver : {false, true}) {
+        SCOPED_TRACE(pointerOver);
+        Ladder ladder;
+        ladder.view->autocentring = true;
+        ladder.view->pointerOver = false;
+        test::setLadderBidAsk(*ladder.view, 100, 101);
+        ladder.series().autocenter(true);
+        const double centred = ladder.series().startPriceInTicks;
+        ladder.view->pointerOver = pointerOver;
+        // Down to two rows above the table's foot: shown, but off the middle.
+        test::setLadderBidAsk(*ladder.view, static_cast<double>(std::floor(centred)) + 2,
+                              static_cast<double>(std::floor(centred)) + 3);
+        ASSERT_TRUE(ladder.series().buildRows(false));
+        const auto shown = ladder.prices();
+        ASSERT_FALSE(shown.empty());
+        const auto mid = static_cast<std::int64_t>(std::floor(centred)) + 2;
+        if (pointerOver) {
+            EXPECT_EQ(ladder.series().startPriceInTicks, centred) << "the rows stay under the pointer";
+        } else {
+            const auto at = std::find(shown.begin(), shown.end(), mid);
+            ASSERT_NE(at, shown.end());
+            const auto index = static_cast<std::size_t>(at - shown.begin());
+            EXPECT_GE(index, shown.size() / 3);
+            EXPECT_LT(index, shown.size() - shown.size() / 3);
+        }
     }
 }
 

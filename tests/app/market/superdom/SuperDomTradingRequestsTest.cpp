@@ -1,5 +1,10 @@
 #include "LadderTradingFixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -379,6 +384,20 @@ TEST(SuperDomTradingButtonsTest, CloseButtonsSendOneRequestForTheirBox) {
         EXPECT_EQ(l.delegate->calls[0].orders[1].orderID, 1);
     }
     {
+        // The window system delivers a double click as two releases: the
+        // second sends nothing more.
+        SCOPED_TRACE("a double click");
+        TradingLadder l;
+        l.view->mouseTradingEnabled = true;
+        l.cacheOrder(l.order(1, 100));
+        l.reload();
+        highlight(l, l.buyCell(100));
+        const QRectF close = l.buyOrderBox(100)->closeRect;
+        ASSERT_FALSE(close.isEmpty());
+        l.doubleClick(close.center());
+        EXPECT_EQ(l.delegate->kinds(), std::vector<std::string>{"cancel"});
+    }
+    {
         SCOPED_TRACE("a position box");
         TradingLadder l;
         l.view->mouseTradingEnabled = true;
@@ -488,6 +507,39 @@ TEST(SuperDomTradingButtonsTest, TheTrailingButtonSwitchesTheStopLossOnceAClick)
     const Position& on = l.delegate->calls[1].positions[0];
     EXPECT_EQ(on.slPriceType, PriceType::trailingOffset);
     EXPECT_FALSE(on.slLimitPrice);
+}
+
+// A click gives the ladder the focus, so that losing it (another field,
+// another window) ends a drag: nothing sent, the markers back.
+TEST(SuperDomTradingRequestsTest, LosingTheFocusEndsADrag) {
+    TradingLadder l;
+    auto* other = new QLineEdit(l.view.get());
+    other->setGeometry(0, 0, 4, 4);
+    l.view->show();
+    l.view->activateWindow();
+    QApplication::setActiveWindow(l.view.get());
+    QCoreApplication::processEvents();
+    EXPECT_NE(l.view->focusPolicy(), Qt::NoFocus);
+    l.cacheOrder(l.order(1, 100));
+    l.reload();
+    l.hover(l.buyCell(100));
+    // The press as the window system delivers it, through the window.
+    {
+        const QPointF at = l.buyCell(100);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, l.view->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(l.view->windowHandle(), &press);
+    }
+    EXPECT_TRUE(l.view->hasFocus());
+    l.drag(l.buyCell(102));
+    l.drag(l.buyCell(103));
+    ASSERT_TRUE(l.trading().movingTradingBox);
+    other->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(l.trading().movingTradingBox);
+    l.release(l.buyCell(103));
+    EXPECT_TRUE(l.delegate->calls.empty());
+    EXPECT_EQ(l.filedAt(1, TradingObjectType::order), 100);
 }
 
 } // namespace

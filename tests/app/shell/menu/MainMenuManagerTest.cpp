@@ -6,6 +6,7 @@
 
 #include "../ShellTestSupport.h"
 #include "accounts/Account.h"
+#include "controls/buttons/ConfirmationPresenter.h"
 #include "controls/keys/HotKey.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
@@ -28,6 +29,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 
 #include <gtest/gtest.h>
 
@@ -56,12 +58,15 @@ const std::vector<std::string> menuTradingKinds = {
 };
 
 struct MenuFixture {
-    MenuFixture(const std::vector<std::string>& filled = menuTradingKinds)
-        : registry(menuRegistry(filled)), hotKeys(std::make_shared<HotKeyManager>()) {
+    MenuFixture(const std::vector<std::string>& filled = menuTradingKinds,
+                std::shared_ptr<ConfirmationPresenter> confirmations = nullptr)
+        : registry(menuRegistry(filled.empty() ? menuTradingKinds : filled)),
+          hotKeys(std::make_shared<HotKeyManager>()) {
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         MainMenuManager::Hooks hooks;
         hooks.openPanel = [this](const std::string& name) { opened.push_back(name); };
         hooks.logoutByUser = [this] { ++logouts; };
+        hooks.confirmations = std::move(confirmations);
         hooks.openUrl = [this](const QUrl& url) { urls.push_back(url.toString()); };
         hooks.dataFolder = [] { return QStringLiteral("/tmp/quantelo-data"); };
         hooks.companyUrl = [this] { return companyUrl; };
@@ -260,9 +265,67 @@ TEST(MainMenuManagerTest, HotKeysGoOnTheirItems) {
     }
     EXPECT_TRUE(fixture.menu->panelItem("ChartPanelViewController")->shortcut().isEmpty());
     EXPECT_EQ(menuItemWithShortcut(fixture.bar, QKeySequence(Qt::Key_F7)), nullptr);
-    // Connections never takes Shift+C: a typed capital C would log out.
+    // Connections never takes Shift+C (a typed capital C would log out) nor
+    // Ctrl+C (a copy would).
     EXPECT_EQ(menuItemWithShortcut(fixture.bar, QKeySequence(Qt::SHIFT | Qt::Key_C)), nullptr);
-    EXPECT_EQ(fixture.menu->connectionsItem()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(menuItemWithShortcut(fixture.bar, QKeySequence(Qt::CTRL | Qt::Key_C)), nullptr);
+    EXPECT_EQ(fixture.menu->connectionsItem()->shortcut(), QKeySequence(Qt::META | Qt::Key_C));
+    EXPECT_EQ(fixture.menu->preferencesItem()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+}
+
+// A confirmation box that records what it asked and answers as told.
+class LogoutQuestionPresenter : public ConfirmationPresenter {
+public:
+    std::shared_ptr<Alert> showConfirmation(const std::string& titleKey, const std::string& messageKey,
+                                            std::optional<std::string>, std::optional<std::string>,
+                                            std::optional<std::string>, std::function<void()> onConfirm,
+                                            std::function<void()> onCancel, bool) override {
+        asked.push_back(titleKey + " / " + messageKey);
+        if (confirm && onConfirm) {
+            onConfirm();
+        } else if (!confirm && onCancel) {
+            onCancel();
+        }
+        return nullptr;
+    }
+    std::vector<std::string> asked;
+    bool confirm = false;
+};
+
+// The Connections item's key reaches the item as a shortcut event, the way
+// the window system's key does: it asks first, and logs out only on yes. A
+// click on the item logs out at once.
+TEST(MainMenuManagerTest, TheConnectionsKeyAsksBeforeItLogsOut) {
+    auto presenter = std::make_shared<LogoutQuestionPresenter>();
+    MenuFixture fixture({}, presenter);
+    fixture.account = std::make_shared<Account>();
+    fixture.menu->loginCompleted(SessionStatus::ready);
+    QAction& connections = *fixture.menu->connectionsItem();
+    const auto pressKey = [&connections] {
+        QShortcutEvent key(connections.shortcut(), 0);
+        QCoreApplication::sendEvent(&connections, &key);
+    };
+
+    pressKey();
+    EXPECT_EQ(fixture.logouts, 0);
+    ASSERT_EQ(presenter->asked.size(), 1u);
+    EXPECT_EQ(presenter->asked.front(), "MainMenu.Item.Connections / mainMenu.logout.question");
+    EXPECT_NE(localized("mainMenu.logout.question"), "mainMenu.logout.question");
+    presenter->confirm = true;
+    pressKey();
+    EXPECT_EQ(fixture.logouts, 1);
+
+    connections.trigger();
+    EXPECT_EQ(fixture.logouts, 2);
+    EXPECT_EQ(presenter->asked.size(), 2u);
+
+    // Without a box to ask in, the key logs out no one.
+    MenuFixture unasked;
+    unasked.account = std::make_shared<Account>();
+    unasked.menu->loginCompleted(SessionStatus::ready);
+    QShortcutEvent key(unasked.menu->connectionsItem()->shortcut(), 0);
+    QCoreApplication::sendEvent(unasked.menu->connectionsItem(), &key);
+    EXPECT_EQ(unasked.logouts, 0);
 }
 
 TEST(MainMenuManagerTest, ShiftAloneIsNoHotKeyForAnItem) {

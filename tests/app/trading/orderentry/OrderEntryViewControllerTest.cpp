@@ -11,6 +11,7 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "support/FakeInstrumentDirectory.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -23,7 +24,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +406,98 @@ TEST_F(OrderEntryViewControllerTest, AMarketOrderTakesItsSidesPriceWhenSent) {
         EXPECT_EQ(sounds, 0);
     }
     world.quote = before;
+}
+
+// A press and a release on the button, as the window system delivers a click.
+// The rows the click rebuilt replace the old ones once the loop turns.
+void click(QAbstractButton& button) {
+    const QPointer<QAbstractButton> held(&button);
+    const QPointF at = QRectF(button.rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        if (!held) {
+            break;
+        }
+        QMouseEvent event(type, at, held->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(held.data(), &event);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A stop loss or take profit the form shows is one it sends; one it does not
+// send it shows empty and off. Switched on, a market buy's levels start one
+// tick beyond today's quote (stop loss under the bid, take profit over the
+// ask), not beyond the form's last price; a level on the wrong side is
+// refused with its text before anything is sent.
+TEST_F(OrderEntryViewControllerTest, TheProtectiveLevelsShownAreTheLevelsSent) {
+    world.account->rules.allowSLTP = true;
+    auto panel = makePanel(); // a market buy whose form last held 49.00; the ask is 50.02
+    const auto field = [&panel](const char* row) {
+        return panel->findChild<QLineEdit*>(QString::fromLatin1(row) + QStringLiteral("_field"));
+    };
+    const auto button = [&panel](const char* row) {
+        return panel->findChild<QAbstractButton*>(QString::fromLatin1(row) + QStringLiteral("_btn"));
+    };
+    const char* sl = "panel.newOrderEntry.stopLossCheckBox";
+    const char* tp = "panel.newOrderEntry.takeProfitCheckBox";
+    const auto placeAndAnswer = [&] {
+        const std::size_t before = sent.size();
+        panel->onClickTradeButton();
+        if (sent.size() > before) {
+            answers.back()(TradeAnswer::accepted());
+            ASSERT_TRUE(test::waitUntil([&] { return !panel->isSending(); }));
+        }
+    };
+    ASSERT_NE(field(sl), nullptr);
+    ASSERT_NE(field(tp), nullptr);
+    EXPECT_EQ(field(sl)->text(), QString());
+    EXPECT_EQ(field(tp)->text(), QString());
+    placeAndAnswer();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent.back().stopLossPrice.has_value());
+    EXPECT_FALSE(sent.back().takeProfitPrice.has_value());
+
+    click(*button(tp));
+    ASSERT_NE(field(tp), nullptr);
+    EXPECT_EQ(field(tp)->text(), QStringLiteral("50.03"));
+    EXPECT_EQ(field(sl)->text(), QString());
+    placeAndAnswer();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(sent.back().stopLossPrice.has_value());
+    ASSERT_TRUE(sent.back().takeProfitPrice.has_value());
+    EXPECT_EQ(*sent.back().takeProfitPrice, Decimal::fromString("50.03"));
+
+    click(*button(sl));
+    EXPECT_EQ(field(sl)->text(), QStringLiteral("49.97"));
+    placeAndAnswer();
+    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_TRUE(sent.back().stopLossPrice.has_value());
+    EXPECT_EQ(*sent.back().stopLossPrice, Decimal::fromString("49.97"));
+
+    // Off again: empty, and not sent.
+    click(*button(sl));
+    EXPECT_EQ(field(sl)->text(), QString());
+    placeAndAnswer();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_FALSE(sent.back().stopLossPrice.has_value());
+
+    // A take profit under the price is refused, with the reason, and nothing goes.
+    QLineEdit& typed = *field(tp);
+    typed.selectAll();
+    for (const QChar c : QStringLiteral("49.50")) {
+        const int key = c == QLatin1Char('.') ? int(Qt::Key_Period) : int(Qt::Key_0) + c.digitValue();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&typed, &press);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(typed.text(), QStringLiteral("49.50"));
+    placeAndAnswer();
+    EXPECT_EQ(sent.size(), 4u);
+    EXPECT_NE(panel->error().value_or("").find(
+                  localizedFormat("general.trading.tpSmallerThanMinPosibleValue", {"49.99"})),
+              std::string::npos)
+        << panel->error().value_or("");
 }
 
 TEST_F(OrderEntryViewControllerTest, MissingAccountPlaysNoSoundAndARefusalAtSendTimeSendsNothing) {
