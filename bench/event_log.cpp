@@ -1,7 +1,9 @@
 // The event log's file at 20,000 entries of three rows each (about 6.6 MB):
 // (1) the quit path's append of 500 new entries, (2) the load of one day of
 // them into the panel's rows. Each against a hand-written QXmlStreamWriter /
-// QXmlStreamReader loop over the same document with the same date parsing.
+// QXmlStreamReader loop over the same document with the same date parsing;
+// (3) one event appended as it comes, to a file of 1,000 and of 100,000
+// entries, against a hand QXmlStreamWriter append of one entry.
 // The append runs on the file's queue: its counter "mainThreadMs" is what the
 // main thread spends handing it over. The load's time runs from the reading
 // to the rows made.
@@ -262,11 +264,108 @@ void BM_LoadOneDayAnchor(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadOneDayAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- (3) One event appended as it comes, to a file of 1,000 or 100,000
+// entries: the file's own append (through its queue, and the writer's call
+// alone) against a hand QXmlStreamWriter append at the root's end tag.
+
+constexpr int kAppendsPerRun = 200;
+
+struct SizedFile {
+    explicit SizedFile(int entries) {
+        benchFile();
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / "quantelo-bench-event-log";
+        base = (folder / ("base-" + std::to_string(entries) + ".xml")).string();
+        path = (folder / ("Logs-" + std::to_string(entries) + ".xml")).string();
+        std::filesystem::remove(base);
+        EventLogParser::appendEvent(base, benchEntries(entries, 0));
+    }
+    void reset() const {
+        std::filesystem::copy_file(base, path, std::filesystem::copy_options::overwrite_existing);
+    }
+    std::string base;
+    std::string path;
+};
+
+const SizedFile& sizedFile(int entries) {
+    static const SizedFile small(1000);
+    static const SizedFile large(100000);
+    return entries == 1000 ? small : large;
+}
+
+void BM_AppendOne(benchmark::State& state) {
+    const SizedFile& file = sizedFile(static_cast<int>(state.range(0)));
+    const Events fresh = benchEntries(kAppendsPerRun + 1, 20'000'000);
+    file.reset();
+    EventLogFile eventLog(EventLogFile::Options{file.path, {}, {}});
+    // The run's first write reads the file whole; the ones measured do not.
+    eventLog.appendEvent({fresh[0]});
+    eventLog.waitForWrites();
+    std::size_t at = 1;
+    for (auto _ : state) {
+        eventLog.appendEvent({fresh[at++]});
+        eventLog.waitForWrites();
+    }
+}
+BENCHMARK(BM_AppendOne)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(kAppendsPerRun)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BM_AppendOneWriter(benchmark::State& state) {
+    const SizedFile& file = sizedFile(static_cast<int>(state.range(0)));
+    const Events fresh = benchEntries(kAppendsPerRun + 1, 30'000'000);
+    file.reset();
+    EventLogParser::KnownFile known;
+    EventLogParser::appendEvent(file.path, {fresh[0]}, {}, &known);
+    std::size_t at = 1;
+    for (auto _ : state) {
+        EventLogParser::appendEvent(file.path, {fresh[at++]}, {}, &known);
+    }
+}
+BENCHMARK(BM_AppendOneWriter)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(kAppendsPerRun)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BM_AppendOneAnchor(benchmark::State& state) {
+    const SizedFile& file = sizedFile(static_cast<int>(state.range(0)));
+    const Events fresh = benchEntries(kAppendsPerRun, 40'000'000);
+    const auto dates = anchorFormatter();
+    file.reset();
+    static const QByteArray endTag = QByteArrayLiteral("</eventItems>\n");
+    std::size_t at = 0;
+    for (auto _ : state) {
+        QFile out(QString::fromStdString(file.path));
+        out.open(QIODevice::ReadWrite);
+        out.seek(out.size() - endTag.size());
+        QXmlStreamWriter writer(&out);
+        writeAnchorEntry(writer, *fresh[at++], *dates);
+        out.write(endTag);
+        out.close();
+    }
+}
+BENCHMARK(BM_AppendOneAnchor)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(kAppendsPerRun)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
 } // namespace
 
 const std::vector<bench::RatioPair> kEventLogRatios = {
     {"BM_QuitAppend/real_time", "BM_QuitAppendAnchor/real_time"},
     {"BM_LoadOneDay/real_time", "BM_LoadOneDayAnchor/real_time"},
+    {"BM_AppendOne/1000/iterations:200/real_time", "BM_AppendOneAnchor/1000/iterations:200/real_time"},
+    {"BM_AppendOne/100000/iterations:200/real_time", "BM_AppendOneAnchor/100000/iterations:200/real_time"},
+    {"BM_AppendOneWriter/1000/iterations:200/real_time", "BM_AppendOneAnchor/1000/iterations:200/real_time"},
+    {"BM_AppendOneWriter/100000/iterations:200/real_time",
+     "BM_AppendOneAnchor/100000/iterations:200/real_time"},
 };
 
 } // namespace quantelo

@@ -7,6 +7,7 @@
 #include "cache/StoreNotification.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
 #include "messages/ProductMessages.h"
 #include "platform/NotificationPosting.h"
 #include "protocol/LocalizationUtilsFormat.h"
@@ -43,10 +44,22 @@ std::string productFailureText(std::int64_t errorCode, const std::string& produc
 } // namespace
 
 void EventLogBox::addAlortEvent(const AlortModel& alort) {
+    // The alert's own text, with its instrument in front when it does not
+    // name it.
+    std::string described = alort.message;
+    if (const auto& symbol = alort.symbol()) {
+        std::string name = symbol->symbol();
+        if (name.empty()) {
+            name = symbol->fullSymbolName();
+        }
+        if (!name.empty() && described.find(name) == std::string::npos) {
+            described = described.empty() ? name : name + ": " + described;
+        }
+    }
     std::string text;
     if (alort.event) {
         if (const auto key = alortEventFormatKey(*alort.event)) {
-            text = localizedFormat(*key, {std::to_string(alort.alortID), alort.message});
+            text = localizedFormat(*key, {std::to_string(alort.alortID), described});
         }
     }
     if (alort.event == AlortEvent::executed) {
@@ -64,9 +77,10 @@ void EventLogBox::addAlortEvent(const AlortModel& alort) {
             postNotificationWithObject(environment_.notifications, StoreNotification::soundAlort(), copy);
         }
     }
+    // Titled with what happened, so each alert's row reads on its own.
     EventItem::Fields fields;
     fields.eventType = EventType::system;
-    fields.title = localized("alort.message.header");
+    fields.title = text.empty() ? localized("alort.message.header") : text;
     fields.informationText = std::move(text);
     fields.date = dateNow();
     addEvent(std::make_shared<const EventItem>(std::move(fields)), false);

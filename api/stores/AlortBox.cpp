@@ -106,7 +106,10 @@ void AlortBox::applyAlortMessage(const std::shared_ptr<const AlortMessage>& mess
     const auto model =
         std::make_shared<const AlortModel>(fillAlortModel(stored ? *stored : AlortModel{}, *message, symbol));
 
-    if (notify && model->event) {
+    // An alert removed as it fires is one event: the firing.
+    const bool removedOnFiring =
+        deleted && stored && stored->event == AlortEvent::executed && stored->afterEx == AlortAfterEx::remove;
+    if (notify && model->event && !removedOnFiring) {
         if (const auto log = deps_.eventLog ? deps_.eventLog() : nullptr) {
             log->addAlortEvent(*model);
         }

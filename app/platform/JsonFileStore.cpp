@@ -291,17 +291,37 @@ void removeStaleSaveFiles(const std::string& path) {
     }
 }
 
-bool keepJsonFileAside(const std::string& path) {
-    if (path.empty()) {
-        return false;
+std::string keepFileAside(const std::string& path) {
+    if (path.empty() || !QFileInfo::exists(QString::fromStdString(path))) {
+        return {};
     }
     const QString from = QString::fromStdString(path);
-    const QString to = from + QStringLiteral(".bad");
-    QFile::remove(to);
-    if (!QFile::rename(from, to)) {
+    // QFile::rename never replaces an existing file, so two processes keeping
+    // copies at once take two names.
+    constexpr int kMostCopies = 10000;
+    for (int copy = 1; copy <= kMostCopies; ++copy) {
+        const QString to = copy == 1
+                               ? from + QStringLiteral(".bad")
+                               : from + QLatin1Char('.') + QString::number(copy) + QStringLiteral(".bad");
+        if (QFileInfo::exists(to)) {
+            continue;
+        }
+        if (QFile::rename(from, to)) {
+            return to.toStdString();
+        }
+        if (!QFileInfo::exists(from)) {
+            return {};
+        }
+    }
+    return {};
+}
+
+bool keepJsonFileAside(const std::string& path) {
+    const std::string kept = keepFileAside(path);
+    if (kept.empty()) {
         return false;
     }
-    std::printf("The unreadable file is kept as %s\n", to.toStdString().c_str());
+    std::printf("The unreadable file is kept as %s\n", kept.c_str());
     std::fflush(stdout);
     return true;
 }

@@ -131,8 +131,13 @@ bool writeJsonFile(const std::string& data, const std::string& directory, const 
 // store does so the first time a process reads each file.
 void removeStaleSaveFiles(const std::string& path);
 
-// Moves a file that did not decode to "<path>.bad" (replacing an older one), so
-// that the next save does not overwrite what it held. Answers whether it moved.
+// Moves a file that could not be read whole to a name of its own beside it,
+// so that the next save does not overwrite what it held: "<path>.bad", or
+// "<path>.2.bad", "<path>.3.bad"… when older copies hold those names (no copy
+// is ever replaced). Answers the name it moved to; empty when it did not move.
+std::string keepFileAside(const std::string& path);
+// keepFileAside for a store's JSON file, with a console line naming the copy.
+// Answers whether it moved.
 bool keepJsonFileAside(const std::string& path);
 
 enum class JsonFileState {

@@ -16,6 +16,9 @@ struct EventLogFile::Written {
     explicit Written(const SerialQueue& queue) : checker(queue) {}
     QueueChecker checker;
     std::unordered_set<std::int64_t> ids;
+    EventLogParser::KnownFile known;
+    // The path `known` describes.
+    std::string knownPath;
 };
 
 EventLogFile::EventLogFile() : EventLogFile(Options{}) {}
@@ -31,7 +34,8 @@ std::string EventLogFile::path() const {
 }
 
 void EventLogFile::appendEvent(const Events& items) {
-    queue_->async([written = written_, items, path = path(), beforeReplace = options_.beforeReplace] {
+    queue_->async([written = written_, items, path = path(), beforeReplace = options_.beforeReplace,
+                   keptAside = options_.keptAside] {
         written->checker.check();
         Events fresh;
         for (const auto& item : items) {
@@ -41,8 +45,17 @@ void EventLogFile::appendEvent(const Events& items) {
         }
         // An empty list still writes: the file comes into being with the
         // first write, holding the root alone.
-        if (EventLogParser::appendEvent(path, fresh, beforeReplace) == EventLogParser::WriteResult::failed) {
+        if (written->knownPath != path) {
+            written->known = {};
+            written->knownPath = path;
+        }
+        EventLogParser::KeptAside kept;
+        const auto result = EventLogParser::appendEvent(path, fresh, beforeReplace, &written->known, &kept);
+        if (result == EventLogParser::WriteResult::failed) {
             return;
+        }
+        if (result == EventLogParser::WriteResult::keptAsideAndWritten && keptAside) {
+            keptAside(kept.path, kept.entries);
         }
         for (const auto& item : fresh) {
             written->ids.insert(item->id);

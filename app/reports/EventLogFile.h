@@ -7,6 +7,10 @@
 // once in a run: the queue remembers the ids it wrote (ids are unique within
 // a process), so a list handed over again adds only its new entries. A
 // failed write remembers nothing and the next one tries those entries again.
+// The first write of a run reads the file whole; the later ones append at
+// its end without reading it, as long as its size is the one the last write
+// left. A write that finds the file damaged keeps it aside and tells
+// `keptAside`.
 //
 // appendEvent and readEvents are called on the main thread and return at
 // once; the queue never waits for the main thread. waitForWrites (the quit
@@ -14,6 +18,7 @@
 
 #include "workspace/main/IEventLogFile.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +37,9 @@ public:
         // Runs on the queue in each write once the new document is made,
         // before it replaces the file (tests slow the writer with it).
         std::function<void()> beforeReplace;
+        // Runs on the queue when a write kept a damaged file aside: where it
+        // is now and how many of its entries the new file holds.
+        std::function<void(const std::string& keptAs, std::size_t entries)> keptAside;
     };
 
     EventLogFile();

@@ -3,6 +3,7 @@
 #include "foundation/dates/DateFormatter.h"
 #include "foundation/dates/FormatType.h"
 #include "platform/AppFolders.h"
+#include "platform/JsonFileStore.h"
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
 
@@ -17,6 +18,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -48,28 +50,76 @@ std::optional<std::string> attribute(const QXmlStreamAttributes& attributes, con
     return attributes.value(name).toString().toStdString();
 }
 
+// The text cut to at most `limit` bytes on a character's boundary, ending in
+// "…" when cut.
+std::string boundedText(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    static const std::string ellipsis = "\u2026";
+    std::size_t end = limit > ellipsis.size() ? limit - ellipsis.size() : 0;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end) + ellipsis;
+}
+
+// The texts of an entry as written: together within kMaximumTextBytes, each
+// text cut to its share when they do not fit.
+struct WrittenTexts {
+    std::string title;
+    std::optional<std::string> eventContent;
+    std::optional<std::string> subTitle;
+    std::optional<std::string> informationText;
+};
+
+WrittenTexts writtenTexts(const EventItem& item) {
+    WrittenTexts texts{item.title, item.eventContent, item.subTitle, item.informationText};
+    const auto size = [](const std::optional<std::string>& text) { return text ? text->size() : 0; };
+    const std::size_t total =
+        texts.title.size() + size(texts.eventContent) + size(texts.subTitle) + size(texts.informationText);
+    if (total <= EventLogParser::kMaximumTextBytes) {
+        return texts;
+    }
+    constexpr std::size_t share = EventLogParser::kMaximumTextBytes / 4;
+    texts.title = boundedText(texts.title, share);
+    for (std::optional<std::string>* text : {&texts.eventContent, &texts.subTitle, &texts.informationText}) {
+        if (*text) {
+            **text = boundedText(**text, share);
+        }
+    }
+    return texts;
+}
+
 void writeEntry(QXmlStreamWriter& writer, const EventItem& item) {
+    const WrittenTexts texts = writtenTexts(item);
     writer.writeStartElement(kItemElement.toString());
-    writer.writeAttribute(QStringLiteral("title"), eventLogText(item.title));
+    writer.writeAttribute(QStringLiteral("title"), eventLogText(texts.title));
     writer.writeAttribute(QStringLiteral("eventType"),
                           QString::number(static_cast<long long>(item.eventType)));
     writer.writeAttribute(QStringLiteral("date"), eventLogText(EventLogParser::dateText(item.date)));
-    if (item.eventContent) {
-        writer.writeAttribute(QStringLiteral("eventContent"), eventLogText(*item.eventContent));
+    if (texts.eventContent) {
+        writer.writeAttribute(QStringLiteral("eventContent"), eventLogText(*texts.eventContent));
     }
-    if (item.subTitle) {
-        writer.writeAttribute(QStringLiteral("subTitle"), eventLogText(*item.subTitle));
+    if (texts.subTitle) {
+        writer.writeAttribute(QStringLiteral("subTitle"), eventLogText(*texts.subTitle));
     }
-    if (item.informationText) {
-        writer.writeAttribute(QStringLiteral("informationText"), eventLogText(*item.informationText));
+    if (texts.informationText) {
+        writer.writeAttribute(QStringLiteral("informationText"), eventLogText(*texts.informationText));
     }
     if (item.rows) {
         writer.writeStartElement(kRowsElement.toString());
+        constexpr std::size_t rowShare = EventLogParser::kMaximumTextBytes / 2;
+        std::size_t written = 0;
         for (const EventKeyValue& row : *item.rows) {
+            if (written++ == EventLogParser::kMaximumRows) {
+                break;
+            }
             writer.writeStartElement(kRowElement.toString());
-            writer.writeAttribute(QStringLiteral("key"), eventLogText(row.key));
+            writer.writeAttribute(QStringLiteral("key"), eventLogText(boundedText(row.key, rowShare)));
             if (row.value) {
-                writer.writeAttribute(QStringLiteral("value"), eventLogText(*row.value));
+                writer.writeAttribute(QStringLiteral("value"),
+                                      eventLogText(boundedText(*row.value, rowShare)));
             }
             writer.writeEndElement();
         }
@@ -84,6 +134,14 @@ void writeEntries(QXmlStreamWriter& writer, const EventLogParser::Events& items)
             writeEntry(writer, *item);
         }
     }
+}
+
+// The entries' elements alone, to go before the root's end tag.
+QByteArray entryBytes(const EventLogParser::Events& items) {
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writeEntries(writer, items);
+    return out;
 }
 
 // The old document with the entries appended as the root's last children;
@@ -123,13 +181,121 @@ QByteArray newDocument(const EventLogParser::Events& items) {
     return out;
 }
 
-// The broken file kept beside the new one, in place of an older copy.
-void keepAside(const QString& path) {
-    const QString aside = path + QString::fromLatin1(EventLogParser::kKeptAsideSuffix);
-    QFile::remove(aside);
-    if (!QFile::rename(path, aside)) {
-        std::fprintf(stderr, "Event log: could not keep %s aside\n", path.toLocal8Bit().constData());
+// The length of the longest prefix of the bytes that is well-formed UTF-8
+// (overlong forms, surrogates and values beyond U+10FFFF are not).
+qsizetype validUtf8Length(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const unsigned char lead = data[at];
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        int trailing = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            trailing = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            trailing = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            trailing = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return at;
+        }
+        if (size - at <= trailing || data[at + 1] < low || data[at + 1] > high) {
+            return at;
+        }
+        for (int next = 2; next <= trailing; ++next) {
+            if ((data[at + next] & 0xC0) != 0x80) {
+                return at;
+            }
+        }
+        at += trailing + 1;
     }
+    return size;
+}
+
+bool isNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == ':';
+}
+
+// The bytes with every markup run longer than kMaximumTagBytes (from one '<'
+// to the next) replaced by its bare tag: "<name>", "<name/>" or "</name>",
+// so that an entry too large to hold reads as one without attributes
+// (skipped) and the document around it stays balanced. `changed` tells
+// whether anything was replaced.
+QByteArray boundedTags(const QByteArray& bytes, bool& changed) {
+    const qsizetype size = bytes.size();
+    const auto nextOpen = [&bytes, size](qsizetype from) {
+        const qsizetype found = bytes.indexOf('<', from);
+        return found < 0 ? size : found;
+    };
+    // Most files have no such run: they are taken as they are.
+    changed = false;
+    for (qsizetype at = nextOpen(0); at < size && !changed;) {
+        const qsizetype next = nextOpen(at + 1);
+        changed = next - at > EventLogParser::kMaximumTagBytes;
+        at = next;
+    }
+    if (!changed) {
+        return bytes;
+    }
+    QByteArray out;
+    qsizetype copied = 0;
+    for (qsizetype at = nextOpen(0); at < size;) {
+        const qsizetype next = nextOpen(at + 1);
+        if (next - at > EventLogParser::kMaximumTagBytes) {
+            out.append(bytes.constData() + copied, at - copied);
+            const bool closing = at + 1 < size && bytes[at + 1] == '/';
+            const qsizetype nameStart = at + (closing ? 2 : 1);
+            qsizetype nameEnd = nameStart;
+            while (nameEnd < next && isNameByte(bytes[nameEnd])) {
+                ++nameEnd;
+            }
+            if (nameEnd > nameStart) {
+                const qsizetype tagEnd = bytes.lastIndexOf('>', next - 1);
+                const bool empty = !closing && tagEnd > at && bytes[tagEnd - 1] == '/';
+                out.append(closing ? "</" : "<")
+                    .append(bytes.constData() + nameStart, nameEnd - nameStart)
+                    .append(empty ? "/>" : ">");
+            }
+            copied = next;
+        }
+        at = next;
+    }
+    out.append(bytes.constData() + copied, size - copied);
+    return out;
+}
+
+std::optional<QByteArray> readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// The offset of the root's end tag when the file's last bytes, `tail` read
+// from `tailStart`, end with it (white space after it allowed); none otherwise.
+std::optional<qint64> rootEndOffset(const QByteArray& tail, qint64 tailStart) {
+    static const QByteArray endTag = QByteArrayLiteral("</eventItems>");
+    qsizetype end = tail.size();
+    while (end > 0 && (tail[end - 1] == '\n' || tail[end - 1] == '\r' || tail[end - 1] == ' ' ||
+                       tail[end - 1] == '\t')) {
+        --end;
+    }
+    if (end < endTag.size() || tail.mid(end - endTag.size(), endTag.size()) != endTag) {
+        return std::nullopt;
+    }
+    return tailStart + end - endTag.size();
 }
 
 std::shared_ptr<DateFormatter> fixedDateFormatter() {
@@ -210,7 +376,14 @@ std::string EventLogParser::eventLogFilePath() {
 // ---- Reading
 
 void EventLogParser::parse(const QByteArray& bytes) {
-    QXmlStreamReader reader(bytes);
+    // Bytes that are not UTF-8 end the document there; the entries before
+    // them are read.
+    const qsizetype valid = validUtf8Length(bytes);
+    bool bounded = false;
+    const QByteArray readable = boundedTags(valid == bytes.size() ? bytes : bytes.left(valid), bounded);
+    whole_ = valid == bytes.size() && !bounded;
+    QXmlStreamReader reader(readable);
+    bool ended = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (reader.hasError()) {
@@ -219,10 +392,14 @@ void EventLogParser::parse(const QByteArray& bytes) {
         switch (token) {
         case QXmlStreamReader::StartElement: startElement(reader.name(), reader.attributes()); break;
         case QXmlStreamReader::EndElement: endElement(reader.name()); break;
-        case QXmlStreamReader::EndDocument: endDocument(); break;
+        case QXmlStreamReader::EndDocument:
+            ended = true;
+            endDocument();
+            break;
         default: break;
         }
     }
+    whole_ = whole_ && ended && !reader.hasError();
     // Stopped by malformed XML (or bytes with no document at all): the
     // entries completed before; one left open is dropped.
     endDocument();
@@ -260,6 +437,10 @@ void EventLogParser::startElement(QStringView name, const QXmlStreamAttributes& 
         if (!key || !currentEvent_ || !currentEvent_->rows) {
             return;
         }
+        if (currentEvent_->rows->size() >= kMaximumRows) {
+            whole_ = false;
+            return;
+        }
         currentEvent_->rows->push_back(eventRow(std::move(*key), attribute(attributes, kValueAttribute)));
     }
 }
@@ -282,22 +463,90 @@ void EventLogParser::endDocument() {
 }
 
 EventLogParser::Events EventLogParser::readFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.empty()) {
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    const std::optional<QByteArray> bytes = readBytes(QString::fromStdString(path));
+    return bytes ? readDocument(*bytes).events : Events{};
+}
+
+EventLogParser::Reading EventLogParser::readDocument(const QByteArray& bytes) {
     EventLogParser parser;
-    Events read;
-    parser.doneBlock = [&read](Events events) { read = std::move(events); };
+    Reading read;
+    parser.doneBlock = [&read](Events events) { read.events = std::move(events); };
     parser.parse(bytes);
+    read.whole = parser.whole_;
     return read;
 }
 
 // ---- Writing
 
+namespace {
+
+void forget(EventLogParser::KnownFile* known) {
+    if (known != nullptr) {
+        known->size = -1;
+    }
+}
+
+// Writes the entries over the root's end tag at `offset` of a file of
+// `size` bytes, and the end tag after them, in one write.
+bool appendInPlace(const QString& path, qint64 offset, qint64 size, const EventLogParser::Events& items,
+                   const std::function<void()>& beforeReplace, EventLogParser::KnownFile* known) {
+    QByteArray bytes = entryBytes(items);
+    bytes.append("</eventItems>\n");
+    if (beforeReplace) {
+        beforeReplace();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || file.size() != size ||
+        !file.seek(offset) || file.write(bytes) != bytes.size()) {
+        forget(known);
+        return false;
+    }
+    const qint64 end = offset + bytes.size();
+    if (file.size() > end && !file.resize(end)) {
+        forget(known);
+        return false;
+    }
+    if (known != nullptr) {
+        known->size = end;
+    }
+    return true;
+}
+
+// The document written whole in place of the file, atomically.
+bool replaceFile(const QString& path, const QByteArray& document, const std::function<void()>& beforeReplace,
+                 EventLogParser::KnownFile* known) {
+    if (beforeReplace) {
+        beforeReplace();
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(document) != document.size() || !out.commit()) {
+        forget(known);
+        return false;
+    }
+    if (known != nullptr) {
+        known->size = document.size();
+    }
+    return true;
+}
+
+// The root's end tag in the last bytes of the file.
+std::optional<qint64> rootEndOfFile(const QString& path, qint64 size) {
+    QFile file(path);
+    const qint64 tailStart = std::max<qint64>(0, size - 64);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(tailStart)) {
+        return std::nullopt;
+    }
+    return rootEndOffset(file.read(size - tailStart), tailStart);
+}
+
+} // namespace
+
 EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path, const Events& items,
-                                                        const std::function<void()>& beforeReplace) {
+                                                        const std::function<void()>& beforeReplace,
+                                                        KnownFile* known, KeptAside* kept) {
     if (path.empty()) {
         return WriteResult::failed;
     }
@@ -306,28 +555,73 @@ EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path,
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "Cannot copy file: cannot create %s\n", folder.toLocal8Bit().constData());
     }
-    QByteArray document;
-    bool keptAside = false;
-    QFile existing(filePath);
-    if (existing.open(QIODevice::ReadOnly)) {
-        const QByteArray old = existing.readAll();
-        existing.close();
-        if (!copyWithEntries(old, items, document)) {
-            keepAside(filePath);
-            keptAside = true;
-            document = newDocument(items);
+    const auto result = [](bool done) { return done ? WriteResult::written : WriteResult::failed; };
+
+    // The file as this writer left it: the entries go at its end unread.
+    const QFileInfo info(filePath);
+    if (known != nullptr && known->size >= 0 && info.exists() && info.size() == known->size) {
+        if (const auto offset = rootEndOfFile(filePath, known->size)) {
+            return items.empty()
+                       ? WriteResult::written
+                       : result(appendInPlace(filePath, *offset, known->size, items, beforeReplace, known));
         }
-    } else {
-        document = newDocument(items);
     }
+
+    const std::optional<QByteArray> old = readBytes(filePath);
+    if (!old || old->trimmed().isEmpty()) {
+        return result(replaceFile(filePath, newDocument(items), beforeReplace, known));
+    }
+    Reading reading = readDocument(*old);
+    if (reading.whole) {
+        const qsizetype tail = std::min<qsizetype>(64, old->size());
+        if (const auto offset = rootEndOffset(old->right(tail), old->size() - tail)) {
+            if (items.empty()) {
+                if (known != nullptr) {
+                    known->size = old->size();
+                }
+                return WriteResult::written;
+            }
+            return result(appendInPlace(filePath, *offset, old->size(), items, beforeReplace, known));
+        }
+        // Well-formed in another shape (an empty root, something after it).
+        QByteArray document;
+        if (copyWithEntries(*old, items, document)) {
+            return result(replaceFile(filePath, document, beforeReplace, known));
+        }
+    }
+    // Not whole: the entries read from it, then the new ones, in a new file;
+    // the old one under a name of its own.
+    const std::size_t salvaged = reading.events.size();
+    Events entries = std::move(reading.events);
+    entries.insert(entries.end(), items.begin(), items.end());
+    const QByteArray document = newDocument(entries);
     if (beforeReplace) {
         beforeReplace();
     }
+    forget(known);
     QSaveFile out(filePath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(document) != document.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(document) != document.size()) {
         return WriteResult::failed;
     }
-    return keptAside ? WriteResult::keptAsideAndWritten : WriteResult::written;
+    const std::string aside = keepFileAside(path);
+    if (aside.empty()) {
+        std::fprintf(stderr, "Event log: could not keep %s aside\n", filePath.toLocal8Bit().constData());
+        out.cancelWriting();
+        return WriteResult::failed;
+    }
+    if (!out.commit()) {
+        // The damaged file goes back where it was: nothing is lost.
+        QFile::rename(QString::fromStdString(aside), filePath);
+        return WriteResult::failed;
+    }
+    if (known != nullptr) {
+        known->size = document.size();
+    }
+    if (kept != nullptr) {
+        kept->path = aside;
+        kept->entries = salvaged;
+    }
+    return WriteResult::keptAsideAndWritten;
 }
 
 // ---- Dates and entries

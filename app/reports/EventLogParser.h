@@ -13,13 +13,23 @@
 // entry; they are read in that form, then in the current locale's form of the
 // same fields (files written before the form was fixed).
 //
-// The writer appends to the document and replaces the file in one step, so a
-// reader sees the old or the new whole file; a file that does not parse is
-// kept as "Logs.xml.bad" (replacing an older one) and a new document starts.
+// The writer appends the new entries at the end of the document in place: it
+// writes them over the root's end tag, followed by the end tag, in one write,
+// so a reader sees every entry written before and at worst a document cut
+// after its last whole entry. The first write of a writer (and any write
+// after the file changed size behind it) reads the whole file first: a file
+// that is not whole (cut, bytes that are not UTF-8, an entry beyond the
+// bounds below) is kept under a name of its own ("Logs.xml.bad", then
+// "Logs.xml.2.bad"…, never replacing a copy) and the new file holds every
+// whole entry read from it, then the new ones.
 // The reader runs event by event over the file's bytes and completes exactly
 // once, also when the XML stops being well-formed (with the entries completed
-// before). Both do disk work and belong on the event log's file queue
-// (EventLogFile); a reader object reads once, on one thread.
+// before); bytes that are not UTF-8 end the document where they start. One
+// element's start tag holds at most kMaximumTagBytes and one entry at most
+// kMaximumRows rows: a longer entry is skipped on reading (rows beyond the
+// bound are dropped), and the writer cuts what it writes to fit. Both do disk work and
+// belong on the event log's file queue (EventLogFile); a reader object reads
+// once, on one thread.
 
 #include "foundation/dates/DateUtils.h"
 
@@ -45,6 +55,14 @@ public:
 
     static constexpr const char* kFileName = "Logs.xml";
     static constexpr const char* kKeptAsideSuffix = ".bad";
+    // The bounds of one entry: the bytes of one element's start tag (its
+    // attributes), and the rows it holds.
+    static constexpr qsizetype kMaximumTagBytes = 4 << 20;
+    static constexpr std::size_t kMaximumRows = 1000;
+    // What the writer keeps of one entry's texts (together) and of one row's
+    // key and value: longer texts are cut there and end in "…". Escaped, they
+    // stay within kMaximumTagBytes.
+    static constexpr std::size_t kMaximumTextBytes = 512 << 10;
     // The written form of a date (Latin digits, Gregorian calendar).
     static constexpr const char* kDateFormat = "MM/dd/yyyy, HH:mm:ss.SSS";
 
@@ -66,20 +84,41 @@ public:
 
     // The entries of the file at `path`; none when it cannot be read.
     static Events readFile(const std::string& path);
+    // The entries of a document and whether it was whole: well-formed UTF-8
+    // XML with nothing skipped for its size.
+    struct Reading {
+        Events events;
+        bool whole = true;
+    };
+    static Reading readDocument(const QByteArray& bytes);
 
     // ---- Writing
     enum class WriteResult {
         written,
-        // The old file did not parse: it was kept aside and a new one holds
-        // the entries.
+        // The old file was not whole: it was kept aside and a new one holds
+        // its whole entries and the new ones.
         keptAsideAndWritten,
         failed,
     };
+    // What a writer knows of the file since its own last write: its size,
+    // so the next write appends without reading the file again. A new one
+    // knows nothing.
+    struct KnownFile {
+        qint64 size = -1;
+    };
+    // The file kept aside by a write, and how many of its entries the new
+    // file took over.
+    struct KeptAside {
+        std::string path;
+        std::size_t entries = 0;
+    };
     // Appends one element per entry to the document at `path` (a new one when
-    // there is none) and replaces the file. `beforeReplace` runs once the new
-    // document is ready, just before it replaces the old one.
+    // there is none). `beforeReplace` runs once the new bytes are ready, just
+    // before they reach the file. With `known`, the file is read only when
+    // its size is not the one known; `kept` tells a copy kept aside.
     static WriteResult appendEvent(const std::string& path, const Events& items,
-                                   const std::function<void()>& beforeReplace = {});
+                                   const std::function<void()>& beforeReplace = {},
+                                   KnownFile* known = nullptr, KeptAside* kept = nullptr);
 
     // ---- Dates and entries
     static std::string dateText(Date date);
@@ -96,6 +135,8 @@ private:
     Events events_;
     std::shared_ptr<EventItem> currentEvent_;
     bool done_ = false;
+    // Nothing was cut, skipped for its size or left malformed.
+    bool whole_ = true;
 };
 
 } // namespace quantelo

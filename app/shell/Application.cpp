@@ -213,6 +213,15 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         };
         // A click on an event's notice opens the event's window.
         services.openEvent = EventMessageTableViewController::opener(context);
+        // A fired alert's box opens the event log in a window of its own.
+        services.openEventLog = [&delegate] {
+            ApplicationRoot* current = delegate ? delegate->root() : nullptr;
+            RootWindowController* window = delegate ? delegate->rootWindowController() : nullptr;
+            if (current && window) {
+                BaseWindowController::openPanel(current->registry(), "EventLogTableViewController",
+                                                window->openPanels.notifications);
+            }
+        };
         services.alertEnvironment = context.alertEnvironment;
         return std::make_shared<UserNotificationListener>(std::move(services));
     };

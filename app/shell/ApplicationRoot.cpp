@@ -1,6 +1,8 @@
 #include "shell/ApplicationRoot.h"
 
 #include "account/AlertManager.h"
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
 #include "login/AuthDataManager.h"
 #include "login/TradingPasswordViewController.h"
 #include "market/watchlist/WatchListManager.h"
@@ -8,10 +10,13 @@
 #include "messages/alerts/AlortEntryViewController.h"
 #include "messages/alerts/MarketAlertSettings.h"
 #include "messages/notifications/NotificationView.h"
+#include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PropertyManager.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "reports/EventLogFile.h"
+#include "services/EventItem.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "session/connection/BrandingSettings.h"
@@ -35,6 +40,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -115,8 +121,35 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     context.notificationViews = std::make_shared<NotificationViewFactory>(
         options.defaults != nullptr ? *options.defaults : UserDefaults::standard());
     context.scriptedHtmlViews = std::move(options.scriptedHtmlViews);
-    eventLogFile_ = std::make_shared<EventLogFile>();
+    EventLogFile::Options eventLogOptions;
+    // A damaged event log file is told once a run, over the main window.
+    eventLogOptions.keptAside = [environment = std::weak_ptr<AlertEnvironment>(alertEnvironment_),
+                                 told = std::make_shared<std::atomic<bool>>(false)](const std::string& keptAs,
+                                                                                    std::size_t entries) {
+        if (told->exchange(true)) {
+            return;
+        }
+        MainQueue::async([environment, keptAs, entries] {
+            auto* box = new Alert(AlertStyle::infoStyle, environment.lock());
+            box->setObjectName(QStringLiteral("eventLogKeptAside"));
+            box->setMessage(QString::fromStdString(
+                localizedFormat("eventLog.FileKeptAside", {std::to_string(entries), keptAs})));
+            box->present(nullptr);
+        });
+    };
+    eventLogFile_ = std::make_shared<EventLogFile>(std::move(eventLogOptions));
     context.eventLog = eventLogFile_;
+    // Each event reaches the file as it comes: the session's list keeps only
+    // the latest ones.
+    eventLogWrites_ =
+        observe(notifications_, StoreNotification::eventsUpdated(),
+                [file = std::weak_ptr<EventLogFile>(eventLogFile_)](const Notification& notification) {
+                    const auto* item = notification.objectAs<std::shared_ptr<const EventItem>>();
+                    const std::shared_ptr<EventLogFile> held = file.lock();
+                    if (held && item != nullptr && *item) {
+                        held->appendEvent({*item});
+                    }
+                });
     preferences_ = std::make_shared<PreferencesOpener>();
     context.preferences = preferences_;
     context.alertEnvironment = alertEnvironment_;

@@ -13,6 +13,7 @@
 //
 // Main thread.
 
+#include "platform/NotificationCenter.h"
 #include "workspace/PanelContext.h"
 #include "workspace/main/RootViewServices.h"
 
@@ -152,6 +153,7 @@ private:
     std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<MarketAlertSettings> alertSettings_;
     std::shared_ptr<EventLogFile> eventLogFile_;
+    ObserverRegistration eventLogWrites_;
     std::shared_ptr<PreferencesOpener> preferences_;
     std::shared_ptr<const PanelContext> context_;
     std::function<void(const SnapshotQuote& quote)> snapshotOpener_;

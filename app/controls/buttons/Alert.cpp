@@ -273,6 +273,13 @@ void Alert::setSecondMessage(const QString& text) {
     secondMessageStack->setVisible(true);
 }
 
+void Alert::setNote(const QString& text) {
+    secondMessageLbl->setText(text);
+    setAlertTextColor(*secondMessageLbl, Colors::shared().confirmationContentTextColor());
+    secondMessageLbl->setVisible(!text.isEmpty());
+    secondMessageStack->setVisible(!text.isEmpty());
+}
+
 void Alert::setSecondMessages(const QStringList& texts) {
     setSecondMessage(texts.join(QStringLiteral("\n\n")));
 }
@@ -359,7 +366,11 @@ void Alert::openWithoutWaiting(QWidget* presenter) {
     if (presentingWindow_ != nullptr && presentingWindow_ != parentWidget()) {
         setParent(presentingWindow_, windowFlags());
     }
-    setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!blocksWindows) {
+        setWindowModality(Qt::NonModal);
+    } else {
+        setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    }
     closingByCode_ = false;
     QDialog::show();
 }

@@ -104,6 +104,9 @@ public:
     std::optional<QString> yesButtonTitle;
     std::optional<QString> noButtonTitle;
     bool dismissCancelActionAfterClick = true;
+    // Whether the box, opened without waiting, blocks the window it opens
+    // over (window-modal); a notice that needs no answer blocks nothing.
+    bool blocksWindows = true;
     std::function<void(bool)> checkBoxHandler; // replaces the setting write
     std::function<void()> completionHandler;
     std::function<void()> cancelHandler;
@@ -115,6 +118,8 @@ public:
     void setErrorText(const QString& text);
     void setSecondMessage(const QString& text);
     void setSecondMessages(const QStringList& texts);
+    // A line under the message in the message's colour (empty: none).
+    void setNote(const QString& text);
     void updateTextHeights();
 
     // Icon, button titles and widths, and the three callbacks (an absent one

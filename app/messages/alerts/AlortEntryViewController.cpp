@@ -384,11 +384,11 @@ void AlortEntryViewController::openOrderEntry(const MarketOperationsBuilder& bui
     presentAsModalWindow(panel, this);
 }
 
-QDialog* AlortEntryViewController::presentAsModalWindow(QWidget* content, QWidget* presenter) {
+QDialog* AlortEntryViewController::presentAsModalWindow(QWidget* content, QWidget* presenter, bool modal) {
     auto* dialog = new QDialog(presenter ? presenter->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setWindowModality(presenter ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setWindowModality(!modal ? Qt::NonModal : (presenter ? Qt::WindowModal : Qt::ApplicationModal));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);

@@ -52,7 +52,8 @@ public:
     // Presents a content view as a window-modal window over the presenter's
     // window (none: a window of its own) without waiting; the window deletes
     // itself, and its content, once closed.
-    static QDialog* presentAsModalWindow(QWidget* content, QWidget* presenter);
+    // Without `modal`, the window blocks no other.
+    static QDialog* presentAsModalWindow(QWidget* content, QWidget* presenter, bool modal = true);
 
     AlortControllerType entryType() const { return entryType_; }
     const std::shared_ptr<AlortBuilder>& alBuilder() const { return alBuilder_; }

@@ -306,7 +306,9 @@ AlortsViewController* openAlortsPanel(const PanelContext& context,
         return nullptr;
     }
     auto* panel = new AlortsViewController(context, std::move(settings));
-    AlortEntryViewController::presentAsModalWindow(panel, presenter);
+    // A window beside the main one: the main window's menus and footer stay
+    // alive while it is open.
+    AlortEntryViewController::presentAsModalWindow(panel, presenter, false);
     panel->setupAppearance();
     return panel;
 }

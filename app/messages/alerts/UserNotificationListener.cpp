@@ -6,9 +6,12 @@
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
 #include "messages/alerts/AlortDynBuilder.h"
 #include "platform/SystemNotifications.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "services/EventItem.h"
 #include "settings/Settings.h"
 #include "settings/SoundManager.h"
@@ -63,6 +66,54 @@ void UserNotificationListener::present(Alert& box) {
     box.present(nullptr, [] {});
 }
 
+void UserNotificationListener::presentAlort(const EventItem& item, const AlortModel& alort) {
+    if (alortBox_) {
+        ++gatheredAlorts_;
+        alortBox_->setNote(QString::fromStdString(
+            gatheredAlorts_ == 1
+                ? localized("alort.message.oneMoreFired")
+                : localizedFormat("alort.message.moreFired", {std::to_string(gatheredAlorts_)})));
+        return;
+    }
+    gatheredAlorts_ = 0;
+    const auto builder = AlortBuilder::initWithAlortModel(services_.alorts, alort);
+    std::string text = builder ? builder->orderMessage() : alort.message;
+    // The instrument is named, whatever the alert's own text says.
+    const std::shared_ptr<const SymbolInfo> symbol =
+        alort.symbol() ? alort.symbol()
+                       : (alort.symbolID ? services_.alorts.lookups.symbol(*alort.symbolID) : nullptr);
+    std::string title = item.title;
+    std::string name = symbol ? symbol->symbol() : std::string();
+    if (name.empty() && symbol) {
+        name = symbol->fullSymbolName();
+    }
+    if (!name.empty()) {
+        title = localizedFormat("alort.message.headerFor", {name});
+    }
+    auto* box = new Alert(AlertStyle::alortOk, services_.alertEnvironment);
+    box->setObjectName(QStringLiteral("alortFiredBox"));
+    box->setTitle(qs(title));
+    box->setMessage(qs(text));
+    box->blocksWindows = false;
+    if (services_.openEventLog) {
+        box->noButtonTitle = qs(localized("panel.EventLog.NamePanel"));
+    }
+    alortBox_ = box;
+    if (services_.presentBox) {
+        alert_ = box;
+        services_.presentBox(*box);
+        return;
+    }
+    alert_ = box;
+    if (services_.openEventLog && box->noButton != nullptr) {
+        // The button, not Escape, opens the event log.
+        QObject::connect(box->noButton, &QAbstractButton::clicked, box,
+                         [open = services_.openEventLog] { open(); });
+        box->noButton->setVisible(true);
+    }
+    box->present(nullptr);
+}
+
 void UserNotificationListener::processNotification(const Notification& notification) {
     const auto* held = notification.objectAs<std::shared_ptr<const EventItem>>();
     if (!held || !*held) {
@@ -78,12 +129,7 @@ void UserNotificationListener::processNotification(const Notification& notificat
         box->setMessage(qs(item.informationText.value_or(std::string())));
         present(*box);
     } else if (type == EventType::alort && alortObject && *alortObject) {
-        const AlortModel& alort = **alortObject;
-        auto* box = new Alert(AlertStyle::alortOk, services_.alertEnvironment);
-        box->setTitle(qs(item.title));
-        box->setMessage(qs(AlortBuilder::initWithAlortModel(services_.alorts, alort)->orderMessage()));
-        box->imageColor = AlortDynBuilder::importanceColor(alort.importance);
-        present(*box);
+        presentAlort(item, **alortObject);
     } else if (type == EventType::closeAccount && closeObject && *closeObject) {
         if (services_.showCloseAccountDialog) {
             services_.showCloseAccountDialog(*closeObject, true);

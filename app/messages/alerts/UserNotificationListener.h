@@ -32,8 +32,11 @@ using EventMessageOpener = std::function<void(const std::shared_ptr<const EventI
 // events and for a fired price alert, the close-account answer, and a notice
 // of the desktop's notification centre with its sound. A click on a notice
 // opens its event again from the cache's event list. Boxes never nest: each
-// waits its turn behind the one shown. One for the application's life. Main
-// thread only.
+// waits its turn behind the one shown. A fired alert's box names the alert's
+// instrument and blocks no window; alerts that fire while it is open (or
+// waiting) are gathered into it ("12 more alerts fired") instead of boxes of
+// their own, and its second button opens the event log. One for the
+// application's life. Main thread only.
 class UserNotificationListener : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +54,8 @@ public:
         std::function<void(std::shared_ptr<const CloseAccountResponse> response, bool onlyIfOpen)>
             showCloseAccountDialog;
         EventMessageOpener openEvent;
+        // Opens the event log; none: the alert box offers no such button.
+        std::function<void()> openEventLog;
         // Shows a box without waiting; empty: Alert::present over the
         // environment's window.
         std::function<void(Alert& box)> presentBox;
@@ -69,12 +74,18 @@ public:
 
     // The last box made.
     Alert* alert() const { return alert_; }
+    // The fired alerts' box open or waiting, and the alerts gathered into it.
+    Alert* alortBox() const { return alortBox_; }
+    int gatheredAlorts() const { return gatheredAlorts_; }
 
 private:
     void present(Alert& box);
+    void presentAlort(const EventItem& item, const AlortModel& alort);
 
     Services services_;
     QPointer<Alert> alert_;
+    QPointer<Alert> alortBox_;
+    int gatheredAlorts_ = 0;
     ObserverRegistration observer_;
 };
 

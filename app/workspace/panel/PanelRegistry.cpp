@@ -189,8 +189,15 @@ std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry
     std::printf("### CONTROLLER DECODE FAILED 🤬\n");
     panel = makePanelController(registry, node.contentClassName);
     // What the template's panel would write over at the next save is kept.
-    if (panel && keepJsonFileAside(path) && keptAside != nullptr) {
-        *keptAside = path + ".bad";
+    if (panel) {
+        const std::string kept = keepFileAside(path);
+        if (!kept.empty()) {
+            std::printf("The unreadable file is kept as %s\n", kept.c_str());
+            std::fflush(stdout);
+            if (keptAside != nullptr) {
+                *keptAside = kept;
+            }
+        }
     }
     return panel;
 }

@@ -110,8 +110,8 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
                     const std::string& folder);
 // The panel of the node: its file in `folder` (the workspace folder by
 // default), or its kind's template when the file is missing or does not
-// decode. A file that does not decode is moved aside to "<file>.bad" (the
-// console names it) before the template's panel takes its place, so the next
+// decode. A file that does not decode is moved aside to "<file>.bad", or the
+// next free "<file>.N.bad" (the console names it) before the template's panel takes its place, so the next
 // save does not write over it; `keptAside`, when given, is then set to the
 // path it was kept as (left as it is otherwise). When the template fails too
 // the file stays where it is. A name outside the panel table, a negative id

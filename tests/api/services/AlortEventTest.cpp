@@ -68,6 +68,7 @@ TEST_F(AlortEventTest, AFiredAlertPopsUpAndSoundsBeforeItsEntry) {
     const auto entry = onlyEntry();
     EXPECT_EQ(entry->eventType, EventType::system);
     EXPECT_EQ(entry->informationText, "Alert 501 fired: EUR above 1.2");
+    EXPECT_EQ(entry->title, "Alert 501 fired: EUR above 1.2") << "titled with what happened";
 }
 
 TEST_F(AlortEventTest, OtherEventsAndQuietAlertsOnlyLog) {

@@ -75,10 +75,13 @@ protected:
         return out;
     }
 
-    // The log entries of the alerts (the session's own system entries aside).
+    // The log entries of the alerts (the session's own system entries aside):
+    // each titled with its text.
     static std::vector<std::shared_ptr<const EventItem>> alortEntries() {
         auto out = entriesOf(EventType::system);
-        std::erase_if(out, [](const auto& item) { return item->title != localized("alort.message.header"); });
+        std::erase_if(out, [](const auto& item) {
+            return item->title.empty() || item->informationText != item->title;
+        });
         return out;
     }
 
@@ -170,11 +173,12 @@ TEST_F(EventLogSimulatorTest, AFiredAlertIsLoggedWithItsPopUpAndSound) {
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_EQ(fired[0]->message, "EUR above 1.09");
     EXPECT_EQ(fired[0]->event, AlortEvent::executed);
-    // Created, executed and then deleted (removed after its execution, the
-    // model's default), each logged once.
-    ASSERT_TRUE(waitFor([] { return alortEntries().size() >= 3; }));
+    // Created and executed, each logged once; its removal on execution (the
+    // model's default) is part of the firing, not an entry of its own.
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->alortsDictionary.get().empty(); }));
     main_->drain();
-    EXPECT_EQ(alortEntries().size(), 3u);
+    const auto entries = alortEntries();
+    EXPECT_EQ(entries.size(), 2u);
 }
 
 // A secure cluster whose quote node offers only a plain address: the entry of

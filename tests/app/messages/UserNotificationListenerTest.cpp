@@ -7,6 +7,7 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlertQueue.h"
+#include "controls/buttons/QLButton.h"
 #include "messages/alerts/AlortDynBuilder.h"
 #include "messages/alerts/UserNotificationListener.h"
 #include "platform/SystemNotifications.h"
@@ -170,25 +171,65 @@ TEST_F(UserNotificationListenerTest, EachEventBecomesABoxANoticeOrNothing) {
     EXPECT_TRUE(system->scheduled.empty());
 }
 
-TEST_F(UserNotificationListenerTest, FiredAlertShowsItsMessageInItsColour) {
-    alorts.world.settings->activateDealTickets = true;
-    for (const AlortImportance importance : allCases<AlortImportance>()) {
-        shown.clear();
+// Fired alerts open one box that names the instrument and blocks no window;
+// those that fire while it is open are gathered into it, and its second
+// button opens the event log.
+TEST_F(UserNotificationListenerTest, FiredAlertsGatherIntoOneBoxThatBlocksNothing) {
+    int eventLogs = 0;
+    UserNotificationListener::Services services;
+    services.notifications = alorts.center;
+    services.alorts = alorts.alortEnvironment();
+    services.openEventLog = [&eventLogs] { ++eventLogs; };
+    listener = std::make_unique<UserNotificationListener>(std::move(services));
+    AlertQueue& boxes = AlertQueue::application();
+    const auto fire = [this](AlortImportance importance) {
         AlortModel fired = alorts.storedAlort(3, AlortStatus::deactivate);
         fired.event = AlortEvent::executed;
         fired.importance = importance;
+        fired.message = "Watch it";
         post(EventType::alort, std::make_shared<const AlortModel>(fired));
-        ASSERT_EQ(shown.size(), 1U);
-        EXPECT_EQ(shown[0].style, AlertStyle::alortOk);
-        EXPECT_EQ(shown[0].message, "Watch it");
-        EXPECT_EQ(shown[0].colour, AlortDynBuilder::importanceColor(importance));
+    };
+    fire(AlortImportance::high);
+    QCoreApplication::processEvents();
+    Alert* box = boxes.current();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->style(), AlertStyle::alortOk);
+    EXPECT_EQ(box->titleLabel->text(), QStringLiteral("Alert: ACME"));
+    EXPECT_EQ(box->message, QStringLiteral("Watch it"));
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    EXPECT_FALSE(box->imageColor) << "the bell as it is drawn";
+    EXPECT_TRUE(box->noButton->isVisible());
+    EXPECT_EQ(box->noButton->text(), QStringLiteral("Event Log"));
+    EXPECT_FALSE(box->secondMessageLbl->isVisible());
+
+    for (int at = 0; at < 12; ++at) {
+        fire(AlortImportance::low);
     }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.current(), box);
+    EXPECT_EQ(boxes.waiting(), 0U) << "gathered, not queued";
+    EXPECT_EQ(box->secondMessageLbl->text(), QStringLiteral("12 more alerts fired"));
+    EXPECT_TRUE(box->secondMessageLbl->isVisible());
+
+    box->noButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(eventLogs, 1);
+    EXPECT_FALSE(boxes.current());
+
+    // The next firing opens a box of its own again.
+    fire(AlortImportance::medium);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(boxes.current());
+    EXPECT_NE(boxes.current()->secondMessageLbl->text(), QStringLiteral("12 more alerts fired"));
+    boxes.current()->okAction();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(boxes.current());
+    EXPECT_EQ(eventLogs, 1) << "OK opens nothing";
+
     // Never a notice; without its alert no box either.
-    EXPECT_TRUE(system->scheduled.empty());
-    shown.clear();
     post(EventType::alort);
-    EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(system->scheduled.empty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(boxes.current());
 }
 
 TEST_F(UserNotificationListenerTest, LoginConflictWaitsForAWorkspace) {

@@ -127,6 +127,21 @@ TEST_F(JsonFileStoreTest, TheFirstReadOfAFileRemovesItsLeftOverSaveFiles) {
                                            "Settings.json.a1B2c3d", "Other.json.a1B2c3"}));
 }
 
+// Each broken file kept aside takes a name of its own: no older copy is
+// replaced.
+TEST_F(JsonFileStoreTest, EveryFileKeptAsideKeepsItsOwnCopy) {
+    const fs::path file = data / "Settings.json";
+    for (const char* broken : {"{first", "{second", "{third"}) {
+        writeStoredText(file, broken);
+        ASSERT_TRUE(keepJsonFileAside(file.string()));
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_EQ(readStoredText(data / "Settings.json.bad"), "{first");
+    EXPECT_EQ(readStoredText(data / "Settings.json.2.bad"), "{second");
+    EXPECT_EQ(readStoredText(data / "Settings.json.3.bad"), "{third");
+    EXPECT_FALSE(keepJsonFileAside(file.string())) << "nothing left to keep";
+}
+
 TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) {
     writeStoredText(bundle / "UserInfo.json", R"({"innerVersion": 7})");
     JsonFileRead<StoredUserInfo> fromBundle = readJsonFile<StoredUserInfo>({}, data.string(), "UserInfo");

@@ -1,6 +1,7 @@
 // The event log's file: what each write leaves in "Logs.xml" and what a
 // reading gives back, the file kept once per entry, the dates readable after
-// a change of locale, a broken file kept aside, and the file's queue under a
+// a change of locale, the whole entries of a damaged file kept with a copy of
+// it, appends in place, the bounds of an entry, and the file's queue under a
 // slow writer.
 
 #include "EventLogTestSupport.h"
@@ -10,6 +11,8 @@
 #include "reports/EventLogParser.h"
 
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -227,42 +230,172 @@ TEST_F(EventLogParserTest, EntriesReadBackAfterTheLanguageChangesAndWrongOnesAre
     EXPECT_EQ((*read[3]->rows)[0].key, "event_Side");
 }
 
-TEST_F(EventLogParserTest, AFileThatDoesNotParseIsKeptAsideAndANewOneTakesTheEntries) {
-    const std::string broken = std::string(kDeclaration) +
-                               "<eventItems><eventItem title=\"Complete\" eventType=\"8\" "
-                               "date=\"12/15/2026, 10:00:00.000\"/><eventItem title=\"Open\" eventType=\"8\" "
-                               "date=\"12/15/2026, 10:00:01.000\"><rows>";
-    writeEventLogFile(world.filePath(), broken);
-    writeEventLogFile(world.filePath() + ".bad", "an older broken file");
-
-    // A reading stopped by the broken end completes once, with the entry
-    // completed before it.
-    int completions = 0;
-    Events read;
-    EventLogParser parser;
-    parser.doneBlock = [&](Events events) {
-        ++completions;
-        read = std::move(events);
+// A damaged file: every whole entry it holds goes into the new file, the
+// damaged bytes are kept under a name of their own (never over an older
+// copy), and the file's owner hears of each copy once.
+TEST_F(EventLogParserTest, ADamagedFileKeepsItsWholeEntriesAndEveryCopy) {
+    const auto entry = [](int at) {
+        return "<eventItem title=\"Entry " + std::to_string(at) +
+               "\" eventType=\"8\" date=\"12/15/2026, 10:00:" + (at < 10 ? "0" : "") + std::to_string(at) +
+               ".000\"><rows><eventKeyValue key=\"event_Instrument\" "
+               "value=\"EURUSD\"/></rows></eventItem>";
     };
-    parser.parse(QByteArray::fromStdString(broken));
+    const auto entries = [&entry](int from, int to) {
+        std::string text;
+        for (int at = from; at < to; ++at) {
+            text += entry(at);
+        }
+        return text;
+    };
+    const std::string head = std::string(kDeclaration) + "<eventItems>";
+    std::string badUtf8 = entry(4);
+    badUtf8.insert(badUtf8.find("Entry 4") + 5, "\xC3\x28");
+    std::string hugeTitle = entry(1);
+    hugeTitle.insert(hugeTitle.find("Entry 1"), std::string(EventLogParser::kMaximumTagBytes, 'x'));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> kept; // the titles the new file holds before the new entry
+    };
+    const std::vector<Case> cases = {
+        {"cut in the middle of an entry",
+         head + entries(0, 10) + "<eventItem title=\"Open\" eventType=\"8\" da",
+         {"Entry 0", "Entry 1", "Entry 2", "Entry 3", "Entry 4", "Entry 5", "Entry 6", "Entry 7", "Entry 8",
+          "Entry 9"}},
+        {"cut after its last entry",
+         head + entries(0, 5),
+         {"Entry 0", "Entry 1", "Entry 2", "Entry 3", "Entry 4"}},
+        {"invalid UTF-8 in the 5th of 11",
+         head + entries(0, 4) + badUtf8 + entries(5, 11) + "</eventItems>",
+         {"Entry 0", "Entry 1", "Entry 2", "Entry 3"}},
+        {"an entry beyond the bound",
+         head + entry(0) + hugeTitle + entry(2) + "</eventItems>",
+         {"Entry 0", "Entry 2"}},
+    };
+    const std::filesystem::path folder = std::filesystem::path(world.filePath()).parent_path();
+    std::vector<std::string> copies;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeEventLogFile(world.filePath(), c.bytes);
+        std::vector<std::string> read;
+        for (const auto& item : readBack(world)) {
+            read.push_back(item->title);
+        }
+        EXPECT_EQ(read, c.kept) << "a reading gives the whole entries";
+
+        // A new run's writer: the first write finds the damage.
+        std::vector<std::pair<std::string, std::size_t>> told;
+        EventLogFile file(EventLogFile::Options{
+            world.filePath(), {}, [&told](const std::string& keptAs, std::size_t count) {
+                told.emplace_back(keptAs, count);
+            }});
+        file.appendEvent({eventLogEntry(EventType::filled, "New", eventLogMillis(11))});
+        file.appendEvent({eventLogEntry(EventType::filled, "Newer", eventLogMillis(12))});
+        file.waitForWrites();
+        std::vector<std::string> after;
+        for (const auto& item : EventLogParser::readFile(world.filePath())) {
+            after.push_back(item->title);
+        }
+        std::vector<std::string> expected = c.kept;
+        expected.insert(expected.end(), {"New", "Newer"});
+        EXPECT_EQ(after, expected);
+        ASSERT_EQ(told.size(), 1u) << "told once";
+        EXPECT_EQ(told[0].second, c.kept.size());
+        EXPECT_EQ(eventLogFileText(told[0].first), c.bytes) << "the damaged bytes kept as they were";
+        copies.push_back(told[0].first);
+    }
+    // Each damaged file under its own name beside the file.
+    EXPECT_EQ(copies, (std::vector<std::string>{
+                          (folder / "Logs.xml.bad").string(), (folder / "Logs.xml.2.bad").string(),
+                          (folder / "Logs.xml.3.bad").string(), (folder / "Logs.xml.4.bad").string()}));
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        EXPECT_EQ(eventLogFileText(copies[at]), cases[at].bytes) << cases[at].name;
+    }
+
+    // A reading stopped by a broken end completes once; no bytes at all read
+    // nothing and a write starts the document without keeping anything.
+    int completions = 0;
+    EventLogParser parser;
+    parser.doneBlock = [&](Events) { ++completions; };
+    parser.parse(QByteArray::fromStdString(cases[0].bytes));
     parser.endDocument();
     EXPECT_EQ(completions, 1);
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0]->title, "Complete");
-
-    world.file->appendEvent({eventLogEntry(EventType::filled, "New", eventLogMillis(11))});
-    world.file->waitForWrites();
-    EXPECT_EQ(eventLogFileText(world.filePath() + ".bad"), broken);
-    read = readBack(world);
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0]->title, "New");
-
-    // No bytes at all: a reading of nothing, and a write starts the document.
     writeEventLogFile(world.filePath(), "");
     EXPECT_TRUE(readBack(world).empty());
+    EventLogFile empty(EventLogFile::Options{world.filePath(), {}, {}});
+    empty.appendEvent({eventLogEntry(EventType::filled, "First", eventLogMillis(13))});
+    empty.waitForWrites();
+    EXPECT_EQ(EventLogParser::readFile(world.filePath()).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Logs.xml.5.bad"));
 }
 
-TEST_F(EventLogParserTest, AReadingDuringASlowWriteSeesTheOldOrTheNewWholeFile) {
+// Writes go to the end of the file in place: the file is never read again
+// while it is as the writer left it, and read again once it is not.
+TEST_F(EventLogParserTest, EntriesAppendAtTheEndOfTheFileInPlace) {
+    world.file->appendEvent({eventLogEntry(EventType::filled, "One", eventLogMillis(8))});
+    world.file->waitForWrites();
+    const auto inode = [&] {
+        struct stat status {};
+        ::stat(world.filePath().c_str(), &status);
+        return status.st_ino;
+    };
+    const auto before = inode();
+    for (int at = 0; at < 3; ++at) {
+        world.file->appendEvent(
+            {eventLogEntry(EventType::filled, "Appended " + std::to_string(at), eventLogMillis(9, at))});
+    }
+    world.file->waitForWrites();
+    EXPECT_EQ(inode(), before) << "the same file, written at its end";
+    std::vector<std::string> titles;
+    for (const auto& item : readBack(world)) {
+        titles.push_back(item->title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"One", "Appended 0", "Appended 1", "Appended 2"}));
+
+    // Another writer changed the file: the next write reads it and appends
+    // after what it holds.
+    writeEventLogFile(world.filePath(),
+                      std::string(kDeclaration) +
+                          "<eventItems><eventItem title=\"Elsewhere\" eventType=\"8\" date=\"12/15/2026, "
+                          "10:00:00.000\"/></eventItems>\n\n");
+    world.file->appendEvent({eventLogEntry(EventType::filled, "After", eventLogMillis(10))});
+    world.file->waitForWrites();
+    titles.clear();
+    for (const auto& item : readBack(world)) {
+        titles.push_back(item->title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Elsewhere", "After"}));
+    const std::string text = eventLogFileText(world.filePath());
+    EXPECT_EQ(text.substr(text.size() - 14), "</eventItems>\n");
+}
+
+// One entry holds a bounded amount: the writer cuts its texts and rows to
+// what the reader takes, and both keep it.
+TEST_F(EventLogParserTest, AnEntryBeyondTheBoundsIsCutToFit) {
+    std::vector<EventKeyValue> rows;
+    for (std::size_t at = 0; at < EventLogParser::kMaximumRows + 5; ++at) {
+        rows.push_back(eventRow("event_Row", std::to_string(at)));
+    }
+    auto huge =
+        eventLogEntry(EventType::system, std::string(3 << 20, 't') + "\u00e9", eventLogMillis(8), rows);
+    huge->informationText = std::string(1 << 20, '"');
+    world.file->appendEvent({huge, eventLogEntry(EventType::filled, "After", eventLogMillis(9))});
+    world.file->waitForWrites();
+    const Events read = readBack(world);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1]->title, "After");
+    const EventItem& back = *read[0];
+    EXPECT_LE(back.title.size() + back.informationText.value_or("").size(),
+              EventLogParser::kMaximumTextBytes);
+    EXPECT_EQ(back.title.substr(back.title.size() - 3), "\u2026");
+    EXPECT_EQ(back.title.substr(0, 4), "tttt");
+    ASSERT_TRUE(back.rows);
+    EXPECT_EQ(back.rows->size(), EventLogParser::kMaximumRows);
+}
+
+// Another process reading while a write is slowed sees every entry written
+// before it, and at most the entries of the write.
+TEST_F(EventLogParserTest, AReadingDuringASlowWriteSeesEveryEntryWrittenBefore) {
     Events old;
     for (int at = 0; at < 200; ++at) {
         old.push_back(eventLogEntry(EventType::filled, "Old " + std::to_string(at), eventLogMillis(8) + at));
@@ -293,7 +426,7 @@ TEST_F(EventLogParserTest, AReadingDuringASlowWriteSeesTheOldOrTheNewWholeFile) 
     reader.join();
     EXPECT_EQ(queued.size(), 400u);
     for (const std::size_t size : sizes) {
-        EXPECT_TRUE(size == 200u || size == 400u) << size << " entries";
+        EXPECT_TRUE(size >= 200u && size <= 400u) << size << " entries";
     }
     EXPECT_TRUE(sizes.contains(200u)) << "the reader ran while the writer was slowed";
 }

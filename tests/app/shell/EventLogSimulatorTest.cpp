@@ -2,25 +2,31 @@
 // request and fill events in the event log panel; the quit path's write
 // keeps them in the event log file, so that after a restart the panel reads
 // them back, once each; a click on an event's desktop notice opens the
-// event's window.
+// event's window; a storm of a thousand fired alerts reaches the file whole.
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "messages/alerts/AlortBuilder.h"
 #include "messages/alerts/UserNotificationListener.h"
 #include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "platform/SessionQueues.h"
 #include "platform/SystemNotifications.h"
 #include "reports/EventLogFile.h"
+#include "reports/EventLogParser.h"
 #include "reports/EventLogRowItem.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/EventMessageTableViewController.h"
 #include "services/EventItem.h"
+#include "services/EventLogBox.h"
 #include "session/Session.h"
+#include "shell/AppDelegate.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
 #include "tables/engine/view/QuickTable.h"
@@ -30,13 +36,17 @@
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 
 namespace quantelo {
 namespace {
@@ -184,6 +194,94 @@ TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfter
     panel.loadViewIfNeeded();
     ASSERT_TRUE(waitFor([&] { return panel.loadsInFlight() == 0; }));
     EXPECT_EQ(eventLogRows(panel), logged);
+}
+
+// A thousand alerts met by one quote: every one of them is in the event log
+// file after the terminal's quit, though the session's list keeps only the
+// latest entries; the whole entries of the damaged file found at the start
+// stay in it, the damaged file is kept beside it and the user is told once.
+TEST_F(EventLogSimulatorTest, AThousandAlertsMetByOneQuoteAreAllInTheFileAfterTheQuit) {
+    constexpr int kStorm = 1000;
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        json["quotes"].erase("randomWalkMilliseconds");
+        auto& transfer = json["transfer"];
+        for (auto item = transfer.begin(); item != transfer.end();) {
+            item = (*item)["type"] == "alort" ? transfer.erase(item) : item + 1;
+        }
+        for (int at = 0; at < kStorm; ++at) {
+            transfer.push_back({{"type", "alort"},
+                                {"users", {7}},
+                                {"fields",
+                                 {{"alortId", 20000 + at},
+                                  {"routeId", kEventLogRoute},
+                                  {"tradableInstrumentId", kEventLogEurUsd},
+                                  {"alortType", 0},
+                                  {"alortCondition", 0},
+                                  {"alortValue", 1.2},
+                                  {"alortImportance", 5},
+                                  {"alortAfterEx", 0},
+                                  {"alortAction", 1},
+                                  {"alortNotification", 0},
+                                  {"text", "Storm " + std::to_string(at)},
+                                  {"alortStatus", 0},
+                                  {"accountId", kEventLogAccount}}}});
+        }
+    }));
+    sim_->setQuote(kEventLogRoute, kEventLogEurUsd, 1.0850, 1.0852);
+    // Cut after its second entry by an earlier run.
+    std::filesystem::create_directories(logsFolder());
+    const std::string damaged =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><eventItems>"
+        "<eventItem title=\"Earlier 1\" eventType=\"8\" date=\"12/15/2026, 10:00:00.000\"/>"
+        "<eventItem title=\"Earlier 2\" eventType=\"8\" date=\"12/15/2026, 10:00:01.000\"/>"
+        "<eventItem title=\"Earl";
+    { std::ofstream(logsFolder() + "Logs.xml", std::ios::binary) << damaged; }
+    const auto toldBoxes = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += window->objectName() == QStringLiteral("eventLogKeptAside") ? 1 : 0;
+        }
+        return count;
+    };
+    {
+        AppDelegate delegate(test::session(), sandbox_.defaults());
+        delegate.launch();
+        ASSERT_NO_FATAL_FAILURE(logOn("demo", "event-log-test"));
+        ASSERT_TRUE(
+            waitFor([] { return test::session().dataCache()->alortsDictionary.get().size() >= kStorm; }));
+        sim_->setQuote(kEventLogRoute, kEventLogEurUsd, 1.2500, 1.2502);
+        const auto triggered = [] {
+            std::size_t count = 0;
+            for (const auto& item : test::session().dataCache()->eventItems.get()) {
+                count += item->title.find("Storm 999") != std::string::npos ? 1 : 0;
+            }
+            return count;
+        };
+        ASSERT_TRUE(waitFor([&] { return triggered() > 0; }, std::chrono::seconds(30)));
+        EXPECT_LE(test::session().dataCache()->eventItems.get().size(), EventLogBox::kMaximumEntries);
+        EXPECT_TRUE(waitFor([&] { return toldBoxes() > 0; }));
+        EXPECT_EQ(toldBoxes(), 1) << "the damaged file is told once";
+        // The terminal's quit: the state saved, then the file's queue waited for.
+        delegate.saveApplicationState();
+        delegate.root()->eventLogFile()->waitForWrites();
+    }
+    std::set<std::string> stormed;
+    const auto kept = EventLogParser::readFile(logsFolder() + "Logs.xml");
+    ASSERT_GE(kept.size(), 2u);
+    EXPECT_EQ(kept[0]->title, "Earlier 1");
+    EXPECT_EQ(kept[1]->title, "Earlier 2");
+    std::ifstream copy(logsFolder() + "Logs.xml.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), damaged);
+    for (const auto& item : kept) {
+        if (item->title.find("triggered") != std::string::npos &&
+            item->title.find("Storm ") != std::string::npos) {
+            EXPECT_NE(item->title.find("EUR/USD"), std::string::npos) << item->title;
+            stormed.insert(item->title.substr(item->title.find("Storm ")));
+        }
+    }
+    EXPECT_EQ(stormed.size(), static_cast<std::size_t>(kStorm));
 }
 
 } // namespace
