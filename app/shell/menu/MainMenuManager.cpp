@@ -1,6 +1,7 @@
 #include "shell/menu/MainMenuManager.h"
 
 #include "accounts/Account.h"
+#include "controls/web/HtmlLinkPolicy.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/QueueAffinity.h"
 #include "services/LinkTool.h"
@@ -405,7 +406,7 @@ std::optional<QUrl> MainMenuManager::webAddress(const QString& text) {
         url.host().isEmpty()) {
         return std::nullopt;
     }
-    return url;
+    return HtmlLinkPolicy::outsideAddress(url);
 }
 
 bool MainMenuManager::openWebAddress(const QString& text, const std::function<void(const QUrl&)>& open) {
