@@ -184,6 +184,16 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
     queueChecker_.check();
     DataCache& cache = *deps_.setupCache;
     const std::int64_t orderID = message->orderId;
+    // A price that is no number would enter the order as it stands: the
+    // report is not read, and the order keeps what it had.
+    const auto finite = [](const std::optional<double>& value) { return !value || std::isfinite(*value); };
+    if (!finite(message->price) || !finite(message->stopPrice) || !finite(message->trailingOffset)) {
+        if (deps_.reportError) {
+            deps_.reportError("Order report dropped: a price is not a number (order " +
+                              std::to_string(orderID) + ")");
+        }
+        return;
+    }
     const auto found = cache.ordersDictionary.valueForKey(orderID);
     const bool existed = found.has_value() && *found;
 
@@ -663,7 +673,19 @@ void OrderBox::replaceOrder(const Order& order, TradeAnswerHandler answer) {
     }
 }
 
+std::optional<std::string> OrderBox::notWorkingRefusal(const Order& order) const {
+    const auto cache = dataCache();
+    if (!cache || cache->ordersDictionary.valueForKey(order.orderID).value_or(nullptr)) {
+        return std::nullopt;
+    }
+    return localized("alert.order.notWorking");
+}
+
 std::optional<std::string> OrderBox::executeAtMarket(const Order& order, TradeAnswerHandler answer) {
+    if (auto refusal = notWorkingRefusal(order)) {
+        answerNow(answer, TradeAnswer::refused(*refusal));
+        return refusal;
+    }
     if (auto refusal = Validator::checkExecuteAtMarket(*deps_.trading, order, true)) {
         if (deps_.eventLog) {
             deps_.eventLog->addErrorEvent(*refusal);
@@ -685,6 +707,10 @@ std::optional<std::string> OrderBox::executeAtMarket(const Order& order, TradeAn
 }
 
 std::optional<std::string> OrderBox::cancelOrder(const Order& order, TradeAnswerHandler answer) {
+    if (auto refusal = notWorkingRefusal(order)) {
+        answerNow(answer, TradeAnswer::refused(*refusal));
+        return refusal;
+    }
     if (auto refusal = Validator::checkCancelOrder(*deps_.trading, order, true)) {
         if (deps_.eventLog) {
             deps_.eventLog->addErrorEvent(*refusal);
@@ -718,6 +744,12 @@ void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilt
             skipped.insert(order.boundToOrderID);
         }
         const std::int64_t id = order.orderID;
+        if (auto refusal = notWorkingRefusal(order)) {
+            if (answers) {
+                answers(id, TradeAnswer::refused(std::move(*refusal)));
+            }
+            continue;
+        }
         if (auto refusal = Validator::checkCancelOrder(*deps_.trading, order, true)) {
             if (deps_.eventLog) {
                 deps_.eventLog->addErrorEvent(*refusal);

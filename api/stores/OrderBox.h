@@ -155,6 +155,8 @@ public:
     // order that is no longer cached posts "ORDER_ACTION_INNER_REFUSE" (and
     // answers with a refusal).
     void replaceOrder(const Order& order, TradeAnswerHandler answer = {});
+    // An order the cache no longer holds (filled, cancelled or refused since
+    // its row was drawn) is refused as no longer working: nothing is sent.
     std::optional<std::string> executeAtMarket(const Order& order, TradeAnswerHandler answer = {});
     std::optional<std::string> cancelOrder(const Order& order, TradeAnswerHandler answer = {});
     // The price field the order would send that is no finite number; none
@@ -250,6 +252,8 @@ private:
     std::shared_ptr<ServerRequests> server() const;
     void cancelWithFilter(std::optional<KXPanelId> panel, std::function<bool(const Order&)> matches);
     std::vector<Order> snapshotOfSetupOrders() const;
+    // "no longer working" when the cache holds no order of this id.
+    std::optional<std::string> notWorkingRefusal(const Order& order) const;
     void dropTrade(const std::string& reason) const;
 
     struct WaitingMaps;

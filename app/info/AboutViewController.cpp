@@ -3,6 +3,7 @@
 #include "controls/buttons/HyperlinkButton.h"
 #include "controls/pickers/DisplayTimeZone.h"
 #include "controls/views/Font.h"
+#include "controls/web/HtmlLinkPolicy.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
@@ -81,14 +82,11 @@ AboutViewController::AboutViewController(AboutInfo info, QWidget* parent)
     legButton_ = new HyperlinkButton(this);
     legButton_->setTitle(text("panel.about.buttonTitle"));
     // Only a web address opens; an empty or other setting leaves the link out.
-    const bool web = info_.privacyAddress.isValid() &&
-                     (info_.privacyAddress.scheme() == QLatin1String("https") ||
-                      info_.privacyAddress.scheme() == QLatin1String("http")) &&
-                     !info_.privacyAddress.host().isEmpty();
-    legButton_->setVisible(web);
-    legButton_->onClick = [this, web](HyperlinkButton&) {
-        if (web) {
-            QDesktopServices::openUrl(info_.privacyAddress);
+    const std::optional<QUrl> address = HtmlLinkPolicy::outsideAddress(info_.privacyAddress);
+    legButton_->setVisible(address.has_value());
+    legButton_->onClick = [address](HyperlinkButton&) {
+        if (address) {
+            QDesktopServices::openUrl(*address);
         }
     };
     auto* close = new QPushButton(text("panel.about.close"), this);

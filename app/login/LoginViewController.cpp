@@ -10,6 +10,7 @@
 #include "controls/inputs/PlaceholderAttributes.h"
 #include "controls/views/Font.h"
 #include "controls/views/SpinningProgressIndicator.h"
+#include "controls/web/HtmlLinkPolicy.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
@@ -1128,14 +1129,12 @@ void LoginViewController::hyperlinkClicked(const HyperlinkButton& link) {
         return;
     }
     const auto openWebAddress = [this](const std::string& text) {
-        const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-        const QString scheme = url.scheme().toLower();
-        if (!text.empty() && url.isValid() &&
-            (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && services_.openURL) {
-            services_.openURL(url.toString().toStdString());
-            return true;
+        const auto url = HtmlLinkPolicy::outsideAddress(QUrl(QString::fromStdString(text), QUrl::StrictMode));
+        if (!url || !services_.openURL) {
+            return false;
         }
-        return false;
+        services_.openURL(url->toString().toStdString());
+        return true;
     };
     if (link.identifier() == QLatin1String("LoginRecoverLink")) {
         const std::string address =

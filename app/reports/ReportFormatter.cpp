@@ -118,7 +118,9 @@ std::string ReportFormatter::escapedHTML(std::string_view text) {
 
 std::string ReportFormatter::escapedCSVField(std::string_view text) {
     std::string field;
-    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@') &&
+    // A spreadsheet reads a field starting with one of these as a formula
+    // (a tab or a carriage return before one too): an apostrophe keeps it text.
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos &&
         !isPlainNumber(text)) {
         field += '\'';
     }

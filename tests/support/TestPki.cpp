@@ -3,6 +3,10 @@
 #include "sim/CertificateMaker.h"
 #include "support/TestPaths.h"
 
+#include <system_error>
+
+#include <unistd.h>
+
 namespace quantelo::test {
 
 namespace {
@@ -45,11 +49,24 @@ TestPki build() {
     return pki;
 }
 
+// The folder goes when the process that made it ends; a child made by fork()
+// leaves it to its parent.
+struct OwnedPki {
+    TestPki pki = build();
+    pid_t owner = ::getpid();
+    ~OwnedPki() {
+        if (::getpid() == owner) {
+            std::error_code ignored;
+            std::filesystem::remove_all(pki.dir, ignored);
+        }
+    }
+};
+
 } // namespace
 
 const TestPki& testPki() {
-    static const TestPki pki = build();
-    return pki;
+    static const OwnedPki owned;
+    return owned.pki;
 }
 
 } // namespace quantelo::test

@@ -33,7 +33,8 @@ struct TestPki {
     std::filesystem::path emptyDir;
 };
 
-// Made once per process (thread-safe), in a fresh temporary folder.
+// Made once per process (thread-safe), in a fresh temporary folder that is
+// removed when the process ends.
 const TestPki& testPki();
 
 } // namespace quantelo::test

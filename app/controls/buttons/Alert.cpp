@@ -5,6 +5,7 @@
 #include "controls/inputs/EventMonitor.h"
 #include "controls/views/HyperLinkComponent.h"
 #include "controls/views/ImageUtils.h"
+#include "controls/web/HtmlLinkPolicy.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
@@ -72,9 +73,8 @@ QTextBrowser* makeAlertTextView(QWidget* parent) {
     view->document()->setDocumentMargin(0);
     view->document()->setTextWidth(kAlertTextWidth);
     QObject::connect(view, &QTextBrowser::anchorClicked, [](const QUrl& url) {
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-            QDesktopServices::openUrl(url);
+        if (const auto bare = HtmlLinkPolicy::outsideAddress(url)) {
+            QDesktopServices::openUrl(*bare);
         }
     });
     return view;

@@ -8,6 +8,15 @@ bool HtmlLinkPolicy::opensOutside(const QUrl& url) {
            !url.host().isEmpty();
 }
 
+std::optional<QUrl> HtmlLinkPolicy::outsideAddress(const QUrl& url) {
+    if (!opensOutside(url)) {
+        return std::nullopt;
+    }
+    QUrl bare = url;
+    bare.setUserInfo(QString());
+    return bare;
+}
+
 HtmlLinkPolicy::Action HtmlLinkPolicy::actionFor(const QUrl& url) {
     if (opensOutside(url)) {
         return Action::openOutside;

@@ -16,8 +16,8 @@ TextHtmlView::TextHtmlView(QWidget* parent) : QTextBrowser(parent) {
 }
 
 void TextHtmlView::showAddress(const QUrl& address) {
-    if (HtmlLinkPolicy::opensOutside(address) && openOutside) {
-        openOutside(address);
+    if (const auto bare = HtmlLinkPolicy::outsideAddress(address); bare && openOutside) {
+        openOutside(*bare);
     }
 }
 
@@ -42,7 +42,7 @@ void TextHtmlView::activateLink(const QUrl& url) {
     switch (HtmlLinkPolicy::actionFor(url)) {
     case HtmlLinkPolicy::Action::openOutside:
         if (openOutside) {
-            openOutside(url);
+            openOutside(*HtmlLinkPolicy::outsideAddress(url));
         }
         break;
     case HtmlLinkPolicy::Action::scrollToAnchor: scrollToAnchor(url.fragment()); break;

@@ -212,8 +212,8 @@ HtmlViewMaker WebEngineHtmlView::maker() {
 }
 
 void WebEngineHtmlView::showAddress(const QUrl& address) {
-    if (HtmlLinkPolicy::opensOutside(address)) {
-        load(address);
+    if (const auto bare = HtmlLinkPolicy::outsideAddress(address)) {
+        load(*bare);
     }
 }
 
@@ -292,7 +292,7 @@ bool WebEngineHtmlView::acceptNavigation(const QUrl& url, bool linkClicked) {
     switch (HtmlLinkPolicy::actionFor(url)) {
     case HtmlLinkPolicy::Action::openOutside:
         if (openOutside_) {
-            openOutside_(url);
+            openOutside_(*HtmlLinkPolicy::outsideAddress(url));
         }
         return false;
     case HtmlLinkPolicy::Action::scrollToAnchor: return true;

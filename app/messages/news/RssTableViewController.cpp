@@ -3,6 +3,7 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/views/StringUtilities.h"
+#include "controls/web/HtmlLinkPolicy.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/news/RssFeedLoader.h"
 #include "messages/news/RssItem.h"
@@ -467,18 +468,14 @@ std::optional<QUrl> RssTableViewController::linkAddress(const std::string& link)
     }
     const QString scheme = address.scheme().toLower();
     if (scheme == u"http" || scheme == u"https") {
-        return address.host().isEmpty() ? std::nullopt : std::optional<QUrl>(address);
+        return HtmlLinkPolicy::outsideAddress(address);
     }
     // A host and a path without a scheme ("example.com:8080/a" reads as the
     // scheme "example.com"); any other scheme opens nothing.
     if (!scheme.isEmpty() && !scheme.contains(QLatin1Char('.'))) {
         return std::nullopt;
     }
-    const QUrl prefixed(QStringLiteral("http://") + encoded);
-    if (!prefixed.isValid() || prefixed.host().isEmpty()) {
-        return std::nullopt;
-    }
-    return prefixed;
+    return HtmlLinkPolicy::outsideAddress(QUrl(QStringLiteral("http://") + encoded));
 }
 
 void RssTableViewController::openLink(const std::string& link) {

@@ -219,9 +219,10 @@ void BrokerMessageViewController::customButtonAction(int tag) {
     const std::function<void(const QUrl&)> openOutside = services_.openOutside;
     closeBrokerMessage();
     if (group.url) {
-        const QUrl url(QString::fromStdString(*group.url), QUrl::StrictMode);
-        if (HtmlLinkPolicy::opensOutside(url) && openOutside) {
-            openOutside(url);
+        const auto url =
+            HtmlLinkPolicy::outsideAddress(QUrl(QString::fromStdString(*group.url), QUrl::StrictMode));
+        if (url && openOutside) {
+            openOutside(*url);
         }
     }
 }

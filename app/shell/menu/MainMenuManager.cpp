@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/web/HtmlLinkPolicy.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/QueueAffinity.h"
 #include "services/LinkTool.h"
@@ -461,7 +462,7 @@ std::optional<QUrl> MainMenuManager::webAddress(const QString& text) {
         url.host().isEmpty()) {
         return std::nullopt;
     }
-    return url;
+    return HtmlLinkPolicy::outsideAddress(url);
 }
 
 bool MainMenuManager::openWebAddress(const QString& text, const std::function<void(const QUrl&)>& open) {

@@ -290,6 +290,12 @@ void ModifyOrderViewController::confirmAndSend() {
     if (sending_ || dismissed_ || roads_.isOnRoad()) {
         return;
     }
+    // An order that filled or went while the dialog missed the news (hidden
+    // with its window) asks nothing: the dialog says so.
+    if (!orderStillWorking()) {
+        setMessageLine(localized("alert.order.notWorking"));
+        return;
+    }
     setMessageLine(std::nullopt);
     sending_ = true;
     struct Done {
@@ -355,7 +361,11 @@ void ModifyOrderViewController::confirmAndSend() {
         settings->save();
     }
     // The order may have filled or gone while the user read the box.
-    if (dismissed_ || orderGone_) {
+    if (dismissed_) {
+        return;
+    }
+    if (orderGone_) {
+        setMessageLine(localized("alert.order.notWorking"));
         return;
     }
     sendModification();

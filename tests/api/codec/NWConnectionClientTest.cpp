@@ -19,6 +19,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <optional>
 #include <spawn.h>
@@ -173,6 +175,30 @@ TEST(TrustVerdictTest, OnlyProceedAndUnspecifiedPass) {
         const auto v = static_cast<TrustVerdict>(raw);
         EXPECT_EQ(verdictPasses(v), v == TrustVerdict::proceed || v == TrustVerdict::unspecified) << raw;
     }
+}
+
+// The certificates a test process makes leave the temporary folder with it.
+TEST(TestPkiTest, TheFolderGoesWhenTheProcessEnds) {
+    // A process of its own (not a fork of this one, which may hold the folder
+    // already) makes the certificates, names their folder and ends.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto note = [](pid_t parent) {
+        return std::filesystem::temp_directory_path() / ("quantelo-pki-note-" + std::to_string(parent));
+    };
+    std::filesystem::remove(note(::getpid()));
+    EXPECT_EXIT(
+        {
+            std::ofstream(note(::getppid())) << testPki().dir.string();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    std::string made;
+    std::ifstream(note(::getpid())) >> made;
+    std::filesystem::remove(note(::getpid()));
+    ASSERT_NE(made.find("quantelo-pki-"), std::string::npos) << made;
+    EXPECT_FALSE(std::filesystem::exists(made)) << made;
 }
 
 TEST_F(NWConnectionClientTest, PlainEchoArrivesOnTheGivenQueueInOrder) {

@@ -10,6 +10,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
@@ -160,7 +161,13 @@ protected:
         return names;
     }
 
+    // An order the cache holds, as a working orders row shows it.
     Order cachedOrder(std::int64_t id, OrderStatus status, OrderType type = OrderType::limit) const {
+        Order order = uncachedOrder(id, status, type);
+        cache_->ordersDictionary.setValue(std::make_shared<const Order>(order), id);
+        return order;
+    }
+    Order uncachedOrder(std::int64_t id, OrderStatus status, OrderType type = OrderType::limit) const {
         Order order;
         order.setSymbol(symbol_);
         order.account = account_;
@@ -287,6 +294,40 @@ TEST_F(OrderBoxTest, MessagesThatCannotBeResolvedAreDropped) {
     EXPECT_TRUE(eventLog_->lines.empty());
 }
 
+// A report whose price is no number is dropped, as an order first reported
+// with it and as a later report of a cached order, which keeps its price.
+TEST_F(OrderBoxTest, AReportPricedWithNoNumberIsDropped) {
+    OrderBox box = makeBox();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto working = message(9, OrderStatus::new_);
+    runOnTradeQueue([&] { box.applyOrderMessage(working, true); });
+    notices();
+    eventLog_->lines.clear();
+    struct Case {
+        const char* what;
+        std::int64_t id;
+        std::function<void(OrderMessage&)> spoil;
+    };
+    const Case cases[] = {
+        {"a new order's price", 4, [&](OrderMessage& m) { m.price = nan; }},
+        {"a new order's stop price", 5, [&](OrderMessage& m) { m.stopPrice = inf; }},
+        {"a new order's trailing offset", 6, [&](OrderMessage& m) { m.trailingOffset = nan; }},
+        {"a working order's price", 9, [&](OrderMessage& m) { m.price = nan; }},
+    };
+    for (const Case& c : cases) {
+        auto m = message(c.id, OrderStatus::new_);
+        c.spoil(*m);
+        runOnTradeQueue([&] { box.applyOrderMessage(m, true); });
+    }
+    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(eventLog_->lines.empty());
+    ASSERT_EQ(cache_->ordersDictionary.allValues().size(), 1u);
+    const auto kept = cache_->ordersDictionary.valueForKey(9).value_or(nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_DOUBLE_EQ(kept->price().doubleValue(), 99.5);
+}
+
 TEST_F(OrderBoxTest, BufferedOrdersFlushInTwoPassesWithoutSoundOrLog) {
     OrderBox box = makeBox();
     auto closing = message(1, OrderStatus::new_);
@@ -355,13 +396,11 @@ TEST_F(OrderBoxTest, StopLossAsOffsetOrPrice) {
 
 TEST_F(OrderBoxTest, ReplacingAnUncachedOrderIsRefusedInside) {
     OrderBox box = makeBox();
-    box.replaceOrder(cachedOrder(77, OrderStatus::accepted));
+    box.replaceOrder(uncachedOrder(77, OrderStatus::accepted));
     EXPECT_EQ(eventLog_->lines, (Names{"request 1 77"}));
     EXPECT_EQ(notices(), (Names{StoreNotification::orderActionInnerRefuse()}));
     EXPECT_EQ(sentCount(), 0u);
 
-    cache_->ordersDictionary.setValue(std::make_shared<const Order>(cachedOrder(77, OrderStatus::accepted)),
-                                      77);
     box.replaceOrder(cachedOrder(77, OrderStatus::accepted));
     EXPECT_EQ(sentCount(), 1u);
 }
@@ -378,6 +417,26 @@ TEST_F(OrderBoxTest, CancellingAnOrderBeingReplacedIsRefusedAndNothingIsSent) {
 
     EXPECT_EQ(box.cancelOrder(cachedOrder(5, OrderStatus::accepted)), std::nullopt);
     EXPECT_EQ(sentCount(), 1u);
+}
+
+// A row drawn before its order filled: a cancel, a change to market or a
+// cancel in a list of it is refused as no longer working; nothing is sent.
+TEST_F(OrderBoxTest, AnOrderNoLongerCachedIsNeitherCancelledNorChanged) {
+    OrderBox box = makeBox();
+    const Order stale = uncachedOrder(5, OrderStatus::accepted);
+    const std::string notWorking = localized("alert.order.notWorking");
+    std::vector<TradeAnswer> heard;
+    const auto note = [&heard](const TradeAnswer& answer) { heard.push_back(answer); };
+    EXPECT_EQ(box.cancelOrder(stale, note), notWorking);
+    EXPECT_EQ(box.executeAtMarket(stale, note), notWorking);
+    box.cancelOrderList({stale}, {},
+                        [&heard](std::int64_t, const TradeAnswer& answer) { heard.push_back(answer); });
+    ASSERT_EQ(heard.size(), 3u);
+    for (const TradeAnswer& answer : heard) {
+        EXPECT_EQ(answer.kind, TradeAnswer::Kind::refused);
+        EXPECT_EQ(answer.text, notWorking);
+    }
+    EXPECT_EQ(sentCount(), 0u);
 }
 
 TEST_F(OrderBoxTest, ExecuteAtMarketSendsAMarketCopy) {
@@ -560,7 +619,7 @@ TEST_F(OrderBoxTest, EachRequestAnswersItsSenderOnce) {
     // Refused before leaving: an uncached order's replace, a cancel the
     // library's check refuses (the order is being replaced).
     heard.clear();
-    box.replaceOrder(cachedOrder(77, OrderStatus::accepted), note(77));
+    box.replaceOrder(uncachedOrder(77, OrderStatus::accepted), note(77));
     box.cancelOrder(cachedOrder(78, OrderStatus::pendingReplace), note(78));
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].second.kind, TradeAnswer::Kind::refused);

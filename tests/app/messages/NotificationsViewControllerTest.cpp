@@ -370,10 +370,12 @@ TEST_F(NotificationsViewControllerTest, BodyPagesButtonsAndLinks) {
 
     opened.clear();
     for (const char* link : {"https://broker.example/a", "#section", "javascript:alert(1)",
-                             "file:///etc/hosts", "relative/page.html"}) {
+                             "file:///etc/hosts", "relative/page.html", "https://user:pw@broker.example/b"}) {
         panel->webView()->activateLink(QUrl(QString::fromLatin1(link)));
     }
-    EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("https://broker.example/a")}));
+    // The user part of an address is left out.
+    EXPECT_EQ(opened,
+              (std::vector<QUrl>{QUrl("https://broker.example/a"), QUrl("https://broker.example/b")}));
 }
 
 TEST_F(NotificationsViewControllerTest, PanelPicturesLightAndDark) {

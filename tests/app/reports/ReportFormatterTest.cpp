@@ -169,6 +169,8 @@ TEST_F(ReportFormatterTest, CSVFieldsAreQuotedAndFormulasNeutralised) {
         {"-1,250.00", "\"-1,250.00\""},
         {"-", "'-"},
         {"=A1,B1", "\"'=A1,B1\""},
+        {"\t=cmd", "'\t=cmd"},
+        {"\r=cmd", "\"'\r=cmd\""},
         {"", ""},
     };
     for (const auto& [field, expected] : cases) {

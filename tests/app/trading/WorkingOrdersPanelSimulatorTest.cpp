@@ -53,6 +53,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -357,6 +358,60 @@ TEST_F(WorkingOrdersPanelSimulatorTest, OrdersAreModifiedChangedToMarketCancelle
     // The refusal reaches the user where the cancel was asked.
     ASSERT_TRUE(waitFor([&] { return !panel.messageLine()->message().empty(); }));
     EXPECT_EQ(panel.messageLine()->message(), rejectTexts_.back());
+}
+
+// An order that filled is no longer working. The modify dialog that missed
+// the fill (hidden with its window meanwhile) asks nothing when Modify is
+// pressed: it says so and sends nothing; a cancel from the order's stale row
+// says so too and sends nothing.
+TEST_F(WorkingOrdersPanelSimulatorTest, AFilledOrderIsNeitherModifiedNorCancelled) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "working-orders-test"));
+    test::session().setIsTradingUnlocked(true);
+    WorkingOrdersTableViewController& panel = openPanels();
+    panel.refreshTradingPermission();
+    settings_->confirmModifications = true;
+    placeFromOrderEntry(MarketOperationType::sell, "1.5000");
+    ASSERT_TRUE(waitFor([&] { return rowAt(1.5) != nullptr; }));
+    const std::int64_t placed = rowAt(1.5)->orderID;
+    const Order stale = *rowAt(1.5);
+
+    // The dialog as the panel opens it, its boxes answered OK here.
+    std::vector<std::string> boxes;
+    auto services = ModifyOrderViewController::servicesOf(context_);
+    services.runAlert = [&boxes](Alert& alert) {
+        boxes.push_back(alert.message ? alert.message->toStdString() : std::string());
+        return true;
+    };
+    auto dialog = ModifyOrderViewController::makeForOrder(
+        context_, std::make_shared<const Order>(stale), PropertyType::price,
+        OrderEntryViewController::environmentOf(context_), std::move(services));
+    ASSERT_NE(dialog, nullptr);
+    dialog->resize(320, 420);
+    dialog->show();
+    dialog->hide();
+
+    // Changed to market from the panel: it fills and leaves the table.
+    select(placed);
+    panel.changeToMarketBtnAction();
+    ASSERT_TRUE(waitFor([&] { return row(placed) == nullptr && newPositionShown(); }));
+    const std::size_t replaces = count(MessageID::replaceOrder);
+    const std::size_t cancels = count(MessageID::cancelOrder);
+
+    const std::string notWorking = localized("alert.order.notWorking");
+    dialog->show();
+    dialog->builder()->price = Decimal::fromString("1.5200");
+    dialog->tradeButton->click();
+    EXPECT_TRUE(boxes.empty()) << "asked to confirm: " << boxes.front();
+    EXPECT_EQ(dialog->messageLineText(), notWorking);
+    EXPECT_FALSE(dialog->isDismissed());
+
+    // The cancel of its stale row: said on the panel's line, nothing sent.
+    panel.cancelOrderWithConfirmation(stale);
+    ASSERT_TRUE(waitFor([&] { return !panel.messageLine()->message().empty(); }));
+    EXPECT_EQ(panel.messageLine()->message(), notWorking);
+    SimulatorFixture::waitFor([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(count(MessageID::replaceOrder), replaces);
+    EXPECT_EQ(count(MessageID::cancelOrder), cancels);
 }
 
 } // namespace

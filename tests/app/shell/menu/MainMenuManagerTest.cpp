@@ -437,6 +437,9 @@ TEST(MainMenuManagerTest, OnlyWebAddressesOpen) {
         {"https://broker.example/help", "https://broker.example/help"},
         {"HTTP://broker.example", "http://broker.example"},
         {"  https://broker.example  ", "https://broker.example"},
+        // A user name and password in the address would log on elsewhere: left out.
+        {"https://user:pw@broker.example/", "https://broker.example/"},
+        {"user@broker.example/x", "http://broker.example/x"},
         {"javascript:alert(1)", nullptr},
         {"file:///etc/passwd", nullptr},
         {"ftp://broker.example/x", nullptr},

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,9 @@ protected:
             seen.message = alert.message ? alert.message->toStdString() : std::string();
             seen.checkBox = alert.checkBox && !alert.checkBox->isHidden();
             alerts.push_back(seen);
+            if (whileAsked) {
+                whileAsked();
+            }
             return answerOK;
         };
         auto dialog =
@@ -109,6 +113,8 @@ protected:
     PanelContext context;
     std::optional<std::string> refusal;
     bool answerOK = true;
+    // Runs while a box asks, as the user reads it.
+    std::function<void()> whileAsked;
     std::vector<Order> sent;
     std::vector<TradeAnswerHandler> answers;
     std::vector<Seen> alerts;
@@ -251,9 +257,17 @@ TEST_F(ModifyOrderViewControllerTest, ADoubleClickSendsOneReplaceAndARefusalIsSh
     asked->builder()->price = Decimal::fromDouble(48.5);
     auto filled = std::make_shared<Order>(*working);
     filled->status = OrderStatus::filled;
-    world.cache->ordersDictionary.setValue(filled, 555);
+    whileAsked = [&] { world.cache->ordersDictionary.setValue(filled, 555); };
     asked->tradeButton->click();
+    whileAsked = nullptr;
     ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(asked->messageLineText(), localized("alert.order.notWorking"));
+
+    // Filled before the press: nothing is asked.
+    alerts.clear();
+    asked->tradeButton->click();
+    EXPECT_TRUE(alerts.empty());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(asked->messageLineText(), localized("alert.order.notWorking"));
 }
