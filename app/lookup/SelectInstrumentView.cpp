@@ -11,6 +11,7 @@
 #include "instruments/SymbolInfo.h"
 #include "lookup/highlight/HighlightedLabel.h"
 #include "lookup/highlight/SearchTextHighlight.h"
+#include "lookup/suggest/InstrumentSearchIndex.h"
 #include "lookup/suggest/InstrumentTypeSign.h"
 #include "lookup/suggest/SerieObject.h"
 #include "lookup/suggest/SymbolIntellisenseTableCellView.h"
@@ -510,17 +511,9 @@ void SelectInstrumentView::search(const QString& text) {
     std::vector<IntellisenseObjectPtr> result;
     symbolMap_.clear();
     if (const auto symbols = data->symbolsDictionary.get()) {
-        // Matched under the dictionary's read lock, copying only the matches;
-        // their rows are made after it.
-        const auto matched = symbols->read([&upper](const auto& all) {
-            std::vector<std::shared_ptr<const SymbolInfo>> found;
-            for (const auto& [id, symbol] : all) {
-                if (symbol && symbolMatchesSearch(*symbol, upper)) {
-                    found.push_back(symbol);
-                }
-            }
-            return found;
-        });
+        // Matched over the symbols' upper-cased texts, made once for the
+        // dictionary's contents; only the matches get rows.
+        const auto matched = InstrumentSearchIndex::of(symbols)->matches(upper);
         for (const auto& symbol : matched) {
             auto rows = suggestions_.suggestionItems(symbol);
             result.insert(result.end(), std::make_move_iterator(rows.begin()),

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,6 +190,28 @@ TEST_F(InstrumentSearchTest, LocalSearchMatchesNamesAndDescriptionsAndGroupsOpti
     click("ES 1226 C3900");
     EXPECT_EQ(view->textEdit->text(), "ES 1226 C3900");
     EXPECT_FALSE(view->intellisencePanel->isVisible());
+}
+
+// The search keeps the symbols' upper-cased texts between keystrokes: every
+// change of the cache's symbols is seen by the next search.
+TEST_F(InstrumentSearchTest, EachSearchSeesTheCacheAsItStands) {
+    plain("ESZ4");
+    const auto leaving = plain("ESM5");
+    type("es");
+    auto rows = shown();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"ESM5", "ESZ4"}));
+
+    plain("NQZ4", "Nasdaq futures"); // added: its description holds the text
+    cache->symbolsDictionary.get()->removeValue(leaving->symbolID());
+    const auto renamed = plain("YMZ4");
+    cache->symbolsDictionary.get()->setValue(
+        treeSymbol(renamed->instrument(), renamed->symbolID(), "ESU5", [](SymbolInfo::Fields&) {}),
+        renamed->symbolID()); // replaced under its id with a name that holds it
+    type("es");
+    rows = shown();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"ESU5", "ESZ4", "NQZ4"}));
 }
 
 TEST_F(InstrumentSearchTest, NothingFoundNobodyLoggedInAndTheWidthCap) {
