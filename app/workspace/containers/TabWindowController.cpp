@@ -61,8 +61,17 @@ void takeOutOfLayout(QWidget* widget) {
 
 } // namespace
 
+// An owned window is a tool window of its owner: the window system keeps it
+// above that window (a plain window of a parent is not marked as its
+// owner's) and minimises it with it; it keeps its minimise and maximise
+// buttons.
+constexpr Qt::WindowFlags kOwnedWindowFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                              Qt::WindowCloseButtonHint;
+
 TabWindowController::TabWindowController(OpenPanels* openPanels, QWidget* parent)
-    : QWidget(parent, Qt::Window), openPanels_(openPanels), titleStrip_(new ColoredView(this)) {
+    : QWidget(parent, parent != nullptr ? kOwnedWindowFlags : Qt::WindowFlags(Qt::Window)),
+      openPanels_(openPanels), titleStrip_(new ColoredView(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

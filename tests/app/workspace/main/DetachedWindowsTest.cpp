@@ -175,6 +175,9 @@ TEST_F(DetachedWindowsTest, TheMainWindowOwnsItsPanelWindowsOpenedOrRestored) {
         EXPECT_EQ(detached.parentWidget(), &window) << i;
         ASSERT_NE(detached.windowHandle(), nullptr) << i;
         EXPECT_EQ(detached.windowHandle()->transientParent(), window.windowHandle()) << i;
+        // The window system marks only such windows as their owner's.
+        EXPECT_EQ(detached.windowType(), Qt::Tool) << i;
+        EXPECT_TRUE(detached.windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << i;
         EXPECT_FALSE(detached.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << i;
         EXPECT_TRUE(detached.isVisible()) << i;
     }
