@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -233,12 +234,48 @@ void TabWindowController::present(const QRectF& frame) {
     }
     setWindowTitle(panel != nullptr ? panel->name() : QString());
     setWindowFrame(frame);
-    show();
-    raise();
+    showOverOwner();
     showWindow();
     if (openPanels_ != nullptr) {
         openPanels_->appendWindow(this);
     }
+}
+
+void TabWindowController::showOverOwner() {
+    QWidget* owner = parentWidget();
+    QWindow* ownerWindow = owner != nullptr ? owner->windowHandle() : nullptr;
+    if (owner == nullptr || (owner->isVisible() && ownerWindow != nullptr && ownerWindow->isExposed())) {
+        show();
+        raise();
+        return;
+    }
+    // The window system keeps an owned window over its owner only when the
+    // owner was on screen as the owned one came (windows restored at a
+    // logon come before the main window shows): this one waits for it.
+    waitingForOwner_ = true;
+    owner->installEventFilter(this);
+    if (ownerWindow != nullptr) {
+        ownerWindow->installEventFilter(this);
+    }
+}
+
+bool TabWindowController::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* owner = parentWidget();
+    if (waitingForOwner_ && owner != nullptr) {
+        QWindow* ownerWindow = owner->windowHandle();
+        if (watched == owner && event->type() == QEvent::Show && ownerWindow != nullptr) {
+            ownerWindow->installEventFilter(this);
+        } else if (watched == ownerWindow && event->type() == QEvent::Expose && ownerWindow->isExposed()) {
+            waitingForOwner_ = false;
+            owner->removeEventFilter(this);
+            ownerWindow->removeEventFilter(this);
+            if (!closed_) {
+                show();
+                raise();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TabWindowController::showWindow() {
