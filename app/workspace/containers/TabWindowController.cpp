@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -61,8 +62,17 @@ void takeOutOfLayout(QWidget* widget) {
 
 } // namespace
 
+// An owned window is a tool window of its owner: the window system keeps it
+// above that window (a plain window of a parent is not marked as its
+// owner's) and minimises it with it; it keeps its minimise and maximise
+// buttons.
+constexpr Qt::WindowFlags kOwnedWindowFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                              Qt::WindowCloseButtonHint;
+
 TabWindowController::TabWindowController(OpenPanels* openPanels, QWidget* parent)
-    : QWidget(parent, Qt::Window), openPanels_(openPanels), titleStrip_(new ColoredView(this)) {
+    : QWidget(parent, parent != nullptr ? kOwnedWindowFlags : Qt::WindowFlags(Qt::Window)),
+      openPanels_(openPanels), titleStrip_(new ColoredView(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -224,12 +234,48 @@ void TabWindowController::present(const QRectF& frame) {
     }
     setWindowTitle(panel != nullptr ? panel->name() : QString());
     setWindowFrame(frame);
-    show();
-    raise();
+    showOverOwner();
     showWindow();
     if (openPanels_ != nullptr) {
         openPanels_->appendWindow(this);
     }
+}
+
+void TabWindowController::showOverOwner() {
+    QWidget* owner = parentWidget();
+    QWindow* ownerWindow = owner != nullptr ? owner->windowHandle() : nullptr;
+    if (owner == nullptr || (owner->isVisible() && ownerWindow != nullptr && ownerWindow->isExposed())) {
+        show();
+        raise();
+        return;
+    }
+    // The window system keeps an owned window over its owner only when the
+    // owner was on screen as the owned one came (windows restored at a
+    // logon come before the main window shows): this one waits for it.
+    waitingForOwner_ = true;
+    owner->installEventFilter(this);
+    if (ownerWindow != nullptr) {
+        ownerWindow->installEventFilter(this);
+    }
+}
+
+bool TabWindowController::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* owner = parentWidget();
+    if (waitingForOwner_ && owner != nullptr) {
+        QWindow* ownerWindow = owner->windowHandle();
+        if (watched == owner && event->type() == QEvent::Show && ownerWindow != nullptr) {
+            ownerWindow->installEventFilter(this);
+        } else if (watched == ownerWindow && event->type() == QEvent::Expose && ownerWindow->isExposed()) {
+            waitingForOwner_ = false;
+            owner->removeEventFilter(this);
+            ownerWindow->removeEventFilter(this);
+            if (!closed_) {
+                show();
+                raise();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TabWindowController::showWindow() {

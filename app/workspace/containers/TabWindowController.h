@@ -69,7 +69,8 @@ public:
 
     // Shows the window for its content at the frame (the window's geometry,
     // title strip included), enters it in the open-panel lists and sets up
-    // its title strip.
+    // its title strip. An owned window whose owner is not on screen yet
+    // shows once the owner is.
     void present(const QRectF& frame);
     // The root window's name for present().
     void showWithFrame(const QRectF& frame) { present(frame); }
@@ -103,6 +104,7 @@ public:
     bool rightMouseUp(const QPoint& position, const QPoint& globalPosition);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -111,6 +113,9 @@ protected:
 private:
     void windowDidLoad();
     void forgetWindow();
+    // Shows the window over its owner at once, or once the owner is on
+    // screen.
+    void showOverOwner();
 
     OpenPanels* openPanels_;
     QPointer<QWidget> content_;
@@ -121,6 +126,7 @@ private:
     int windowLevel_ = normalLevel;
     bool loaded_ = false;
     bool closed_ = false;
+    bool waitingForOwner_ = false;
     std::vector<ObserverRegistration> observers_;
 };
 

@@ -157,12 +157,30 @@ TEST_F(DetachedWindowsTest, TheMainWindowOwnsItsPanelWindowsOpenedOrRestored) {
     auto restored = fixture.panelRecord("ReportViewController");
     restored->contentFrame = QRectF(150, 150, 400, 300);
     fixture.writeWorkspace(nullptr, {restored});
+    // A window shown before its owner is on screen is not kept over it by
+    // the window system: each panel window comes once the main window is.
+    struct ShownOverOwner : QObject {
+        QMainWindow* owner = nullptr;
+        std::vector<bool> ownerOnScreen;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && dynamic_cast<TabWindowController*>(watched) != nullptr) {
+                ownerOnScreen.push_back(owner->windowHandle() != nullptr &&
+                                        owner->windowHandle()->isExposed());
+            }
+            return false;
+        }
+    } shown;
+    shown.owner = &window;
+    QApplication::instance()->installEventFilter(&shown);
     openRoot();
     post(new test::WatchListTableViewController(nlohmann::json{{"panel", "w"}}), QPointF(300, 300));
     post(new test::ChartPanelViewController(nlohmann::json{{"panel", "c"}}), QPointF(500, 400));
     post(new test::ChartPanelViewController(nlohmann::json{{"panel", "c2"}}), QPointF(700, 500));
     const std::vector<QPointer<TabWindowController>> windows = root->openPanels.opendTabWindowsList;
     ASSERT_EQ(windows.size(), 4u);
+    QApplication::processEvents();
+    QApplication::instance()->removeEventFilter(&shown);
+    EXPECT_EQ(shown.ownerOnScreen, (std::vector<bool>{true, true, true, true}));
 
     // The user clicks the main window: it comes to the front.
     window.raise();
@@ -175,6 +193,9 @@ TEST_F(DetachedWindowsTest, TheMainWindowOwnsItsPanelWindowsOpenedOrRestored) {
         EXPECT_EQ(detached.parentWidget(), &window) << i;
         ASSERT_NE(detached.windowHandle(), nullptr) << i;
         EXPECT_EQ(detached.windowHandle()->transientParent(), window.windowHandle()) << i;
+        // The window system marks only such windows as their owner's.
+        EXPECT_EQ(detached.windowType(), Qt::Tool) << i;
+        EXPECT_TRUE(detached.windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << i;
         EXPECT_FALSE(detached.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << i;
         EXPECT_TRUE(detached.isVisible()) << i;
     }
