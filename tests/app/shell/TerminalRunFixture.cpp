@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -147,6 +148,8 @@ int TerminalRunFixture::runTerminal(std::vector<Step> steps) {
         }
     });
     driver.start();
+    // A quit a former run of this process left posted would end this one.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
     // The run sends standard error to its log file; the test's comes back after.
     const int keptError = ::dup(STDERR_FILENO);
     const int code = runApplication(sandbox_.defaults());
