@@ -46,6 +46,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <cstdio>
@@ -74,6 +75,23 @@ public:
 
 private:
     std::function<void()> painted_;
+};
+
+// Runs `quitting` when the application object receives its quit, before the
+// quit closes the windows.
+class QuitWatch final : public QObject {
+public:
+    explicit QuitWatch(std::function<void()> quitting) : quitting_(std::move(quitting)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && quitting_) {
+            quitting_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> quitting_;
 };
 
 } // namespace
@@ -187,6 +205,23 @@ void AppDelegate::launch() {
                                       changeColorTheme();
                                       announceColorThemeChange();
                                   });
+    if (!quitWatch_ && QCoreApplication::instance() != nullptr) {
+        // The quit closes every window; the workspace is saved before that.
+        quitWatch_ = std::make_unique<QuitWatch>([this] {
+            if (rootWindowController_) {
+                rootWindowController_->saveState();
+            }
+        });
+        QCoreApplication::instance()->installEventFilter(quitWatch_.get());
+#ifndef QT_NO_SESSIONMANAGER
+        // The desktop session ends (its log-out): the workspace is kept now,
+        // as the session may end the process without a quit.
+        if (qGuiApp != nullptr) {
+            QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, quitWatch_.get(),
+                             [this](QSessionManager&) { saveWorkspace(); });
+        }
+#endif
+    }
     if (!loginWC_) {
         showLoginWindow();
     }
@@ -283,6 +318,20 @@ void AppDelegate::saveApplicationState() {
     }
 }
 
+void AppDelegate::quit() {
+    if (mainWindow_) {
+        mainWindow_->close();
+    } else {
+        QApplication::quit();
+    }
+}
+
+void AppDelegate::saveWorkspace() {
+    if (rootWindowController_) {
+        rootWindowController_->saveWorkspace();
+    }
+}
+
 void AppDelegate::changeColorTheme() {
     const ColorTheme theme = root_ ? root_->settings().defaultColorTheme() : currentColorTheme();
     std::printf("defaultColorTheme: %d\n", rawValue(theme));
@@ -306,6 +355,8 @@ void AppDelegate::logoutByUser() {
     if (loginWC_ && loginWC_->isVisible()) {
         return;
     }
+    // The login window may be the last the user sees of this run.
+    saveWorkspace();
     if (session_.server() && session_.sessionStatus() != SessionStatus::empty) {
         session_.disconnectWithReason(kLogoutByUserReason, false, LogoutType::disconnect);
     }
@@ -421,6 +472,9 @@ void AppDelegate::followConnectionLoss() {
             if (loginWC_ && loginWC_->isVisible()) {
                 return;
             }
+            // The session ended under the main window: its layout is kept
+            // before the login comes over it.
+            saveWorkspace();
             showLoginWindow();
             // The user's own logout: the login window, with nothing lost to tell.
             const bool byUser = lastStopReason_ && *lastStopReason_ == kLogoutByUserReason;

@@ -84,6 +84,13 @@ public:
     // Saves what the next launch needs and sets the first-launch flags. Runs
     // when the application is about to quit.
     void saveApplicationState();
+    // The terminal's Quit (the menu's, a stop signal's): closes the main
+    // window, which saves the workspace and quits; without one, quits.
+    void quit();
+    // Writes the workspace with every window left open (nothing without a
+    // main window): before a logout, when the session ends under the main
+    // window, when the desktop session asks the terminal to keep its data.
+    void saveWorkspace();
 
     // Applies the settings' colour theme to the palette again.
     void changeColorTheme();
@@ -164,6 +171,9 @@ private:
     // The secret store of the user's connection keys, installed by launch
     // when none is.
     std::unique_ptr<KeychainConnectionKeys> connectionKeys_;
+    // Saves the workspace before the application's quit closes the windows
+    // (a quit that does not pass the main window's close); made by launch.
+    std::unique_ptr<QObject> quitWatch_;
 };
 
 } // namespace quantelo

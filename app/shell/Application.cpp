@@ -16,6 +16,7 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
+#include "platform/StopSignalWatch.h"
 #include "platform/SystemNotifications.h"
 #include "platform/UserDefaults.h"
 #include "platform/XdgPaths.h"
@@ -245,13 +246,7 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         hooks.showAbout = [owner] { owner->showAboutWindow(); };
         hooks.logoutByUser = [owner] { owner->logoutByUser(); };
         hooks.confirmations = root->panelContext().confirmations;
-        hooks.quit = [owner] {
-            if (MainWindow* window = owner->mainWindow()) {
-                window->close();
-            } else {
-                QApplication::quit();
-            }
-        };
+        hooks.quit = [owner] { owner->quit(); };
         hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
         hooks.dataFolder = [] { return QString::fromStdString(xdg::applicationSupportFolder()); };
         hooks.companyUrl = [] { return BrandingSettings::shared().companyURL(); };
@@ -391,8 +386,12 @@ int runApplication(UserDefaults& defaults, ApplicationParts parts) {
     if (logonCheck) {
         check = std::make_unique<LogonCheck>(dynamic_cast<LoginWindowController*>(delegate.loginWC()));
     }
+    // A kill, Ctrl+C or the end of the desktop session leaves as the Quit does.
+    const StopSignalWatch stopSignals([&delegate](int) { delegate.quit(); });
     const int code = QApplication::exec();
     delegate.saveApplicationState();
+    // The windows closed on the way out go while what their panels read lives.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The main thread waits for the file's queue, never the other way round.
     eventLogFile->waitForWrites();
     sounds.save(properties);

@@ -1722,6 +1722,9 @@ void ChartPanelViewController::setQtyToOpenedPositions() {
 // ---- Registration
 
 bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
+    // A panel file's drawings are read before the first chart is made: their
+    // classes are there from now on.
+    Chart::registerToolLibrary();
     if (!services.aggregations) {
         // One shared list per registry, read at the first panel.
         auto manager = std::make_shared<std::unique_ptr<ChartAggregationsManager>>();

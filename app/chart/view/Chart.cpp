@@ -175,6 +175,13 @@ private:
 
 } // namespace
 
+void Chart::registerToolLibrary() {
+    registerLineTools();
+    registerPositionTools();
+    registerShapeTools();
+    registerFibonacciTools();
+}
+
 std::int64_t Chart::randomChartId() {
     static std::mt19937_64 generator{std::random_device{}()};
     return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
@@ -233,10 +240,7 @@ void Chart::setUp() {
     }
     chartActionProcessor = std::make_unique<ChartActionProcessor>(this);
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
-    registerLineTools();
-    registerPositionTools();
-    registerShapeTools();
-    registerFibonacciTools();
+    registerToolLibrary();
     {
         NewToolClickStrategy::ChartLink link;
         link.alive = [self] { return !self.isNull(); };

@@ -152,6 +152,12 @@ public:
     std::int64_t chartId = 0;
     // A new chart id, 0 to 999,999 at random. Main thread.
     static std::int64_t randomChartId();
+    // Puts the drawing tool library (lines, shapes, Fibonacci and Gann tools,
+    // positions) into the tool factory, the views and the stored-record
+    // classes. Idempotent; main thread. Before any drawing record is read:
+    // a record whose class is not there yet is kept aside as unknown and
+    // never drawn. Every chart calls it at set-up.
+    static void registerToolLibrary();
     bool mouseTradingButtonPressed = false;
     ChartAggregationType aggregationType = ChartAggregationType::tick;
     bool isToolDragged = false;

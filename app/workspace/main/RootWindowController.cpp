@@ -158,7 +158,10 @@ bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {
         followMainWindowState();
     }
     if (watched == window_ && event->type() == QEvent::Close) {
-        // Closing the main window quits, after the quit routine.
+        // Closing the main window quits. The workspace is saved first, while
+        // every panel window is still open: the quit closes them all, and a
+        // closed window leaves the list that is saved.
+        saveState();
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
     }
     return QObject::eventFilter(watched, event);
@@ -317,37 +320,45 @@ void RootWindowController::restoreDetachedWindows() {
     }
 }
 
+bool RootWindowController::saveWorkspace() {
+    if (saved_ || !window_) {
+        return false;
+    }
+    const std::shared_ptr<WorkspaceManager> manager = rootView_ ? rootView_->workspaces() : nullptr;
+    // A window shown before any logon restored nothing: the stored layout stays.
+    if (!manager || !rootView_ || !rootView_->restoredForAccount) {
+        return false;
+    }
+    const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
+    return manager->save([this, &manager, &saving](Workspace& current, const std::string& folder) {
+        bool stored = true;
+        if (rootView_) {
+            stored = rootView_->saveMainWindowState(current, *manager, folder);
+        }
+        current.opendWindows.clear();
+        for (const QPointer<TabWindowController>& detached : saving) {
+            BaseViewController* panel = detached ? detached->contentPanel() : nullptr;
+            if (panel == nullptr) {
+                continue;
+            }
+            auto entry = std::make_shared<WindowObject>();
+            entry->contentFrame = detached->windowFrame();
+            entry->windowIsOnTop = detached->windowIsOnTop();
+            stored = saveController(*entry, *panel, *manager, folder) && stored;
+            current.opendWindows.push_back(entry);
+        }
+        return stored;
+    });
+}
+
 bool RootWindowController::saveState() {
     if (saved_ || !window_) {
         return false;
     }
-    saved_ = true;
-    const std::shared_ptr<WorkspaceManager> manager = rootView_ ? rootView_->workspaces() : nullptr;
     // The list as it is now: closing a window takes it out.
     const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
-    bool written = false;
-    // A window shown before any logon restored nothing: the stored layout stays.
-    if (manager && rootView_ && rootView_->restoredForAccount) {
-        written = manager->save([this, &manager, &saving](Workspace& current, const std::string& folder) {
-            bool stored = true;
-            if (rootView_) {
-                stored = rootView_->saveMainWindowState(current, *manager, folder);
-            }
-            current.opendWindows.clear();
-            for (const QPointer<TabWindowController>& detached : saving) {
-                BaseViewController* panel = detached ? detached->contentPanel() : nullptr;
-                if (panel == nullptr) {
-                    continue;
-                }
-                auto entry = std::make_shared<WindowObject>();
-                entry->contentFrame = detached->windowFrame();
-                entry->windowIsOnTop = detached->windowIsOnTop();
-                stored = saveController(*entry, *panel, *manager, folder) && stored;
-                current.opendWindows.push_back(entry);
-            }
-            return stored;
-        });
-    }
+    const bool written = saveWorkspace();
+    saved_ = true;
     // The windows close once their panels are stored; a window without a
     // panel stays open.
     for (const QPointer<TabWindowController>& detached : saving) {

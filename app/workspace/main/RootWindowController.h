@@ -5,8 +5,9 @@
 // windows, opens a panel in a window of its own on "shouldOpenTabInWindow"
 // (after the rules' limits), keeps the list of detached windows, and at quit
 // saves the main window's panes, the detached windows and the workspace list
-// through the workspace's one save. Closing the main window quits the
-// terminal. Main thread only.
+// through the workspace's one save. Closing the main window saves all that,
+// while the detached windows are still open, and quits the terminal. Main
+// thread only.
 
 #include "platform/NotificationCenter.h"
 #include "workspace/containers/OpenPanels.h"
@@ -102,8 +103,13 @@ public:
     // window, after the limit check.
     virtual void openPanelWindow(const Notification& notification);
     // Saves the main window, the detached windows and the workspace list,
-    // then closes every window. Answers whether the workspace was written.
+    // then closes every window, once. Answers whether the workspace was
+    // written. Closing the main window runs it before the quit.
     virtual bool saveState();
+    // Writes the workspace as saveState does, every window left open (a
+    // logout, the desktop session's end); nothing once saveState has run.
+    // Answers whether it was written.
+    bool saveWorkspace();
     // Re-creates the current workspace's detached windows.
     virtual void restoreDetachedWindows();
 

@@ -1,0 +1,165 @@
+// End to end over the demo platform, as the executable runs the terminal:
+// six floating panels opened from the Terminal, Tools, Account and Window
+// menus are in the workspace file after each way out (the main window's
+// close button, the menu's Quit, the application's quit, SIGTERM), and the
+// next start shows them all again in their places.
+
+#include "TerminalRunFixture.h"
+
+#include "shell/MainWindow.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabWindowController.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QRectF>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace quantelo::quit_sim {
+namespace {
+
+using terminal_run::choosable;
+using terminal_run::mainWindow;
+using terminal_run::menuItem;
+using terminal_run::menuItemTitled;
+using terminal_run::shownWindows;
+using terminal_run::Step;
+
+// The panels opened: three from the Terminal menu and one each from Tools,
+// Account and Window; their menu title keys and kinds.
+struct MenuPanel {
+    const char* titleKey;
+    const char* kind;
+};
+constexpr MenuPanel kMenuPanels[] = {
+    {"panel.watchlist", "WatchListTableViewController"},
+    {"panel.level2", "MarketDepthTableViewController"},
+    {"panel.positions", "PositionsTableViewController"},
+    {"panel.highLowList.name", "HighLowListViewController"},
+    {"panel.accountDetails", "AccountDetailsTableViewController"},
+    {"panel.symbolInfo", "SymbolInfoViewController"},
+};
+
+std::vector<std::string> menuPanelKinds() {
+    std::vector<std::string> kinds;
+    for (const MenuPanel& panel : kMenuPanels) {
+        kinds.push_back(panel.kind);
+    }
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
+// The workspace file's floating windows as the next start reads them:
+// kind and frame, by kind.
+std::vector<std::pair<std::string, QRectF>> storedFloatingWindows() {
+    WorkspaceManager manager;
+    std::vector<std::pair<std::string, QRectF>> windows;
+    if (const WorkspacePtr stored = manager.restore()) {
+        for (const WindowObjectPtr& entry : stored->opendWindows) {
+            windows.emplace_back(entry ? entry->contentClassName : std::string(),
+                                 entry ? entry->contentFrame : QRectF());
+        }
+    }
+    std::sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return windows;
+}
+
+std::vector<std::string> kindsOf(const std::vector<std::pair<std::string, QRectF>>& windows) {
+    std::vector<std::string> kinds;
+    for (const auto& [kind, frame] : windows) {
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+// The shown floating windows as kind and frame, by kind.
+std::vector<std::pair<std::string, QRectF>> shownFloatingWindows() {
+    std::vector<std::pair<std::string, QRectF>> windows;
+    for (TabWindowController* window : shownWindows<TabWindowController>()) {
+        if (BaseViewController* panel = window->contentPanel()) {
+            windows.emplace_back(panelClassName(*panel), window->windowFrame());
+        }
+    }
+    std::sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return windows;
+}
+
+using QuitSimulatorTest = terminal_run::TerminalRunFixture;
+
+TEST_F(QuitSimulatorTest, EveryWayOutKeepsTheFloatingPanelsForTheNextStart) {
+    struct WayOut {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const WayOut ways[] = {
+        {"the main window's close button",
+         [] {
+             // As the window system asks it to close.
+             QCloseEvent event;
+             QCoreApplication::sendEvent(mainWindow()->windowHandle(), &event);
+         }},
+        {"Quit in the application menu",
+         [] {
+             menuItem([](const QAction& item) { return item.menuRole() == QAction::QuitRole; })->trigger();
+         }},
+        {"the application's quit", [] { QApplication::quit(); }},
+        {"SIGTERM",
+         [] {
+             struct sigaction current {};
+             ::sigaction(SIGTERM, nullptr, &current);
+             if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
+                 ADD_FAILURE() << "SIGTERM would end the terminal without its quit";
+                 QApplication::quit();
+                 return;
+             }
+             ::kill(::getpid(), SIGTERM);
+         }},
+    };
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::filesystem::remove_all(sandbox_.data() / "Workspace");
+        std::vector<Step> steps = logOn();
+        for (const MenuPanel& panel : kMenuPanels) {
+            steps.push_back({std::string("the menu item of ") + panel.kind,
+                             [&panel] { return choosable(menuItemTitled(panel.titleKey)); },
+                             [&panel] { menuItemTitled(panel.titleKey)->trigger(); }});
+        }
+        steps.push_back({"every panel in its window",
+                         [] { return kindsOf(shownFloatingWindows()) == menuPanelKinds(); }, way.leave});
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+        const std::vector<std::pair<std::string, QRectF>> stored = storedFloatingWindows();
+        EXPECT_EQ(kindsOf(stored), menuPanelKinds()) << "the workspace file's floating windows";
+
+        // The next start shows them all again, where they were.
+        std::vector<Step> again = logOn();
+        std::vector<std::pair<std::string, QRectF>> restored;
+        again.push_back({"the restored floating panels",
+                         [] { return kindsOf(shownFloatingWindows()) == menuPanelKinds(); },
+                         [&restored] {
+                             restored = shownFloatingWindows();
+                             mainWindow()->close();
+                         }});
+        EXPECT_EQ(runTerminal(std::move(again)), 0);
+        EXPECT_EQ(restored, stored);
+        EXPECT_EQ(kindsOf(storedFloatingWindows()), menuPanelKinds()) << "kept again by the second quit";
+    }
+}
+
+} // namespace
+} // namespace quantelo::quit_sim

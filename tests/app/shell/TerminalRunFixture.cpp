@@ -1,0 +1,177 @@
+#include "TerminalRunFixture.h"
+
+#include "codec/transport/AsyncSocketSettings.h"
+#include "controls/inputs/FocusTextField.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "login/FocusSecureTextField.h"
+#include "login/LoginViewController.h"
+#include "login/LoginWindowController.h"
+#include "platform/BundleResources.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "theme/branding/KXBrandingSettings.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <utility>
+
+namespace quantelo::terminal_run {
+
+ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* earlier = std::getenv(name)) {
+        earlier_ = earlier;
+    }
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable() {
+    if (earlier_) {
+        setenv(name_, earlier_->c_str(), 1);
+    } else {
+        unsetenv(name_);
+    }
+}
+
+MainWindow* mainWindow() {
+    const std::vector<MainWindow*> shown = shownWindows<MainWindow>();
+    return shown.empty() ? nullptr : shown.front();
+}
+
+LoginViewController* loginForm() {
+    const std::vector<LoginWindowController*> shown = shownWindows<LoginWindowController>();
+    return shown.empty() ? nullptr : shown.front()->contentViewController();
+}
+
+QAction* menuItem(const std::function<bool(const QAction&)>& matches) {
+    MainWindow* window = mainWindow();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (QAction* title : window->menuBar()->actions()) {
+        QMenu* menu = title->menu();
+        if (menu == nullptr) {
+            continue;
+        }
+        for (QAction* item : menu->actions()) {
+            if (matches(*item)) {
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QAction* menuItemTitled(const char* key) {
+    const QString title = QString::fromStdString(localized(key));
+    return menuItem([&title](const QAction& item) {
+        return QString(item.text()).replace(QStringLiteral("&&"), QStringLiteral("&")) == title;
+    });
+}
+
+bool choosable(const QAction* item) {
+    if (item == nullptr || !item->isVisible() || !item->isEnabled()) {
+        return false;
+    }
+    const auto* menu = qobject_cast<const QMenu*>(item->parent());
+    return menu == nullptr || menu->menuAction()->isEnabled();
+}
+
+void TerminalRunFixture::SetUp() {
+    test::shellApplication();
+    previousRoot_ = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    SimulatorFixture::SetUp();
+    AsyncSocketSettings::reset();
+    savedConnections_ = KXBrandingSettings::shared().serverSettings;
+    // The run's logs and history files stay in the sandbox.
+    for (const char* folder : {"Documents", "cache", "config"}) {
+        std::filesystem::create_directories(sandbox_.root() / folder);
+    }
+    documents_.emplace("XDG_DOCUMENTS_DIR", (sandbox_.root() / "Documents").string());
+    cache_.emplace("XDG_CACHE_HOME", (sandbox_.root() / "cache").string());
+    config_.emplace("XDG_CONFIG_HOME", (sandbox_.root() / "config").string());
+    startSimulator(test::scenario("demo.json"));
+}
+
+void TerminalRunFixture::TearDown() {
+    SimulatorFixture::TearDown();
+    KXBrandingSettings::shared().serverSettings = savedConnections_;
+    AsyncSocketSettings::reset();
+    config_.reset();
+    cache_.reset();
+    documents_.reset();
+    LanguageSwitch::setResourceRoot(previousRoot_);
+}
+
+int TerminalRunFixture::runTerminal(std::vector<Step> steps) {
+    // The branding's demo connection, pointed at this test's platform.
+    KXBrandingSettings::shared().serverSettings = {ServerSetting("Demo (local)", "Demo (local)",
+                                                                 sim_->address(sim::SimRole::entryPoint),
+                                                                 true, "", "", false, std::nullopt)};
+    std::size_t next = 0;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (next >= steps.size()) {
+            if (waited.hasExpired(60000)) {
+                ADD_FAILURE() << "the terminal did not quit after its last step";
+                driver.stop();
+                QCoreApplication::exit(99);
+            }
+            return;
+        }
+        if (steps[next].ready()) {
+            const Step& step = steps[next++];
+            waited.restart();
+            if (step.act) {
+                step.act();
+            }
+            return;
+        }
+        if (waited.hasExpired(60000)) {
+            ADD_FAILURE() << "never ready: " << steps[next].what;
+            driver.stop();
+            QCoreApplication::exit(99);
+        }
+    });
+    driver.start();
+    // A quit a former run of this process left posted would end this one.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+    // The run sends standard error to its log file; the test's comes back after.
+    const int keptError = ::dup(STDERR_FILENO);
+    const int code = runApplication(sandbox_.defaults());
+    ::dup2(keptError, STDERR_FILENO);
+    ::close(keptError);
+    EXPECT_EQ(next, steps.size()) << "the run ended before its steps";
+    return code;
+}
+
+std::vector<Step> TerminalRunFixture::logOn() {
+    return {
+        {"the login window", [] { return loginForm() != nullptr; },
+         [] {
+             LoginViewController& form = *loginForm();
+             form.loginField->setText(QStringLiteral("demo"));
+             form.passwordField->setText(QStringLiteral("demo"));
+             form.login();
+         }},
+        // The Terminal menu opens with the logon's end.
+        {"the main window after the logon",
+         [] { return loginForm() == nullptr && choosable(menuItemTitled("panel.watchlist")); }, nullptr},
+    };
+}
+
+} // namespace quantelo::terminal_run
