@@ -302,10 +302,16 @@ void BM_AppendOne(benchmark::State& state) {
     eventLog.appendEvent({fresh[0]});
     eventLog.waitForWrites();
     std::size_t at = 1;
+    double mainThread = 0;
     for (auto _ : state) {
+        const auto handed = std::chrono::steady_clock::now();
         eventLog.appendEvent({fresh[at++]});
+        mainThread +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - handed).count();
         eventLog.waitForWrites();
     }
+    // What the main thread spends handing one event over.
+    state.counters["mainThreadUs"] = mainThread / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AppendOne)
     ->Arg(1000)

@@ -298,10 +298,19 @@ std::optional<qint64> rootEndOffset(const QByteArray& tail, qint64 tailStart) {
     return tailStart + end - endTag.size();
 }
 
+// One formatter per thread and zone: an append of one entry spares the
+// formatters' shared cache.
 std::shared_ptr<DateFormatter> fixedDateFormatter() {
-    return FormatType::dateFormatter(std::nullopt, std::string(EventLogParser::kDateFormat),
-                                     FormatType::Style::none, FormatType::Style::none,
-                                     FormatType::posixLocale, FormatType::globalTimeZone());
+    thread_local std::string cachedZone;
+    thread_local std::shared_ptr<DateFormatter> cached;
+    std::string zone = FormatType::globalTimeZone();
+    if (!cached || zone != cachedZone) {
+        cached = FormatType::dateFormatter(std::nullopt, std::string(EventLogParser::kDateFormat),
+                                           FormatType::Style::none, FormatType::Style::none,
+                                           FormatType::posixLocale, zone);
+        cachedZone = std::move(zone);
+    }
+    return cached;
 }
 
 // The written form read directly: "MM/dd/yyyy, HH:mm:ss.SSS" with Latin
@@ -532,16 +541,6 @@ bool replaceFile(const QString& path, const QByteArray& document, const std::fun
     return true;
 }
 
-// The root's end tag in the last bytes of the file.
-std::optional<qint64> rootEndOfFile(const QString& path, qint64 size) {
-    QFile file(path);
-    const qint64 tailStart = std::max<qint64>(0, size - 64);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(tailStart)) {
-        return std::nullopt;
-    }
-    return rootEndOffset(file.read(size - tailStart), tailStart);
-}
-
 } // namespace
 
 EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path, const Events& items,
@@ -551,20 +550,40 @@ EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path,
         return WriteResult::failed;
     }
     const QString filePath = QString::fromStdString(path);
+    const auto result = [](bool done) { return done ? WriteResult::written : WriteResult::failed; };
+
+    // The file as this writer left it: the entries go at its end unread,
+    // through one opening of the file.
+    if (known != nullptr && known->size >= 0) {
+        QFile file(filePath);
+        if (file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file.size() == known->size) {
+            const qint64 size = known->size;
+            const qint64 tailStart = std::max<qint64>(0, size - 64);
+            const std::optional<qint64> offset =
+                file.seek(tailStart) ? rootEndOffset(file.read(size - tailStart), tailStart) : std::nullopt;
+            if (offset && items.empty()) {
+                return WriteResult::written;
+            }
+            if (offset) {
+                QByteArray bytes = entryBytes(items);
+                bytes.append("</eventItems>\n");
+                if (beforeReplace) {
+                    beforeReplace();
+                }
+                const qint64 end = *offset + bytes.size();
+                if (!file.seek(*offset) || file.write(bytes) != bytes.size() ||
+                    (file.size() > end && !file.resize(end))) {
+                    forget(known);
+                    return WriteResult::failed;
+                }
+                known->size = end;
+                return WriteResult::written;
+            }
+        }
+    }
     const QString folder = QFileInfo(filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "Cannot copy file: cannot create %s\n", folder.toLocal8Bit().constData());
-    }
-    const auto result = [](bool done) { return done ? WriteResult::written : WriteResult::failed; };
-
-    // The file as this writer left it: the entries go at its end unread.
-    const QFileInfo info(filePath);
-    if (known != nullptr && known->size >= 0 && info.exists() && info.size() == known->size) {
-        if (const auto offset = rootEndOfFile(filePath, known->size)) {
-            return items.empty()
-                       ? WriteResult::written
-                       : result(appendInPlace(filePath, *offset, known->size, items, beforeReplace, known));
-        }
     }
 
     const std::optional<QByteArray> old = readBytes(filePath);

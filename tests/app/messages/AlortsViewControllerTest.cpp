@@ -13,6 +13,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -68,6 +69,23 @@ protected:
     Alert* asked = nullptr;
     std::vector<std::pair<std::string, bool>> written;
 };
+
+// The Alerts window opens beside the main window and blocks none: the main
+// window's menus and footer stay alive while it is open.
+TEST_F(AlortsViewControllerTest, TheAlertsWindowBlocksNoOtherWindow) {
+    QWidget mainWindow;
+    mainWindow.show();
+    AlortsViewController* panel =
+        openAlortsPanel(context, std::make_shared<MarketAlertSettings>(), &mainWindow);
+    ASSERT_TRUE(panel);
+    QWidget* window = panel->window();
+    ASSERT_NE(window, &mainWindow);
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    window->close();
+    QCoreApplication::processEvents();
+}
 
 TEST_F(AlortsViewControllerTest, PlayButtonFollowsTheStatusAndSendsItsCommand) {
     store({alorts.storedAlort(1, AlortStatus::activate), alorts.storedAlort(2, AlortStatus::deactivate)});
