@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -418,6 +419,12 @@ void TabWindowController::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     QWidget* content = content_.data();
     if (content == nullptr || focusWidget() == content) {
+        return;
+    }
+    // A key a field of the panel let through (Ctrl+A in a price) leaves the
+    // focus in the field: the user is typing there.
+    if (const auto* field = qobject_cast<const QLineEdit*>(focusWidget());
+        field != nullptr && !field->isReadOnly() && content->isAncestorOf(field)) {
         return;
     }
     if (BaseViewController* panel = contentPanel()) {

@@ -19,10 +19,12 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/PanelContext.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,41 @@ TEST_F(ModifyOrderViewControllerTest, ADoubleClickSendsOneReplaceAndARefusalIsSh
     EXPECT_TRUE(alerts.empty());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(asked->messageLineText(), localized("alert.order.notWorking"));
+}
+
+// An order without a stop loss or take profit shows both empty and off and
+// sends neither; switched on, the take profit shown is the one sent.
+TEST_F(ModifyOrderViewControllerTest, TheProtectiveLevelsShownAreTheLevelsSent) {
+    world.account->rules.allowSLTP = true;
+    auto dialog = makeDialog();
+    dialog->builder()->price = Decimal::fromDouble(48.5);
+    const auto field = [&dialog](const char* row) {
+        return dialog->findChild<QLineEdit*>(QString::fromLatin1(row) + QStringLiteral("_field"));
+    };
+    const char* sl = "panel.newOrderEntry.stopLossCheckBox";
+    const char* tp = "panel.newOrderEntry.takeProfitCheckBox";
+    ASSERT_NE(field(sl), nullptr);
+    ASSERT_NE(field(tp), nullptr);
+    EXPECT_EQ(field(sl)->text(), QString());
+    EXPECT_EQ(field(tp)->text(), QString());
+    dialog->tradeButton->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent.back().stopLossPrice.has_value());
+    EXPECT_FALSE(sent.back().takeProfitPrice.has_value());
+    answers.back()(TradeAnswer::refused("again"));
+    drainDialogEvents();
+
+    dialog->findChild<QAbstractButton*>(QString::fromLatin1(tp) + QStringLiteral("_btn"))->click();
+    drainDialogEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(field(tp), nullptr);
+    const QString shown = field(tp)->text();
+    EXPECT_EQ(shown, QStringLiteral("48.51")) << "one tick over the order's new price";
+    dialog->tradeButton->click();
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_TRUE(sent.back().takeProfitPrice.has_value());
+    EXPECT_EQ(*sent.back().takeProfitPrice, Decimal::fromString(shown.toStdString()));
+    EXPECT_FALSE(sent.back().stopLossPrice.has_value());
 }
 
 // The dialog shown as the working orders panel shows it: a refusal on its

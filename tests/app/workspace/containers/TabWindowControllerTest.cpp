@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -242,6 +244,31 @@ TEST_F(TabWindowTest, AClosingWindowTakesOutExactlyItselfAndSaysSo) {
 }
 
 // Counts the mouse presses and releases that reach it.
+// A key the focused field of a panel lets through reaches the window, which
+// then puts the focus on the panel; never away from a field being typed in.
+TEST_F(TabWindowTest, AKeyAFieldLetsThroughLeavesTheFocusInTheField) {
+    auto* panel = new test::OrderEntryViewController();
+    auto* field = new QLineEdit(panel);
+    field->setText(QStringLiteral("1.08442"));
+    TabWindowController* window = present(panel);
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    field->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(field, &press);
+    EXPECT_TRUE(field->hasFocus());
+
+    // A read-only field is no typing: the panel takes the key's focus.
+    field->setReadOnly(true);
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(field, &again);
+    EXPECT_FALSE(field->hasFocus());
+    window->close();
+}
+
 class ClickTarget : public QWidget {
 public:
     int clicks = 0;

@@ -677,7 +677,7 @@ TEST_F(RootViewControllerTest, InputIsActivityAndTheTypedSequenceOpensTheMessage
 TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotKeysAndSwallowsThem) {
     struct Case {
         const char* what;
-        int key; // with Shift+Control
+        int key; // with Shift+Control (Shift+Meta for P)
         bool loggedIn;
         std::vector<std::string> questions;
         std::vector<std::string> messages;
@@ -708,7 +708,10 @@ TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotK
         auto* field = new CountingField(view.toolBarContainer);
         view.show();
         ASSERT_EQ(own.context->hotKeys->lastResponder(), nullptr);
-        typeKey(*field, c.key, Qt::ShiftModifier | Qt::ControlModifier, QString());
+        // Close all positions stays apart from the preferences' Shift+Ctrl+P.
+        const Qt::KeyboardModifiers held = c.key == Qt::Key_P ? Qt::ShiftModifier | Qt::MetaModifier
+                                                              : Qt::ShiftModifier | Qt::ControlModifier;
+        typeKey(*field, c.key, held, QString());
         EXPECT_EQ(field->presses, 0) << "the hot key's press is swallowed";
         EXPECT_EQ(presenter.questions, c.questions);
         EXPECT_EQ(presenter.messages, c.messages);

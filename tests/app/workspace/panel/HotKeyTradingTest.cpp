@@ -73,6 +73,11 @@ KeyPress press(int qtKey, Qt::KeyboardModifiers modifiers, bool repeat = false) 
 }
 
 const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+// The trading keys' modifiers: close all positions is on Shift+Meta, apart
+// from the preferences on Shift+Ctrl+P; the others on Shift+Ctrl.
+Qt::KeyboardModifiers tradingModifiers(int qtKey) {
+    return qtKey == Qt::Key_P ? Qt::ShiftModifier | Qt::MetaModifier : shiftCtrl;
+}
 
 class HotKeyTradingTest : public ::testing::Test {
 protected:
@@ -168,7 +173,7 @@ TEST_F(HotKeyTradingTest, TradingKeysAskAsTheSettingsSayAndRefuseWithoutWhatThey
         panel.selectedAccountID = 1;
         panel.setSelectedSymbolID(c.symbol ? std::optional(PanelSession::symbol(1)) : std::nullopt);
 
-        EXPECT_TRUE(hotKeys->handleKeyDown(press(c.qtKey, shiftCtrl), &panel)) << c.what;
+        EXPECT_TRUE(hotKeys->handleKeyDown(press(c.qtKey, tradingModifiers(c.qtKey)), &panel)) << c.what;
         if (c.answer == Answer::yes) {
             presenter.yes();
             presenter.yes(); // a second Yes sends nothing more
@@ -207,7 +212,7 @@ TEST_F(HotKeyTradingTest, EachBulkKeyAsksByItsOwnConfirmationSetting) {
         ProbePanel panel(session.context);
         panel.selectedAccountID = 1;
         panel.setSelectedSymbolID(PanelSession::symbol(1));
-        EXPECT_TRUE(hotKeys->handleKeyDown(press(c.qtKey, shiftCtrl), &panel)) << c.what;
+        EXPECT_TRUE(hotKeys->handleKeyDown(press(c.qtKey, tradingModifiers(c.qtKey)), &panel)) << c.what;
         EXPECT_EQ(presenter.questions.size(), c.asked ? 1U : 0U) << c.what;
         EXPECT_EQ(session.orders->calls.empty(), c.asked) << c.what << ": sent at once when not asked";
         if (c.asked) {
