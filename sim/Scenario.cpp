@@ -1072,7 +1072,7 @@ public:
     }
 
     void controls(const Json& value, const std::string& path, ScenarioControls& out) {
-        expectObject(value, path, {"silent", "repeat", "delay", "dropMidFrame"});
+        expectObject(value, path, {"silent", "repeat", "delay", "dropMidFrame", "silentAfter"});
         if (const Json* v = member(value, "silent"))
             forEach(*v, path + "/silent",
                     [&](const Json& item, const std::string& at) { out.silent.push_back(role(item, at)); });
@@ -1108,6 +1108,15 @@ public:
         if (const Json* v = member(value, "dropMidFrame"))
             forEach(*v, path + "/dropMidFrame", [&](const Json& item, const std::string& at) {
                 out.dropMidFrame.push_back(match(item, at));
+            });
+        if (const Json* v = member(value, "silentAfter"))
+            forEach(*v, path + "/silentAfter", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"role", "match"});
+                const Json* r = member(item, "role");
+                const Json* m = member(item, "match");
+                if (!r || !m)
+                    fail(at, "a silentAfter needs a \"role\" and a \"match\"");
+                out.silentAfter.push_back(SilentAfterRule{role(*r, at + "/role"), match(*m, at + "/match")});
             });
     }
 

@@ -142,12 +142,19 @@ struct DelayRule {
     std::chrono::milliseconds delay{0};
 };
 
+// The role falls silent once it has sent a matching message.
+struct SilentAfterRule {
+    SimRole role = SimRole::tradeNode;
+    MessageMatch match;
+};
+
 // Controls that are on from the start.
 struct ScenarioControls {
     std::vector<SimRole> silent;
     std::vector<RepeatRule> repeat;
     std::vector<DelayRule> delay;
     std::vector<MessageMatch> dropMidFrame;
+    std::vector<SilentAfterRule> silentAfter;
 };
 
 // A further node of the cluster with a listener of its own, served like the
@@ -440,7 +447,8 @@ struct OrderSettings {
 //                                "partSize", "maxRecords",
 //                                "barPeriods": [{"historyPeriodType", "milliseconds"}]}
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
-//                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
+//                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match],
+//                                "silentAfter": [{"role", "match"}]}
 // A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
 // with a group type name, a match {"type": name, "fields": {...}}. Names are the codec's
 // MessageID, GroupType and FieldID case names; a value must suit its field's coder (integers in

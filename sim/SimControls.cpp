@@ -52,6 +52,7 @@ void SimControls::clear() {
     repeats_.clear();
     delays_.clear();
     cuts_.clear();
+    silentAfter_.clear();
     quoteRate_.reset();
     depthBursts_.clear();
 }
@@ -68,6 +69,11 @@ std::vector<SimControls::DepthBurst> SimControls::takeDepthBursts() {
     return taken;
 }
 
+void SimControls::silentAfter(SimRole role, MessageMatch match) {
+    MutexLock lock(mutex_);
+    silentAfter_.emplace_back(role, std::move(match));
+}
+
 void SimControls::apply(const ScenarioControls& controls) {
     for (SimRole role : controls.silent)
         setSilent(role, true);
@@ -77,6 +83,8 @@ void SimControls::apply(const ScenarioControls& controls) {
         delay(rule.match, rule.delay);
     for (const MessageMatch& match : controls.dropMidFrame)
         dropMidFrame(match);
+    for (const SilentAfterRule& rule : controls.silentAfter)
+        silentAfter(rule.role, rule.match);
 }
 
 SimControls::Plan SimControls::plan(SimRole role, const Message& message) {
@@ -99,6 +107,14 @@ SimControls::Plan SimControls::plan(SimRole role, const Message& message) {
     if (cut != cuts_.end()) {
         plan.cutMidFrame = true;
         cuts_.erase(cut);
+    }
+    // This message still goes out; the role says nothing after it.
+    auto last = std::find_if(silentAfter_.begin(), silentAfter_.end(), [&](const auto& rule) {
+        return rule.first == role && rule.second.matches(message);
+    });
+    if (last != silentAfter_.end()) {
+        silent_[slot(role)] = true;
+        silentAfter_.erase(last);
     }
     return plan;
 }

@@ -47,6 +47,10 @@ public:
     // The next matching message is cut in the middle of its frame and its
     // connection ended there. Each call arms one cut.
     void dropMidFrame(MessageMatch match);
+    // The role falls silent (as setSilent) once the next matching message of
+    // its own has gone out: a node that answers, then says nothing more.
+    // Each call arms one.
+    void silentAfter(SimRole role, MessageMatch match);
     // A burst of the quote node's round-robin feed: this many level 1 quotes
     // a second in place of the scenario's rate; none goes back to it.
     void setQuoteRate(std::optional<double> quotesPerSecond);
@@ -78,6 +82,7 @@ private:
     std::vector<std::pair<MessageMatch, int>> repeats_ GUARDED_BY(mutex_);
     std::vector<std::pair<MessageMatch, std::chrono::milliseconds>> delays_ GUARDED_BY(mutex_);
     std::vector<MessageMatch> cuts_ GUARDED_BY(mutex_);
+    std::vector<std::pair<SimRole, MessageMatch>> silentAfter_ GUARDED_BY(mutex_);
     std::optional<double> quoteRate_ GUARDED_BY(mutex_);
     std::vector<DepthBurst> depthBursts_ GUARDED_BY(mutex_);
 };

@@ -55,56 +55,44 @@ bool typeAccepted(const std::vector<AlgorithmType>& types, AlgorithmType type) {
     return types.empty() || std::find(types.begin(), types.end(), type) != types.end();
 }
 
-// The rows one message builds: a row already held is copied before it is
-// changed (the held one may be in a list someone reads), and a row met again
-// in the same message is the copy made for it, so a list names one row once
-// per listing with the message's last values. Runs under the row table's lock.
+// The rows one message builds. Each listing gets a row of its own, copied
+// from the one the table holds (a row listed before in the same message
+// included) before it is changed: the held one may be in a list someone
+// reads, and a list that names one instrument twice shows each listing's own
+// values. The table keeps the last. Runs under the row table's lock.
 class ScannerRows {
 public:
     using Table = FlatHashMap<AlgorithmSymbolID, std::shared_ptr<const AlgorithmInfo>>;
 
-    ScannerRows(Table& table, std::size_t expected) : table_(table) { made_.reserve(expected); }
+    ScannerRows(Table& table, std::size_t) : table_(table) {}
 
     // The row of the key to change, listed as `listed`. `keepNew`: a row the
     // table does not hold is added to it; otherwise only held rows are
     // replaced there.
     AlgorithmInfo& row(const AlgorithmSymbolID& key, bool keepNew,
                        std::shared_ptr<const AlgorithmInfo>& listed) {
+        std::shared_ptr<AlgorithmInfo> made;
         const auto held = table_.find(key);
         if (held != table_.end() && held->second) {
-            // Made by this message already: the table holds the copy.
-            if (const auto mine = made_.find(held->second.get()); mine != made_.end()) {
-                listed = held->second;
-                return *mine->second;
-            }
-            auto made = std::make_shared<AlgorithmInfo>(*held->second);
-            AlgorithmInfo& row = *made;
-            made_.emplace(made.get(), made.get());
+            made = std::make_shared<AlgorithmInfo>(*held->second);
             held->second = made;
-            listed = std::move(made);
-            return row;
-        }
-        if (!keepNew) {
-            // Not kept: a second listing in this message finds it here.
+        } else if (!keepNew) {
+            // Not kept: a second listing in this message starts from this one.
             auto& unkept = unkept_[key];
-            if (!unkept) {
-                unkept = std::make_shared<AlgorithmInfo>(key.algorithmID(), key.symbolID());
-            }
-            listed = unkept;
-            return *unkept;
+            made = unkept ? std::make_shared<AlgorithmInfo>(*unkept)
+                          : std::make_shared<AlgorithmInfo>(key.algorithmID(), key.symbolID());
+            unkept = made;
+        } else {
+            made = std::make_shared<AlgorithmInfo>(key.algorithmID(), key.symbolID());
+            table_.insert_or_assign(key, made);
         }
-        auto made = std::make_shared<AlgorithmInfo>(key.algorithmID(), key.symbolID());
         AlgorithmInfo& row = *made;
-        made_.emplace(made.get(), made.get());
-        table_.insert_or_assign(key, made);
         listed = std::move(made);
         return row;
     }
 
 private:
     Table& table_;
-    // The rows this message made, by the address the table holds them under.
-    FlatHashMap<const AlgorithmInfo*, AlgorithmInfo*> made_;
     std::unordered_map<AlgorithmSymbolID, std::shared_ptr<AlgorithmInfo>> unkept_;
 };
 

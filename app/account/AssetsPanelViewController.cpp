@@ -1,5 +1,7 @@
 #include "account/AssetsPanelViewController.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "account/AssetPanelRowItem.h"
 #include "account/AssetPanelTableAdapter.h"
 #include "accounts/Account.h"
@@ -242,7 +244,7 @@ void AssetsPanelViewController::initFromDecoder(const nlohmann::json& object) {
         if (!id.is_number_integer()) {
             throw std::invalid_argument("accountIDs: an account id is not an integer");
         }
-        accountIDs.push_back(id.get<std::int64_t>());
+        accountIDs.push_back(storedInteger<std::int64_t>(id));
     }
 }
 

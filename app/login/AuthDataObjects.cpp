@@ -1,5 +1,7 @@
 #include "login/AuthDataObjects.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -12,14 +14,14 @@ constexpr const char* kConnectionObjectsKey = "connectionPropertyObjects";
 
 std::int64_t authDataObjectID(const nlohmann::json& key) {
     if (key.is_number_unsigned()) {
-        const auto value = key.get<std::uint64_t>();
+        const auto value = storedInteger<std::uint64_t>(key);
         if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             throw std::invalid_argument("a record ID beyond 64 bits");
         }
         return static_cast<std::int64_t>(value);
     }
     if (key.is_number_integer()) {
-        return key.get<std::int64_t>();
+        return storedInteger<std::int64_t>(key);
     }
     throw std::invalid_argument("a record ID that is not an integer");
 }

@@ -890,6 +890,11 @@ void LoginViewController::showConnectionLost(const QString& reason) {
     loginButton->errorMessage = text;
 }
 
+void LoginViewController::clearConnectionLost() {
+    messageView->hide();
+    loginButton->errorMessage.clear();
+}
+
 void LoginViewController::accountUpdated() {
     const SessionStatus status = sessionStatus();
     if (status == SessionStatus::connecting && isTryLogin) {

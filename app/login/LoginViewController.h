@@ -241,6 +241,8 @@ public:
     QPointer<ChangePasswordViewController> changePasswordDialog;
     // The session under the main window ended: the form is ready and says why.
     void showConnectionLost(const QString& reason);
+    // The stop that followed was the user's own logout: nothing was lost.
+    void clearConnectionLost();
     void sessionStatusChanged(const Notification& notification);
     void showCertificateWarning();
     void showVerification(const Notification& notification);

@@ -451,9 +451,15 @@ void AppDelegate::followConnectionLoss() {
         auto* window = dynamic_cast<LoginWindowController*>(lossWithoutReason_.data());
         lossWithoutReason_ = nullptr;
         if (window != nullptr && window->isVisible() && lastStopReason_ &&
-            *lastStopReason_ != kLogoutByUserReason && !window->contentViewController()->isTryLogin) {
-            window->contentViewController()->showConnectionLost(
-                lossReasonText(*lastStopReason_, *session_.localizationSettings()));
+            !window->contentViewController()->isTryLogin) {
+            // The user's own logout (the session tells the fall first): the
+            // general text of a lost connection goes.
+            if (*lastStopReason_ == kLogoutByUserReason) {
+                window->contentViewController()->clearConnectionLost();
+            } else {
+                window->contentViewController()->showConnectionLost(
+                    lossReasonText(*lastStopReason_, *session_.localizationSettings()));
+            }
             lastStopReason_.reset();
         }
     });

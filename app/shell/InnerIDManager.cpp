@@ -1,5 +1,7 @@
 #include "shell/InnerIDManager.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "platform/AppFolders.h"
 #include "platform/FileManager.h"
 #include "platform/JsonFileStore.h"
@@ -35,7 +37,7 @@ std::optional<std::map<std::string, std::int64_t>> decodeUserInfo(const std::str
     std::map<std::string, std::int64_t> values;
     for (const auto& [key, value] : json.items()) {
         if (value.is_number_integer()) {
-            values.emplace(key, value.get<std::int64_t>());
+            values.emplace(key, storedInteger<std::int64_t>(value));
         } else {
             return std::nullopt;
         }

@@ -354,6 +354,17 @@ void Api::onServerCheck() {
         silence = timings_.now() - serverPingTime_;
     }
     if (silence.count() > context_->serverCheckDuration()) {
+        // A node of a first logon that took the logon and then fell silent:
+        // there is no session to reconnect yet, so the logon ends, naming
+        // that server, as when a node never answers.
+        if (!isTransferFinished() && context_->sessionStatus() == SessionStatus::connecting) {
+            std::cout << nodeDescription() << ": silent since its logon" << std::endl;
+            const char* reason = isTrade() ? "connection.alert.tradeServerDidNotAnswer"
+                                           : "connection.alert.quoteServerDidNotAnswer";
+            if (auto target = delegate())
+                target->apiDidLogoutWithReason(*this, localized(reason), true, LogoutType::disconnect, 0);
+            return;
+        }
         if (auto target = delegate())
             target->apiDidLogoutWithReason(*this, localized("SERVER_TIMEOUT"), false, LogoutType::reconnect,
                                            0);
@@ -483,6 +494,11 @@ bool Api::isTransferFinished() const {
 bool Api::isSessionLess() const {
     MutexLock lock(mutex_);
     return isSessionLess_;
+}
+
+bool Api::hasHeardFromServer() const {
+    MutexLock lock(mutex_);
+    return hasHeardFromServer_;
 }
 
 std::chrono::steady_clock::time_point Api::serverPingTime() const {

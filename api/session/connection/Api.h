@@ -170,6 +170,9 @@ public:
     // When the last message or ping answer arrived (the connection's start
     // before any).
     std::chrono::steady_clock::time_point serverPingTime() const;
+    // Whether anything came from the server on this connection: a server
+    // that answered was reached, whatever ended the connection later.
+    bool hasHeardFromServer() const;
     // The watchdog found the server silent: nothing came for one look at its
     // silence after a ping of the watchdog's own; false again with the next
     // message.
@@ -283,6 +286,7 @@ private:
     bool isTransferFinished_ GUARDED_BY(mutex_) = false;
     std::map<std::int32_t, ApiReplyHandler> handlers_ GUARDED_BY(mutex_);
     std::chrono::steady_clock::time_point serverPingTime_ GUARDED_BY(mutex_);
+    bool hasHeardFromServer_ GUARDED_BY(mutex_) = false;
     bool isClientPingScheduled_ GUARDED_BY(mutex_) = false;
     bool isServerCheckScheduled_ GUARDED_BY(mutex_) = false;
     // When the watchdog sent its ping to a quiet server; none once anything

@@ -49,6 +49,7 @@ void Api::noteReceived() {
     {
         MutexLock lock(mutex_);
         serverPingTime_ = timings_.now();
+        hasHeardFromServer_ = true;
         probeSentAt_.reset();
         wasSilent = std::exchange(isSilent_, false);
     }

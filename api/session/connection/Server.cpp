@@ -303,13 +303,19 @@ void Server::apiDidFailConnectionWithError(Api& api, std::error_code error) {
     // nothing will answer, so the logon ends at once and says so. A reconnect
     // that finds the platform still away tries again after the session's
     // next countdown.
+    // One that answered and then ended the connection (its logon reply cut
+    // short) was reached: it closed the connection.
     const SessionStatus status = context_->sessionStatus();
     if (entry && (status == SessionStatus::connecting || status == SessionStatus::reconnecting)) {
-        std::cout << "Server: no entry point reached (" << error.message() << ")" << std::endl;
+        const bool answered = entry->hasHeardFromServer();
+        std::cout << "Server: "
+                  << (answered ? "the entry point closed the connection" : "no entry point reached") << " ("
+                  << error.message() << ")" << std::endl;
         const bool reconnecting = status == SessionStatus::reconnecting;
+        const char* reason =
+            answered ? "connection.alert.closedDuringLogon" : "connection.alert.serverUnreachable";
         if (auto target = delegate())
-            target->serverDidLogoutWithReason(*this, localized("connection.alert.serverUnreachable"),
-                                              !reconnecting,
+            target->serverDidLogoutWithReason(*this, localized(reason), !reconnecting,
                                               reconnecting ? LogoutType::reconnect : LogoutType::disconnect);
     }
 }

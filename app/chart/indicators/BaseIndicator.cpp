@@ -1,5 +1,7 @@
 #include "chart/indicators/BaseIndicator.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "chart/indicators/IndicatorChart.h"
 #include "chart/indicators/IndicatorElementProperties.h"
 #include "chart/indicators/IndicatorInterLine.h"
@@ -238,7 +240,7 @@ void BaseIndicator::decode(const nlohmann::ordered_json& form) {
     readOptional(form, "periodMinValue", periodMinValue);
     readOptional(form, "showPeriodProperty", showPeriodProperty);
     readOptional(form, "separatedWindow", separatedWindow);
-    linesCountField = form.at("linesCount").get<std::int64_t>();
+    linesCountField = storedInteger<std::int64_t>(form.at("linesCount"));
     onlyDefaultLine = form.at("onlyDefaultLine").get<bool>();
     indicatorLines = readList<IndicatorLine>(form, "indicatorLines");
     indicatorInterLines = readList<IndicatorInterLine>(form, "indicatorInterLines");

@@ -1,5 +1,7 @@
 #include "chart/indicators/IndicatorInterLine.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "chart/indicators/IndicatorElementProperties.h"
 
 namespace quantelo {
@@ -21,10 +23,10 @@ nlohmann::ordered_json IndicatorInterLine::toJson() const {
 }
 
 std::shared_ptr<IndicatorInterLine> IndicatorInterLine::fromJson(const nlohmann::ordered_json& json) {
-    const std::int64_t lower = json.at("dataSourceLowerIndex").get<std::int64_t>();
-    const std::int64_t upper = json.at("dataSourceUpperIndex").get<std::int64_t>();
+    const std::int64_t lower = storedInteger<std::int64_t>(json.at("dataSourceLowerIndex"));
+    const std::int64_t upper = storedInteger<std::int64_t>(json.at("dataSourceUpperIndex"));
     std::string name = json.at("name").get<std::string>();
-    const std::int64_t raw = json.at("type").get<std::int64_t>();
+    const std::int64_t raw = storedInteger<std::int64_t>(json.at("type"));
     const EInterLineType type = raw == 0 ? EInterLineType::cloud : EInterLineType::simple;
     return std::make_shared<IndicatorInterLine>(
         type, nullptr, upper, lower, std::move(name), elementprops::defaultWhitePen(),

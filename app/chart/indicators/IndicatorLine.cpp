@@ -1,5 +1,7 @@
 #include "chart/indicators/IndicatorLine.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/IndicatorElementProperties.h"
 #include "properties/model/BoolDynProperty.h"
@@ -31,7 +33,7 @@ std::shared_ptr<IndicatorLine> IndicatorLine::fromJson(const nlohmann::ordered_j
         std::make_shared<IndicatorLine>(nullptr, json.value("dataSourceIndex", std::int64_t{0}), std::nullopt,
                                         json.at("name").get<std::string>(), elementprops::defaultLinePen());
     if (const auto side = json.find("sideSourceIndex"); side != json.end() && !side->is_null()) {
-        line->sideSourceIndex = side->get<std::int64_t>();
+        line->sideSourceIndex = storedInteger<std::int64_t>(*side);
     }
     line->isHistogram = json.value("isHistogram", false);
     line->zeroLine = json.value("zeroLine", 0.0);

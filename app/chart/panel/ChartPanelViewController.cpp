@@ -1,5 +1,7 @@
 #include "chart/panel/ChartPanelViewController.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "workspace/records/TestObject.h"
 
 #include "accounts/Account.h"
@@ -230,17 +232,17 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
 
 void ChartPanelViewController::initFromDecoder(const nlohmann::json& object, ToolRecordsReadAhead* drawings) {
     BaseViewController::initFromDecoder(object);
-    oldChartId = object.at("chartId").get<std::int64_t>();
+    oldChartId = storedInteger<std::int64_t>(object.at("chartId"));
     // A null reads as absent: the writer writes null where the chart had
     // nothing to give.
     if (const auto* value = present(object, "period")) {
-        period = value->get<std::int64_t>();
+        period = storedInteger<std::int64_t>(*value);
     }
     currentAggregation = decodedAggregation(object.at("currentAggregation"), allowedAggregationTypes());
     if (currentAggregation->type() == ChartAggregationType::renko) {
         if (const auto* value = present(object, "periodDesc")) {
-            periodDescription =
-                PeriodDesc{value->at("period").get<std::int64_t>(), value->at("koef").get<std::int64_t>()};
+            periodDescription = PeriodDesc{storedInteger<std::int64_t>(value->at("period")),
+                                           storedInteger<std::int64_t>(value->at("koef"))};
         }
     }
     if (const auto* value = present(object, "indicators")) {
@@ -283,7 +285,7 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object, Too
                                      size.at(0).get<double>(), size.at(1).get<double>());
     }
     if (const auto* value = present(object, "infoWindowDocked")) {
-        infoWindowDocked = value->get<std::int64_t>();
+        infoWindowDocked = storedInteger<std::int64_t>(*value);
     }
     const auto* hidden = present(object, "hideDataSourceWidget");
     hideDataSourceWidget = hidden == nullptr || hidden->get<bool>();

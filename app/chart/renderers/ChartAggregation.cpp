@@ -1,5 +1,7 @@
 #include "chart/renderers/ChartAggregation.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/Periods.h"
 #include "properties/model/BoolDynProperty.h"
@@ -113,7 +115,7 @@ bool aggregationReadInteger(const nlohmann::json& in, const char* key, std::int6
         }
         return false;
     }
-    out = found->get<std::int64_t>();
+    out = storedInteger<std::int64_t>(*found);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "chart/tools/ChartToolBarItem.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "chart/core/ChartActionState.h"
 #include "chart/core/ChartContextMenuItem.h"
 #include "chart/core/IChartActionProcessor.h"
@@ -133,13 +135,13 @@ std::unique_ptr<ChartToolBarItem> ChartToolBarItem::decode(const nlohmann::json&
         return nullptr;
     }
     const nlohmann::json& value = record["dataCacheToolToolType"];
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
-        value.get<std::int64_t>() > lastToolKind) {
+    if (!value.is_number_integer() || storedInteger<std::int64_t>(value) < 0 ||
+        storedInteger<std::int64_t>(value) > lastToolKind) {
         error = "toolbar item: unknown tool kind " + value.dump();
         return nullptr;
     }
     std::unique_ptr<ChartToolBarItem> item(new ChartToolBarItem());
-    const auto kind = static_cast<DataCacheToolToolType>(value.get<int>());
+    const auto kind = static_cast<DataCacheToolToolType>(storedInteger<int>(value));
     if (kind != DataCacheToolToolType::none) {
         item->setCurrentAction(
             std::make_shared<ChartAction>(ChartActionEnum::creationTool, QVariant::fromValue(kind), true));

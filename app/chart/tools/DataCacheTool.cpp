@@ -1,5 +1,7 @@
 #include "chart/tools/DataCacheTool.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "chart/tools/HorizontalLineDataCacheTool.h"
 #include "controls/pickers/DatePickerControl.h"
 #include "controls/pickers/DatePickerViewController.h"
@@ -68,10 +70,10 @@ std::int64_t requiredToolInteger(const Json& in, const char* key) {
         failToolRecord(in, std::string("needs \"") + key + "\" as a whole number");
     }
     if (value.is_number_unsigned() &&
-        value.template get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+        storedInteger<std::uint64_t>(value) > static_cast<std::uint64_t>(INT64_MAX)) {
         return INT64_MAX;
     }
-    return value.template get<std::int64_t>();
+    return storedInteger<std::int64_t>(value);
 }
 
 // The makers of the kinds whose classes are built, by kind: rows the tool
@@ -121,8 +123,8 @@ nlohmann::json plainJson(const ToolJson& in, int depth = kMaxJsonDepth) {
     }
     case nlohmann::json::value_t::string: return in.get_ref<const std::string&>();
     case nlohmann::json::value_t::boolean: return in.get<bool>();
-    case nlohmann::json::value_t::number_integer: return in.get<std::int64_t>();
-    case nlohmann::json::value_t::number_unsigned: return in.get<std::uint64_t>();
+    case nlohmann::json::value_t::number_integer: return storedInteger<std::int64_t>(in);
+    case nlohmann::json::value_t::number_unsigned: return storedInteger<std::uint64_t>(in);
     case nlohmann::json::value_t::number_float: return in.get<double>();
     case nlohmann::json::value_t::null:
     case nlohmann::json::value_t::binary:
@@ -572,7 +574,7 @@ void DataCacheTool::decodeFrom(const Json& in, const Environment& environment) {
         if (!found->is_number_integer()) {
             failToolRecord(in, "needs \"chartId\" as a whole number");
         }
-        storedChartId = found->template get<std::int64_t>();
+        storedChartId = storedInteger<std::int64_t>(*found);
     }
     const Json& storedProperties = requiredToolKey(in, "properties");
     PropertyObject own;

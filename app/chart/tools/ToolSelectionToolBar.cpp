@@ -1,5 +1,7 @@
 #include "chart/tools/ToolSelectionToolBar.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartContextMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -128,7 +130,8 @@ ToolSelectionToolBar::Stored ToolSelectionToolBar::decode(const nlohmann::ordere
     if (side == json.end() || !side->is_number_integer()) {
         return fail("the drawing toolbar's record has no \"toolBarDirection\"");
     }
-    const std::optional<ToolBarDirection> direction = toolBarDirectionFromRaw(side->get<long long>());
+    const std::optional<ToolBarDirection> direction =
+        toolBarDirectionFromRaw(storedInteger<long long>(*side));
     if (!direction) {
         return fail("the drawing toolbar's side " + side->dump() + " is unknown");
     }

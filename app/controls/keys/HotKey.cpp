@@ -1,5 +1,7 @@
 #include "controls/keys/HotKey.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "controls/keys/FunctionKey.h"
 #include "controls/keys/HotKeyHelper.h"
 #include "controls/keys/KeyPress.h"
@@ -215,17 +217,17 @@ std::shared_ptr<HotKey> HotKey::fromJson(const nlohmann::json& in, std::string* 
             return fail(std::string("a hot key lacks \"") + name + "\" or holds another type there");
         }
     }
-    if (keyCode->get<std::uint64_t>() > std::numeric_limits<std::uint16_t>::max()) {
+    if (storedInteger<std::uint64_t>(*keyCode) > std::numeric_limits<std::uint16_t>::max()) {
         return fail("a hot key's \"keyCode\" is out of range");
     }
-    const auto code = static_cast<std::uint16_t>(keyCode->get<std::uint64_t>());
+    const auto code = static_cast<std::uint16_t>(storedInteger<std::uint64_t>(*keyCode));
     // A special key saved under the sign an earlier version showed for it
     // reads under the name it has now.
     std::string name = keyName->get<std::string>();
     if (std::optional<std::string> current = FunctionKey::nameForSymbol(code, name)) {
         name = std::move(*current);
     }
-    auto out = std::make_shared<HotKey>(flags->get<std::uint64_t>(), std::move(name), code,
+    auto out = std::make_shared<HotKey>(storedInteger<std::uint64_t>(*flags), std::move(name), code,
                                         unichar->get<std::string>());
     out->isHidden = hidden->get<bool>();
     out->hasError = hasError->get<bool>();
@@ -236,10 +238,11 @@ std::shared_ptr<HotKey> HotKey::fromJson(const nlohmann::json& in, std::string* 
     out->value = std::nullopt;
     if (const auto it = in.find("value"); it != in.end() && it->is_number_integer()) {
         if (it->is_number_unsigned() &&
-            it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            storedInteger<std::uint64_t>(*it) >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             out->value = std::nullopt;
         } else {
-            out->value = it->get<std::int64_t>();
+            out->value = storedInteger<std::int64_t>(*it);
         }
     }
     if (const auto it = in.find("selector"); it != in.end() && it->is_string()) {

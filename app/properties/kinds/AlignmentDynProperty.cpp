@@ -1,5 +1,7 @@
 #include "properties/kinds/AlignmentDynProperty.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 namespace quantelo {
 
 std::optional<TextAlignment> textAlignmentFromRaw(int raw) {
@@ -83,7 +85,7 @@ std::shared_ptr<DynProperty> AlignmentDynProperty::decode(const nlohmann::json& 
     if (value == in.end() || !value->is_number_integer()) {
         return nullptr;
     }
-    const auto alignment = textAlignmentFromRaw(value->get<int>());
+    const auto alignment = textAlignmentFromRaw(storedInteger<int>(*value));
     if (!alignment) {
         return nullptr;
     }

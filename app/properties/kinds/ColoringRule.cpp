@@ -1,5 +1,7 @@
 #include "properties/kinds/ColoringRule.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "theme/ColorWrapper.h"
 #include "theme/Colors.h"
 
@@ -139,7 +141,8 @@ std::optional<ColoringRule> ColoringRule::decode(const nlohmann::ordered_json& i
         return std::nullopt;
     }
     ColoringRule rule;
-    rule.comparationType = comparationTypeFromRaw(type->get<long long>()).value_or(ComparationType::notEqual);
+    rule.comparationType =
+        comparationTypeFromRaw(storedInteger<long long>(*type)).value_or(ComparationType::notEqual);
     rule.condition = condition->get<std::string>();
     rule.textColor = *textColor;
     rule.backgroundColor = *backgroundColor;

@@ -1,5 +1,7 @@
 #include "properties/model/DynProperty.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "controls/views/LabelWithViewStack.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "properties/model/DynPropertyEditorFactory.h"
@@ -198,8 +200,8 @@ bool DynProperty::decodeBaseKeys(const nlohmann::json& in) {
     // The parser keeps non-negative numbers unsigned; either way a value that
     // names no group reads as general.
     const auto group = groupIt->is_number_unsigned()
-                           ? fromRaw<EPropertyGroupID>(groupIt->get<std::uint64_t>())
-                           : fromRaw<EPropertyGroupID>(groupIt->get<std::int64_t>());
+                           ? fromRaw<EPropertyGroupID>(storedInteger<std::uint64_t>(*groupIt))
+                           : fromRaw<EPropertyGroupID>(storedInteger<std::int64_t>(*groupIt));
     groupID = group.value_or(EPropertyGroupID::general);
     return true;
 }
@@ -207,7 +209,7 @@ bool DynProperty::decodeBaseKeys(const nlohmann::json& in) {
 std::optional<std::int64_t> storedInteger(const nlohmann::json& value, std::int64_t lowest,
                                           std::int64_t highest) {
     if (value.is_number_unsigned()) {
-        const std::uint64_t number = value.get<std::uint64_t>();
+        const std::uint64_t number = storedInteger<std::uint64_t>(value);
         if (highest < 0 || number > static_cast<std::uint64_t>(highest) ||
             (lowest > 0 && number < static_cast<std::uint64_t>(lowest))) {
             return std::nullopt;
@@ -217,7 +219,7 @@ std::optional<std::int64_t> storedInteger(const nlohmann::json& value, std::int6
     if (!value.is_number_integer()) {
         return std::nullopt;
     }
-    const std::int64_t number = value.get<std::int64_t>();
+    const std::int64_t number = storedInteger<std::int64_t>(value);
     if (number < lowest || number > highest) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "tables/filters/DatesFilteringModel.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "foundation/dates/DateFormatter.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -88,7 +90,7 @@ std::shared_ptr<DatesFilteringModel> DatesFilteringModel::restore(const nlohmann
             if (!found->is_number_integer()) {
                 return nullptr;
             }
-            *bound = found->get<std::int64_t>();
+            *bound = storedInteger<std::int64_t>(*found);
         }
     }
     return model;

@@ -1,5 +1,7 @@
 #include "trading/model/MarketOperationsBuilder.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "foundation/numbers/NumberFormatting.h"
@@ -64,7 +66,7 @@ std::optional<Decimal> readDecimal(const nlohmann::json& in, const char* key, st
     if (found->is_string()) {
         value = Decimal::fromString(found->get<std::string>());
     } else if (found->is_number_integer()) {
-        value = Decimal::fromSigned(found->get<std::int64_t>());
+        value = Decimal::fromSigned(storedInteger<std::int64_t>(*found));
     } else if (found->is_number()) {
         value = Decimal::fromDouble(found->get<double>());
     } else {
@@ -93,7 +95,7 @@ std::optional<std::int64_t> readRequiredInteger(const nlohmann::json& in, const 
         error = std::string("\"") + key + "\" is missing or not an integer";
         return std::nullopt;
     }
-    return found->get<std::int64_t>();
+    return storedInteger<std::int64_t>(*found);
 }
 
 } // namespace
@@ -304,7 +306,7 @@ MarketOperationsBuilder::decodeFields(OrderEntryEnvironment environment, const n
             problem = "\"goodTillDate\" is not a date";
             return fail();
         }
-        builder.goodTillDate = dateFromMilliseconds(date->get<std::int64_t>());
+        builder.goodTillDate = dateFromMilliseconds(storedInteger<std::int64_t>(*date));
     }
     builder.price = readDecimal(in, "price", problem);
     const auto sl = readRequiredBool(in, "slControlEnabled", problem);
@@ -320,12 +322,12 @@ MarketOperationsBuilder::decodeFields(OrderEntryEnvironment environment, const n
     builder.tpOffset = readDecimal(in, "tpOffset", problem);
     builder.slTrOffsetInTicks = readDecimal(in, "slTrOffsetInTicks", problem);
     if (const auto leverage = in.find("leverage"); leverage != in.end() && !leverage->is_null()) {
-        if (!leverage->is_number_integer() || leverage->get<std::int64_t>() < INT16_MIN ||
-            leverage->get<std::int64_t>() > INT16_MAX) {
+        if (!leverage->is_number_integer() || storedInteger<std::int64_t>(*leverage) < INT16_MIN ||
+            storedInteger<std::int64_t>(*leverage) > INT16_MAX) {
             problem = "\"leverage\" is not a 16-bit integer";
             return fail();
         }
-        builder.leverageShort = static_cast<std::int16_t>(leverage->get<std::int64_t>());
+        builder.leverageShort = static_cast<std::int16_t>(storedInteger<std::int64_t>(*leverage));
     }
     if (!problem.empty()) {
         return fail();

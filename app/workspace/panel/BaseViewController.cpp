@@ -1,5 +1,7 @@
 #include "workspace/panel/BaseViewController.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "controls/buttons/ConfirmationPresenter.h"
@@ -87,7 +89,7 @@ std::int64_t panelInteger(const nlohmann::json& value, const char* key) {
     if (!value.is_number_integer()) {
         throw nlohmann::json::type_error::create(302, std::string(key) + " is not an integer", &value);
     }
-    return value.get<std::int64_t>();
+    return storedInteger<std::int64_t>(value);
 }
 
 struct HotKeysGroupOfKind {

@@ -1,5 +1,7 @@
 #include "workspace/panel/ToolBarView.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "controls/inputs/FilterView.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -367,9 +369,9 @@ std::optional<ToolBarView::Decoded> ToolBarView::decode(const nlohmann::ordered_
             const auto& value = it.value();
             if (value.is_boolean()) {
                 decoded.itemsState[it.key()] = value.get<bool>() ? 1 : 0;
-            } else if (value.is_number_integer() && value.get<long long>() >= -1 &&
-                       value.get<long long>() <= 1) {
-                decoded.itemsState[it.key()] = value.get<int>();
+            } else if (value.is_number_integer() && storedInteger<long long>(value) >= -1 &&
+                       storedInteger<long long>(value) <= 1) {
+                decoded.itemsState[it.key()] = storedInteger<int>(value);
             } else {
                 return std::nullopt;
             }

@@ -1,5 +1,7 @@
 #include "workspace/records/ToolbarPreferences.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "accounts/Account.h"
 #include "accounts/AssetAccount.h"
 #include "cache/DataCache.h"
@@ -14,7 +16,7 @@ std::int64_t toolbarInteger(const nlohmann::json& json, const char* key) {
     if (!value.is_number_integer()) {
         throw nlohmann::json::type_error::create(302, std::string(key) + " is not an integer", &value);
     }
-    return value.get<std::int64_t>();
+    return storedInteger<std::int64_t>(value);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "workspace/records/WindowObject.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
 #include "workspace/records/PanelNames.h"
@@ -95,7 +97,7 @@ void readWindowObject(const nlohmann::json& json, WindowObject& window, int dept
         if (!value->is_number_integer()) {
             failWindowObject(*value, "id is not an integer");
         }
-        read.id = value->get<std::int64_t>();
+        read.id = storedInteger<std::int64_t>(*value);
     }
     if (const nlohmann::json* value = windowMember(json, "contentFrame")) {
         if (!value->is_array() || value->size() != 2 || !(*value)[0].is_array() || (*value)[0].size() != 2 ||

@@ -1,5 +1,7 @@
 #include "workspace/records/WorkspaceManager.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/FileManager.h"
@@ -202,7 +204,7 @@ void from_json(const nlohmann::json& json, WorkspaceManager& manager) {
     }
     WorkspaceManager read;
     read.workspaces.push_back(std::make_shared<Workspace>(json.at("workspace").get<Workspace>()));
-    read.restoreCurrentWorkspaceIndex(index.get<int>());
+    read.restoreCurrentWorkspaceIndex(storedInteger<int>(index));
     manager = std::move(read);
 }
 

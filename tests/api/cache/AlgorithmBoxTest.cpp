@@ -675,13 +675,16 @@ TEST(AlgorithmBoxTest, GainersAndLosersBuildRowsPerSymbolAndDelayAndTellEverySub
     EXPECT_EQ(panel->lines(), (std::vector<std::string>{"added losers 1", "added gainers 3",
                                                         "changed losers 1", "changed gainers 2"}));
     const auto added = panel->lists().at(1);
-    // One symbol twice: one row listed twice, with the later values; the
-    // delayed one is a row of its own.
+    // One symbol twice: each line with its own values, the table keeping the
+    // later; the delayed one is a row of its own.
     ASSERT_EQ(added.size(), 3u);
-    EXPECT_EQ(added[0], added[1]);
-    EXPECT_EQ(added[0]->lastPrice, 2.0);
-    EXPECT_EQ(added[0]->mdExchangeName, "XNAS");
-    EXPECT_EQ(added[0]->algorithmTop, 10);
+    EXPECT_NE(added[0], added[1]);
+    EXPECT_EQ(added[0]->lastPrice, 1.0);
+    EXPECT_EQ(added[1]->lastPrice, 2.0);
+    EXPECT_EQ(added[1]->mdExchangeName, "XNAS");
+    EXPECT_EQ(added[1]->algorithmTop, 10);
+    EXPECT_EQ(scene.cache->algorithmsDictionary.get().at(AlgorithmSymbolID(7, SymbolID(1, 1001), false)),
+              added[1]);
     EXPECT_NE(added[2], added[0]);
     EXPECT_TRUE(added[2]->isDelay);
     // A row of behaviour none is listed nowhere but kept as a row.
@@ -698,8 +701,8 @@ TEST(AlgorithmBoxTest, GainersAndLosersBuildRowsPerSymbolAndDelayAndTellEverySub
     const auto later = panel->lists().back();
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0]->lastPrice, 3.0);
-    EXPECT_NE(later[0], added[0]);
-    EXPECT_EQ(added[0]->lastPrice, 2.0);
+    EXPECT_NE(later[0], added[1]);
+    EXPECT_EQ(added[1]->lastPrice, 2.0);
     EXPECT_EQ(scene.cache->algorithmsDictionary.get().at(AlgorithmSymbolID(7, SymbolID(1, 1001), false)),
               later[0]);
 

@@ -22,6 +22,7 @@
 #include "login/TradingPasswordViewController.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
+#include "protocol/LogoutType.h"
 #include "reports/EventLogFile.h"
 #include "services/EventItem.h"
 #include "session/Session.h"
@@ -223,6 +224,30 @@ TEST_F(ConnectionLossSimulatorTest, ADroppedSocketBringsBackTheLoginWithTheReaso
     ASSERT_NO_FATAL_FAILURE(
         expectLoginAndEachEventOnce([&](const std::string& shown) { return shown == reason; }, reason));
     EXPECT_EQ(stops, 1);
+}
+
+// The user's own Log out, from the toolbar's button (which disconnects the
+// session) and from the menu: the login window comes back with nothing lost.
+TEST_F(ConnectionLossSimulatorTest, TheUsersOwnLogOutTellsOfNoLostConnection) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    test::session().setAutoReconnect(false);
+    const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+        {"toolbar",
+         [] { test::session().disconnectWithReason(kLogoutByUserReason, false, LogoutType::disconnect); }},
+        {"menu", [this] { delegate_->logoutByUser(); }},
+    };
+    for (const auto& [road, logOut] : roads) {
+        SCOPED_TRACE(road);
+        ASSERT_NO_FATAL_FAILURE(logIn(QStringLiteral("demo"), QStringLiteral("demo")));
+        logOut();
+        ASSERT_TRUE(pump([] { return test::session().sessionStatus() == SessionStatus::empty; }));
+        ASSERT_TRUE(pump([&] { return loginForm() != nullptr; }));
+        // The stop that follows the fall has come too.
+        pump([] { return false; }, 300ms);
+        EXPECT_TRUE(loginForm()->messageView->isHidden());
+        EXPECT_TRUE(loginForm()->loginButton->errorMessage.isEmpty())
+            << loginForm()->loginButton->errorMessage.toStdString();
+    }
 }
 
 TEST_F(ConnectionLossSimulatorTest, AnIdleUserNobodyAnswersForIsLoggedOutWithTheReasonAndOneEntry) {

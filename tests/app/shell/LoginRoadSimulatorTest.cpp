@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "cache/DataCache.h"
 #include "codec/transport/AsyncSocketSettings.h"
+#include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/ProgressIndicatorQLButton.h"
 #include "controls/inputs/FocusTextField.h"
@@ -32,6 +33,8 @@
 #include "settings/ISoundPlayer.h"
 #include "settings/SoundManager.h"
 #include "shell/ApplicationRoot.h"
+#include "sim/MessageMatch.h"
+#include "sim/SimControls.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
 #include "support/TestSession.h"
@@ -40,13 +43,16 @@
 #include <QLabel>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -347,12 +353,29 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
         bool quoteSilent;  // its quote node answers nothing
         const char* shown; // part of the strip's text
         std::chrono::seconds within;
+        // A fault of the platform's beyond the silent quote node.
+        std::function<void(sim::SimControls&)> fault = {};
+        // With the session's own timings, not the connection check's short one.
+        bool shippedTimings = false;
     };
+    const auto logonReply = sim::MessageMatch::ofType(MessageID::logon);
     for (const Case& c :
          {Case{"no server", "demo", false, false, "could not be reached", 10s},
-          Case{"silent quote node", "demo", true, true, "quote server did not answer", 20s}}) {
+          Case{"silent quote node", "demo", true, true, "quote server did not answer", 20s},
+          // It answered: reached, though its answer never came whole.
+          Case{"logon reply cut mid-frame", "demo", true, false, "closed the connection", 10s,
+               [&](sim::SimControls& controls) { controls.dropMidFrame(logonReply); }},
+          // The trade node takes the logon, then says nothing.
+          Case{"trade node silent after its logon", "demo", true, false, "trade server did not answer", 30s,
+               [&](sim::SimControls& controls) { controls.silentAfter(sim::SimRole::tradeNode, logonReply); },
+               true}}) {
+        SCOPED_TRACE(c.name);
         startSimulator(test::scenario("demo.json"));
         sim_->controls().setSilent(sim::SimRole::quoteNode, c.quoteSilent);
+        if (c.fault) {
+            c.fault(sim_->controls());
+        }
+        test::session().setTimings(c.shippedTimings ? saved : timings);
         LoginViewController& form = openForm();
         if (!c.platform) {
             // The port was the platform's a moment ago: nothing listens there now.

@@ -1,5 +1,7 @@
 #include "chart/tools/library/BasePositionDataCacheTool.h"
 
+#include "foundation/numbers/StoredInteger.h"
+
 #include "chart/tools/ToolChartFacts.h"
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -45,10 +47,10 @@ CalculateType positionStoredCalculateType(const Json& in) {
         return CalculateType::availableFunds;
     }
     if (found->is_number_unsigned()) {
-        return found->template get<std::uint64_t>() == 1 ? CalculateType::setQty
+        return storedInteger<std::uint64_t>(*found) == 1 ? CalculateType::setQty
                                                          : CalculateType::availableFunds;
     }
-    return found->template get<std::int64_t>() == 1 ? CalculateType::setQty : CalculateType::availableFunds;
+    return storedInteger<std::int64_t>(*found) == 1 ? CalculateType::setQty : CalculateType::availableFunds;
 }
 
 // Whether the record's own settings hold the calculation kind.

@@ -381,6 +381,12 @@ TEST_F(ChartPanelTest, StoredStateReadsAndFailsAsTheKeysSay) {
         {"no currentAggregation", [](nlohmann::json& s) { s.erase("currentAggregation"); }, true},
         {"no snapToCandle", [](nlohmann::json& s) { s.erase("snapToCandle"); }, true},
         {"chartId text", [](nlohmann::json& s) { s["chartId"] = "1"; }, true},
+        // Numbers no 64-bit integer holds, or with a fraction, are damage too.
+        {"period 1e300", [](nlohmann::json& s) { s["period"] = 1e300; }, true},
+        {"chartId -1e300", [](nlohmann::json& s) { s["chartId"] = -1e300; }, true},
+        {"period 2.5", [](nlohmann::json& s) { s["period"] = 2.5; }, true},
+        {"infoWindowDocked 1e19", [](nlohmann::json& s) { s["infoWindowDocked"] = 1e19; }, true},
+        {"period 5.0", [](nlohmann::json& s) { s["period"] = 5.0; }, false},
         {"nulls",
          [](nlohmann::json& s) {
              for (const char* key : {"period", "toolBarRenderer", "lastBounds", "infoWindowDocked",
