@@ -233,6 +233,8 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
             owner->openPreferences(EPropertyGroupID::general, EPropertySubGroupID::general);
         };
         hooks.showAbout = [owner] { owner->showAboutWindow(); };
+        hooks.customUpdate = [] { return KXBrandingSettings::shared().customUpdate; };
+        hooks.checkForUpdates = [owner] { owner->updaterController().checkForUpdates(); };
         hooks.logoutByUser = [owner] { owner->logoutByUser(); };
         hooks.quit = [owner] {
             if (MainWindow* window = owner->mainWindow()) {
