@@ -134,6 +134,9 @@ void removeStaleSaveFiles(const std::string& path);
 // Moves a file that did not decode to "<path>.bad" (replacing an older one), so
 // that the next save does not overwrite what it held. Answers whether it moved.
 bool keepJsonFileAside(const std::string& path);
+// Copies the file to "<path>.bad" (replacing an older one) and says so on
+// the console; the file stays. False when it cannot be copied.
+bool copyJsonFileAside(const std::string& path);
 
 enum class JsonFileState {
     loaded,      // the value was read

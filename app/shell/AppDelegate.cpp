@@ -345,8 +345,6 @@ void AppDelegate::saveApplicationState() {
 
 void AppDelegate::changeColorTheme() {
     const ColorTheme theme = root_ ? root_->settings().defaultColorTheme() : currentColorTheme();
-    std::printf("defaultColorTheme: %d\n", rawValue(theme));
-    std::fflush(stdout);
     ColorManager::applyTheme(theme);
 }
 
