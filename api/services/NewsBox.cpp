@@ -154,7 +154,11 @@ NewsBox::Entry NewsBox::markNewsRead(const Entry& entry) {
     const std::string key = readNewsKey();
     {
         MutexLock lock(mutex_);
-        readNewsIDs_[key].push_back(entry->newsID);
+        // Listed once, in the order first marked: a news marked again adds nothing.
+        std::vector<std::int64_t>& read = readNewsIDs_[key];
+        if (std::find(read.begin(), read.end(), entry->newsID) == read.end()) {
+            read.push_back(entry->newsID);
+        }
     }
     const auto markedCopy = [](const NewsEntry& of) {
         auto marked = std::make_shared<NewsEntry>(of);

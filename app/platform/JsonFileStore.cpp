@@ -326,6 +326,21 @@ bool keepJsonFileAside(const std::string& path) {
     return true;
 }
 
+bool copyJsonFileAside(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    const QString from = QString::fromStdString(path);
+    const QString to = from + QStringLiteral(".bad");
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        return false;
+    }
+    std::printf("A copy of the file is kept as %s\n", to.toStdString().c_str());
+    std::fflush(stdout);
+    return true;
+}
+
 namespace {
 
 // The files whose left-over save files this process has removed.

@@ -139,6 +139,9 @@ std::string keepFileAside(const std::string& path);
 // keepFileAside for a store's JSON file, with a console line naming the copy.
 // Answers whether it moved.
 bool keepJsonFileAside(const std::string& path);
+// Copies the file to "<path>.bad" (replacing an older one) and says so on
+// the console; the file stays. False when it cannot be copied.
+bool copyJsonFileAside(const std::string& path);
 
 enum class JsonFileState {
     loaded,      // the value was read

@@ -164,8 +164,10 @@ void ReportTableViewController::requestReport(const std::optional<QDateTime>& fr
         criteria.setFromDate(reportTableDateOf(*from));
         criteria.setToDate(reportTableDateOf(*to));
         criteria.reportsType = type;
-        MainQueue::async([weak] {
-            if (const auto held = weak.lock()) {
+        MainQueue::async([weak, operation] {
+            // Only for the load still in force.
+            if (const auto held = weak.lock();
+                held && (operation ? (*held)->reportOperation_ == operation : !(*held)->reportOperation_)) {
                 (*held)->showLoading();
             }
         });
@@ -213,7 +215,11 @@ void ReportTableViewController::requestReport(const std::optional<QDateTime>& fr
 void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply) {
     assertOnMainThread();
     const bool current = reply->operation ? reportOperation_ == reply->operation : !reportOperation_;
-    if (!reply->hasTable || !current) {
+    if (!current) {
+        // A load that was replaced: the one in force keeps its loading line.
+        return;
+    }
+    if (!reply->hasTable) {
         hideLoading();
         return;
     }

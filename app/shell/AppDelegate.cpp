@@ -9,8 +9,12 @@
 #include "login/LoginWindowController.h"
 #include "login/SavedConnections.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "messages/ProductMessages.h"
 #include "messages/news/RssPropertiesViewController.h"
 #include "messages/notifications/BrokerMessagePresenter.h"
+#include "messages/products/DocumentsBookViewControllerDelegate.h"
+#include "messages/products/ProductDocumentsViewController.h"
+#include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowPlacement.h"
@@ -47,6 +51,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -57,6 +62,61 @@ namespace quantelo {
 namespace {
 
 constexpr const char* kAutoLoginKey = "autoLogin";
+
+// Hands the documents the user signed in the preferences' signing dialog to
+// the subscription; lives as a child of the dialog.
+class PreferencesDocumentsSigner final : public QObject, public DocumentsBookViewControllerDelegate {
+public:
+    PreferencesDocumentsSigner(QObject* dialog, SettingsTabViewController::Services::Subscribe subscribe)
+        : QObject(dialog), subscribe_(std::move(subscribe)) {}
+
+    void documentsSigned(const ProductDocumentResponseMessage& documents, std::int32_t) override {
+        std::vector<ProductDocument> signedDocuments;
+        signedDocuments.reserve(documents.documentGroups.size());
+        for (const DocumentGroup& group : documents.documentGroups) {
+            ProductDocument document;
+            document.documentID = group.documentID.value_or(0);
+            document.name = group.name.value_or("");
+            document.documentContent = group.documentContent.value_or("");
+            signedDocuments.push_back(std::move(document));
+        }
+        if (subscribe_) {
+            subscribe_(signedDocuments);
+        }
+    }
+
+private:
+    SettingsTabViewController::Services::Subscribe subscribe_;
+};
+
+// The preferences' road to a product's documents: asks the server, then
+// shows the signing dialog over the preferences window.
+void showProductDocuments(const PanelContext& context, QWidget& over, std::int32_t productID,
+                          SettingsTabViewController::Services::Subscribe subscribe) {
+    if (!context.products.requestDocuments) {
+        return;
+    }
+    QPointer<QWidget> window(&over);
+    context.products.requestDocuments(
+        productID,
+        [context, window, productID, subscribe = std::move(subscribe)](
+            const PanelContext::Products::Documents& documents, const std::optional<std::string>&) {
+            MainQueue::async([context, window, productID, subscribe, documents] {
+                if (!window || !documents) {
+                    return;
+                }
+                if (documents->documentGroups.empty()) {
+                    // Nothing to sign: the subscription goes as it is.
+                    subscribe(std::nullopt);
+                    return;
+                }
+                auto* dialog = new ProductDocumentsViewController(context, nullptr);
+                dialog->setDelegate(new PreferencesDocumentsSigner(dialog, subscribe));
+                dialog->setupDocuments(documents.get(), productID);
+                dialog->showDocuments(window);
+            });
+        });
+}
 
 // Runs `painted` once, after the first paint of the watched window has begun.
 class FirstPaintWatch final : public QObject {
@@ -334,8 +394,6 @@ void AppDelegate::saveWorkspace() {
 
 void AppDelegate::changeColorTheme() {
     const ColorTheme theme = root_ ? root_->settings().defaultColorTheme() : currentColorTheme();
-    std::printf("defaultColorTheme: %d\n", rawValue(theme));
-    std::fflush(stdout);
     ColorManager::applyTheme(theme);
 }
 
@@ -402,6 +460,11 @@ void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertyS
     services.makeRssPage = [center = root_->notifications()]() -> QWidget* {
         return new RssPropertiesViewController(center);
     };
+    services.showDocuments =
+        [context = root_->panelContext()](QWidget& over, std::int32_t productID,
+                                          SettingsTabViewController::Services::Subscribe subscribe) {
+            showProductDocuments(context, over, productID, std::move(subscribe));
+        };
     auto* window = new SettingsTabViewController(std::move(services), tab, group, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);

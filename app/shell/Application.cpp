@@ -244,6 +244,8 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
             owner->openPreferences(EPropertyGroupID::general, EPropertySubGroupID::general);
         };
         hooks.showAbout = [owner] { owner->showAboutWindow(); };
+        hooks.customUpdate = [] { return KXBrandingSettings::shared().customUpdate; };
+        hooks.checkForUpdates = [owner] { owner->updaterController().checkForUpdates(); };
         hooks.logoutByUser = [owner] { owner->logoutByUser(); };
         hooks.confirmations = root->panelContext().confirmations;
         hooks.quit = [owner] { owner->quit(); };

@@ -55,16 +55,20 @@ void TifPickerView::applySelection(int position, bool moveFocus) {
         return;
     }
     const OrderValidity tif = availableTifs[static_cast<std::size_t>(position)];
+    // The row may rebuild the order form, and this picker with it, on the
+    // pick: the focus request still goes out with the chosen title.
+    QPointer<QComboBox> button = popUp;
+    const std::shared_ptr<NotificationCenter> center = focusNotifications_.center();
     if (auto row = std::dynamic_pointer_cast<FullTifDynProperty>(delegate.lock())) {
         row->validityPicked(static_cast<std::size_t>(position));
     }
-    if (moveFocus) {
+    if (moveFocus && center) {
         const std::string title = localizedName(tif);
-        QTimer::singleShot(kTifFocusDelayMilliseconds, this, [this, title] {
+        QTimer::singleShot(kTifFocusDelayMilliseconds, [button, title, center] {
             assertOnMainThread();
-            focusNotifications_.post(Notification(FocusNotification::focusNextView(),
-                                                  static_cast<QWidget*>(this),
-                                                  UserInfo{{std::string(), title}}));
+            center->post(Notification(FocusNotification::focusNextView(),
+                                      static_cast<QWidget*>(button.data()),
+                                      UserInfo{{std::string(), title}}));
         });
     }
 }

@@ -164,12 +164,17 @@ void ServerRequests::requestWithdrawal(std::int64_t accountID, std::int64_t asse
                                                " or its asset " + std::to_string(assetID) + " is unknown"});
         return;
     }
-    std::string amountText = amount.description();
-    std::string assetName;
-    if (const auto& type = assetAccount->assetType) {
-        amountText = type->formattedText(amount.doubleValue(), CurrencySymbolFormat::full, true);
-        assetName = type->name;
+    // Without its asset type the asset is not known well enough to pay out.
+    const std::shared_ptr<const AssetType>& type = assetAccount->assetType;
+    if (!type) {
+        fail(completion, {RequestError::Kind::refused, "requestWithdrawal: the asset " +
+                                                           std::to_string(assetID) + " of account " +
+                                                           std::to_string(accountID) + " has no asset type"});
+        return;
     }
+    const std::string amountText =
+        type->formattedText(amount.doubleValue(), CurrencySymbolFormat::full, true);
+    const std::string& assetName = type->name;
     const std::string comment = "Withdrawal " + amountText + " " + assetName + " from " + account->name;
     const Decimal sent = amount.isNaN() ? amount : amount * Decimal::minusOne();
     buildAndSend(

@@ -268,8 +268,14 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object, Too
     if (const auto* value = present(object, "scaleInSubWindows")) {
         scaleInSubWindows = readScaleMap(*value);
     }
+    undecodedRecords_.clear();
     if (const auto* value = present(object, "windowEncoders")) {
         windowEncoders = decodedWindowEncoders(*value, drawings);
+        for (std::size_t pane = 0; pane < windowEncoders.size(); ++pane) {
+            for (const std::string& record : windowEncoders[pane].undecoded) {
+                undecodedRecords_.push_back("pane " + std::to_string(pane + 1) + ": " + record);
+            }
+        }
     }
     snapToCandle = object.at("snapToCandle").get<bool>();
     if (const auto* value = present(object, "newToolRenderer")) {

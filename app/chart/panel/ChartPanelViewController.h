@@ -149,6 +149,9 @@ public:
     // The same for a document read by readPanelText: the panes' drawings
     // come from what `drawings` read meanwhile.
     void initFromDecoder(const nlohmann::json& object, ToolRecordsReadAhead* drawings);
+    // The panes' indicators and drawings the last decoding left out ("pane
+    // 1: drawing 3").
+    std::vector<std::string> undecodedRecords() const override { return undecodedRecords_; }
     // The panes' records of "windowEncoders" as the panel restores them, each
     // with its drawings (those `readAhead` read from it taken from there).
     // Throws as ChartWindowEncoder::fromJson.
@@ -339,6 +342,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::vector<std::string> undecodedRecords_;
     void createChart();
     void addToolbarView(QWidget* view, int width, int height, bool trailing = false);
     void observeNotifications();

@@ -7,6 +7,8 @@
 #include "properties/model/PropertyManager.h"
 
 #include <array>
+#include <exception>
+#include <string>
 #include <type_traits>
 
 namespace quantelo {
@@ -55,8 +57,14 @@ ChartWindowEncoder decodedPane(const Json& json, ToolRecordsReadAhead* readAhead
         if (!list->is_array()) {
             throw Json::type_error::create(302, "indicators is not a list", list);
         }
+        std::size_t place = 0;
         for (const auto& entry : *list) {
-            record.indicators.push_back(IndicatorEncoder::fromJson(orderedJson(entry)));
+            ++place;
+            try {
+                record.indicators.push_back(IndicatorEncoder::fromJson(orderedJson(entry)));
+            } catch (const std::exception&) {
+                record.undecoded.push_back("indicator " + std::to_string(place));
+            }
         }
     }
     if (const Json* list = present(json, ChartWindowEncoderKeys::toolViews)) {
@@ -64,16 +72,22 @@ ChartWindowEncoder decodedPane(const Json& json, ToolRecordsReadAhead* readAhead
             throw Json::type_error::create(302, "toolViews is not a list", list);
         }
         record.tools.reserve(list->size());
+        std::size_t place = 0;
         for (const auto& entry : *list) {
-            if constexpr (std::is_same_v<Json, nlohmann::json>) {
-                if (readAhead != nullptr) {
-                    if (std::optional<ToolViewEncoder> read = readAhead->claim(entry)) {
-                        record.tools.push_back(std::move(*read));
-                        continue;
+            ++place;
+            try {
+                if constexpr (std::is_same_v<Json, nlohmann::json>) {
+                    if (readAhead != nullptr) {
+                        if (std::optional<ToolViewEncoder> read = readAhead->claim(entry)) {
+                            record.tools.push_back(std::move(*read));
+                            continue;
+                        }
                     }
                 }
+                record.tools.push_back(ToolViewEncoder::fromJson(entry));
+            } catch (const std::exception&) {
+                record.undecoded.push_back("drawing " + std::to_string(place));
             }
-            record.tools.push_back(ToolViewEncoder::fromJson(entry));
         }
     }
     record.isMain = readBool(json, ChartWindowEncoderKeys::isMain, true);

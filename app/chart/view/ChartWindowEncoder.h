@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct ChartWindowEncoder {
     bool autoScale = true;
     double heightCoeff = 100.0;
     bool collapsed = false;
+    // What a reading left out: the indicator and drawing records that did
+    // not decode, each named by its kind and its place in its list ("indicator
+    // 2", "drawing 5"). Never written.
+    std::vector<std::string> undecoded;
 
     // The record of a pane: its flags, the indicators of its storage and the
     // drawings of its tool renderer (drawings waiting for a symbol too).
@@ -39,8 +44,10 @@ struct ChartWindowEncoder {
 
     // Writes all six keys in order, both lists always.
     nlohmann::ordered_json toJson() const;
-    // Every key optional (null as missing); a key of the wrong type or a bad
-    // element throws nlohmann::ordered_json::exception and nothing is returned.
+    // Every key optional (null as missing); a key of the wrong type throws
+    // nlohmann::ordered_json::exception and nothing is returned. An indicator
+    // or drawing record that does not decode is left out and named in
+    // `undecoded`; the others are read.
     static ChartWindowEncoder fromJson(const nlohmann::ordered_json& json);
     // The same from plain JSON (a panel file's document): its drawings are
     // read without an ordered copy of the record.

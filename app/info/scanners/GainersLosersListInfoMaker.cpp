@@ -13,7 +13,7 @@ std::string GainersLosersListInfoMaker::changeInPercent(const AlgorithmInfo& inf
 }
 
 std::string GainersLosersListInfoMaker::lastPrice(const AlgorithmInfo& info) const {
-    return scannerCells::twoDecimals(info.lastPrice, services_);
+    return scannerCells::priceDecimals(info.lastPrice, info, services_);
 }
 
 } // namespace quantelo

@@ -486,10 +486,10 @@ void GainersLosersListViewController::rowClicked(const std::shared_ptr<const Alg
         return;
     }
     tempSelectedSymbolID_ = info->infoSymbolID;
-    if (const auto& request = panelContext().lookups.requests.requestInstrument) {
-        request(info->infoSymbolID.tradableID() > 0
-                    ? static_cast<std::int32_t>(info->infoSymbolID.tradableID())
-                    : info->instrumentID);
+    // The row names its instrument by tradable id, which need not be the
+    // instrument id.
+    if (const auto& request = panelContext().lookups.requests.requestInstrumentByTradableID) {
+        request(info->infoSymbolID.tradableID());
     }
 }
 

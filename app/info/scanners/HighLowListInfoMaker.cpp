@@ -34,7 +34,7 @@ std::optional<std::string> HighLowListInfoMaker::symbol(const AlgorithmInfo& inf
 }
 
 std::string HighLowListInfoMaker::change(const AlgorithmInfo& info) const {
-    return scannerCells::twoDecimals(info.absoluteChange, services_);
+    return scannerCells::priceDecimals(info.absoluteChange, info, services_);
 }
 
 std::string HighLowListInfoMaker::changePercent(const AlgorithmInfo& info) const {
@@ -42,7 +42,7 @@ std::string HighLowListInfoMaker::changePercent(const AlgorithmInfo& info) const
 }
 
 std::string HighLowListInfoMaker::price(const AlgorithmInfo& info) const {
-    return scannerCells::twoDecimals(info.lastPrice, services_);
+    return scannerCells::priceDecimals(info.lastPrice, info, services_);
 }
 
 std::string HighLowListInfoMaker::time(const AlgorithmInfo& info) const {

@@ -527,10 +527,10 @@ void HighLowListViewController::rowClicked(const std::shared_ptr<const Algorithm
         return;
     }
     tempSelectedSymbolID_ = info->infoSymbolID;
-    if (const auto& request = panelContext().lookups.requests.requestInstrument) {
-        request(info->infoSymbolID.tradableID() > 0
-                    ? static_cast<std::int32_t>(info->infoSymbolID.tradableID())
-                    : info->instrumentID);
+    // The row names its instrument by tradable id, which need not be the
+    // instrument id.
+    if (const auto& request = panelContext().lookups.requests.requestInstrumentByTradableID) {
+        request(info->infoSymbolID.tradableID());
     }
 }
 

@@ -24,13 +24,28 @@ std::optional<std::string> instrumentName(const AlgorithmInfo& info, const Scann
     return std::nullopt;
 }
 
-std::string twoDecimals(std::optional<double> value, const ScannerCellServices& services) {
+namespace {
+
+std::string fixedDecimals(std::optional<double> value, int decimals, const ScannerCellServices& services) {
     const bool plain =
         services.disableRegionalFormattingNumbers && services.disableRegionalFormattingNumbers();
     // Read for every cell: the user may switch the setting at any time.
     const std::string locale = plain ? std::string() : FormatType::currentLocale();
     return NumberFormatting::formatDouble(
-        value, 2, 2, plain ? NumberFormatting::Locale() : NumberFormatting::Locale(locale));
+        value, decimals, decimals, plain ? NumberFormatting::Locale() : NumberFormatting::Locale(locale));
+}
+
+} // namespace
+
+std::string twoDecimals(std::optional<double> value, const ScannerCellServices& services) {
+    return fixedDecimals(value, 2, services);
+}
+
+std::string priceDecimals(std::optional<double> value, const AlgorithmInfo& info,
+                          const ScannerCellServices& services) {
+    const auto symbol = cachedSymbol(info, services);
+    const int decimals = symbol && info.lastPrice ? symbol->pricePrecision(*info.lastPrice) : 2;
+    return fixedDecimals(value, decimals, services);
 }
 
 } // namespace quantelo::scannerCells

@@ -369,6 +369,13 @@ void AlortEntryViewController::orderAdded(const Notification& notification) {
     if (!order || !*order) {
         return;
     }
+    // Only the order of the entry this form opened: another form's, or a
+    // plain order entry's, is not this alert's.
+    const auto* sender =
+        notification.userInfoValue<const QObject*>(OrderEntryViewController::addOrderSenderKey);
+    if (!sender || !orderEntry_ || *sender != orderEntry_.data()) {
+        return;
+    }
     Order stored = **order;
     stored.clientPanelID = KXPanelId::mac_Alort;
     alBuilder_->orderParametrs = std::move(stored);
@@ -381,6 +388,9 @@ void AlortEntryViewController::openOrderEntry(const MarketOperationsBuilder& bui
     auto* panel = new OrderEntryViewController(context_, std::move(shared),
                                                OrderEntryViewController::servicesOf(context_));
     panel->displayStyle = OrderEntryViewController::DisplayStyle::dialog;
+    // Its rows and buttons are made before it shows.
+    panel->loadViewIfNeeded();
+    orderEntry_ = panel;
     presentAsModalWindow(panel, this);
 }
 

@@ -123,6 +123,8 @@ private:
     bool committed_ = false;
     bool shown_ = false;
     std::shared_ptr<QuoteListener> quoteListener_;
+    // The order entry this form opened for its alert's order.
+    QPointer<QObject> orderEntry_;
     std::vector<ObserverRegistration> observers_;
 };
 

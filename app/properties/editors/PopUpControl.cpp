@@ -59,10 +59,21 @@ void PopUpControl::selectIndex(int index) {
 
 void PopUpControl::popUpButtonClicked() {
     // The delegate may rebuild the rows this control stands in (a new order
-    // type remakes the order form), and this control with them.
+    // type remakes the order form), and this control with them: the focus
+    // request still goes out with the chosen title, so the owner finds the
+    // pop-up again in the new rows.
     const QPointer<PopUpControl> alive(this);
+    QPointer<QComboBox> button = popUpButton;
+    const std::string title = popUpButton->currentText().toStdString();
+    const std::shared_ptr<NotificationCenter> center = focusNotifications_.center();
     if (delegate != nullptr) {
         delegate->popUpControlDidSelect(*this, popUpButton->currentIndex());
+    }
+    if (center) {
+        QTimer::singleShot(200, [button, title, center] {
+            center->post(Notification(FocusNotification::focusNextView(),
+                                      static_cast<QWidget*>(button.data()), UserInfo{{"", title}}));
+        });
     }
     if (!alive || !popUpButton) {
         return;
@@ -70,14 +81,6 @@ void PopUpControl::popUpButtonClicked() {
     popUpButton->setAccessibleName(QString::number(popUpButton->currentIndex()));
     popUpButton->setAccessibleDescription(popUpButton->currentText());
     copySelectedTooltip();
-    QPointer<QComboBox> button = popUpButton;
-    const std::string title = popUpButton->currentText().toStdString();
-    QTimer::singleShot(200, [button, title, center = focusNotifications_.center()] {
-        if (center) {
-            center->post(Notification(FocusNotification::focusNextView(),
-                                      static_cast<QWidget*>(button.data()), UserInfo{{"", title}}));
-        }
-    });
 }
 
 void PopUpControl::changeColorTheme() {

@@ -70,7 +70,8 @@ constexpr std::array<PanelItemRow, 25> panelRows{{
     {"RssTableViewController", "panel.rss", MenuOf::tools, &AccountRules::allowRSS},
     {"AccountDetailsTableViewController", "panel.accountDetails", MenuOf::account, nullptr},
     {"ReportViewController", "panel.reports", MenuOf::account, &AccountRules::allowReports},
-    {"ChangePasswordViewController", "panel.changePassword", MenuOf::account, nullptr},
+    {"ChangePasswordViewController", "panel.changePassword", MenuOf::account,
+     &AccountRules::allowChangePassword},
     {"SymbolInfoViewController", "panel.symbolInfo", MenuOf::window, &AccountRules::allowSymbolInfo},
     {"NotificationsViewController", "panel.notifications", MenuOf::window, &AccountRules::allowNotifications},
 }};
@@ -107,6 +108,18 @@ MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QOb
     connectionsItem_->installEventFilter(this);
     applicationMenu_->addAction(connectionsItem_);
     connectionsItem_->setVisible(false);
+    // The updater's item carries the English title the update framework
+    // knows it by; only a broker that updates the terminal itself keeps it.
+    if (hooks_.customUpdate && hooks_.customUpdate()) {
+        checkForUpdatesItem_ = new QAction(QStringLiteral("Check for updates"), this);
+        checkForUpdatesItem_->setMenuRole(QAction::ApplicationSpecificRole);
+        connect(checkForUpdatesItem_, &QAction::triggered, this, [this] {
+            if (hooks_.checkForUpdates) {
+                hooks_.checkForUpdates();
+            }
+        });
+        applicationMenu_->addAction(checkForUpdatesItem_);
+    }
     applicationMenu_->addSeparator();
     QAction* quit = makeItem("MainMenu.Item.QuanteloQuit.Quantelo", [this] {
         if (hooks_.quit) {

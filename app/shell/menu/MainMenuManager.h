@@ -46,6 +46,11 @@ public:
         std::function<void(const std::string& className)> openPanel;
         std::function<void()> openPreferences;
         std::function<void()> showAbout;
+        // Whether the broker updates the terminal itself (the branding's
+        // custom update): only then the application menu offers the check.
+        std::function<bool()> customUpdate;
+        // Asks the updater for a new version.
+        std::function<void()> checkForUpdates;
         // Logs the user out and brings back the login.
         std::function<void()> logoutByUser;
         // Asks before the Connections item's key logs out (a click on the
@@ -129,6 +134,8 @@ public:
     // The item that opens the class name's panel; none for another name.
     QAction* panelItem(std::string_view className) const;
     QAction* connectionsItem() const { return connectionsItem_; }
+    // "Check for updates"; none unless the broker updates the terminal.
+    QAction* checkForUpdatesItem() const { return checkForUpdatesItem_; }
     QAction* preferencesItem() const { return preferencesItem_; }
     QAction* homePageItem() const { return homePageItem_; }
     QAction* alortsItem() const { return alortsItem_; }
@@ -186,6 +193,7 @@ private:
     QMenu* toolsMenu_ = nullptr;
     QMenu* moreMenu_ = nullptr;
     QAction* connectionsItem_ = nullptr;
+    QAction* checkForUpdatesItem_ = nullptr;
     QAction* preferencesItem_ = nullptr;
     QAction* homePageItem_ = nullptr;
     QAction* alortsItem_ = nullptr;

@@ -522,7 +522,10 @@ void OrderEntryViewController::onClickAddOrderButton() {
         return;
     }
     made->clientPanelID = KXPanelId::desktop_OE;
-    center_->post(Notification(addOrderChangedNotification, std::make_shared<const Order>(std::move(*made))));
+    // The sender goes with the order: the alert form takes only the order of
+    // the entry it opened.
+    center_->post(Notification(addOrderChangedNotification, std::make_shared<const Order>(std::move(*made)),
+                               UserInfo{{addOrderSenderKey, static_cast<const QObject*>(this)}}));
     onClickCancelButton();
 }
 

@@ -51,6 +51,9 @@ public:
     static constexpr const char* registryName = "OrderEntryViewController";
     // What the price alert form observes: the order made in alert mode.
     static constexpr const char* addOrderChangedNotification = "addOrderChanged";
+    // Its user info's entry naming the panel that made the order (a const
+    // QObject*).
+    static constexpr const char* addOrderSenderKey = "sender";
 
     // What the panel hands the library and asks of it; an empty member does
     // without (no order sent, no margin asked, no sound).

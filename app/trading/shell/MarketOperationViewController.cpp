@@ -194,7 +194,10 @@ void MarketOperationViewController::errorDidChange(const std::optional<std::stri
         if (oldValue == error_) {
             return;
         }
-        tradeButton->setHidden(true);
+        // In alert mode the form has no trade button.
+        if (tradeButton) {
+            tradeButton->setHidden(true);
+        }
         setTradeSurroundingsHidden(true);
         const QString text = QString::fromStdString(*error_);
         errorBox->setText(text);
@@ -208,7 +211,9 @@ void MarketOperationViewController::errorDidChange(const std::optional<std::stri
     if (!oldValue) {
         return;
     }
-    tradeButton->setHidden(false);
+    if (tradeButton) {
+        tradeButton->setHidden(false);
+    }
     setTradeSurroundingsHidden(false);
     errorBox->setHidden(true);
 }

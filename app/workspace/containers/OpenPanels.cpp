@@ -24,11 +24,11 @@ namespace quantelo {
 namespace {
 
 // A box that nothing waits for: it goes when it is answered.
-void showUnreadablePanelsAlert(const QStringList& displayNames,
+void showUnreadablePanelsAlert(const QStringList& displayNames, const QStringList& partlyRead,
                                const std::shared_ptr<AlertEnvironment>& environment) {
     auto* alert = new Alert(AlertStyle::alertStyle, environment);
     alert->setObjectName(QStringLiteral("UnreadablePanelsAlert"));
-    alert->setMessage(OpenPanels::unreadablePanelsMessage(displayNames));
+    alert->setMessage(OpenPanels::unreadablePanelsMessage(displayNames, partlyRead));
     alert->imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
                                                                : QStringLiteral("infoIconSmallLight");
     // In turn with the other boxes, without waiting.
@@ -98,10 +98,25 @@ int OpenPanels::countOpen(std::string_view kind) const {
 }
 
 void OpenPanels::noteUnreadablePanel(const QString& displayName) {
-    const bool first = unreadablePanels_.isEmpty();
+    const bool first = unreadablePanels_.isEmpty() && partlyReadPanels_.isEmpty();
     if (!unreadablePanels_.contains(displayName)) {
         unreadablePanels_.push_back(displayName);
     }
+    scheduleUnreadableReport(first);
+}
+
+void OpenPanels::notePartlyReadPanel(const QString& displayName, const std::vector<std::string>& leftOut) {
+    const bool first = unreadablePanels_.isEmpty() && partlyReadPanels_.isEmpty();
+    QStringList records;
+    for (const std::string& record : leftOut) {
+        records.push_back(QString::fromStdString(record));
+    }
+    partlyReadPanels_.push_back(
+        QStringLiteral("%1 (%2)").arg(displayName, records.join(QStringLiteral(", "))));
+    scheduleUnreadableReport(first);
+}
+
+void OpenPanels::scheduleUnreadableReport(bool first) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!first || application == nullptr) {
         return;
@@ -113,9 +128,19 @@ void OpenPanels::noteUnreadablePanel(const QString& displayName) {
     });
 }
 
-QString OpenPanels::unreadablePanelsMessage(const QStringList& displayNames) {
-    const std::string names = displayNames.join(QStringLiteral(", ")).toStdString();
-    return QString::fromStdString(localizedFormat("workspace.PanelFileKeptAside", {names}));
+QString OpenPanels::unreadablePanelsMessage(const QStringList& displayNames, const QStringList& partlyRead) {
+    QStringList paragraphs;
+    if (!displayNames.isEmpty()) {
+        const std::string names = displayNames.join(QStringLiteral(", ")).toStdString();
+        paragraphs.push_back(
+            QString::fromStdString(localizedFormat("workspace.PanelFileKeptAside", {names})));
+    }
+    if (!partlyRead.isEmpty()) {
+        const std::string names = partlyRead.join(QStringLiteral(", ")).toStdString();
+        paragraphs.push_back(
+            QString::fromStdString(localizedFormat("workspace.PanelRecordsLeftOut", {names})));
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 std::shared_ptr<AlertEnvironment> OpenPanels::alertEnvironment() const {
@@ -123,15 +148,17 @@ std::shared_ptr<AlertEnvironment> OpenPanels::alertEnvironment() const {
 }
 
 void OpenPanels::reportUnreadablePanels() {
-    if (unreadablePanels_.isEmpty()) {
+    if (unreadablePanels_.isEmpty() && partlyReadPanels_.isEmpty()) {
         return;
     }
     const QStringList names = std::move(unreadablePanels_);
+    const QStringList partlyRead = std::move(partlyReadPanels_);
     unreadablePanels_.clear();
+    partlyReadPanels_.clear();
     if (unreadablePanelsAlert) {
-        unreadablePanelsAlert(names);
+        unreadablePanelsAlert(names, partlyRead);
     } else {
-        showUnreadablePanelsAlert(names, alertEnvironment());
+        showUnreadablePanelsAlert(names, partlyRead, alertEnvironment());
     }
 }
 

@@ -38,10 +38,11 @@ public:
     // box over the main window when empty.
     std::function<void(const QString& displayName)> limitAlert;
     // Tells the user that panels' files did not decode (each was kept aside
-    // and the panel starts from its template): one message naming the panels
-    // noted since the last one. When empty, a box over the active window that
-    // nothing waits for.
-    std::function<void(const QStringList& displayNames)> unreadablePanelsAlert;
+    // and the panel starts from its template), or decoded only in part
+    // (`partlyRead`: each panel with the records it left out, its file kept
+    // aside as it was): one message naming the panels noted since the last
+    // one. When empty, a box over the active window that nothing waits for.
+    std::function<void(const QStringList& displayNames, const QStringList& partlyRead)> unreadablePanelsAlert;
     // The main user account whose rules limit new panels; none until the
     // root window installs it. The record is held while a check reads it.
     std::function<std::shared_ptr<const Account>()> mainAccount;
@@ -71,14 +72,22 @@ public:
     // panels of one restore (the main window's and the detached windows')
     // are told in one message, once.
     void noteUnreadablePanel(const QString& displayName);
+    // The same for a panel restored without the records it names (its file
+    // was copied aside as it was).
+    void notePartlyReadPanel(const QString& displayName, const std::vector<std::string>& leftOut);
     // Shows the pending message now and forgets it; nothing when none is
     // pending.
     void reportUnreadablePanels();
-    // The message of that for the display names.
-    static QString unreadablePanelsMessage(const QStringList& displayNames);
+    // The message of that for the display names and the partly read panels
+    // (each "<name> (<records>)").
+    static QString unreadablePanelsMessage(const QStringList& displayNames,
+                                           const QStringList& partlyRead = {});
 
 private:
+    void scheduleUnreadableReport(bool first);
+
     QStringList unreadablePanels_;
+    QStringList partlyReadPanels_;
     // Gone with these lists: a scheduled message finds no one to report.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -28,10 +28,14 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
     }
     try {
         std::string keptAside;
-        std::unique_ptr<BaseViewController> panel = makeController(*registry, tab, folder, &keptAside);
-        if (!keptAside.empty()) {
-            openPanels.noteUnreadablePanel(
-                QString::fromStdString(PanelRegistry::displayName(tab.contentClassName)));
+        std::vector<std::string> leftOut;
+        std::unique_ptr<BaseViewController> panel =
+            makeController(*registry, tab, folder, &keptAside, &leftOut);
+        const QString displayName = QString::fromStdString(PanelRegistry::displayName(tab.contentClassName));
+        if (!leftOut.empty()) {
+            openPanels.notePartlyReadPanel(displayName, leftOut);
+        } else if (!keptAside.empty()) {
+            openPanels.noteUnreadablePanel(displayName);
         }
         if (panel) {
             panel->id = tab.id;

@@ -299,10 +299,14 @@ void RootWindowController::restoreDetachedWindows() {
         if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
             try {
                 std::string keptAside;
-                panel = makeController(*options_.registry, *entry, folder, &keptAside);
-                if (!keptAside.empty()) {
-                    openPanels.noteUnreadablePanel(
-                        QString::fromStdString(PanelRegistry::displayName(entry->contentClassName)));
+                std::vector<std::string> leftOut;
+                panel = makeController(*options_.registry, *entry, folder, &keptAside, &leftOut);
+                const QString displayName =
+                    QString::fromStdString(PanelRegistry::displayName(entry->contentClassName));
+                if (!leftOut.empty()) {
+                    openPanels.notePartlyReadPanel(displayName, leftOut);
+                } else if (!keptAside.empty()) {
+                    openPanels.noteUnreadablePanel(displayName);
                 }
             } catch (const std::exception&) {
                 panel.reset();

@@ -189,6 +189,10 @@ public:
     // object. A base key of the wrong type throws (a std::exception; the
     // panel is then not made); a wrong "preferedWindowSize" is ignored.
     virtual void initFromDecoder(const nlohmann::json& object);
+    // The records of the decoded object that the panel left out because they
+    // did not decode (the panel was made without them), each named for the
+    // user; none by default.
+    virtual std::vector<std::string> undecodedRecords() const { return {}; }
 
     // "DID_FINISH_TRANSFER": renews the subscriptions of the selected symbol.
     virtual void updateAfterReconnect();

@@ -170,7 +170,8 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
 }
 
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
-                                                   const std::string& folder, std::string* keptAside) {
+                                                   const std::string& folder, std::string* keptAside,
+                                                   std::vector<std::string>* leftOut) {
     const std::string fileName = node.panelFileName();
     const PanelFactory* factory = fileName.empty() ? nullptr : registry.factory(node.contentClassName);
     if (factory == nullptr || !factory->decode) {
@@ -184,6 +185,17 @@ std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry
     }
     std::unique_ptr<BaseViewController> panel = decodePanelController(registry, node.contentClassName, *data);
     if (panel) {
+        std::vector<std::string> undecoded = panel->undecodedRecords();
+        // The next save writes the panel without them: the file as it was
+        // stays beside it.
+        if (!undecoded.empty() && copyJsonFileAside(path)) {
+            if (keptAside != nullptr) {
+                *keptAside = path + ".bad";
+            }
+            if (leftOut != nullptr) {
+                *leftOut = std::move(undecoded);
+            }
+        }
         return panel;
     }
     std::printf("### CONTROLLER DECODE FAILED 🤬\n");

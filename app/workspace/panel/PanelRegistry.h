@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quantelo {
 
@@ -114,11 +115,16 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
 // next free "<file>.N.bad" (the console names it) before the template's panel takes its place, so the next
 // save does not write over it; `keptAside`, when given, is then set to the
 // path it was kept as (left as it is otherwise). When the template fails too
-// the file stays where it is. A name outside the panel table, a negative id
-// or a kind whose slot is empty gives nothing and touches no file.
+// the file stays where it is. A file whose panel decoded without some of its
+// records (BaseViewController::undecodedRecords) is copied to "<file>.bad"
+// as it was, since the next save writes the panel without them; `leftOut`,
+// when given, is then set to those records. A name outside the panel table,
+// a negative id or a kind whose slot is empty gives nothing and touches no
+// file.
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
                                                    const std::string& folder,
-                                                   std::string* keptAside = nullptr);
+                                                   std::string* keptAside = nullptr,
+                                                   std::vector<std::string>* leftOut = nullptr);
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node);
 
 } // namespace quantelo

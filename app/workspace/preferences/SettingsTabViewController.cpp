@@ -350,14 +350,17 @@ void SettingsTabViewController::requestSubscription(const std::shared_ptr<const 
     }
     const std::int32_t productID = product->productID();
     std::weak_ptr<bool> alive = alive_;
-    services_.showDocuments(*this, productID, [this, alive, productID] {
-        if (!alive.expired() && !pendingProduct_) {
-            sendSubscription(productID, true);
-        }
-    });
+    services_.showDocuments(
+        *this, productID,
+        [this, alive, productID](const std::optional<std::vector<ProductDocument>>& documents) {
+            if (!alive.expired() && !pendingProduct_) {
+                sendSubscription(productID, true, documents);
+            }
+        });
 }
 
-void SettingsTabViewController::sendSubscription(std::int32_t productID, bool subscribe) {
+void SettingsTabViewController::sendSubscription(
+    std::int32_t productID, bool subscribe, const std::optional<std::vector<ProductDocument>>& documents) {
     const auto requests = services_.settings ? services_.settings->session().requests : nullptr;
     const std::shared_ptr<ServerRequests> sender = requests ? requests() : nullptr;
     if (!sender) {
@@ -367,7 +370,7 @@ void SettingsTabViewController::sendSubscription(std::int32_t productID, bool su
     sender->manageProductSubscription(
         productID,
         static_cast<std::int8_t>(subscribe ? ProductRequestType::subscribe : ProductRequestType::unsubscribe),
-        std::nullopt, {});
+        documents, {});
 }
 
 void SettingsTabViewController::applyColors() {

@@ -11,6 +11,7 @@
 // record; product switches can only be used while ready and follow the
 // server's answers. Main thread.
 
+#include "codec/requests/ProductDocument.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/EPropertyGroupID.h"
@@ -49,11 +50,13 @@ public:
         std::shared_ptr<NotificationCenter> notifications;
         // The news tab's page; none: no news tab.
         std::function<QWidget*()> makeRssPage;
-        // Asks the user to sign a product's documents over the window; calls
-        // `signed` with the signed documents (nothing when the user cancels).
-        // None: a product with documents is never subscribed from here.
-        std::function<void(QWidget& parent, std::int32_t productID, std::function<void()> signedDocuments)>
-            showDocuments;
+        // Asks the server for a product's documents and the user to sign them
+        // over the window; calls `subscribe` with the signed documents, or
+        // with none when the server has nothing to sign (nothing when the
+        // user cancels). None: a product with documents is never subscribed
+        // from here.
+        using Subscribe = std::function<void(const std::optional<std::vector<ProductDocument>>& documents)>;
+        std::function<void(QWidget& parent, std::int32_t productID, Subscribe subscribe)> showDocuments;
     };
 
     SettingsTabViewController(Services services, EPropertyGroupID selectedTab,
@@ -108,7 +111,8 @@ private:
     bool isReady() const;
     void prepareChangeLogging(DynProperty& property, bool ready);
     void requestSubscription(const std::shared_ptr<const Product>& product);
-    void sendSubscription(std::int32_t productID, bool subscribe);
+    void sendSubscription(std::int32_t productID, bool subscribe,
+                          const std::optional<std::vector<ProductDocument>>& documents = std::nullopt);
     void applyColors();
     // Observes the connection, the product answers and the colour theme.
     void followChanges();

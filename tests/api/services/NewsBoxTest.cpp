@@ -200,6 +200,7 @@ TEST_F(NewsBoxTest, MarkingReadLowersItsFeedOnce) {
     EXPECT_EQ(feed(3)->unreadCount(), 1);
     box_.markNewsRead(unread);
     EXPECT_EQ(feed(3)->unreadCount(), 1) << "the older copy is read by now";
+    EXPECT_EQ(box_.readNewsIDs("demo-11"), std::vector<std::int64_t>{1}) << "each news is listed once";
 
     // A message applied after the caller took its copy keeps its values.
     const auto older = feed(3)->newsEntry(2);

@@ -48,11 +48,6 @@ TEST(ChartWindowEncoderTest, AValueOfTheWrongTypeFailsTheWholeRecord) {
         R"({"heightCoeff": "100"})",
         R"({"indicators": {}})",
         R"({"toolViews": "none"})",
-        R"({"indicators": [3]})",
-        R"({"indicators": [{"type": 5}]})",
-        // A drawing record that is not an object; one with an unreadable
-        // "type" is kept as it stands instead (no drawing is lost).
-        R"({"toolViews": [3]})",
         R"([])",
     };
     for (const char* text : texts) {
@@ -61,6 +56,31 @@ TEST(ChartWindowEncoderTest, AValueOfTheWrongTypeFailsTheWholeRecord) {
         EXPECT_THROW(ChartWindowEncoder::fromJson(nlohmann::json::parse(text)), nlohmann::json::exception)
             << text;
     }
+}
+
+// An indicator or drawing record that does not decode is left out and named;
+// the pane and its other records are read. A drawing with an unreadable
+// "type" is kept as it stands instead (no drawing is lost).
+TEST(ChartWindowEncoderTest, ABadElementIsLeftOutAndNamed) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> undecoded;
+    };
+    const Case cases[] = {
+        {R"({"indicators": [3], "heightCoeff": 40})", {"indicator 1"}},
+        {R"({"indicators": [{"type": 5}, {"name": "no type"}]})", {"indicator 1", "indicator 2"}},
+        {R"({"toolViews": [{"type": 7}, 3]})", {"drawing 2"}},
+    };
+    for (const Case& c : cases) {
+        for (const ChartWindowEncoder& record :
+             {ChartWindowEncoder::fromJson(Json::parse(c.text)),
+              ChartWindowEncoder::fromJson(nlohmann::json::parse(c.text))}) {
+            EXPECT_EQ(record.undecoded, c.undecoded) << c.text;
+            EXPECT_TRUE(record.indicators.empty()) << c.text;
+        }
+    }
+    EXPECT_EQ(ChartWindowEncoder::fromJson(Json::parse(cases[0].text)).heightCoeff, 40.0);
+    EXPECT_EQ(ChartWindowEncoder::fromJson(Json::parse(cases[2].text)).tools.size(), 1U);
 }
 
 TEST(ChartWindowEncoderTest, WritesEveryKeyInOrderAndKeepsTheIndicatorsOrder) {

@@ -6,9 +6,11 @@
 #include "support/TestPaths.h"
 
 #include "controls/buttons/QLButton.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "lookup/LookupPropertyEditors.h"
 #include "messages/alerts/AlortEntryViewController.h"
 #include "messages/alerts/AlortInfoWidget.h"
+#include "properties/kinds/ButtonsDynProperty.h"
 #include "properties/model/SelectSymbolDynProperty.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -17,11 +19,14 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace quantelo {
 namespace {
@@ -217,8 +222,15 @@ TEST_F(AlortEntryViewControllerTest, FirstUsableQuoteTakesTheMarketValueOnce) {
     EXPECT_EQ(builder->amount, test::dec("50.25"));
 }
 
-TEST_F(AlortEntryViewControllerTest, OnlyAnOrderIsTakenAsTheAlertsOrder) {
+// The order the form's own order entry adds becomes the alert's order; an
+// order of another form's entry, or one posted by nobody's, does not; nor
+// does anything but an order.
+TEST_F(AlortEntryViewControllerTest, OnlyTheOrderOfItsOwnOrderEntryIsTaken) {
     context = alorts.context();
+    const auto other = alorts.newAlort();
+    other->action = AlortAction::notifyWithPO;
+    const auto otherWindow = show(other, Type::create);
+    AlortEntryViewController* otherForm = form;
     const auto builder = alorts.newAlort();
     builder->action = AlortAction::notifyWithPO;
     const auto window = show(builder, Type::create);
@@ -237,9 +249,42 @@ TEST_F(AlortEntryViewControllerTest, OnlyAnOrderIsTakenAsTheAlertsOrder) {
     order.clientPanelID = KXPanelId::desktop_OE;
     alorts.center->post(Notification(OrderEntryViewController::addOrderChangedNotification,
                                      std::make_shared<const Order>(order)));
+    EXPECT_FALSE(builder->orderParametrs) << "an order no entry of this form made";
+
+    // The form's order button opens its entry; its add-order button answers.
+    const auto openEntries = [] {
+        // A dialog is a top-level window and a child of its presenter's.
+        std::set<OrderEntryViewController*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (auto* entry : top->findChildren<OrderEntryViewController*>()) {
+                if (entry->isVisible()) {
+                    found.insert(entry);
+                }
+            }
+        }
+        return std::vector<OrderEntryViewController*>(found.begin(), found.end());
+    };
+    ASSERT_TRUE(openEntries().empty());
+    std::shared_ptr<ButtonsDynProperty> orderRow;
+    for (const auto& row : form->alertDynProperties()) {
+        if (auto buttons = std::dynamic_pointer_cast<ButtonsDynProperty>(row)) {
+            orderRow = buttons;
+        }
+    }
+    ASSERT_NE(orderRow, nullptr) << "the form's order row";
+    orderRow->rightClicked();
+    settle();
+    const std::vector<OrderEntryViewController*> entries = openEntries();
+    ASSERT_EQ(entries.size(), 1U);
+    ASSERT_NE(entries.front()->addOrderBtn, nullptr);
+    entries.front()->addOrderBtn->click();
+    queue->drain();
     ASSERT_TRUE(builder->orderParametrs);
     EXPECT_EQ(builder->orderParametrs->clientPanelID, KXPanelId::mac_Alort);
     EXPECT_FALSE(form->error()) << *form->error();
+    EXPECT_FALSE(other->orderParametrs) << "the other form's alert keeps no order";
+    EXPECT_TRUE(otherForm->error());
+    settle();
 }
 
 TEST_F(AlortEntryViewControllerTest, HeaderShowsNothingUntilValuesAreKnown) {

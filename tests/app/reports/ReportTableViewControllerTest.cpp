@@ -188,30 +188,41 @@ TEST_F(ReportTableViewControllerTest, OnlyTheLoadInForceFillsTheTable) {
     answer(2, reportTable({{2, 1}}));
     answer(1, reportTable({{1, 1}}));
     EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{2}));
+    // Again, the older reply first: the load in force keeps its loading line.
+    panel->datePeriodChanged(*panel->datePeriodControl, day, day.addSecs(180));
+    ASSERT_TRUE(waitForRequests(4));
+    panel->datePeriodChanged(*panel->datePeriodControl, day, day.addSecs(240));
+    ASSERT_TRUE(waitForRequests(5));
+    world.main.queue().drain();
+    answer(3, reportTable({{3, 1}}));
+    EXPECT_TRUE(isLoading(*panel)) << "a stale reply leaves the loading line of the load in force";
+    answer(4, reportTable({{8, 1}}));
+    EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{8}));
+    EXPECT_FALSE(isLoading(*panel));
 
     // A reconnection ends the loading at once and drops the reply.
     panel->startReportOperation(day, day.addSecs(60));
-    ASSERT_TRUE(waitForRequests(4));
+    ASSERT_TRUE(waitForRequests(6));
     world.main.queue().drain();
     ASSERT_TRUE(isLoading(*panel));
     world.context.notifications->post(Notification(SessionNotification::connectionStartReconnect()));
     EXPECT_FALSE(isLoading(*panel));
-    answer(3, reportTable({{4, 1}}));
+    answer(5, reportTable({{4, 1}}));
     EXPECT_TRUE(shownIDs(*panel).empty());
 
     // The transfer's direct request fills while no load is in force...
     panel->updateAfterReconnect();
-    ASSERT_TRUE(waitForRequests(5));
-    answer(4, reportTable({{5, 1}}));
+    ASSERT_TRUE(waitForRequests(7));
+    answer(6, reportTable({{5, 1}}));
     EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{5}));
     // ...and not once a load began after it.
     panel->updateAfterReconnect();
-    ASSERT_TRUE(waitForRequests(6));
+    ASSERT_TRUE(waitForRequests(8));
     panel->startReportOperation(day, day.addSecs(60));
-    ASSERT_TRUE(waitForRequests(7));
-    answer(5, reportTable({{6, 1}}));
+    ASSERT_TRUE(waitForRequests(9));
+    answer(7, reportTable({{6, 1}}));
     EXPECT_TRUE(shownIDs(*panel).empty());
-    answer(6, reportTable({{7, 1}}));
+    answer(8, reportTable({{7, 1}}));
     EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{7}));
 
     // No main account: nothing is sent and no cover shows.
@@ -220,14 +231,14 @@ TEST_F(ReportTableViewControllerTest, OnlyTheLoadInForceFillsTheTable) {
     without->startReportOperation(day, day.addSecs(60));
     ReportTableViewController::reportQueue()->sync([] {});
     world.main.queue().drain();
-    EXPECT_EQ(sent_->count(), 7u);
+    EXPECT_EQ(sent_->count(), 9u);
     EXPECT_FALSE(isLoading(*without));
 }
 
 // A road that keeps a request's completion unanswered (as the store does
 // until its reply) must not be kept alive by that completion.
 TEST_F(ReportTableViewControllerTest, AnUnansweredRequestKeepsNotTheRoadItWasSentOn) {
-    for (const ReportsType type :
+    for (const ReportsType& type :
          {ReportTableViewController::tradesReport(), ReportTableViewController::orderBookReport()}) {
         SCOPED_TRACE(type.id);
         auto held = std::make_shared<SentReports>();

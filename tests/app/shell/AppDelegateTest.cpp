@@ -205,7 +205,11 @@ TEST_F(AppDelegateTest, TheDarkThemeIsAppliedBeforeTheWindowAndAgainOnItsNotific
 
     // The delegate refills the palette first, then the window reads it again.
     Colors::shared().setWorkspaceBackgroundColor(Qt::magenta);
+    testing::internal::CaptureStdout();
     NotificationCenter::defaultCenter()->post(Settings::colorThemeNotification());
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console.find("defaultColorTheme"), std::string::npos)
+        << "a theme switch prints nothing: " << console;
     EXPECT_EQ(Colors::shared().workspaceBackgroundColor(), workspace);
     EXPECT_EQ(window.palette().color(QPalette::Window), workspace);
 }

@@ -58,7 +58,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -586,6 +588,57 @@ TEST_F(MarketDepthPanelSimulatorTest, TabWalksTheFocusChainIntoTheOrderBar) {
                                                "control.instrumentLookUp",
                                                "control.accountLookUp"};
     EXPECT_EQ(kinds, expected);
+}
+
+// A choice in the order bar's order-type or validity pop-up may remake the
+// bar's rows; 200 ms later the keyboard focus is back on the pop-up chosen in.
+TEST_F(MarketDepthPanelSimulatorTest, AChoiceInTheOrderBarsPopUpsTakesTheFocusBack) {
+    startSimulator(test::scenario(
+        "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kDepthAccount); }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    test::session().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk()) > 0; }));
+    QWidget tab;
+    panel_->tabItem = &tab;
+    root.hotKeys()->setLastResponder(panel_.get());
+    panel_->refreshOrderEntry(false);
+    panel_->activateWindow();
+    drain();
+    ASSERT_TRUE(panel_->isActiveWindow());
+
+    for (const ControlType type : {ControlType::orderType, ControlType::tif}) {
+        SCOPED_TRACE(rawValue(type));
+        auto* list = qobject_cast<QComboBox*>(panel_->viewForControl(type));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 2);
+        // Editors made on demand may take the window system's activation.
+        panel_->activateWindow();
+        list->setFocus(Qt::OtherFocusReason);
+        drain();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        // Another entry picked in the list, as its pop-up reports a pick.
+        const int next = (list->currentIndex() + 1) % list->count();
+        list->setCurrentIndex(next);
+        Q_EMIT list->activated(next);
+        // Meanwhile the focus went elsewhere (with the old rows, or the user).
+        QWidget* instrument = panel_->viewForControl(ControlType::instrumentLookUp);
+        panel_->activateWindow();
+        instrument->setFocus(Qt::OtherFocusReason);
+        drain();
+        ASSERT_EQ(QApplication::focusWidget(), instrument);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 500) {
+            drain();
+        }
+        QWidget* now = panel_->viewForControl(type);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), now)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
+    }
 }
 
 } // namespace

@@ -101,7 +101,7 @@ struct FocusPosts {
     explicit FocusPosts(TifPickerView* picker) {
         picker->setNotifications(center);
         token = center->addObserver(
-            FocusNotification::focusNextView(), static_cast<const QWidget*>(picker),
+            FocusNotification::focusNextView(), static_cast<const QWidget*>(picker->popUp),
             [this](const Notification& n) {
                 titles.push_back(n.userInfo ? std::any_cast<std::string>(n.userInfo->at(std::string())) : "");
             });

@@ -411,6 +411,15 @@ TEST_F(ServerRequestOperationsTest, OperationsWhoseConditionFailsSendNothing) {
          [&] { senders.requestWithdrawal(99, 1, Decimal(5), completion); }},
         {"withdrawal of an asset the account does not hold",
          [&] { senders.requestWithdrawal(10, 2, Decimal(5), completion); }},
+        {"withdrawal of an asset without its asset type",
+         [&] {
+             auto untyped = std::make_shared<AssetAccount>();
+             untyped->assetID = 3;
+             auto account = std::make_shared<Account>(**cache_->accountsDictionary.valueForKey(10));
+             account->assetAccounts[3] = untyped;
+             cache_->accountsDictionary.setValue(account, 10);
+             senders.requestWithdrawal(10, 3, Decimal(5), completion);
+         }},
         {"close account for a user id wider than 32 bits",
          [&] {
              auto main = std::make_shared<Account>();
@@ -436,7 +445,7 @@ TEST_F(ServerRequestOperationsTest, OperationsWhoseConditionFailsSendNothing) {
     }
     // The unfixed-list requests end silently; every other refusal ends its
     // request with an error.
-    ASSERT_EQ(ends.size(), 5u);
+    ASSERT_EQ(ends.size(), 6u);
     for (const auto& end : ends) {
         EXPECT_TRUE(end);
     }

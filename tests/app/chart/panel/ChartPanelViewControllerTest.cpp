@@ -50,15 +50,21 @@
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/FundingRateMarkupPlan.h"
+#include "workspace/containers/OpenPanels.h"
 #include "workspace/panel/LinkControl.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cmath>
 #include <functional>
@@ -463,6 +469,50 @@ TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFie
     EXPECT_TRUE(sameAggregation(*reread.currentAggregation, *hidden.currentAggregation));
     EXPECT_EQ(reread.period, hidden.period);
     EXPECT_EQ(reread.windowEncoders.size(), hidden.windowEncoders.size());
+}
+
+// A panel file with an unreadable indicator and an unreadable drawing among
+// good drawings: the panel comes back with the good ones, the file as it was
+// is kept beside it, and the user is told which records were left out.
+TEST_F(ChartPanelTest, AFileWithBadRecordsRestoresTheRestAndNamesWhatItLeftOut) {
+    registerLineTools();
+    ToolViewEncoder line;
+    line.tool = DataCacheTool::makeForType(DataCacheToolToolType::line);
+    const nlohmann::json good = nlohmann::json::parse(line.toJson().dump());
+    nlohmann::json state = templateState();
+    state["windowEncoders"] =
+        nlohmann::json::array({{{"indicators", nlohmann::json::array({3})},
+                                {"toolViews", nlohmann::json::array({good, 5, good})}}});
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("chart-salvage-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WindowObject node;
+    node.contentClassName = ChartPanelViewController::kRegistryName;
+    node.id = 3;
+    const std::filesystem::path file = folder / (node.panelFileName() + ".json");
+    ASSERT_TRUE(writeJsonFile(state.dump(), folder.string(), node.panelFileName()));
+
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    registerChartPanel(registry, services());
+    std::string keptAside;
+    std::vector<std::string> leftOut;
+    std::unique_ptr<BaseViewController> made =
+        makeController(registry, node, folder.string(), &keptAside, &leftOut);
+    auto* panel = dynamic_cast<ChartPanelViewController*>(made.get());
+    ASSERT_NE(panel, nullptr) << "the panel is its file's, not the template's";
+    ASSERT_EQ(panel->windowEncoders.size(), 1U);
+    EXPECT_EQ(panel->windowEncoders[0].tools.size(), 2U);
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"pane 1: indicator 1", "pane 1: drawing 2"}));
+    EXPECT_EQ(keptAside, file.string() + ".bad");
+    EXPECT_EQ(readFileData(file.string() + ".bad"), state.dump());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const QString told =
+        OpenPanels::unreadablePanelsMessage({}, {QStringLiteral("Chart (pane 1: drawing 2)")});
+    EXPECT_NE(told.indexOf(QStringLiteral("pane 1: drawing 2")), -1) << told.toStdString();
+    std::filesystem::remove_all(folder);
 }
 
 // A trend line of the panel's file is drawn as soon as the chart has its

@@ -101,7 +101,12 @@ protected:
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         cache->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
         context.lookups = SessionLookups::over(cache);
-        context.lookups.requests.requestInstrument = [this](std::int32_t id) { requested.push_back(id); };
+        context.lookups.requests.requestInstrument = [this](std::int32_t id) {
+            requestedByInstrumentID.push_back(id);
+        };
+        context.lookups.requests.requestInstrumentByTradableID = [this](std::int64_t id) {
+            requested.push_back(id);
+        };
         context.scanners = scanners;
         scanners->add(31, AlgorithmType::gainersLosers, "Top movers", {});
         scanners->add(34, AlgorithmType::historicalGainersLosers, "Top movers", {kDay, kWeek});
@@ -168,7 +173,8 @@ protected:
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<FakeScanners> scanners = std::make_shared<FakeScanners>();
     PanelContext context;
-    std::vector<std::int32_t> requested;
+    std::vector<std::int64_t> requested;
+    std::vector<std::int32_t> requestedByInstrumentID;
     std::unique_ptr<ScopedQtMainQueue> mainQueue;
 };
 
@@ -244,9 +250,12 @@ TEST_F(GainersLosersPanelTest, AClickLinksTheRowsSymbol) {
     panel->rowClicked(knownRow);
     EXPECT_EQ(panel->selectedSymbol(), known);
 
+    // Its tradable and instrument ids differ, as USD/JPY's do in the demo.
     const auto unknownRow = row("U", 1, "SIM");
+    unknownRow->infoSymbolID = SymbolID(1, 1003, false, 103);
     panel->rowClicked(unknownRow);
-    EXPECT_EQ(requested.size(), 1U);
+    EXPECT_EQ(requested, std::vector<std::int64_t>{1003});
+    EXPECT_TRUE(requestedByInstrumentID.empty());
     EXPECT_EQ(panel->selectedSymbol(), known) << "nothing linked before the answer";
     const auto unknown = test::SymbolBuilder()
                              .id(unknownRow->infoSymbolID)

@@ -151,7 +151,12 @@ protected:
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         cache->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
         context.lookups = SessionLookups::over(cache);
-        context.lookups.requests.requestInstrument = [this](std::int32_t id) { requested.push_back(id); };
+        context.lookups.requests.requestInstrument = [this](std::int32_t id) {
+            requestedByInstrumentID.push_back(id);
+        };
+        context.lookups.requests.requestInstrumentByTradableID = [this](std::int64_t id) {
+            requested.push_back(id);
+        };
         context.scanners = scanners;
     }
 
@@ -201,7 +206,8 @@ protected:
     std::shared_ptr<FakeHighLowScanners> scanners = std::make_shared<FakeHighLowScanners>();
     std::unique_ptr<ScopedQtMainQueue> mainQueue;
     PanelContext context;
-    std::vector<std::int32_t> requested;
+    std::vector<std::int64_t> requested;
+    std::vector<std::int32_t> requestedByInstrumentID;
 };
 
 // A fresh panel subscribes and waits; the first delivery checks its new
@@ -354,9 +360,12 @@ TEST_F(HighLowListPanelTest, AClickLinksTheRowsSymbol) {
     panel->rowClicked(knownRow);
     EXPECT_EQ(panel->selectedSymbol(), known);
 
+    // Its tradable and instrument ids differ, as USD/JPY's do in the demo.
     const auto unknownRow = row("U", 1, "SIM");
+    unknownRow->infoSymbolID = SymbolID(1, 1003, false, 103);
     panel->rowClicked(unknownRow);
-    EXPECT_EQ(requested.size(), 1U);
+    EXPECT_EQ(requested, std::vector<std::int64_t>{1003});
+    EXPECT_TRUE(requestedByInstrumentID.empty());
     EXPECT_EQ(panel->selectedSymbol(), known);
     const auto unknown = test::SymbolBuilder()
                              .id(unknownRow->infoSymbolID)

@@ -239,6 +239,25 @@ TEST_F(ScannerCellsTest, CellsOfBothTables) {
     EXPECT_EQ(gainers(GL::kChangePercent, known).first, "3.14") << "plain numbers, whatever the locale";
     FormatType::setCurrentLocale("en_US");
 
+    // Prices and price changes in the instrument's decimals, as its other
+    // panels print them; two without the instrument.
+    auto priced = result(0.5);
+    priced->instrumentName = "EUR/USD";
+    priced->lastPrice = 1.08414;
+    priced->absoluteChange = 0.0012;
+    const auto pips = test::SymbolBuilder()
+                          .id(priced->infoSymbolID)
+                          .instrumentID(priced->infoSymbolID.instrumentID())
+                          .tickSize(0.00001, 5)
+                          .shared();
+    cache->symbolsDictionary.get()->setValue(pips, priced->infoSymbolID);
+    EXPECT_EQ(gainers(GL::kLastPrice, priced).first, "1.08414");
+    EXPECT_EQ(highLow(HL::kPrice, priced).first, "1.08414");
+    EXPECT_EQ(highLow(HL::kChange, priced).first, "0.00120");
+    auto unpriced = result(0.5);
+    unpriced->lastPrice = 1.08414;
+    EXPECT_EQ(gainers(GL::kLastPrice, unpriced).first, "1.08") << "no instrument known";
+
     auto volume = result(1);
     volume->volumeTotal = 2500;
     EXPECT_EQ(highLow(HL::kVolume, volume),

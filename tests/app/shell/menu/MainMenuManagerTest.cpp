@@ -59,7 +59,7 @@ const std::vector<std::string> menuTradingKinds = {
 
 struct MenuFixture {
     MenuFixture(const std::vector<std::string>& filled = menuTradingKinds,
-                std::shared_ptr<ConfirmationPresenter> confirmations = nullptr)
+                std::shared_ptr<ConfirmationPresenter> confirmations = nullptr, bool brokerUpdates = false)
         : registry(menuRegistry(filled.empty() ? menuTradingKinds : filled)),
           hotKeys(std::make_shared<HotKeyManager>()) {
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
@@ -80,6 +80,8 @@ struct MenuFixture {
         hooks.mainAccount = [this]() -> std::shared_ptr<const Account> { return account; };
         hooks.hotKeys = [this] { return hotKeys.get(); };
         hooks.panelWindows = [this] { return panelWindows; };
+        hooks.customUpdate = [brokerUpdates] { return brokerUpdates; };
+        hooks.checkForUpdates = [this] { ++updateChecks; };
         menu = std::make_unique<MainMenuManager>(registry.get(), std::move(hooks));
         menu->fill(bar);
     }
@@ -109,6 +111,7 @@ struct MenuFixture {
     std::vector<QString> urls;
     std::vector<QWidget*> panelWindows;
     int logouts = 0;
+    int updateChecks = 0;
     QMenuBar bar;
     std::unique_ptr<MainMenuManager> menu;
 };
@@ -144,7 +147,7 @@ TEST(MainMenuManagerTest, ItemsFollowTheRulesAndTheFilledSlots) {
         {"OrderEntryViewController", true},      // no rule
         {"EventLogTableViewController", false},  // its rule is off
         {"RssTableViewController", false},       // rule on, empty slot
-        {"ChangePasswordViewController", true},  // modal dialog in Account
+        {"ChangePasswordViewController", false}, // its rule is off
         {"NotificationsViewController", true},   // Window
     };
     for (const Row& row : rows) {
@@ -159,8 +162,29 @@ TEST(MainMenuManagerTest, ItemsFollowTheRulesAndTheFilledSlots) {
     EXPECT_FALSE(menu.toolsMenu()->menuAction()->isVisible());
 
     fixture.account->rules.allowEventLog = true;
+    fixture.account->rules.allowChangePassword = true;
     menu.loginCompleted(SessionStatus::ready);
     EXPECT_TRUE(menu.panelItem("EventLogTableViewController")->isVisible());
+    EXPECT_TRUE(menu.panelItem("ChangePasswordViewController")->isVisible());
+}
+
+// "Check for updates" sits in the application menu only for a broker that
+// updates the terminal itself, and asks the updater.
+TEST(MainMenuManagerTest, TheUpdateItemFollowsTheBranding) {
+    for (const bool brokerUpdates : {false, true}) {
+        MenuFixture fixture(menuTradingKinds, nullptr, brokerUpdates);
+        std::vector<QAction*> found;
+        for (QAction* item : fixture.menu->applicationMenu()->actions()) {
+            if (item->text() == QStringLiteral("Check for updates")) {
+                found.push_back(item);
+            }
+        }
+        ASSERT_EQ(found.size(), brokerUpdates ? 1u : 0u);
+        if (brokerUpdates) {
+            found.front()->trigger();
+            EXPECT_EQ(fixture.updateChecks, 1);
+        }
+    }
 }
 
 TEST(MainMenuManagerTest, AToolsSlotShowsTheToolsMenu) {

@@ -4,6 +4,7 @@
 // drops; the account menu's entries by the rules; the account panel's
 // selector, assets and rows.
 
+#include "shell/toolbar/KXToolbarItem.h"
 #include "shell/toolbar/PingConnectionView.h"
 #include "shell/toolbar/ToolBarBackView.h"
 #include "shell/toolbar/ToolBarViewController.h"
@@ -275,6 +276,28 @@ TEST_F(ToolbarTest, OnlyItsOwnWindowsFullScreenHidesTheSpacerADoubleClickZooms) 
     QCoreApplication::sendEvent(toolbar->toolBarView, &twice);
     QCoreApplication::processEvents();
     EXPECT_FALSE(host.isMaximized());
+}
+
+// The item's picture follows its minimum height: small below 32 points,
+// large from 32 on, drawn as a template; a name that finds nothing shows none.
+TEST_F(ToolbarTest, AToolbarItemPicksItsPictureByItsMinimumHeight) {
+    KXToolbarItem item(QStringLiteral("panels"));
+    item.littleImage = QStringLiteral("watchlistIconSmall"); // 12 x 12
+    item.bigImage = QStringLiteral("calendarIcon");          // 16 x 16
+    struct Case {
+        double height;
+        QSize picture; // empty: no picture
+    };
+    for (const Case& c : {Case{31.9, QSize(12, 12)}, Case{32.0, QSize(16, 16)}, Case{20.0, QSize(12, 12)}}) {
+        item.setMinSize(QSizeF(40, c.height));
+        EXPECT_EQ(item.minSize(), QSizeF(40, c.height));
+        ASSERT_FALSE(item.icon().isNull()) << c.height;
+        EXPECT_EQ(item.icon().availableSizes(), QList<QSize>{c.picture}) << c.height;
+        EXPECT_TRUE(item.icon().isMask()) << c.height;
+    }
+    item.bigImage = QStringLiteral("noSuchPicture");
+    item.setMinSize(QSizeF(40, 40));
+    EXPECT_TRUE(item.icon().isNull());
 }
 
 TEST_F(ToolbarTest, WidgetSlotsCountsAndDrops) {

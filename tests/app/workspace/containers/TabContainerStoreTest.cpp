@@ -248,7 +248,9 @@ TEST_F(TabRestoreTest, AnUndecodableFileIsKeptAsideAndToldOnceByThePanelsName) {
          nullptr, nullptr});
     test::writeTextFile(folders_.bundle() / "SymbolInfoViewController.json", R"({"from": "template"})");
     std::vector<QStringList> told;
-    open_.unreadablePanelsAlert = [&told](const QStringList& names) { told.push_back(names); };
+    open_.unreadablePanelsAlert = [&told](const QStringList& names, const QStringList&) {
+        told.push_back(names);
+    };
     const auto restoreWith = [this](const std::vector<std::string>& texts) {
         WindowObject record;
         for (const std::string& text : texts) {

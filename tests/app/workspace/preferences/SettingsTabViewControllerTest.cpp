@@ -367,11 +367,11 @@ TEST(SettingsTabViewControllerTest, AProductSwitchAsksTheServerOnceAndFollowsThe
         int documentWindows = 0;
         SettingsTabViewController::Services services = session.services();
         services.showDocuments = [&](QWidget&, std::int32_t productID,
-                                     std::function<void()> signedDocuments) {
+                                     const SettingsTabViewController::Services::Subscribe& subscribe) {
             ++documentWindows;
             EXPECT_EQ(productID, 7);
             if (c.signs) {
-                signedDocuments();
+                subscribe(std::vector<ProductDocument>{ProductDocument{}});
             }
         };
         SettingsTabViewController window(std::move(services), EPropertyGroupID::notifications, std::nullopt);
