@@ -58,6 +58,7 @@
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "theme/ThemeNotification.h"
+#include "theme/ThemedColor.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/MarginLeverage.h"
 #include "trading/Order.h"
@@ -1422,9 +1423,12 @@ void ChartPanelViewController::applyBackgroundColor(const KXColor& color) {
     if (!color.light.isValid() || !color.dark.isValid()) {
         return;
     }
-    backgroundColor = color;
+    // A colour stored while the chart followed the palette holds that theme's
+    // canvas in both halves: it follows the theme again.
+    const KXColor shown = followingPalette(color, ColorEntry::chart_BackgroundColor);
+    backgroundColor = shown;
     if (chart) {
-        chart->applyBackgroundColor(color);
+        chart->applyBackgroundColor(shown);
         chart->refresh(false, false);
     }
 }

@@ -44,7 +44,10 @@ void EmptyContentView::setupView(int spacing) {
     emptyLabel_->setAccessibleName(QStringLiteral("EmptyContentView_emptyLabel_Id"));
     column->addWidget(emptyImage_, 0, Qt::AlignHCenter);
     column->addWidget(circularProgress_, 0, Qt::AlignHCenter);
-    column->addWidget(emptyLabel_, 0, Qt::AlignHCenter);
+    // The text takes the column's width (centred in it by its own alignment):
+    // a word-wrapped label placed at its size hint wraps into a narrow box
+    // and is given the height of fewer lines than it then needs.
+    column->addWidget(emptyLabel_);
     column->addStretch();
     stack->addWidget(content, 0, 0);
 }

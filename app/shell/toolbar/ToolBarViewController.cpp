@@ -20,7 +20,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <array>
 
 namespace quantelo {
 
@@ -180,6 +184,59 @@ void ToolBarViewController::connectionStatusChanged() {
 
 void ToolBarViewController::updateProfits(bool fullReload) {
     widget->refreshValues(widget->toolbarAccount(), widget->toolbarAsset(), fullReload);
+}
+
+QSize ToolBarViewController::minimumSizeHint() const {
+    const QLayout* row = toolBarView->layout();
+    const QMargins margins = row->contentsMargins();
+    const int spacing = std::max(0, row->spacing());
+    int width = margins.left() + margins.right();
+    int items = 1; // the stretch before the widget
+    for (const QWidget* kept : {emptySpaceBeforeLogo.data(), static_cast<QWidget*>(preferencesButton.data()),
+                                static_cast<QWidget*>(loginButton.data())}) {
+        if (kept != nullptr && !kept->isHidden()) {
+            width += kept->minimumWidth() > 0 ? kept->minimumWidth() : kept->minimumSizeHint().width();
+            ++items;
+        }
+    }
+    // The widget without its figures: its three buttons.
+    for (const QWidget* button :
+         {widget->accountButton.data(), widget->alortButton.data(), widget->notificationsButton.data()}) {
+        if (button != nullptr && !button->isHidden()) {
+            width += button->minimumWidth();
+        }
+    }
+    ++items;
+    width += spacing * items;
+    return {width, QWidget::minimumSizeHint().height()};
+}
+
+void ToolBarViewController::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitToWidth();
+}
+
+void ToolBarViewController::fitToWidth() {
+    const std::array<QWidget*, 4> dropped{logoImage.data(), pingView.data(), helpButton.data(),
+                                          widget ? widget->coloredView.data() : nullptr};
+    for (QWidget* each : dropped) {
+        if (each != nullptr && each->isHidden()) {
+            each->show();
+        }
+    }
+    QLayout* row = toolBarView->layout();
+    for (QWidget* each : dropped) {
+        row->invalidate();
+        if (widget && widget->layout()) {
+            widget->layout()->invalidate();
+        }
+        if (row->minimumSize().width() <= width()) {
+            break;
+        }
+        if (each != nullptr) {
+            each->hide();
+        }
+    }
 }
 
 void ToolBarViewController::windowStateChanged(Qt::WindowStates states) {

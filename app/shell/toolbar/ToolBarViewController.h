@@ -6,7 +6,9 @@
 // session, switches Preferences under the account's change-logging rule,
 // feeds the widget with the current workspace's toolbar account on every
 // profit pass, and hides the spacer before the logo while its own window is
-// in full screen. Main thread only.
+// in full screen. Narrower than all of its widgets need, it drops the logo,
+// then the connection indicator, then Help, then the account's figures, so
+// that what stays is whole and side by side. Main thread only.
 
 #include "platform/NotificationCenter.h"
 #include "session/connection/SessionStatus.h"
@@ -70,6 +72,9 @@ public:
     void updateProfits(bool fullReload);
     // The host window entered or left full screen.
     void windowStateChanged(Qt::WindowStates states);
+    // As narrow as the strip goes: the widget's and the Preferences and
+    // Log-in buttons, once every widget it drops is gone.
+    QSize minimumSizeHint() const override;
 
     void preferencesAction();
     void loginAction();
@@ -80,9 +85,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ToolbarButton* makeButton(const char* key, const char* english, const char* image, const char* name);
+    // Shows the widgets the strip may drop, then drops them in order until
+    // the rest fits its width.
+    void fitToWidth();
 
     const PanelContext& context_;
     Services services_;

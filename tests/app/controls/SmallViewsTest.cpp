@@ -81,6 +81,28 @@ TEST_F(SmallViewsTest, RefreshButtonStartedTwiceRunsOneTimer) {
     EXPECT_EQ(button.timer()->interval(), 1000);
 }
 
+// The placeholder's text is whole in a narrow pane (the notifications pane's
+// reading side): on one line when it fits, otherwise wrapped on as many
+// lines as it needs, never cut at the bottom or the sides.
+TEST_F(SmallViewsTest, EmptyContentViewShowsItsWholeTextInANarrowPane) {
+    for (const int width : {140, 200, 320}) {
+        SCOPED_TRACE(width);
+        EmptyContentView view;
+        view.resize(width, 440);
+        view.emptyLabel()->setText(QStringLiteral("Choose a notification to read it"));
+        view.emptyImage()->setPixmap(QPixmap(48, 32));
+        view.show();
+        QApplication::processEvents();
+        const QLabel& label = *view.emptyLabel();
+        const QRect area(label.mapTo(&view, QPoint(0, 0)), label.size());
+        EXPECT_TRUE(view.rect().contains(area));
+        const QRect needed = label.fontMetrics().boundingRect(
+            label.contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, label.text());
+        EXPECT_LE(needed.height(), label.contentsRect().height());
+        EXPECT_LE(needed.width(), label.contentsRect().width());
+    }
+}
+
 TEST_F(SmallViewsTest, EmptyContentViewSwapsPictureAndSpinner) {
     EmptyContentView view;
     view.resize(240, 160);

@@ -281,6 +281,12 @@ TEST_F(ChartPanelSettingsTest, ChangesApplyToThePanelAndOutlivedEntriesDoNothing
     EXPECT_EQ(panel->chart->backgroundColor.light, QColor(10, 20, 30));
     EXPECT_EQ(entryNamed<ColorDynProperty>(panel->getProperties(), "property.backgroundColor")->value().dark,
               QColor(40, 50, 60));
+    // A colour stored while the chart followed the dark theme (its canvas in
+    // both halves), as a workspace restores it: the canvas follows the theme
+    // again and shows the light canvas under the light theme.
+    colour->setValue(KXColor(QColor(0x16, 0x19, 0x1D)));
+    EXPECT_EQ(panel->chart->backgroundColor.light, QColor(Qt::white));
+    EXPECT_EQ(panel->chart->backgroundColor.dark, QColor(0x16, 0x19, 0x1D));
 
     panel.reset();
     for (const auto& property : list) {

@@ -244,6 +244,71 @@ TEST_F(ToolbarTest, ButtonsFollowTheSessionTheRuleAndOpenOnlyWebAddresses) {
     }
 }
 
+// From the narrowest width the strip supports to a wide one: every widget it
+// shows is whole (no narrower than it needs), inside the strip and beside the
+// others, never over them; the widgets it drops come back as it widens.
+TEST_F(ToolbarTest, ANarrowStripDropsWidgetsInsteadOfDrawingThemOverEachOther) {
+    QWidget host;
+    auto* toolbar = new ToolBarViewController(context, {}, &host);
+    host.resize(1600, 60);
+    host.show();
+    QCoreApplication::processEvents();
+    const int narrowest = toolbar->minimumSizeHint().width();
+    struct Width {
+        int pixels;
+        bool everythingShown;
+    };
+    for (const Width& width : {Width{narrowest, false}, Width{640, false}, Width{800, false},
+                               Width{1000, false}, Width{1400, true}}) {
+        SCOPED_TRACE(width.pixels);
+        toolbar->setGeometry(0, 0, width.pixels, 52);
+        QCoreApplication::processEvents();
+        std::vector<QWidget*> shown;
+        for (QObject* child : toolbar->toolBarView->children()) {
+            auto* each = qobject_cast<QWidget*>(child);
+            if (each == nullptr || each->isHidden()) {
+                continue;
+            }
+            if (each == toolbar->widget) {
+                for (QObject* part : each->children()) {
+                    auto* inner = qobject_cast<QWidget*>(part);
+                    if (inner != nullptr && !inner->isHidden() && !inner->isWindow()) {
+                        shown.push_back(inner);
+                    }
+                }
+            } else if (!each->isWindow()) {
+                shown.push_back(each);
+            }
+        }
+        ASSERT_GE(shown.size(), 4U);
+        const QRect strip(0, 0, width.pixels, 52);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QRect area(shown[i]->mapTo(toolbar, QPoint(0, 0)), shown[i]->size());
+            const std::string name = shown[i]->objectName().toStdString();
+            EXPECT_TRUE(strip.contains(area)) << name;
+            EXPECT_GE(area.width(), shown[i]->minimumWidth()) << name;
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect other(shown[j]->mapTo(toolbar, QPoint(0, 0)), shown[j]->size());
+                EXPECT_FALSE(area.intersects(other))
+                    << name << " over " << shown[j]->objectName().toStdString();
+            }
+        }
+        for (QWidget* kept : {static_cast<QWidget*>(toolbar->preferencesButton.data()),
+                              static_cast<QWidget*>(toolbar->loginButton.data()),
+                              static_cast<QWidget*>(toolbar->widget->accountButton.data())}) {
+            EXPECT_FALSE(kept->isHidden()) << kept->objectName().toStdString();
+        }
+        for (QWidget* dropped : {static_cast<QWidget*>(toolbar->logoImage.data()),
+                                 static_cast<QWidget*>(toolbar->pingView.data()),
+                                 static_cast<QWidget*>(toolbar->helpButton.data()),
+                                 static_cast<QWidget*>(toolbar->widget->coloredView.data())}) {
+            if (width.everythingShown) {
+                EXPECT_FALSE(dropped->isHidden()) << dropped->objectName().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(ToolbarTest, OnlyItsOwnWindowsFullScreenHidesTheSpacerADoubleClickZooms) {
     QMainWindow host;
     auto* toolbar = new ToolBarViewController(context, {}, &host);
