@@ -313,6 +313,8 @@ TEST_F(AuthDataManagerTest, AFileThatDoesNotDecodeLeavesNothingAndIsKeptAside) {
             text.replace(at, 6, record);
         }
         SCOPED_TRACE(text);
+        // Each case's copy under the first name (an earlier copy is never overwritten).
+        std::filesystem::remove(filePath() + ".bad");
         writeFile(text);
         AuthDataManager manager;
         EXPECT_TRUE(manager.arrayAuthData().empty());

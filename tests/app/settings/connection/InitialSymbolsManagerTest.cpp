@@ -120,6 +120,8 @@ TEST_F(InitialSymbolsManagerTest, NothingToSaveWritesAnEmptyListAndABadFileReads
 
     // Each is kept aside before a save can overwrite it.
     for (const char* text : {"[1, 2", "{\"ids\": [1]}", "[4294967296]"}) {
+        // Each case's copy under the first name (an earlier copy is never overwritten).
+        fs::remove(folder / "InitDataSymbols.json.bad");
         std::ofstream(folder / "InitDataSymbols.json") << text;
         testing::internal::CaptureStdout();
         EXPECT_EQ(manager.readInstrumentIDs(), std::nullopt) << text;
