@@ -1,4 +1,4 @@
-#include "controls/web/WebEngineHtmlView.h"
+#include "controls/web/ScriptedViewsModule.h"
 #include "platform/SessionBus.h"
 #include "shell/Application.h"
 
@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quantelo"));
     QApplication::setOrganizationName(QStringLiteral("Quantelo"));
     quantelo::ApplicationParts parts;
-    parts.scriptedHtmlViews = quantelo::WebEngineHtmlView::maker();
+    // The web engine loads with the first broker page, not at the start.
+    parts.scriptedHtmlViews = quantelo::scriptedViewsFromModule(QCoreApplication::applicationDirPath() + '/' +
+                                                                quantelo::kScriptedViewsModuleName);
     return quantelo::runApplication(std::move(parts));
 }

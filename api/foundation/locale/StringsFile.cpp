@@ -165,13 +165,17 @@ private:
         ++pos_; // opening quote
         std::string out;
         while (pos_ < s_.size()) {
+            // The plain run up to the next quote or escape, in one append.
+            const std::size_t special = s_.find_first_of("\"\\", pos_);
+            const std::size_t runEnd = special == std::string_view::npos ? s_.size() : special;
+            out.append(s_.data() + pos_, runEnd - pos_);
+            pos_ = runEnd;
+            if (pos_ >= s_.size()) {
+                break;
+            }
             char c = s_[pos_++];
             if (c == '"') {
                 return out;
-            }
-            if (c != '\\') {
-                out.push_back(c);
-                continue;
             }
             if (pos_ >= s_.size()) {
                 return std::nullopt;
@@ -250,7 +254,16 @@ std::optional<StringsTable> read(const std::filesystem::path& file) {
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: the tables are read at every start.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0, std::ios::beg);
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return std::nullopt;
     }
