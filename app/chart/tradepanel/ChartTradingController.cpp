@@ -6,6 +6,7 @@
 #include "cache/StoreNotification.h"
 #include "chart/core/ChartContextMenuItem.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/DoubleClickGuard.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -37,7 +38,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -1079,21 +1079,9 @@ void ChartTradingController::connectButtons() {
             [this] { placeMarketOrder(MarketOperationType::buy); });
     connect(sellMarketButton, &QAbstractButton::clicked, this,
             [this] { placeMarketOrder(MarketOperationType::sell); });
-    const std::initializer_list<QAbstractButton*> buttons = {
-        addBidButton, buyAskButton,  buyMarketButton, sellMarketButton, sellBidButton,  addAskButton,
-        closeButton,  reverseButton, cancelBuyButton, cancelSellButton, cancelAllButton};
-    for (QAbstractButton* button : buttons) {
-        button->installEventFilter(this);
-    }
-}
-
-bool ChartTradingController::eventFilter(QObject* watched, QEvent* event) {
-    // A double click is one gesture: its second press (and so its release)
-    // clicks nothing, even when the first request was answered meanwhile.
-    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QAbstractButton*>(watched) != nullptr) {
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    DoubleClickGuard::install({addBidButton, buyAskButton, buyMarketButton, sellMarketButton, sellBidButton,
+                               addAskButton, closeButton, reverseButton, cancelBuyButton, cancelSellButton,
+                               cancelAllButton});
 }
 
 std::vector<Position> ChartTradingController::matchingPositions() const {

@@ -199,8 +199,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Swallows the double-click press of the column's buttons.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "cache/SnapshotBox.h"
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/DoubleClickGuard.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/datasource/DataSourceButtonView.h"
@@ -494,6 +495,7 @@ void OrderEntryViewController::makeAlertModeButtons() {
     addOrderBtn->disabledTextColor = colors.disabledButtonText();
     addOrderBtn->setFixedSize(95, 20);
     connect(addOrderBtn, &QAbstractButton::clicked, this, [this] { onClickAddOrderButton(); });
+    DoubleClickGuard::install(addOrderBtn);
     alortCancelBtn = new QLButton(bottomAlortVw);
     alortCancelBtn->setAccessibleName(QStringLiteral("OrderEntryAlortCancelBtn"));
     alortCancelBtn->setText(qs(localized("alort.btn.cancel")));

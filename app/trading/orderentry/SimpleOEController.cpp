@@ -6,6 +6,7 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/ButtonToolTip.h"
+#include "controls/buttons/DoubleClickGuard.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/inputs/FocusNotification.h"
@@ -179,6 +180,7 @@ SimpleOEController::SimpleOEController(const PanelContext& context,
     connect(rightButton, &QAbstractButton::clicked, this, [this] { buySellAction(rightButton); });
     connect(closeAllButton, &QAbstractButton::clicked, this, [this] { closeAllAction(); });
     connect(cancelAllButton, &QAbstractButton::clicked, this, [this] { cancelAllAction(); });
+    DoubleClickGuard::install({leftButton, rightButton, closeAllButton, cancelAllButton});
 
     QPointer<SimpleOEController> self(this);
     themeObserver_ = observeColorTheme([self](const Notification&) {

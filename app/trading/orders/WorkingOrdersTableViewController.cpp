@@ -5,6 +5,7 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/buttons/DoubleClickGuard.h"
 #include "controls/views/InfoPopoverViewController.h"
 #include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -162,6 +163,7 @@ void WorkingOrdersTableViewController::createButtons() {
         button = new AlternativeButton(ordersText(key), this);
         button->setObjectName(QString::fromLatin1(key));
         QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+        DoubleClickGuard::install(button);
     };
     using Self = WorkingOrdersTableViewController;
     make(cancelAllButton, "panels.orders.buttons.CancelAllButton", &Self::cancelAllBtnAction);

@@ -5,6 +5,7 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/buttons/DoubleClickGuard.h"
 #include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
@@ -165,6 +166,7 @@ void PositionsTableViewController::createButtons() {
         button = new AlternativeButton(text(key), this);
         button->setObjectName(QString::fromLatin1(key));
         QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+        DoubleClickGuard::install(button);
     };
     make(closeSelectedButton, "panels.positions.buttons.closeSelected",
          &PositionsTableViewController::closeSelectedAction);

@@ -1,5 +1,6 @@
 #include "trading/shell/MarketOperationViewController.h"
 
+#include "controls/buttons/DoubleClickGuard.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "properties/model/DynFocusProtocol.h"
 #include "session/connection/SessionNotification.h"
@@ -130,6 +131,7 @@ void MarketOperationViewController::setupTradeButton() {
     tradeButton->setAccessibleName(QStringLiteral("MarketOperationTradeBtn"));
     tradeButton->setFixedHeight(20);
     connect(tradeButton, &QAbstractButton::clicked, this, [this] { onClickTradeButton(); });
+    DoubleClickGuard::install(tradeButton);
     containerLayout_->addWidget(tradeButton);
 
     errorBox = new QLabel(marketOperationContainerView);

@@ -1498,8 +1498,11 @@ TEST_F(PositionsPanelTest, RowGesturesCloseOrEditTheirPosition) {
         auto& renderer = table.renderer();
         for (const auto& record : renderer.rowRects) {
             if (t.panel->adapter()->rowFor(id) == record.row) {
-                renderer.processMouseDown(record.rect.center(), 2, {});
+                // The first press of the gesture, then its second.
+                renderer.processMouseDown(record.rect.center(), 1, {});
                 renderer.processMouseUp(record.rect.center());
+                renderer.processMouseDown(record.rect.center(), 2, {});
+                return;
             }
         }
     };

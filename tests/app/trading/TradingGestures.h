@@ -14,15 +14,23 @@
 
 namespace quantelo::test {
 
-inline void doubleClick(QAbstractButton& button) {
+// `between` runs after the first release, before the second press: a server
+// that answers within a millisecond has answered the first click by then.
+inline void doubleClick(QAbstractButton& button, const std::function<void()>& between = {}) {
     const QPointF at = QRectF(button.rect()).center();
     const QPointF global = button.mapToGlobal(at);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    const auto send = [&](QEvent::Type type) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
         QCoreApplication::sendEvent(&button, &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    if (between) {
+        between();
     }
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
 }
 
 // Runs the event loop until the condition holds or `milliseconds` pass.

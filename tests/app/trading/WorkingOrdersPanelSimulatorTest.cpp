@@ -344,7 +344,7 @@ TEST_F(WorkingOrdersPanelSimulatorTest, OrdersAreModifiedChangedToMarketCancelle
     select(second);
     const int asked = confirmations_;
     test::doubleClick(*panel.cancelSelectedButton);
-    EXPECT_EQ(confirmations_, asked + 2) << "each press asks; the second finds the cancel on its road";
+    EXPECT_EQ(confirmations_, asked + 1) << "a double click is one press: one question";
     ASSERT_TRUE(waitFor([&] { return row(second) == nullptr; }));
     EXPECT_EQ(requestsFor(MessageID::cancelOrder, second),
               std::vector<int>{static_cast<int>(KXPanelId::desktop_Orders_HotBtn)});

@@ -22,6 +22,7 @@
 #include "support/TestPaths.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -955,6 +956,51 @@ TEST_F(WorkingOrdersPanelTest, AnOrderOnItsRoadIsNotSentAgainUntilItsAnswer) {
     select({1, 2});
     panel->cancelSelectedBtnAction();
     EXPECT_EQ(sentIDs(), (std::vector<std::int64_t>{1, 2, 2})) << "both answered: both may go again";
+}
+
+// A double click on a row's cancel cell, the first cancel answered and its
+// row gone before the second press (a fast server): the order that moved
+// under the pointer is not cancelled.
+TEST_F(WorkingOrdersPanelTest, ADoubleClickOnARowsCancelCellCancelsOneOrder) {
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    storeOrder(2, Side::buy, OrderType::limit, Validity::day, eurusd);
+    open();
+    panel->show();
+    QuickTable& table = *panel->quickTable();
+    (void)table.grab();
+    // The first row's cancel button.
+    std::optional<QPointF> at;
+    double top = 0;
+    for (const auto& record : table.buttonRenderer().cellImgRects) {
+        if (record.column && record.column->identifier == WorkingOrdersTableViewController::kCancelColumn &&
+            (!at || record.rect.top() < top)) {
+            at = record.rect.center();
+            top = record.rect.top();
+        }
+    }
+    ASSERT_TRUE(at.has_value());
+    const auto send = [&](QEvent::Type type) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, *at, table.mapToGlobal(*at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&table, &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    ASSERT_EQ(commands->sent.size(), 1U);
+    const std::int64_t first = commands->sent.front().id;
+    const std::int64_t other = first == 1 ? 2 : 1;
+    // Answered and gone: the other order's row takes the place.
+    commands->cancelAnswers.front()(first, TradeAnswer::accepted());
+    const std::shared_ptr<const Order> left = cache->ordersDictionary.valueForKey(first).value_or(nullptr);
+    cache->ordersDictionary.removeValue(first);
+    center->post(Notification(StoreNotification::orderRemoved(), left));
+    drainQueue();
+    panel->applyPendingUpdates();
+    (void)table.grab();
+    ASSERT_EQ(panel->adapter()->filteredArrayRowItems.size(), 1U);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(sentIDs(), std::vector<std::int64_t>{first}) << "order " << other << " stays";
 }
 
 // One menu item as "title|shown|enabled|tool tip".

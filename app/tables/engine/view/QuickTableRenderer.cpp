@@ -767,10 +767,26 @@ bool QuickTableRenderer::processMouseDown(const QPointF& point, int clickCount,
     if (delegate) {
         delegate->quickTableWillHandleMouse(table_);
     }
+    RowItemPtr underPoint;
+    for (const auto& record : rowRects) {
+        if (record.rect.contains(point)) {
+            underPoint = record.row;
+            break;
+        }
+    }
+    if (clickCount != 2) {
+        pressedRow_ = underPoint != nullptr ? std::optional(underPoint->selectionKey()) : std::nullopt;
+    } else if (underPoint != nullptr) {
+        // The first press found another row (or none) here: no press.
+        const RowSelectionKey key = underPoint->selectionKey();
+        if (!pressedRow_ || key < *pressedRow_ || *pressedRow_ < key) {
+            return false;
+        }
+    }
     for (const auto* records : {&btnCellRects, &comboBoxCellRects}) {
         for (const auto& record : *records) {
             if (record.cellItem && record.rect.contains(point)) {
-                if (delegate) {
+                if (delegate && clickCount != 2) {
                     delegate->quickTableDidClickCell(table_, *record.cellItem, record.rect);
                 }
                 return false;

@@ -122,7 +122,11 @@ public:
     // Where the ghost of a dragged column is drawn; none while nothing is dragged.
     std::optional<QPointF> draggingLocation;
 
-    // Mouse operations, points in widget coordinates; true when handled.
+    // Mouse operations, points in widget coordinates; true when handled. The
+    // second press of a double click (clickCount 2) clicks no cell, and is
+    // the row's double click only on the row the first press found there:
+    // when that press's work (a cancel or a close answered at once) moved
+    // another row under the pointer, the second press does nothing.
     bool processMouseDown(const QPointF& point, int clickCount, QuickTableClickModifiers modifiers);
     bool processRightMouseDown(const QPointF& point);
     bool processMouseUp(const QPointF& point);
@@ -140,6 +144,10 @@ public:
     int hoverUpdates() const { return hoverUpdates_; }
 
 private:
+    // What the row under the last single press shows (by its selection key,
+    // so a row remade meanwhile is still the same row), for the double click
+    // that may follow; none when that press found no row.
+    std::optional<RowSelectionKey> pressedRow_;
     struct Pass;
     void drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows);
     void drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double x, double width);

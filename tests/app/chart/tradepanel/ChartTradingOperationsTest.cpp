@@ -36,9 +36,7 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -795,19 +793,10 @@ TEST_F(ChartTradingOperationsTest, TradeButtonsPlaceOneOrderEachFromTheColumn) {
     for (const auto& item : cases) {
         SCOPED_TRACE(item.request + ", answered at once");
         requests_.clear();
-        QLTradeButton* button = column_->tradeButton(item.button);
-        const QPointF at = QRectF(button->rect()).center();
-        const auto send = [&](QEvent::Type type) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-            QCoreApplication::sendEvent(button, &event);
-        };
-        send(QEvent::MouseButtonPress);
-        send(QEvent::MouseButtonRelease);
-        commands_->answerAll();
-        queue_->drain();
-        send(QEvent::MouseButtonDblClick);
-        send(QEvent::MouseButtonRelease);
+        test::doubleClick(*column_->tradeButton(item.button), [&] {
+            commands_->answerAll();
+            queue_->drain();
+        });
         EXPECT_EQ(requests_, std::vector<std::string>{item.request});
         commands_->answerAll();
         queue_->drain();

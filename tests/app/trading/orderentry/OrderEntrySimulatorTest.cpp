@@ -297,6 +297,51 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     EXPECT_FALSE(requests(MessageID::cancelOrder).empty());
 }
 
+// The simulator answers within a millisecond, before the second press of a
+// double click: the gesture is still one request from each trading button.
+TEST_F(OrderEntrySimulatorTest, ADoubleClickIsOneRequestThoughTheFirstIsAnsweredBetweenThePresses) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-double-click-test"));
+    test::session().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kEntryAccount));
+
+    auto entry =
+        std::make_unique<OrderEntryViewController>(context_, limitOrder(MarketOperationType::buy, "1.0900"),
+                                                   OrderEntryViewController::servicesOf(context_));
+    entry->resize(460, 420);
+    entry->loadViewIfNeeded();
+    auto services = SimpleOEController::servicesOf(context_);
+    services.runAlert = [](Alert&) { return true; };
+    auto compact = std::make_unique<SimpleOEController>(
+        context_, limitOrder(MarketOperationType::buy, "1.0900"), services);
+    compact->builder()->amount = Decimal(1);
+    compact->builder()->price = Decimal::fromString("1.0900");
+
+    struct Case {
+        const char* name;
+        QAbstractButton* button;
+        std::function<bool()> sending;
+    };
+    const Case cases[] = {
+        {"order entry place", entry->tradeButton, [&] { return entry->isSending(); }},
+        {"compact buy", compact->leftButton, [&] { return compact->isSending(); }},
+        {"compact sell", compact->rightButton, [&] { return compact->isSending(); }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        ASSERT_NE(item.button, nullptr);
+        const std::size_t before = requests(MessageID::newOrder).size();
+        test::doubleClick(*item.button, [&] {
+            EXPECT_TRUE(waitFor([&] {
+                return requests(MessageID::newOrder).size() > before && !item.sending();
+            })) << "the first click's order is answered";
+        });
+        // Time for a second order to reach the node, were one sent.
+        test::waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(waitFor([&] { return !item.sending(); }));
+        EXPECT_EQ(requests(MessageID::newOrder).size(), before + 1);
+    }
+}
+
 // A workspace's tab container holding an order entry panel is stored and
 // restored through the registry and the panel files, as at the next launch;
 // the restored panel places its order.
