@@ -3,7 +3,7 @@
 // followed by the full repaint of all five layers. The anchor finds the
 // same index range by std::lower_bound over a plain vector of the bar times
 // and strokes the visible candles with a hand-written QPainter loop into an
-// image of the same size. Goal: at most 1.5× the anchor and under 8 ms a
+// image of the same size, wicks and bodies batched per colour. Goal: at most 1.5× the anchor and under 8 ms a
 // frame (p99, reported as the counter p99_ms). The first pointer move
 // after such a frame is timed on its own.
 // The chart's frame also draws a grid, both scales with their label texts
@@ -318,6 +318,8 @@ void handZoomFrames(benchmark::State& state, bool withScales) {
     QImage target(kZoomView, QImage::Format_RGB32);
     const double widths[] = {4, 8, 16, 8};
     FrameTimes frames;
+    std::vector<QLineF> upWicks, downWicks;
+    std::vector<QRectF> upBodies, downBodies;
     int step = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -336,21 +338,39 @@ void handZoomFrames(benchmark::State& state, bool withScales) {
         const double yScale = kZoomView.height() / std::max(high - low, 1e-9);
         target.fill(Qt::white);
         {
+            // As the frame benchmark's straight anchor: the wicks batched per
+            // colour into one drawLines call each, the bodies filled per colour
+            // with the brush made once.
             QPainter painter(&target);
             const QColor up(0x13, 0x84, 0x3F), down(0xD0, 0x21, 0x21);
             const double body = std::max(1.0, xScale - 1);
+            const auto y = [&](double price) { return (high - price) * yScale; };
+            upWicks.clear();
+            downWicks.clear();
+            upBodies.clear();
+            downBodies.clear();
             double x = 0;
             for (auto it = first; it <= last && it != times.end(); ++it, x += xScale) {
                 const int i = static_cast<int>(it - times.begin());
                 const double open = zoomBarPrice(i), close = zoomBarPrice(i + 1);
-                const auto y = [&](double price) { return (high - price) * yScale; };
-                const QColor& colour = close >= open ? up : down;
-                painter.setPen(colour);
-                painter.drawLine(QPointF(x + body / 2, y(std::max(open, close) + 0.3)),
-                                 QPointF(x + body / 2, y(std::min(open, close) - 0.3)));
-                painter.fillRect(
-                    QRectF(x, y(std::max(open, close)), body, std::max(1.0, std::abs(open - close) * yScale)),
-                    colour);
+                const bool rising = close >= open;
+                (rising ? upWicks : downWicks)
+                    .emplace_back(QPointF(x + body / 2, y(std::max(open, close) + 0.3)),
+                                  QPointF(x + body / 2, y(std::min(open, close) - 0.3)));
+                (rising ? upBodies : downBodies)
+                    .emplace_back(x, y(std::max(open, close)), body,
+                                  std::max(1.0, std::abs(open - close) * yScale));
+            }
+            painter.setPen(up);
+            painter.drawLines(upWicks.data(), static_cast<int>(upWicks.size()));
+            painter.setPen(down);
+            painter.drawLines(downWicks.data(), static_cast<int>(downWicks.size()));
+            const QBrush upBrush(up), downBrush(down);
+            for (const QRectF& rect : upBodies) {
+                painter.fillRect(rect, upBrush);
+            }
+            for (const QRectF& rect : downBodies) {
+                painter.fillRect(rect, downBrush);
             }
             if (withScales) {
                 drawScalesByHand(painter, kZoomView, low, high, *first, xScale, zoomBarPrice(kZoomBars));
