@@ -30,10 +30,12 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
@@ -256,8 +258,23 @@ BENCHMARK(BM_ChartFirstPointerMoveAfterZoom)->Iterations(100)->Unit(benchmark::k
 
 // The grid, the scales and the marker drawn by hand: dotted grid lines,
 // two strips, a label every 30 points up the price scale and every 80
-// along the time scale (texts formatted by snprintf), the price line and
-// its label.
+// along the time scale (texts formatted by snprintf, each laid out once),
+// the price line and its label.
+// A label's line, laid out the first time its text is drawn and found again by it.
+void drawLabel(QPainter& painter, QPointF baseline, const char* text) {
+    static QHash<QString, QStaticText> laidOut;
+    const QString key = QString::fromLatin1(text);
+    auto found = laidOut.find(key);
+    if (found == laidOut.end()) {
+        QStaticText line(key);
+        line.setTextFormat(Qt::PlainText);
+        line.prepare(painter.transform(), painter.font());
+        found = laidOut.insert(key, line);
+    }
+    // drawText places the baseline; a static text its top.
+    painter.drawStaticText(baseline - QPointF(0, painter.fontMetrics().ascent()), *found);
+}
+
 void drawScalesByHand(QPainter& painter, QSize size, double low, double high, std::int64_t left,
                       double xScale, double lastClose) {
     constexpr double kScaleWidth = 60;
@@ -277,7 +294,8 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
     painter.setPen(axis);
     painter.drawLine(priceStrip.topLeft(), priceStrip.bottomLeft());
     painter.drawLine(timeStrip.topLeft(), timeStrip.topRight());
-    painter.setFont(QFont(QStringLiteral("Sans"), 10));
+    static const QFont font(QStringLiteral("Sans"), 10);
+    painter.setFont(font);
     char buffer[32];
     const double perPoint = (high - low) / size.height();
     for (double y = 30; y < priceStrip.bottom(); y += 30) {
@@ -285,7 +303,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
         painter.setPen(axis);
         painter.drawLine(QPointF(priceStrip.left(), y), QPointF(priceStrip.left() + 4, y));
         painter.setPen(text);
-        painter.drawText(QPointF(priceStrip.left() + 6, y + 4), QString::fromLatin1(buffer));
+        drawLabel(painter, QPointF(priceStrip.left() + 6, y + 4), buffer);
     }
     for (double x = 80; x < priceStrip.left(); x += 80) {
         const std::int64_t minutes = (left / kZoomMinute + static_cast<std::int64_t>(x / xScale)) % (24 * 60);
@@ -294,7 +312,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
         painter.setPen(axis);
         painter.drawLine(QPointF(x, timeStrip.top()), QPointF(x, timeStrip.top() + 3));
         painter.setPen(text);
-        painter.drawText(QPointF(x - 14, timeStrip.bottom() - 4), QString::fromLatin1(buffer));
+        drawLabel(painter, QPointF(x - 14, timeStrip.bottom() - 4), buffer);
     }
     const double y = (high - lastClose) / perPoint;
     const QColor marker(0x26, 0x62, 0xD9);
@@ -304,7 +322,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
     painter.fillRect(label, marker);
     std::snprintf(buffer, sizeof buffer, "%.2f", lastClose);
     painter.setPen(Qt::white);
-    painter.drawText(QPointF(label.left() + 6, label.bottom() - 4), QString::fromLatin1(buffer));
+    drawLabel(painter, QPointF(label.left() + 6, label.bottom() - 4), buffer);
 }
 
 // The anchor: the visible range by lower_bound over the bar times, the
