@@ -261,7 +261,7 @@ BENCHMARK(BM_ChartFirstPointerMoveAfterZoom)->Iterations(100)->Unit(benchmark::k
 // along the time scale (texts formatted by snprintf, each laid out once),
 // the price line and its label.
 // A label's line, laid out the first time its text is drawn and found again by it.
-void drawLabel(QPainter& painter, QPointF baseline, const char* text) {
+void drawZoomLabel(QPainter& painter, QPointF baseline, const char* text) {
     static QHash<QString, QStaticText> laidOut;
     const QString key = QString::fromLatin1(text);
     auto found = laidOut.find(key);
@@ -303,7 +303,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
         painter.setPen(axis);
         painter.drawLine(QPointF(priceStrip.left(), y), QPointF(priceStrip.left() + 4, y));
         painter.setPen(text);
-        drawLabel(painter, QPointF(priceStrip.left() + 6, y + 4), buffer);
+        drawZoomLabel(painter, QPointF(priceStrip.left() + 6, y + 4), buffer);
     }
     for (double x = 80; x < priceStrip.left(); x += 80) {
         const std::int64_t minutes = (left / kZoomMinute + static_cast<std::int64_t>(x / xScale)) % (24 * 60);
@@ -312,7 +312,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
         painter.setPen(axis);
         painter.drawLine(QPointF(x, timeStrip.top()), QPointF(x, timeStrip.top() + 3));
         painter.setPen(text);
-        drawLabel(painter, QPointF(x - 14, timeStrip.bottom() - 4), buffer);
+        drawZoomLabel(painter, QPointF(x - 14, timeStrip.bottom() - 4), buffer);
     }
     const double y = (high - lastClose) / perPoint;
     const QColor marker(0x26, 0x62, 0xD9);
@@ -322,7 +322,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
     painter.fillRect(label, marker);
     std::snprintf(buffer, sizeof buffer, "%.2f", lastClose);
     painter.setPen(Qt::white);
-    drawLabel(painter, QPointF(label.left() + 6, label.bottom() - 4), buffer);
+    drawZoomLabel(painter, QPointF(label.left() + 6, label.bottom() - 4), buffer);
 }
 
 // The anchor: the visible range by lower_bound over the bar times, the

@@ -131,12 +131,12 @@ void BM_SuperDomQuotesFromAWorker(benchmark::State& state) {
 BENCHMARK(BM_SuperDomQuotesFromAWorker)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
 
 // The same worker calling a listener that does nothing, through its base.
-struct EmptyQuoteListener : IQuoteListener {
+struct SuperdomEmptyListener : IQuoteListener {
     void newQuote(const QuoteSnapshot&, KXSubscriptionType) override {}
 };
 
 void BM_EmptyListenerCalls(benchmark::State& state) {
-    const std::shared_ptr<IQuoteListener> listener = std::make_shared<EmptyQuoteListener>();
+    const std::shared_ptr<IQuoteListener> listener = std::make_shared<SuperdomEmptyListener>();
     const QuoteSnapshot quote = panelBenchSymbol()->quote();
     for (auto _ : state) {
         long long spent = 0;
