@@ -3,7 +3,7 @@
 // followed by the full repaint of all five layers. The anchor finds the
 // same index range by std::lower_bound over a plain vector of the bar times
 // and strokes the visible candles with a hand-written QPainter loop into an
-// image of the same size. Goal: at most 1.5× the anchor and under 8 ms a
+// image of the same size, wicks and bodies batched per colour. Goal: at most 1.5× the anchor and under 8 ms a
 // frame (p99, reported as the counter p99_ms). The first pointer move
 // after such a frame is timed on its own.
 // The chart's frame also draws a grid, both scales with their label texts
@@ -30,10 +30,12 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
@@ -256,8 +258,23 @@ BENCHMARK(BM_ChartFirstPointerMoveAfterZoom)->Iterations(100)->Unit(benchmark::k
 
 // The grid, the scales and the marker drawn by hand: dotted grid lines,
 // two strips, a label every 30 points up the price scale and every 80
-// along the time scale (texts formatted by snprintf), the price line and
-// its label.
+// along the time scale (texts formatted by snprintf, each laid out once),
+// the price line and its label.
+// A label's line, laid out the first time its text is drawn and found again by it.
+void drawZoomLabel(QPainter& painter, QPointF baseline, const char* text) {
+    static QHash<QString, QStaticText> laidOut;
+    const QString key = QString::fromLatin1(text);
+    auto found = laidOut.find(key);
+    if (found == laidOut.end()) {
+        QStaticText line(key);
+        line.setTextFormat(Qt::PlainText);
+        line.prepare(painter.transform(), painter.font());
+        found = laidOut.insert(key, line);
+    }
+    // drawText places the baseline; a static text its top.
+    painter.drawStaticText(baseline - QPointF(0, painter.fontMetrics().ascent()), *found);
+}
+
 void drawScalesByHand(QPainter& painter, QSize size, double low, double high, std::int64_t left,
                       double xScale, double lastClose) {
     constexpr double kScaleWidth = 60;
@@ -277,7 +294,8 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
     painter.setPen(axis);
     painter.drawLine(priceStrip.topLeft(), priceStrip.bottomLeft());
     painter.drawLine(timeStrip.topLeft(), timeStrip.topRight());
-    painter.setFont(QFont(QStringLiteral("Sans"), 10));
+    static const QFont font(QStringLiteral("Sans"), 10);
+    painter.setFont(font);
     char buffer[32];
     const double perPoint = (high - low) / size.height();
     for (double y = 30; y < priceStrip.bottom(); y += 30) {
@@ -285,7 +303,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
         painter.setPen(axis);
         painter.drawLine(QPointF(priceStrip.left(), y), QPointF(priceStrip.left() + 4, y));
         painter.setPen(text);
-        painter.drawText(QPointF(priceStrip.left() + 6, y + 4), QString::fromLatin1(buffer));
+        drawZoomLabel(painter, QPointF(priceStrip.left() + 6, y + 4), buffer);
     }
     for (double x = 80; x < priceStrip.left(); x += 80) {
         const std::int64_t minutes = (left / kZoomMinute + static_cast<std::int64_t>(x / xScale)) % (24 * 60);
@@ -294,7 +312,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
         painter.setPen(axis);
         painter.drawLine(QPointF(x, timeStrip.top()), QPointF(x, timeStrip.top() + 3));
         painter.setPen(text);
-        painter.drawText(QPointF(x - 14, timeStrip.bottom() - 4), QString::fromLatin1(buffer));
+        drawZoomLabel(painter, QPointF(x - 14, timeStrip.bottom() - 4), buffer);
     }
     const double y = (high - lastClose) / perPoint;
     const QColor marker(0x26, 0x62, 0xD9);
@@ -304,7 +322,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
     painter.fillRect(label, marker);
     std::snprintf(buffer, sizeof buffer, "%.2f", lastClose);
     painter.setPen(Qt::white);
-    painter.drawText(QPointF(label.left() + 6, label.bottom() - 4), QString::fromLatin1(buffer));
+    drawZoomLabel(painter, QPointF(label.left() + 6, label.bottom() - 4), buffer);
 }
 
 // The anchor: the visible range by lower_bound over the bar times, the
@@ -318,6 +336,8 @@ void handZoomFrames(benchmark::State& state, bool withScales) {
     QImage target(kZoomView, QImage::Format_RGB32);
     const double widths[] = {4, 8, 16, 8};
     FrameTimes frames;
+    std::vector<QLineF> upWicks, downWicks;
+    std::vector<QRectF> upBodies, downBodies;
     int step = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -336,21 +356,39 @@ void handZoomFrames(benchmark::State& state, bool withScales) {
         const double yScale = kZoomView.height() / std::max(high - low, 1e-9);
         target.fill(Qt::white);
         {
+            // As the frame benchmark's straight anchor: the wicks batched per
+            // colour into one drawLines call each, the bodies filled per colour
+            // with the brush made once.
             QPainter painter(&target);
             const QColor up(0x13, 0x84, 0x3F), down(0xD0, 0x21, 0x21);
             const double body = std::max(1.0, xScale - 1);
+            const auto y = [&](double price) { return (high - price) * yScale; };
+            upWicks.clear();
+            downWicks.clear();
+            upBodies.clear();
+            downBodies.clear();
             double x = 0;
             for (auto it = first; it <= last && it != times.end(); ++it, x += xScale) {
                 const int i = static_cast<int>(it - times.begin());
                 const double open = zoomBarPrice(i), close = zoomBarPrice(i + 1);
-                const auto y = [&](double price) { return (high - price) * yScale; };
-                const QColor& colour = close >= open ? up : down;
-                painter.setPen(colour);
-                painter.drawLine(QPointF(x + body / 2, y(std::max(open, close) + 0.3)),
-                                 QPointF(x + body / 2, y(std::min(open, close) - 0.3)));
-                painter.fillRect(
-                    QRectF(x, y(std::max(open, close)), body, std::max(1.0, std::abs(open - close) * yScale)),
-                    colour);
+                const bool rising = close >= open;
+                (rising ? upWicks : downWicks)
+                    .emplace_back(QPointF(x + body / 2, y(std::max(open, close) + 0.3)),
+                                  QPointF(x + body / 2, y(std::min(open, close) - 0.3)));
+                (rising ? upBodies : downBodies)
+                    .emplace_back(x, y(std::max(open, close)), body,
+                                  std::max(1.0, std::abs(open - close) * yScale));
+            }
+            painter.setPen(up);
+            painter.drawLines(upWicks.data(), static_cast<int>(upWicks.size()));
+            painter.setPen(down);
+            painter.drawLines(downWicks.data(), static_cast<int>(downWicks.size()));
+            const QBrush upBrush(up), downBrush(down);
+            for (const QRectF& rect : upBodies) {
+                painter.fillRect(rect, upBrush);
+            }
+            for (const QRectF& rect : downBodies) {
+                painter.fillRect(rect, downBrush);
             }
             if (withScales) {
                 drawScalesByHand(painter, kZoomView, low, high, *first, xScale, zoomBarPrice(kZoomBars));

@@ -1,7 +1,10 @@
 // Every indicator calculator's build over a million minute bars against a
-// hand-written loop of the same formula (the bars' prices read into plain
-// vectors first, the same window rescans, the same inner averages), and the
-// latency of one opened bar with all of them attached.
+// hand-written loop of the same formula over the bars' prices in plain
+// contiguous vectors (read once, before timing: the anchor times the formula,
+// not a copy of six fields of every bar), the same window rescans, the same
+// inner averages; and the latency of one opened bar with all of them attached.
+// The calculators read bar records, not a column: the goal for the averages is
+// at most twice their loop.
 //
 // Before timing, each calculator's last output is checked against its loop's.
 // The builds run on the series' queue: both sides are timed by the CPU of
@@ -39,10 +42,10 @@ void BM_LibraryBuild(benchmark::State& state, std::size_t entry) {
 
 void BM_LibraryAnchor(benchmark::State& state, std::size_t entry) {
     const auto& e = libraryEntries()[entry];
-    const auto& bars = millionBars();
+    const Prices prices = readPrices(millionBars());
     for (auto _ : state) {
         const double start = libCpuSeconds();
-        auto out = e.anchor(readPrices(bars));
+        auto out = e.anchor(prices);
         benchmark::DoNotOptimize(out.data());
         state.SetIterationTime(libCpuSeconds() - start);
     }

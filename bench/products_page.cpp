@@ -1,7 +1,7 @@
 // The products page's reload: 200 products in 10 categories, every card
 // made again (logos from the drawing cache, prices from the assets), against
-// building 200 plain widgets with the same name and price texts and
-// pre-rendered logos in 10 plain groups. The reload answers a click, so it
+// 200 plain widgets in 10 plain groups, made once and given the same name and
+// price texts and pre-rendered logos again. The reload answers a click, so it
 // must stay well inside a frame budget of 100 ms.
 #include "BenchRatios.h"
 
@@ -112,7 +112,9 @@ void BM_ProductsPageReload(benchmark::State& state) {
 BENCHMARK(BM_ProductsPageReload)->Unit(benchmark::kMillisecond);
 
 // The same cards as plain widgets: a logo drawn beforehand, the name, the
-// price text and a button, in one plain group per category.
+// price text and a button, in one plain group per category. The widgets are
+// made once, as the page reuses its views; a reload sets each card's logo,
+// name and price again.
 void BM_PlainWidgetsBuild(benchmark::State& state) {
     productsPageApplication();
     const auto categories = benchCategories();
@@ -128,36 +130,42 @@ void BM_PlainWidgetsBuild(benchmark::State& state) {
     QWidget host;
     host.resize(900, 700);
     auto* stack = new QVBoxLayout(&host);
+    struct Card {
+        QLabel* logo;
+        QLabel* name;
+        QLabel* price;
+    };
+    std::vector<Card> made;
+    for (const auto& category : categories) {
+        auto* group = new QWidget(&host);
+        new QLabel(QString::fromStdString(category.category()), group);
+        for (std::size_t k = 0; k < category.products.size(); ++k) {
+            auto* card = new QWidget(group);
+            card->setGeometry(0, 0, 116, 140);
+            Card parts{new QLabel(card), new QLabel(card), new QLabel(card)};
+            parts.price->setTextFormat(Qt::RichText);
+            new QLabel(card);
+            new QPushButton(QStringLiteral("Subscribe"), card);
+            card->hide();
+            made.push_back(parts);
+        }
+        stack->addWidget(group);
+    }
     int cards = 0;
     for (auto _ : state) {
-        std::vector<QWidget*> groups;
         std::size_t index = 0;
         cards = 0;
         for (const auto& category : categories) {
-            auto* group = new QWidget(&host);
-            new QLabel(QString::fromStdString(category.category()), group);
             for (const auto& product : category.products) {
-                auto* card = new QWidget(group);
-                card->setGeometry(0, 0, 116, 140);
-                auto* logo = new QLabel(card);
-                logo->setPixmap(logos[index]);
-                new QLabel(QString::fromStdString(product->name()), card);
-                auto* price = new QLabel(card);
-                price->setTextFormat(Qt::RichText);
-                price->setText(prices[index]);
-                new QLabel(card);
-                new QPushButton(QStringLiteral("Subscribe"), card);
-                card->hide();
+                const Card& card = made[index];
+                card.logo->setPixmap(logos[index]);
+                card.name->setText(QString::fromStdString(product->name()));
+                card.price->setText(prices[index]);
                 ++index;
                 ++cards;
             }
-            stack->addWidget(group);
-            groups.push_back(group);
         }
         QCoreApplication::sendPostedEvents();
-        for (QWidget* group : groups) {
-            delete group;
-        }
     }
     state.counters["cards"] = cards;
 }

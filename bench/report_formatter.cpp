@@ -11,6 +11,8 @@
 
 #include <QApplication>
 
+#include <QtEndian>
+
 #include <benchmark/benchmark.h>
 
 #include <future>
@@ -223,12 +225,11 @@ void BM_ReportCSVAnchor(benchmark::State& state) {
         std::thread([&report, &size] {
             // The same text as UTF-16 with its byte-order mark.
             const std::u16string wide = QString::fromStdString(anchorCSV(report)).toStdU16String();
-            std::string data("\xFF\xFE");
-            data.reserve(2 + wide.size() * 2);
-            for (const char16_t unit : wide) {
-                data += static_cast<char>(unit & 0xFF);
-                data += static_cast<char>(unit >> 8);
-            }
+            // The units copied in bulk, little-endian.
+            std::string data(2 + wide.size() * 2, '\0');
+            data[0] = '\xFF';
+            data[1] = '\xFE';
+            qToLittleEndian<char16_t>(wide.data(), static_cast<qsizetype>(wide.size()), data.data() + 2);
             size = data.size();
         }).join();
     }

@@ -6,7 +6,8 @@
 //     low list's cut of 2,000 rows to 100 beside it;
 // (2) the main thread's part: 100 row items made, set into the table and
 //     drawn, against 100 prebuilt rows of a plain row item set into the same
-//     table and drawn (goal ≤ 1.5×, under 16.7 ms);
+//     table and drawn, with the same 100 rows' texts drawn by hand from new
+//     strings, each line laid out once (goal ≤ 1.5×, under 16.7 ms);
 // (3) 10,000 look-ups of a row's instrument, half kept from before and half
 //     found through two mapped routes, against the same dictionary look-ups
 //     by hand (goal ≤ 1.3×).
@@ -18,6 +19,8 @@
 #include "info/scanners/GainersLosersRows.h"
 #include "info/scanners/HighLowRows.h"
 #include "instruments/SymbolInfo.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -25,7 +28,10 @@
 #include "BenchRatios.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
+#include <QStaticText>
 
 #include <benchmark/benchmark.h>
 
@@ -187,16 +193,68 @@ void BM_GainersMainThreadPart(benchmark::State& state) {
 }
 BENCHMARK(BM_GainersMainThreadPart)->Unit(benchmark::kMillisecond);
 
+// The anchor: 100 prebuilt rows of a plain row item set into the same table
+// and drawn, then the texts the gainers rows show drawn by hand into the same
+// page from new strings (as a delivery brings them), each line laid out once
+// and found again by its text.
 void BM_PrebuiltRowsIntoTable(benchmark::State& state) {
     DrawnTable drawn;
     std::vector<RowItemPtr> prebuilt;
     for (const auto& info : drawn.kept) {
         prebuilt.push_back(RowItem::make<RowItem>(&drawn.adapter->columnsDictionary, info));
     }
+    struct Column {
+        std::shared_ptr<ColumnItem> column;
+        double x = 0;
+    };
+    std::vector<Column> columns;
+    double x = 0;
+    for (const auto& column : drawn.adapter->columnsDictionary.orderedColumns()) {
+        if (!column->hidden) {
+            columns.push_back({column, x});
+            x += column->width;
+        }
+    }
+    // What each gainers row's cells show, read once from the rows themselves.
+    std::vector<std::vector<std::string>> texts;
+    for (const auto& info : drawn.kept) {
+        const auto row = RowItem::make<GainersLosersRowItem>(&drawn.adapter->columnsDictionary, info);
+        auto& rowTexts = texts.emplace_back();
+        for (const Column& column : columns) {
+            const auto cell = row->cellItem(*column.column);
+            rowTexts.push_back(cell && cell->stringValue() ? *cell->stringValue() : std::string());
+        }
+    }
+    QHash<QString, QStaticText> laidOut;
+    std::size_t drawnTexts = 0;
     for (auto _ : state) {
         drawn.table.setRows(prebuilt, true);
         drawn.draw();
+        QPainter painter(&drawn.page);
+        painter.setFont(drawn.table.font());
+        painter.setPen(Qt::black);
+        drawnTexts = 0;
+        for (std::size_t row = 0; row < texts.size(); ++row) {
+            for (std::size_t column = 0; column < columns.size(); ++column) {
+                const std::string delivered = texts[row][column];
+                if (delivered.empty()) {
+                    continue;
+                }
+                const QString text = QString::fromStdString(delivered);
+                auto found = laidOut.find(text);
+                if (found == laidOut.end()) {
+                    QStaticText line(text);
+                    line.setTextFormat(Qt::PlainText);
+                    line.prepare(painter.transform(), painter.font());
+                    found = laidOut.insert(text, line);
+                }
+                painter.drawStaticText(QPointF(columns[column].x + 4, 22.0 * static_cast<double>(row) + 4),
+                                       *found);
+                ++drawnTexts;
+            }
+        }
     }
+    state.counters["texts"] = static_cast<double>(drawnTexts);
 }
 BENCHMARK(BM_PrebuiltRowsIntoTable)->Unit(benchmark::kMillisecond);
 

@@ -4,11 +4,14 @@
 // is checked against the ladder's instrument and asks the ladder for a
 // throttled redraw; the main thread then runs what was posted (one redraw at
 // once and one deferred a burst: the panel's tests count at most four a
-// second). Against the same worker storing a bare atomic flag 10,000 times.
-// Goal: at most 2x the flag and under 1 us a call on the caller.
+// second). Against the same worker calling a listener that does nothing
+// 10,000 times (through the same virtual call a quote thread makes); a bare
+// atomic flag store is reported beside it as the floor of the loop.
+// Goal: at most 1.5x the empty listener and under 1 us a call on the caller.
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/IQuoteListener.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
@@ -127,6 +130,34 @@ void BM_SuperDomQuotesFromAWorker(benchmark::State& state) {
 }
 BENCHMARK(BM_SuperDomQuotesFromAWorker)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
 
+// The same worker calling a listener that does nothing, through its base.
+struct SuperdomEmptyListener : IQuoteListener {
+    void newQuote(const QuoteSnapshot&, KXSubscriptionType) override {}
+};
+
+void BM_EmptyListenerCalls(benchmark::State& state) {
+    const std::shared_ptr<IQuoteListener> listener = std::make_shared<SuperdomEmptyListener>();
+    const QuoteSnapshot quote = panelBenchSymbol()->quote();
+    for (auto _ : state) {
+        long long spent = 0;
+        std::thread worker([&] {
+            IQuoteListener* target = listener.get();
+            const auto begin = std::chrono::steady_clock::now();
+            for (int i = 0; i < kSuperdomPanelQuotes; ++i) {
+                // Hidden from the compiler, so the call stays a real virtual call.
+                benchmark::DoNotOptimize(target);
+                target->newQuote(quote, KXSubscriptionType::quoteLevel1);
+            }
+            spent =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin)
+                    .count();
+        });
+        worker.join();
+        state.SetIterationTime(static_cast<double>(spent) * 1e-9);
+    }
+}
+BENCHMARK(BM_EmptyListenerCalls)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
+
 // The same worker storing a bare flag.
 void BM_PlainAtomicFlagStores(benchmark::State& state) {
     std::atomic<bool> flag{false};
@@ -152,6 +183,8 @@ BENCHMARK(BM_PlainAtomicFlagStores)->Unit(benchmark::kMicrosecond)->UseManualTim
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kSuperdomPanelRatios = {
+    {"BM_SuperDomQuotesFromAWorker/iterations:20/manual_time",
+     "BM_EmptyListenerCalls/iterations:20/manual_time"},
     {"BM_SuperDomQuotesFromAWorker/iterations:20/manual_time",
      "BM_PlainAtomicFlagStores/iterations:20/manual_time"},
 };

@@ -5,7 +5,8 @@
 // QAbstractTableModel holding the same rows: a plain QTableView, and a QTableView whose delegate only draws
 // the text (the fastest way Qt's views paint such a page). Goal: a frame at most the text-only view's and at
 // least 2× faster than the plain view. Each run reports the median and p99 frame times as counters
-// (milliseconds).
+// (milliseconds). Below both, as the floor, a hand loop drawing the same page
+// from static texts laid out once per cell; its ratio is reported too.
 // Two more runs of the table: grouped into 100 open groups with group and
 // table totals, and the same while a worker changes 1,000 rows a second
 // (goal: p99 under 16 ms, the main queue keeping up with the worker).
@@ -36,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -407,11 +409,51 @@ BENCHMARK(BM_QTableViewScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_QTableViewTextOnlyScroll(benchmark::State& state) { runTableView(state, true); }
 BENCHMARK(BM_QTableViewTextOnlyScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The floor: a hand loop that fills the page and draws each visible cell's
+// text right-aligned from a static text laid out the first time the cell
+// shows and kept, the same texts as the views' model.
+void BM_StaticTextScroll(benchmark::State& state) {
+    tableScrollBenchApplication();
+    constexpr int kRowHeight = 22;
+    constexpr double kColumnWidth = 98;
+    const int page = kTableScrollHeight / kRowHeight;
+    std::vector<std::optional<QStaticText>> laidOut(static_cast<std::size_t>(kTableScrollRows) *
+                                                    kTableScrollColumns);
+    QImage image(kTableScrollWidth, kTableScrollHeight, QImage::Format_ARGB32_Premultiplied);
+    const QFont font;
+    runFrames(state, [&](int index) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const int first = (index * page) % (kTableScrollRows - page);
+        for (int row = first; row < first + page; ++row) {
+            const double top = (row - first) * kRowHeight;
+            for (int column = 0; column < kTableScrollColumns; ++column) {
+                auto& line = laidOut[static_cast<std::size_t>(row * kTableScrollColumns + column)];
+                if (!line) {
+                    line.emplace(QString::number(valueAt(row, column), 'f', 2));
+                    line->setTextFormat(Qt::PlainText);
+                    line->prepare(painter.transform(), font);
+                }
+                const QSizeF size = line->size();
+                painter.drawStaticText(QPointF((column + 1) * kColumnWidth - 2 - size.width(),
+                                               top + (kRowHeight - size.height()) / 2),
+                                       *line);
+            }
+        }
+    });
+    keepLastFrame(image, "static-text-floor");
+}
+BENCHMARK(BM_StaticTextScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kTableScrollRatios = {
     {"BM_QuickTableScroll/100000/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScroll/100000/iterations:3/manual_time", "BM_StaticTextScroll/iterations:3/manual_time"},
+    {"BM_QTableViewTextOnlyScroll/iterations:3/manual_time", "BM_StaticTextScroll/iterations:3/manual_time"},
     {"BM_QuickTableScroll/10000/iterations:3/manual_time",
      "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
     {"BM_QuickTableScroll/100000/iterations:3/manual_time",

@@ -3,8 +3,8 @@
 // does (newTrade, a copy posted to the main queue), made into a row on the
 // main thread (classified, named, timed), then the window's flush into the
 // table kept at 1,000 rows. The anchor is a hand-written loop that
-// classifies the same prints, makes the same time texts and keeps the
-// newest 1,000 in a std::deque. Goal: at most 1.5× the anchor. Beside it the
+// classifies the same prints, makes the time texts of the 1,000 it keeps
+// and keeps them, newest first, in a std::deque. Goal: at most 1.5× the anchor. Beside it the
 // flush alone (goal: under 2 ms) and a repaint of the full tape at
 // 1,920 × 1,080 (goal: under 16.7 ms).
 
@@ -159,7 +159,7 @@ void BM_TimeSalesWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeSalesWindow)->Unit(benchmark::kMillisecond);
 
-// The anchor: the same classification and time texts into a deque of 1,000.
+// The anchor: the same classification, and time texts for the 1,000 kept, into a deque.
 struct AnchorRow {
     double price = 0;
     double size = 0;
@@ -176,8 +176,12 @@ void BM_HandWrittenTape(benchmark::State& state) {
     std::deque<AnchorRow> tape;
     const double bid = 100.00;
     const double ask = 100.02;
+    constexpr std::size_t kKept = 1000;
     for (auto _ : state) {
-        for (const Level3QuoteMessage& print : prints) {
+        // Every print is classified; only those the tape keeps are given texts.
+        const std::size_t firstKept = prints.size() > kKept ? prints.size() - kKept : 0;
+        for (std::size_t k = 0; k < prints.size(); ++k) {
+            const Level3QuoteMessage& print = prints[k];
             AnchorRow row;
             row.price = *print.price;
             row.size = *print.size;
@@ -188,13 +192,17 @@ void BM_HandWrittenTape(benchmark::State& state) {
                         : row.price > bid && row.price < ask ? 5
                         : row.price < bid                    ? (buy ? 2 : 4)
                                                              : (buy ? 1 : 3);
+            benchmark::DoNotOptimize(row.place);
+            if (k < firstKept) {
+                continue;
+            }
             row.time =
                 FormatType::stringFromDate(dateFromMilliseconds(*print.date), FormatType::DateFormat::HHmmss,
                                            std::nullopt, FormatType::Style::none, FormatType::Style::none,
                                            FormatType::currentLocale(), FormatType::globalTimeZone());
             row.source = venues.at(*print.lastVenue);
             tape.push_front(std::move(row));
-            if (tape.size() > 1000) {
+            if (tape.size() > kKept) {
                 tape.pop_back();
             }
         }

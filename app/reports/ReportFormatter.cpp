@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTimeZone>
 #include <QUrl>
+#include <QtEndian>
 
 #include <algorithm>
 #include <utility>
@@ -250,15 +251,11 @@ std::optional<QByteArray> ReportFormatter::utf16Data(std::string_view text) {
     if (decoder.hasError()) {
         return std::nullopt;
     }
-    QByteArray data;
-    data.reserve(2 + decoded.size() * 2);
-    data.append(static_cast<char>(0xFF));
-    data.append(static_cast<char>(0xFE));
-    for (const QChar unit : decoded) {
-        const char16_t code = unit.unicode();
-        data.append(static_cast<char>(code & 0xFF));
-        data.append(static_cast<char>(code >> 8));
-    }
+    // The byte-order mark, then every unit little-endian in one pass.
+    QByteArray data(2 + decoded.size() * 2, Qt::Uninitialized);
+    data[0] = static_cast<char>(0xFF);
+    data[1] = static_cast<char>(0xFE);
+    qToLittleEndian<char16_t>(decoded.utf16(), decoded.size(), data.data() + 2);
     return data;
 }
 

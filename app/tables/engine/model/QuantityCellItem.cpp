@@ -46,8 +46,9 @@ std::optional<std::string> QuantityCellItem::formattedText() {
     if (!symbol || !operationType) {
         return CellItem::formattedText();
     }
+    // The thread's kept locale: no lock on the installed settings per cell.
     return symbol->formatLots(value, *operationType, showInAbsolute,
-                              FormattingSettings::installed()->numberLocale());
+                              FormattingSettings::installedNumberLocale());
 }
 
 } // namespace quantelo

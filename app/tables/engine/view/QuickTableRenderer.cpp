@@ -213,6 +213,15 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
         lineFont_ = painter.font();
         ++lineFontCount_;
     }
+    if (cutLinesFont_ != lineFontCount_) {
+        cutLines_.clear();
+        olderCutLines_.clear();
+        cutLinesFont_ = lineFontCount_;
+    } else if (cutLines_.size() > std::max<std::size_t>(256, 2 * lineCells_)) {
+        olderCutLines_ = std::move(cutLines_);
+        cutLines_.clear();
+    }
+    lineCells_ = 0;
     pass.collect = table_.tableTestObject != nullptr;
     if (pass.collect) {
         pass.screenTop = snapshotTop(delegate.get());
@@ -486,12 +495,11 @@ void QuickTableRenderer::drawCellText(QPainter& painter, Pass& pass, CellItem& c
         cell.alignment = alignment;
         cell.elidedWidth = -1;
     }
+    ++lineCells_;
     if (cell.elidedWidth != room || cell.elidedFont != lineFontCount_) {
-        QString elided = pass.metrics.elidedText(*cell.attrString, Qt::ElideRight, room);
-        if (cell.elidedFont != lineFontCount_ || elided != cell.elidedString) {
-            cell.elidedLine = laidOutLine(elided, painter);
-            cell.elidedString = std::move(elided);
-        }
+        const CutLine& cut = cutLine(*cell.attrString, room, pass.metrics, painter, cell);
+        cell.elidedString = cut.elided;
+        cell.elidedLine = cut.line;
         cell.elidedWidth = room;
         cell.elidedFont = lineFontCount_;
     }
@@ -506,6 +514,31 @@ void QuickTableRenderer::drawCellText(QPainter& painter, Pass& pass, CellItem& c
     } else {
         drawLine(painter, textRect, alignment, cell.elidedString, colour);
     }
+}
+
+std::size_t QuickTableRenderer::CutLineKeyHash::operator()(const CutLineKey& key) const noexcept {
+    return qHash(key.text) ^ (std::hash<double>{}(key.room) * 31);
+}
+
+const QuickTableRenderer::CutLine& QuickTableRenderer::cutLine(const QString& text, double room,
+                                                               const QFontMetricsF& metrics,
+                                                               const QPainter& painter,
+                                                               const CellItem& cell) {
+    CutLineKey key{text, room};
+    if (const auto found = cutLines_.find(key); found != cutLines_.end()) {
+        return found->second;
+    }
+    if (const auto older = olderCutLines_.find(key); older != olderCutLines_.end()) {
+        CutLine kept = std::move(older->second);
+        olderCutLines_.erase(older);
+        return cutLines_.emplace(std::move(key), std::move(kept)).first->second;
+    }
+    CutLine made;
+    made.elided = metrics.elidedText(text, Qt::ElideRight, room);
+    made.line = cell.elidedFont == lineFontCount_ && cell.elidedString == made.elided
+                    ? cell.elidedLine
+                    : laidOutLine(made.elided, painter);
+    return cutLines_.emplace(std::move(key), std::move(made)).first->second;
 }
 
 bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& group) {

@@ -9,12 +9,17 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
+#include <QString>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace quantelo {
@@ -172,6 +177,32 @@ private:
     // cell's line cut and laid out under another font is made again.
     QFont lineFont_;
     std::uint32_t lineFontCount_ = 0;
+    // The lines the passes cut and laid out, by text and width, so that rows
+    // made again with the same texts (a scanner's next delivery) draw them
+    // without laying them out again. Emptied when the font changes; when the
+    // newer generation outgrows the cells a pass draws it becomes the older
+    // one, and lines of the older one not drawn since are forgotten.
+    struct CutLine {
+        QString elided;
+        std::optional<QStaticText> line;
+    };
+    struct CutLineKey {
+        QString text;
+        double room = 0;
+        bool operator==(const CutLineKey&) const = default;
+    };
+    struct CutLineKeyHash {
+        std::size_t operator()(const CutLineKey& key) const noexcept;
+    };
+    using CutLines = std::unordered_map<CutLineKey, CutLine, CutLineKeyHash>;
+    // The line of `text` cut to `room`; a cell whose line, cut under the same
+    // font, comes out the same keeps its layout.
+    const CutLine& cutLine(const QString& text, double room, const QFontMetricsF& metrics,
+                           const QPainter& painter, const CellItem& cell);
+    CutLines cutLines_;
+    CutLines olderCutLines_;
+    std::uint32_t cutLinesFont_ = 0;
+    std::size_t lineCells_ = 0;
     double startPoint_ = 0;
     int hoverUpdates_ = 0;
     std::map<RowSelectionKey, RowItemPtr> selected_;

@@ -414,6 +414,43 @@ TEST_F(QuickTableRendererTest, LongTextsEndInAnEllipsisAndUnchangedCellsKeepThei
     EXPECT_EQ(cell.elidedString, QString::fromStdString(longName));
 }
 
+TEST_F(QuickTableRendererTest, RowsMadeAgainReuseTheCutLineUntilTextFontOrWidthChange) {
+    // A delivery makes new rows with the same texts: their cells take the
+    // line the table cut before instead of cutting and laying it out again.
+    const std::string longName = "A very long instrument description that cannot fit";
+    fill(0);
+    const auto delivered = [&](const std::string& name) {
+        const auto row = adapter->makeRow(1, name);
+        table.setRows({row}, false);
+        drainMainQueue();
+        table.grab();
+        return row->cellItem(*adapter->nameColumn())->elidedString;
+    };
+    table.resize(160, 22 * 5); // the name column is 120 points wide
+    table.layoutColumns();
+    const QString first = delivered(longName);
+    ASSERT_TRUE(first.endsWith(QChar(0x2026))) << first.toStdString();
+    const QString again = delivered(longName);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again.constData(), first.constData()) << "the line was cut again";
+
+    // Another text, another font or another width each cut their own line.
+    const QString other = delivered("Another long instrument description, cut too");
+    EXPECT_NE(other, first);
+    EXPECT_TRUE(
+        QString::fromStdString("Another long instrument description, cut too").startsWith(other.chopped(1)));
+    QFont larger = table.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    table.setFont(larger);
+    const QString inLarger = delivered(longName);
+    EXPECT_LT(inLarger.size(), first.size()) << inLarger.toStdString();
+    EXPECT_TRUE(QString::fromStdString(longName).startsWith(inLarger.chopped(1)));
+    table.setFont(QFont());
+    table.resize(800, 22 * 5);
+    table.layoutColumns();
+    EXPECT_EQ(delivered(longName), QString::fromStdString(longName));
+}
+
 TEST_F(QuickTableRendererTest, GroupHeadersBelowTheBandAreNeitherWalkedNorRecorded) {
     // Thirty closed groups, ten rows high of band: only the headers in it
     // are recorded, each with its group.
