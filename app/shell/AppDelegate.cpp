@@ -50,8 +50,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
-#include <QSessionManager>
 #include <QPointer>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <cstdio>
