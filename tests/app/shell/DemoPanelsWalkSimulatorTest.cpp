@@ -9,6 +9,7 @@
 #include "account/AccountPropertyEditors.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "info/aggressor/AggressorBalanceViewController.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
 #include "lookup/LookupPropertyEditors.h"
@@ -235,6 +236,26 @@ TEST_F(DemoPanelsWalkSimulatorTest, TheFedPanelsShowDataSoonAfterOpening) {
             8s))
             << panel->shownInfos(GainersLosersSide::gainers).size() << " gainers, "
             << panel->shownInfos(GainersLosersSide::losers).size() << " losers";
+    }
+    {
+        // A new panel checks no broker: its table lists the brokers that traded.
+        SCOPED_TRACE("aggressor balance");
+        const std::unique_ptr<BaseViewController> made =
+            opened(AggressorBalanceViewController::kRegistryName);
+        auto* panel = dynamic_cast<AggressorBalanceViewController*>(made.get());
+        ASSERT_NE(panel, nullptr);
+        const auto brokers = [panel] {
+            RecursiveMutexLock lock(panel->calculation()->lockObject);
+            return panel->calculation()->aggressorObjects.size();
+        };
+        EXPECT_TRUE(waitFor(
+            [&] {
+                drain();
+                return brokers() > 0;
+            },
+            8s))
+            << "the period's trades of "
+            << (panel->currentSymbol ? "the selected instrument" : "no instrument");
     }
     {
         SCOPED_TRACE("reports");
