@@ -9,10 +9,13 @@
 #include "account/AccountPropertyEditors.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "info/aggressor/AggressorBalanceViewController.h"
 #include "info/branding/BrandingToolController.h"
+#include "info/scanners/GainersLosersListViewController.h"
 #include "lookup/LookupPropertyEditors.h"
 #include "platform/AppFolders.h"
 #include "platform/QtMainQueue.h"
+#include "reports/ReportViewController.h"
 #include "services/ExternalLinkBox.h"
 #include "session/Session.h"
 #include "session/connection/SessionStatus.h"
@@ -198,6 +201,71 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryRegisteredKindOpensFromAMenuThePickerOr
         panel->loadViewIfNeeded();
         drain();
     }
+}
+
+// The panels fed by the platform show its data a few seconds after they open
+// from their templates, as the menus open them.
+TEST_F(DemoPanelsWalkSimulatorTest, TheFedPanelsShowDataSoonAfterOpening) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(waitFor([&] {
+        drain();
+        return test::session().dataCache()->mainUsersAccount() != nullptr;
+    }));
+    const auto opened = [this](const char* kind) {
+        std::unique_ptr<BaseViewController> panel = makePanelController(root_->registry(), kind);
+        if (panel) {
+            panel->resize(800, 500);
+            panel->loadViewIfNeeded();
+            panel->viewWillAppear();
+        }
+        return panel;
+    };
+
+    {
+        SCOPED_TRACE("gainers and losers");
+        const std::unique_ptr<BaseViewController> made =
+            opened(GainersLosersListViewController::kRegistryName);
+        auto* panel = dynamic_cast<GainersLosersListViewController*>(made.get());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                drain();
+                return !panel->shownInfos(GainersLosersSide::gainers).empty() &&
+                       !panel->shownInfos(GainersLosersSide::losers).empty();
+            },
+            8s))
+            << panel->shownInfos(GainersLosersSide::gainers).size() << " gainers, "
+            << panel->shownInfos(GainersLosersSide::losers).size() << " losers";
+    }
+    {
+        // A new panel checks no broker: its table lists the brokers that traded.
+        SCOPED_TRACE("aggressor balance");
+        const std::unique_ptr<BaseViewController> made =
+            opened(AggressorBalanceViewController::kRegistryName);
+        auto* panel = dynamic_cast<AggressorBalanceViewController*>(made.get());
+        ASSERT_NE(panel, nullptr);
+        const auto brokers = [panel] {
+            RecursiveMutexLock lock(panel->calculation()->lockObject);
+            return panel->calculation()->aggressorObjects.size();
+        };
+        EXPECT_TRUE(waitFor(
+            [&] {
+                drain();
+                return brokers() > 0;
+            },
+            8s))
+            << "the period's trades of "
+            << (panel->currentSymbol ? "the selected instrument" : "no instrument");
+    }
+    {
+        SCOPED_TRACE("reports");
+        const std::unique_ptr<BaseViewController> made = opened(ReportViewController::kRegistryName);
+        auto* panel = dynamic_cast<ReportViewController*>(made.get());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->availableReports.empty());
+        EXPECT_FALSE(panel->dynProperties.empty()) << "the report's kind, accounts and period";
+    }
+    drain();
 }
 
 } // namespace
