@@ -50,8 +50,9 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
 
 void deliverPostedEvents(QObject& root) {
     QCoreApplication::sendPostedEvents(&root, 0);
-    for (QObject* child : root.findChildren<QObject*>()) {
-        QCoreApplication::sendPostedEvents(child, 0);
+    // One pass over the held events for each kind Qt merges, whoever holds them.
+    for (const QEvent::Type type : {QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater}) {
+        QCoreApplication::sendPostedEvents(nullptr, type);
     }
 }
 

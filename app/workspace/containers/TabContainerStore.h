@@ -20,7 +20,8 @@ class TabViewController;
 class WindowObject;
 class WorkspaceManager;
 
-// Delivers the events Qt holds for `root` and the objects under it. A panel
+// Delivers the events Qt holds for `root`, and the layout and update requests
+// it holds for any object (those it merges, walking its list). A panel
 // posts layout and polish requests while it is made, and Qt walks its whole
 // list of held events for each request it merges or drops: a workspace made
 // in one go, with no turn of the event loop between its panels, would grow

@@ -39,7 +39,7 @@ class HeldEventTarget : public QObject {
 public:
     HeldEventTarget(int& held, QObject* parent) : QObject(parent), held_(held) {
         ++held_;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     }
     ~HeldEventTarget() override {
         if (!delivered_) {
@@ -48,7 +48,7 @@ public:
     }
 
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::User && !delivered_) {
+        if (event->type() == QEvent::LayoutRequest && !delivered_) {
             delivered_ = true;
             --held_;
             return true;
