@@ -11,6 +11,8 @@
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <exception>
 
@@ -50,6 +52,14 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
 
 } // namespace
 
+void deliverPostedEvents(QObject& root) {
+    QCoreApplication::sendPostedEvents(&root, 0);
+    // One pass over the held events for each kind Qt merges, whoever holds them.
+    for (const QEvent::Type type : {QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater}) {
+        QCoreApplication::sendPostedEvents(nullptr, type);
+    }
+}
+
 std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, OpenPanels& openPanels,
                                                     const Account* mainAccount, const std::string& folder) {
     if (mainAccount == nullptr || record.tabs.empty()) {
@@ -73,9 +83,11 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
                                                    panel->isNewController ? nullptr : &panel->propertyObject);
         panel->shoudLoadProperties = false;
         panel->setIsAttached(true);
+        BaseViewController* made = panel.get();
         auto* item = new TabItem(panel.release());
         item->active = tab->isActiveTab;
         container->appendTab(item);
+        deliverPostedEvents(*made);
     }
     container->resize(record.contentFrame.size().toSize());
     return container;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class QObject;
+
 namespace quantelo {
 
 struct Account;
@@ -17,6 +19,14 @@ class OpenPanels;
 class TabViewController;
 class WindowObject;
 class WorkspaceManager;
+
+// Delivers the events Qt holds for `root`, and the layout and update requests
+// it holds for any object (those it merges, walking its list). A panel
+// posts layout and polish requests while it is made, and Qt walks its whole
+// list of held events for each request it merges or drops: a workspace made
+// in one go, with no turn of the event loop between its panels, would grow
+// that list with every panel, so each panel's events go out as it is made.
+void deliverPostedEvents(QObject& root);
 
 // Nothing without a main account or without tabs in the record. Each
 // restored tab joins `openPanels` before the next tab is decided, so the

@@ -33,6 +33,34 @@
 namespace quantelo {
 namespace {
 
+// An object under a panel that is posted an event as the panel is made, as
+// a layout posts its requests; `held` counts those not yet delivered.
+class HeldEventTarget : public QObject {
+public:
+    HeldEventTarget(int& held, QObject* parent) : QObject(parent), held_(held) {
+        ++held_;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+    ~HeldEventTarget() override {
+        if (!delivered_) {
+            --held_;
+        }
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && !delivered_) {
+            delivered_ = true;
+            --held_;
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    int& held_;
+    bool delivered_ = false;
+};
+
 class TabRestoreTest : public ::testing::Test {
 protected:
     // Panels post their retitling to the main queue: this thread is it.
@@ -285,6 +313,31 @@ TEST_F(TabRestoreTest, AnUndecodableFileIsKeptAsideAndToldOnceByThePanelsName) {
     QCoreApplication::processEvents();
     EXPECT_EQ(told.size(), 1u);
     LanguageSwitch::setResourceRoot(previous);
+}
+
+// Qt walks every event it holds for each one it posts to be merged or drops
+// with an object: events piling up over a restore made in one go, with no
+// turn of the event loop, made it (and the quit after it) grow with the
+// square of the tabs. Each panel's events go out before the next is made.
+TEST_F(TabRestoreTest, APanelsPostedEventsAreDeliveredBeforeTheNextPanelIsMade) {
+    int held = 0;
+    std::vector<int> heldWhenMade;
+    registry().registerPanel(
+        "SymbolInfoViewController",
+        {nullptr,
+         [&](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+             heldWhenMade.push_back(held);
+             auto panel = std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
+             new HeldEventTarget(held, new QObject(panel.get()));
+             return panel;
+         },
+         nullptr, nullptr});
+    constexpr int kTabs = 40;
+    std::unique_ptr<TabViewController> container =
+        restore(std::vector<std::string>(kTabs, "SymbolInfoViewController"), &main_);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(heldWhenMade, std::vector<int>(kTabs, 0));
+    EXPECT_EQ(held, 0);
 }
 
 } // namespace
