@@ -11,6 +11,7 @@
 
 #include <openssl/crypto.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,22 @@ std::shared_ptr<Message> makeMessage(MessageID type) {
     auto message = std::make_shared<Message>(raw(type));
     addMessageType(*message, raw(type));
     return message;
+}
+
+// A trade session whose day begins at 0 begins today (midnight UTC), so that
+// its holidays count from the day the platform runs.
+WireTemplate dayOfToday(const WireTemplate& session) {
+    WireTemplate out = session;
+    for (IField& field : out.fields) {
+        const auto* day = field.getIf<int64_t>();
+        if (field.id() == FieldID::beginDayDate && day && *day == 0) {
+            const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+            const int64_t start =
+                std::chrono::duration_cast<std::chrono::milliseconds>(today.time_since_epoch()).count();
+            field = IField(field.id(), FieldValue(start), field.kind());
+        }
+    }
+    return out;
 }
 
 // Equal texts, compared in a time that does not depend on where they differ.
@@ -476,8 +493,12 @@ ScriptOutput PlatformScript::initialData(const ConnectionState& connection) cons
     const std::size_t items = sent->size();
     out.streamCount = items + (scenario_.finishTransfer ? 1 : 0);
     out.stream = [this, items, sent](std::size_t index) {
-        return index < items ? buildMessage(scenario_.transfer[(*sent)[index]], placeholders_)
-                             : transferFinished();
+        if (index >= items)
+            return transferFinished();
+        const WireTemplate& record = scenario_.transfer[(*sent)[index]];
+        return record.type == rawValue(MessageID::tradeSession)
+                   ? buildMessage(dayOfToday(record), placeholders_)
+                   : buildMessage(record, placeholders_);
     };
     return out;
 }

@@ -10,11 +10,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 
 namespace quantelo::sim {
 
 namespace {
+
+// A day price the scenario names; none when it names none.
+std::optional<double> namedPrice(double price) {
+    return std::isnan(price) ? std::nullopt : std::optional<double>(price);
+}
 
 constexpr int16_t kLevel1Denied = 3;
 constexpr int16_t kLevel2Denied = 4;
@@ -145,10 +151,10 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
                 // A scenario instrument's day prices follow the answer.
                 if (type == kDayPrices && quoted && quoted->dayPrices) {
                     const auto& day = *quoted->dayPrices;
-                    dayAnswers.push_back(dayPrices(route, tradable, 1, day.open, day.high, day.low,
+                    dayAnswers.push_back(dayPrices(route, tradable, day.barType, day.open, day.high, day.low,
                                                    std::numeric_limits<double>::quiet_NaN(), 0,
-                                                   day.previousClose, day.settlement,
-                                                   day.previousSettlement));
+                                                   day.previousClose, namedPrice(day.settlement),
+                                                   namedPrice(day.previousSettlement)));
                 }
             } else if (auto found = subscribers_.find({route, tradable, type}); found != subscribers_.end()) {
                 found->second.erase(connection);

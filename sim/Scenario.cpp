@@ -708,9 +708,9 @@ public:
                 }
                 if (const Json* day = member(item, "dayPrices")) {
                     const std::string dayAt = at + "/dayPrices";
-                    expectObject(
-                        *day, dayAt,
-                        {"open", "high", "low", "previousClose", "settlement", "previousSettlement"});
+                    expectObject(*day, dayAt,
+                                 {"open", "high", "low", "previousClose", "settlement", "previousSettlement",
+                                  "barType"});
                     QuoteInstrument::DayPrices prices;
                     const auto read = [&](const char* key, double& field) {
                         const Json* n = member(*day, key);
@@ -722,8 +722,19 @@ public:
                     read("high", prices.high);
                     read("low", prices.low);
                     read("previousClose", prices.previousClose);
-                    read("settlement", prices.settlement);
-                    read("previousSettlement", prices.previousSettlement);
+                    // An instrument that settles nothing (a pair, a stock) names no
+                    // settlement prices.
+                    const auto readIfNamed = [&](const char* key, double& field) {
+                        field = std::numeric_limits<double>::quiet_NaN();
+                        if (const Json* n = member(*day, key))
+                            field = number(*n, dayAt + "/" + key);
+                    };
+                    readIfNamed("settlement", prices.settlement);
+                    readIfNamed("previousSettlement", prices.previousSettlement);
+                    // The prices are of the instrument's bars: a pair quoted by
+                    // its bids names bid bars (0); trade bars (1) otherwise.
+                    if (const Json* n = member(*day, "barType"))
+                        prices.barType = integer<int8_t>(*n, dayAt + "/barType");
                     instrument.dayPrices = prices;
                 }
                 if (const Json* book = member(item, "depth")) {

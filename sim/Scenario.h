@@ -182,7 +182,8 @@ struct QuoteInstrument {
     bool snapshotOnly = false;
     // The delay of its quotes the subscribe answers tell (delayPeriod).
     int32_t delayPeriod = 0;
-    // The trading day's prices a day-prices subscription is answered with.
+    // The trading day's prices a day-prices subscription is answered with;
+    // the settlement prices are NaN for an instrument that names none.
     struct DayPrices {
         double open = 0;
         double high = 0;
@@ -190,6 +191,7 @@ struct QuoteInstrument {
         double previousClose = 0;
         double settlement = 0;
         double previousSettlement = 0;
+        int8_t barType = 1;
     };
     std::optional<DayPrices> dayPrices{};
     // Each step of the random walk also sends its trade subscribers a trade

@@ -9,6 +9,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NotANumber.h"
 #include "foundation/numbers/NumberFormatting.h"
+#include "instruments/AccountTradingRules.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
@@ -17,6 +18,7 @@
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionHoliday.h"
 #include "instruments/TradeSessionPeriod.h"
+#include "instruments/TradeSessionStatus.h"
 #include "messages/InstrumentExternalFieldEnums.h"
 #include "platform/QueueAffinity.h"
 #include "protocol/LocalizationSettings.h"
@@ -173,6 +175,56 @@ constexpr MarginTriple kOvernightMargin{&MarginCoefficient::initMarginCallSizeOv
 constexpr MarginTriple kOvernightShortMargin{&MarginCoefficient::initMarginCallSizeOvernightShort,
                                              &MarginCoefficient::warnMarginCallSizeOvernightShort,
                                              &MarginCoefficient::holdMarginCallSizeOvernightShort};
+
+// The account's rules as the order road reads them.
+AccountTradingRules tradingRulesOf(const Account& account) {
+    AccountTradingRules rules;
+    rules.allowTradingOutOfSession = account.rules.allowTradingOutOfSession;
+    rules.allowTrailing = account.rules.allowTrailing;
+    rules.allowOCOOrders = account.rules.allowOCOOrders;
+    return rules;
+}
+
+// The operations the order road accepts on the symbol now: new, modify and
+// cancel orders as the session status and the trade mode allow them.
+std::string allowedOperationsText(const SymbolInfo& symbol, const AccountTradingRules& rules) {
+    using Operation = TradeSessionAllowedOperationType;
+    const TradeMode mode = symbol.tradingMode();
+    const bool entering = mode == TradeMode::tradingAllowed || mode == TradeMode::liquidationOnly;
+    const bool cancelling = entering || mode == TradeMode::tradingHalt;
+    std::vector<std::string> texts;
+    if (entering && symbol.sessionAllowsOperation(Operation::orderEntry, rules)) {
+        texts.push_back(localized("watchlist.allowedOperations.new"));
+    }
+    if (entering && symbol.sessionAllowsOperation(Operation::modify, rules)) {
+        texts.push_back(localized("watchlist.allowedOperations.modify"));
+    }
+    if (cancelling && symbol.sessionAllowsOperation(Operation::cancel, rules)) {
+        texts.push_back(localized("watchlist.allowedOperations.cancel"));
+    }
+    const auto status = symbol.tradeSessionStatus();
+    if (!texts.empty() &&
+        (mode == TradeMode::liquidationOnly || (status && status->isDecreaseOnlyPositionCount))) {
+        texts.push_back(localized("watchlist.allowedOperations.onlyCloseOrders"));
+    }
+    if (texts.empty()) {
+        return localized("watchlist.allowedOperations.notAllow");
+    }
+    std::string out;
+    for (const std::string& text : texts) {
+        out += (out.empty() ? "" : ", ") + text;
+    }
+    return out;
+}
+
+// The order types as the order entry offers them, or "not allowed".
+std::string orderTypesText(const std::vector<OrderType>& types) {
+    std::string out;
+    for (const OrderType type : types) {
+        out += (out.empty() ? "" : ", ") + LocalizationUtils::orderTypeText(type, false, -1, false);
+    }
+    return out.empty() ? localized("watchlist.allowedOperations.notAllow") : out;
+}
 
 // A commission kind's key and the fixed row its rows copy.
 struct CommissionKind {
@@ -743,21 +795,18 @@ SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const
                                                     : "symbolInfo.ProductType.delivery");
     const std::string intradayLabel = localized("symbolInfo.ProductType.intraday");
     const std::shared_ptr<const TradeSession> session = instrument->tradeSession();
-    const bool hasPeriod = session && session->currentTradeSessionPeriod;
     const bool routeTrades = symbol->route() && symbol->route()->allowsTrading();
     const bool gate = type != T::indices && routeTrades;
 
     if (gate) {
-        if (const std::string operations =
-                SymbolInfoTexts::allowedOperationsSummary(*symbol, symbol->tradingMode());
-            !operations.empty()) {
-            add(R::tradingInfoAllowedOperations, fixedText(operations));
-        }
-        const std::string orderTypes = SymbolInfoTexts::allowedOrderTypesText(*symbol);
-        const bool typesApply =
-            !orderTypes.empty() && symbol->tradingMode() != TradeMode::notAllowed && hasPeriod;
-        add(R::tradingInfoAllowedOrderTypes,
-            fixedText(typesApply ? orderTypes : localized("watchlist.allowedOperations.notAllow")));
+        // What the order road lets this account do: the session status of the
+        // instrument under the account's rules.
+        const AccountTradingRules rules = tradingRulesOf(account);
+        add(R::tradingInfoAllowedOperations, fixedText(allowedOperationsText(*symbol, rules)));
+        const std::vector<OrderType> types = symbol->tradingMode() != TradeMode::notAllowed
+                                                 ? symbol->availableOrderTypes(rules)
+                                                 : std::vector<OrderType>();
+        add(R::tradingInfoAllowedOrderTypes, fixedText(orderTypesText(types)));
         if (!entries.single || entries.single->productType != rawValue(ProductType::general)) {
             std::optional<std::int64_t> product;
             if (entries.both) {
@@ -784,6 +833,9 @@ SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const
             sessionName = *own;
         } else if (instrument->exchangeSessionName) {
             sessionName = *instrument->exchangeSessionName;
+        } else if (session->currentTradeSessionPeriod && !session->currentTradeSessionPeriod->name.empty()) {
+            // Without an exchange's name: the period of the schedule in force.
+            sessionName = session->currentTradeSessionPeriod->name;
         }
         if (sessionName) {
             sessionName = capitalisedFirst(*sessionName).toStdString();

@@ -99,12 +99,12 @@ TEST_F(ReportExportSimulatorTest, SavedFilesHoldTheRowsOfADaysTrades) {
     EXPECT_EQ(reportExportSimulatorText(folder_ / "report.csv").toStdString(),
               "tradeid, time, account, instrumentname, tradableinstrumentid, routename, operation, type, "
               "amount, price, orderid, executionfee, profit, rebates\n"
-              "5001, 1797325200000, DEMO-1001, EUR/USD, 1001, SIMDEMO, Buy, Market, 100000, 1.0841, 6001, "
+              "5001, 1797325200000, DEMO-1001, EUR/USD, 1001, SIMDEMO, Buy, Market, 1, 1.0841, 6001, "
               "-2.5, 0, 0\n"
-              "5002, 1797328800000, DEMO-1001, GBP/USD, 1002, SIMDEMO, Sell, Limit, 50000, 1.2649, 6002, "
+              "5002, 1797328800000, DEMO-1001, GBP/USD, 1002, SIMDEMO, Sell, Limit, 0.5, 1.2649, 6002, "
               "-1.25, 0, 0\n"
               "5003, 1797332400000, DEMO-1001, AAPL, 4001, SIMDEMO, Buy, Market, 10, 231.20, 6003, -1, 0, 0\n"
-              "5004, 1797336000000, DEMO-1001, EUR/USD, 1001, SIMDEMO, Sell, Limit, 100000, 1.0846, 6004, "
+              "5004, 1797336000000, DEMO-1001, EUR/USD, 1001, SIMDEMO, Sell, Limit, 1, 1.0846, 6004, "
               "-2.5, 50, 0.5\n"
               "5005, 1797339600000, DEMO-1001, AAPL, 4001, SIMDEMO, Sell, Market, 10, 231.40, 6005, -1, 2, "
               "0\n");

@@ -187,6 +187,16 @@ TEST_F(ReportPanelsSimulatorTest, TheOrdersHistoryLoadsTheOrderBookAndFollowsAnO
     // Five events of two orders, in two parts.
     ASSERT_TRUE(waitFor([&] { return rows.size() == 5; })) << rows.size() << " rows";
     EXPECT_EQ(orderIDs(), (std::vector<std::int64_t>{7002, 7001, 7002, 7001, 7001}));
+    // The order book counts in lots, as the orders the platform sends live.
+    const auto cell = [&panel](const RowItem& row, const char* column) {
+        const auto item = panel.quickTable()->adapter()->columnsDictionary.column(column);
+        return item && item->stringValue ? item->stringValue(row).value_or("") : std::string();
+    };
+    std::vector<std::string> quantities;
+    for (const auto& row : rows) {
+        quantities.push_back(cell(*row, "panel.orders.quantity"));
+    }
+    EXPECT_EQ(quantities, (std::vector<std::string>{"0.50", "1.00", "0.50", "1.00", "1.00"}));
 
     // A limit order far below the market: its accepted event goes on top,
     // then its cancel.
@@ -231,6 +241,7 @@ TEST_F(ReportPanelsSimulatorTest, TheOrdersHistoryLoadsTheOrderBookAndFollowsAnO
     ASSERT_NE(rows.front()->order(), nullptr);
     EXPECT_EQ(rows.front()->order()->orderID, placed->orderID);
     EXPECT_EQ(rows.front()->order()->executionType, OrderStatus::cancelled);
+    EXPECT_EQ(cell(*rows.front(), "panel.orders.quantity"), "1.00");
 }
 
 TEST_F(ReportPanelsSimulatorTest, TheFilledOrdersLoadTheDaysTradesWithTotalsAndAFillGoesOnTop) {
@@ -273,6 +284,13 @@ TEST_F(ReportPanelsSimulatorTest, TheFilledOrdersLoadTheDaysTradesWithTotalsAndA
     const auto* top = dynamic_cast<const FilledOrdersRowItem*>(adapter->arrayRowItems.front().get());
     ASSERT_TRUE(top && top->trade());
     EXPECT_EQ(top->trade()->symbolID, SymbolID(1, 1001));
+    // The day's trades count in lots, as the fill of one lot does.
+    std::vector<double> amounts;
+    for (const auto& row : adapter->arrayRowItems) {
+        const auto* shown = dynamic_cast<const FilledOrdersRowItem*>(row.get());
+        amounts.push_back(shown && shown->trade() ? shown->trade()->amountDouble().value_or(-1) : -1);
+    }
+    EXPECT_EQ(amounts, (std::vector<double>{1, 10, 1, 10, 0.5, 1}));
 }
 
 } // namespace

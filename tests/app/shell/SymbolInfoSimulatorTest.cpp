@@ -16,10 +16,14 @@
 #include "info/symbolinfo/SymbolInfoPopup.h"
 #include "info/symbolinfo/SymbolInfoTableAdapter.h"
 #include "info/symbolinfo/SymbolInfoViewController.h"
+#include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
+#include "instruments/TradeSession.h"
+#include "instruments/TradeSessionHoliday.h"
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
+#include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "shell/PanelKinds.h"
@@ -37,6 +41,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -243,9 +248,35 @@ TEST_F(SymbolInfoSimulatorTest, TheFuturesTicksLimitsAndMarginsAndThePairsFeesAn
     ASSERT_TRUE(waitFor([&] { return !shownRows(*panel, "symbolInfo.5.Rebates").empty(); }));
     const std::string amount = localized("symbolInfo.Amount");
     const Rows fees = shownRows(*panel, "symbolInfo.4.Fees");
+    // The plan's first band is what the platform charges a fill of a lot.
     EXPECT_EQ(rowsFrom(fees, localized("symbolInfo.PerLot"), 2),
-              (Rows{{localized("symbolInfo.PerLot"), "0 <= " + amount + " < 100 | 5.0 USD"},
-                    {"", "100 <= " + amount + " < \u221E | 3.0 USD"}}));
+              (Rows{{localized("symbolInfo.PerLot"), "0 <= " + amount + " < 100 | 2.5 USD"},
+                    {"", "100 <= " + amount + " < \u221E | 2.0 USD"}}));
+    // The pair trades every order type in session, short too, as the order
+    // road lets the account do.
+    const auto notAllowed = localized("watchlist.allowedOperations.notAllow");
+    EXPECT_EQ(shownValue(*panel, "symbolInfo.AllowedOperations"),
+              localized("watchlist.allowedOperations.new") + ", " +
+                  localized("watchlist.allowedOperations.modify") + ", " +
+                  localized("watchlist.allowedOperations.cancel"));
+    const auto orderTypes = shownValue(*panel, "symbolInfo.AllowedOrderTypes");
+    ASSERT_TRUE(orderTypes);
+    EXPECT_NE(*orderTypes, notAllowed);
+    EXPECT_NE(orderTypes->find(LocalizationUtils::orderTypeText(OrderType::limit, false, -1, false)),
+              std::string::npos)
+        << *orderTypes;
+    EXPECT_EQ(shownValue(*panel, "symbolInfo.AllowShortPositions"), LocalizationUtils::boolText(true));
+    EXPECT_EQ(shownValue(*panel, "symbolInfo.CurrentSession"), "Main");
+    // The next holiday is one to come.
+    const auto session = pair()->instrument()->tradeSession();
+    ASSERT_NE(session, nullptr);
+    if (const auto holiday = session->nextHoliday) {
+        const auto today = std::chrono::year_month_day(
+            std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+        const auto day = std::chrono::year(static_cast<int>(holiday->expYear)) /
+                         static_cast<int>(holiday->expMonth) / static_cast<int>(holiday->expDay);
+        EXPECT_GE(day, today) << holiday->name;
+    }
     EXPECT_EQ(rowsLabelled(fees, {localized("symbolInfo.SwapBuy"), localized("symbolInfo.SwapSell")}),
               (Rows{{localized("symbolInfo.SwapBuy"), "-0.65 " + localized("general.trading.pips")},
                     {localized("symbolInfo.SwapSell"), "0.12 " + localized("general.trading.pips")}}));

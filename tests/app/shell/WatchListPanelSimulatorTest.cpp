@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +207,40 @@ TEST_F(WatchListPanelSimulatorTest, ThePanelFollowsTheQuoteNodeAndSubscribesAgai
     EXPECT_EQ(rows(panel), (std::multiset<std::int64_t>{kEurUsd, kFuture}));
     sim_->setQuote(kDemoRoute, kEurUsd, 1.2, 1.2002);
     EXPECT_TRUE(waitFor([&] { return cell(panel, kEurUsd, QuoteInfoData::bid) == 1.2; }));
+}
+
+// The day's change stands on the previous close the feed sends with the
+// day's prices: every traded row of the demo shows one.
+TEST_F(WatchListPanelSimulatorTest, EveryTradedRowShowsItsChangeSinceThePreviousClose) {
+    startSimulator(test::scenario("demo.json"));
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "watchlist-change-test"));
+    constexpr std::int64_t kIndexFuture = 2001;
+    constexpr std::int64_t kStock = 4001;
+    root.watchLists()->setCurrentLists({{"Main",
+                                         {SymbolID(kDemoRoute, kEurUsd), SymbolID(kDemoRoute, kIndexFuture),
+                                          SymbolID(kDemoRoute, kStock)}}});
+    WatchListTableViewController panel(root.panelContext());
+    panel.loadViewIfNeeded();
+    panel.resize(900, 300);
+    for (const QuoteInfoData field :
+         {QuoteInfoData::symbol, QuoteInfoData::last, QuoteInfoData::changePercent}) {
+        if (const auto column = panel.adapter()->columnsDictionary.column(std::string(localizedKey(field)))) {
+            column->hidden = false;
+        }
+    }
+    panel.quickTable()->layoutColumns();
+    const auto changed = [&](std::int64_t tradable) {
+        const auto change = cell(panel, tradable, QuoteInfoData::changePercent);
+        return change && !std::isnan(*change);
+    };
+    EXPECT_TRUE(waitFor([&] { return changed(kEurUsd) && changed(kIndexFuture) && changed(kStock); },
+                        std::chrono::seconds(15)))
+        << rows(panel).size() << " rows; " << cell(panel, kEurUsd, QuoteInfoData::changePercent).value_or(-1)
+        << " " << cell(panel, kIndexFuture, QuoteInfoData::changePercent).value_or(-1) << " "
+        << cell(panel, kStock, QuoteInfoData::changePercent).value_or(-1) << " last "
+        << cell(panel, kEurUsd, QuoteInfoData::last).value_or(-1);
 }
 
 TEST_F(WatchListPanelSimulatorTest, AfterABurstEveryRowShowsTheFeedsLastPrice) {

@@ -4,6 +4,7 @@
 
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
+#include "instruments/TradeSessionStatus.h"
 #include "trading/RiskPlanEntry.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +78,19 @@ protected:
             [&](SymbolInfo::Fields& fields) {
                 fields.route = route;
                 fields.tradingMode = setup.mode;
-                SymbolInfo::SessionPeriod period;
-                period.allowedOperations = setup.allowedOperations;
-                period.closingOnly = setup.closingOnly;
-                fields.tradingSession.edit().currentSessionPeriod = period;
+                // The session status the order road reads: operations 1 to 3
+                // are new, modify and cancel.
+                auto status = std::make_shared<TradeSessionStatus>();
+                status->id = 9;
+                for (const int operation : setup.allowedOperations) {
+                    status->allowedOperations.push_back(
+                        static_cast<TradeSessionAllowedOperationType>(operation - 1));
+                }
+                status->allowedOrderTypes = {OrderType::market, OrderType::limit, OrderType::stop,
+                                             OrderType::stopLimit, OrderType::trailingStop};
+                status->isDecreaseOnlyPositionCount = setup.closingOnly;
+                world.directory->statuses[status->id] = status;
+                fields.tradeSessionStatusID = status->id;
                 if (setup.fields) {
                     setup.fields(fields);
                 }
@@ -144,7 +154,7 @@ TEST_F(SymbolInfoTradingRowsTest, TradingStatusSessionAndQuantityRows) {
           {"symbolInfo.LotSize", kAbsent},
           {"symbolInfo.MinimalLot", kAbsent},
           {"symbolInfo.LotStep", kAbsent},
-          {"symbolInfo.CurrentSession", ""}}},
+          {"symbolInfo.CurrentSession", "Main"}}},
         {"a halt allows cancelling only",
          TradingSetup{T::equities, 3, TradeMode::tradingHalt, {general()}},
          {{"symbolInfo.TradingStatus", localized("symbolInfo.TradingHalt")},
