@@ -985,7 +985,7 @@ TEST(AlgorithmBoxTest, VisibleHeatmapEntriesFollowTradeRoutesAndRights) {
     AlgorithmHeatmapMessage second;
     second.algorithmId = 2;
     second.realtimeGroups = {scannerHeatCell(1001, 4.0, 4.0)};
-    second.delayGroups = {scannerHeatCell(1001, 5.0, 5.0)};
+    second.delayGroups = {scannerHeatCell(1001, 5.0, 5.0), scannerHeatCell(1002, 6.0, 6.0)};
     scene.onQueue([&] {
         scene.box->applyHeatmap(first);
         scene.box->applyHeatmap(second);
@@ -995,11 +995,13 @@ TEST(AlgorithmBoxTest, VisibleHeatmapEntriesFollowTradeRoutesAndRights) {
     // Two trade routes, two keys; a delayed cell of a real-time symbol and
     // one without delayed rights are not shown.
     ASSERT_EQ(visible.size(), 3u);
-    EXPECT_EQ(visible.at(SymbolID(11, 1002)).absoluteChange, 2.0);
     EXPECT_FALSE(visible.count(SymbolID(11, 1003)));
-    // Of two real-time heatmaps, the one visited later wins.
+    // Of two real-time heatmaps, the one visited later wins; of two delayed
+    // ones, the one visited first keeps its place.
     const auto order = scene.cache->heatmapDictionary.get();
-    const double later = order.begin()->first == 1 ? 4.0 : 1.0;
+    const bool firstVisitedFirst = order.begin()->first == 1;
+    EXPECT_EQ(visible.at(SymbolID(11, 1002)).absoluteChange, firstVisitedFirst ? 2.0 : 6.0);
+    const double later = firstVisitedFirst ? 4.0 : 1.0;
     EXPECT_EQ(visible.at(SymbolID(11, 1001)).absoluteChange, later);
     EXPECT_EQ(visible.at(SymbolID(12, 1001)).absoluteChange, later);
 }

@@ -249,7 +249,17 @@ TEST_F(AssetsPanelViewControllerTest, TheContextMenuOffersEachExchangeOfOneRowOn
 }
 
 TEST_F(AssetsPanelViewControllerTest, SellingPrefillsADeliverySaleOfTheLotsAvailable) {
+    // 50 at the start and 20 bought today: 70 held, 50 available to sell.
+    world.assetType("CORE", SymbolID(1, 1))->tradeSymbolsID =
+        std::vector<SymbolID>{SymbolID(1, 3), SymbolID(1, 1)};
+    world.balance(eur, "CORE", 50, 20);
     const auto panel = open();
+    for (const auto& [exchange, symbol] : {std::pair(0, SymbolID(1, 1)), std::pair(1, SymbolID(1, 3))}) {
+        const auto sale = panel->sellBuilder(rowOf(*panel, "CORE"), exchange);
+        ASSERT_TRUE(sale && sale->amount) << exchange;
+        EXPECT_EQ(sale->symbolID, symbol) << "the chosen exchange's instrument";
+        EXPECT_EQ(sale->amount->doubleValue(), 5) << "the available quantity, in lots";
+    }
     const auto& acme = rowOf(*panel, "ACME");
     // 100 at the start, 30 sold today, lots of 10: 7 lots, on the second exchange (B).
     const auto builder = panel->sellBuilder(acme, 1);

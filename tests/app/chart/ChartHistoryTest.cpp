@@ -36,6 +36,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,12 +112,16 @@ class ChartHistoryTest : public ::testing::Test {
 public:
     void SetUp() override {
         test::chartApplication();
+        // The history's days are the machine's: these tests read them in UTC.
+        savedZone_ = systemTimeZone();
+        ASSERT_TRUE(setSystemTimeZone("UTC"));
         auto instrument = std::make_shared<Instrument>();
         instrument->chartBarType = QuoteBarType::bid;
         instrument_ = instrument;
         session_.symbol = symbolWith(instrument_);
         chart_ = makeChart();
     }
+    void TearDown() override { setSystemTimeZone(savedZone_); }
 
     static std::shared_ptr<const SymbolInfo> symbolWith(std::shared_ptr<const Instrument> instrument) {
         return test::SymbolBuilder()
@@ -167,6 +172,7 @@ public:
     std::shared_ptr<const Instrument> instrument_;
     bool ready_ = true;
     std::unique_ptr<Chart> chart_;
+    std::string savedZone_;
 };
 
 TEST_F(ChartHistoryTest, ALoadShowsItsLabelThenTheBarsWithTheLastAtTheRight) {

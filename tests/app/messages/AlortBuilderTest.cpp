@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <tuple>
 
 namespace quantelo {
 namespace {
@@ -94,8 +95,15 @@ TEST_F(AlortBuilderTest, NewAlertTakesTheRunsDefaults) {
     std::tm local{};
     localtime_r(&expiry, &local);
     EXPECT_EQ(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 23 * 3600 + 59 * 60 + 59);
-    const std::int64_t days = (expiry - std::time(nullptr)) / 86400;
-    EXPECT_TRUE(days == 29 || days == 30) << days;
+    const std::time_t now = std::time(nullptr);
+    std::tm ahead{};
+    localtime_r(&now, &ahead);
+    ahead.tm_mday += 30;
+    ahead.tm_hour = 12;
+    ahead.tm_isdst = -1;
+    std::mktime(&ahead);
+    EXPECT_EQ(std::tuple(local.tm_year, local.tm_mon, local.tm_mday),
+              std::tuple(ahead.tm_year, ahead.tm_mon, ahead.tm_mday));
 
     // Empty amount and message: value zero, message "".
     const auto model = builder->makeAlortModel();

@@ -370,7 +370,8 @@ TEST_F(NotificationsViewControllerTest, BodyPagesButtonsAndLinks) {
 
     opened.clear();
     for (const char* link : {"https://broker.example/a", "#section", "javascript:alert(1)",
-                             "file:///etc/hosts", "relative/page.html", "https://user:pw@broker.example/b"}) {
+                             "file:///etc/hosts", "ftp://broker.example/x", "file://server/share",
+                             "relative/page.html", "https://user:pw@broker.example/b"}) {
         panel->webView()->activateLink(QUrl(QString::fromLatin1(link)));
     }
     // The user part of an address is left out.

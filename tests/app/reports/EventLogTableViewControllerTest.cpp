@@ -5,6 +5,8 @@
 #include "EventLogTestSupport.h"
 
 #include "cache/StoreNotification.h"
+#include "controls/pickers/DateComponents.h"
+#include "controls/pickers/DatePeriodControl.h"
 #include "controls/views/TransientPopover.h"
 #include "reports/EventLogParser.h"
 #include "reports/EventLogRowItem.h"
@@ -109,6 +111,23 @@ TEST_F(EventLogTableViewControllerTest, APeriodShowsBothEndsAndEachEventOnceNewe
     world.context.notifications->post(Notification(StoreNotification::eventsUpdated()));
     EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"At eleven", "Just before eleven", "Accepted",
                                                              "At ten", "Last month"}));
+}
+
+TEST_F(EventLogTableViewControllerTest, APeriodChosenInTheControlTakesItsLastSecondWhole) {
+    auto lastSecond = eventLogEntry(EventType::filled, "Last second", eventLogMillis(23, 59, 59, 500));
+    auto nextDay = eventLogEntry(EventType::filled, "Next day", eventLogMillis(0, 0, 0, 0, 16));
+    world.setMemory({lastSecond, nextDay});
+    auto panel = openPanel();
+
+    // The range popover hands whole seconds: up to 23:59:59 takes that
+    // second's events too, not the next day's.
+    DateComponents from = DateComponents::of(eventLogMoment(eventLogMillis(0)), QTimeZone::utc());
+    DateComponents to = DateComponents::of(eventLogMoment(eventLogMillis(23, 59, 59)), QTimeZone::utc());
+    from.calendar = QTimeZone::utc();
+    to.calendar = QTimeZone::utc();
+    panel->datePeriodControl->dateRangeApplied(from, to);
+    ASSERT_TRUE(settle(*panel));
+    EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"Last second"}));
 }
 
 TEST_F(EventLogTableViewControllerTest, NoFileAndNoEventsShowTheEmptyText) {

@@ -122,9 +122,14 @@ TEST_F(ReportExporterTest, OnlyTheLatestCommandReachesAFileDialog) {
         }
         exporter->exportReport(c.second, criteria, "Trades");
         ASSERT_EQ(replies.size(), 2U);
+        bool latestAnswered = false;
         for (const std::size_t index : c.replyOrder) {
             answer(index, table);
             settle();
+            latestAnswered = latestAnswered || index == 1;
+            // A stale reply leaves the newer export locked and running.
+            EXPECT_EQ(exporter->isLocked(), !latestAnswered) << index;
+            EXPECT_EQ(exporter->isProcessing(), !latestAnswered) << index;
         }
         EXPECT_EQ(proposed, c.expectedPanels);
         EXPECT_FALSE(exporter->isProcessing());
@@ -132,6 +137,16 @@ TEST_F(ReportExporterTest, OnlyTheLatestCommandReachesAFileDialog) {
     }
     // The CSV file holds the CSV, not the HTML of the first reply.
     EXPECT_EQ(reportExporterFile(folder / "report.csv"), *ReportFormatter::utf16Data("A\n1\n"));
+}
+
+TEST_F(ReportExporterTest, ACancelledPrintPrintsNothing) {
+    exporter->printReport(criteria, "Trades");
+    exporter->cancel();
+    answer(0, reportExporterTable({"A"}, {{{"A", "1"}}}));
+    settle();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_FALSE(exporter->isProcessing());
+    EXPECT_FALSE(exporter->showError());
 }
 
 TEST_F(ReportExporterTest, FailuresEndTheCommandWithTheErrorFlag) {

@@ -8,6 +8,7 @@
 #include "instruments/SymbolInfo.h"
 #include "lookup/SelectInstrumentView.h"
 #include "session/Session.h"
+#include "settings/Settings.h"
 #include "shell/PanelContextRoad.h"
 
 #include <gtest/gtest.h>
@@ -64,5 +65,20 @@ TEST_F(PanelContextRoadSimulatorTest, TheSessionLookupsSearchTheServersListAndLo
     EXPECT_TRUE(waitFor([&] { return receivedCount(MessageID::instrumentListRequest) > before; }));
 }
 
+TEST_F(PanelContextRoadSimulatorTest, ASelectorOfTheShellsContextSearchesWithTheStoredSeriesSettings) {
+    PanelContextParts parts;
+    parts.settings = std::make_shared<Settings>();
+    parts.settings->seriesFormat = "MMyy";
+    parts.settings->separator = "-";
+    PanelContext context = makePanelContext(test::session(), std::move(parts));
+    std::vector<InstrumentListRequestParams> sent;
+    context.lookups.requests.requestInstrumentList = [&sent](const InstrumentListRequestParams& params,
+                                                             auto) { sent.push_back(params); };
+    SelectInstrumentView selector(context.lookups);
+    selector.search(QStringLiteral("OPT"));
+    ASSERT_EQ(sent.size(), 1u) << "the user's list is searched on the server";
+    EXPECT_EQ(sent[0].dateFormat, "MMyy");
+    EXPECT_EQ(sent[0].optionSeparator, "-");
+}
 } // namespace
 } // namespace quantelo

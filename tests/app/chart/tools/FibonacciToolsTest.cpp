@@ -463,6 +463,17 @@ TEST_F(FibonacciToolsTest, TimeGoalLinesStandAtRatiosOfTheSpanAndSkipTheEdges) {
     // The labels stand at the pane's bottom.
     EXPECT_TRUE(inked(image, 250, 590));
     EXPECT_FALSE(inked(image, 250, 10));
+
+    // Panned 200 to the right: the 423.6 line leaves the pane and its old
+    // place is hit no more.
+    EXPECT_TRUE(view->hitTest(QPointF(623.6, 50), r));
+    goal->points.setPoint(std::make_shared<Point>(std::vector<double>{timeAt(300), priceAt(300)}), 0);
+    goal->points.setPoint(std::make_shared<Point>(std::vector<double>{timeAt(400), priceAt(300)}), 1);
+    layout();
+    image = paint();
+    EXPECT_NEAR(goal->levelsOptions[3]->screenPoints.at(0), 661.8, 1e-9);
+    EXPECT_TRUE(goal->levelsOptions[4]->screenPoints.point.empty());
+    EXPECT_FALSE(view->hitTest(QPointF(623.6, 50), r));
 }
 
 } // namespace

@@ -238,6 +238,15 @@ TEST_F(AggressorViewsTest, DiagramsShowTheCheckedBrokersEachColumnInItsOrder) {
     // The first of a share column fills the inner width.
     EXPECT_DOUBLE_EQ(diagrams.buyerViews[0]->barRect(bounds)->width(), 100);
     EXPECT_EQ(diagrams.buyerViews[0]->color, QColor(Qt::red));
+
+    // Balances -100 and -200: the limit is 200, the larger fall fills its half.
+    broker(1, "X", 0, 0, 100, 0, true);
+    broker(2, "Y", 0, 0, 200, 0, true);
+    diagrams.reloadDiagrams();
+    ASSERT_EQ(diagrams.balanceViews.size(), 2u);
+    EXPECT_DOUBLE_EQ(diagrams.balanceViews[0]->barRect(bounds)->width(), 25);
+    EXPECT_DOUBLE_EQ(diagrams.balanceViews[1]->barRect(bounds)->width(), 50);
+    EXPECT_EQ(diagrams.balanceViews[1]->barRect(bounds)->left(), 1);
 }
 
 TEST_F(AggressorViewsTest, GaugesDrawNothingOverAScaleOfZero) {

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "foundation/dates/FormatType.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -149,6 +151,9 @@ protected:
         // Work the panels hand to the main queue runs on the widgets' thread.
         mainQueue = std::make_unique<ScopedQtMainQueue>();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        // The rows' times are searched too: read in UTC, they hold no "A".
+        previousZone_ = FormatType::globalTimeZone();
+        FormatType::setGlobalTimeZone("UTC");
         cache->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
         context.lookups = SessionLookups::over(cache);
         context.lookups.requests.requestInstrument = [this](std::int32_t id) {
@@ -159,6 +164,8 @@ protected:
         };
         context.scanners = scanners;
     }
+    void TearDown() override { FormatType::setGlobalTimeZone(previousZone_); }
+    std::string previousZone_;
 
     std::unique_ptr<HighLowListViewController> makePanel(const nlohmann::json* saved = nullptr) {
         auto panel = std::make_unique<HighLowListViewController>(context);

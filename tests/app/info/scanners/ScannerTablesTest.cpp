@@ -84,6 +84,9 @@ TEST(GainersLosersRowsTest, ASideKeepsTheTopCountByChange) {
     const Infos few{result(1), result(3), result(2)};
     EXPECT_EQ(gainersLosersRows::keptRows(few, {}, kChoices, GainersLosersSide::gainers), few)
         << "within the top count: delivered order";
+    const Infos exactlyTop{result(1, "SIM", 3), result(3, "SIM", 3), result(2, "SIM", 3)};
+    EXPECT_EQ(gainersLosersRows::keptRows(exactlyTop, {}, kChoices, GainersLosersSide::gainers), exactlyTop)
+        << "as many as the top count: delivered order";
     const Infos unbounded{result(1, "SIM", 0), result(3, "SIM", 0)};
     EXPECT_EQ(gainersLosersRows::keptRows(unbounded, {}, kChoices, GainersLosersSide::gainers), unbounded);
 }

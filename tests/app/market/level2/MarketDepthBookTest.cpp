@@ -214,15 +214,17 @@ TEST(MarketDepthBookTest, OwnLevelsFollowTheMarketAndAreNeverCutOrTotalled) {
     EXPECT_EQ(result->minTimeBid, 1000);
     EXPECT_EQ(result->maxTimeBid, 1000);
 
-    // A snapshot replaces the market book and keeps the own level.
+    // A snapshot replaces the market book and keeps the own level; of a
+    // quote id it repeats, the later record stands.
     QuoteLevel2Book snapshot;
     snapshot.symbolId = kSymbol;
-    snapshot.bids = {bid("x", 9.50, 3)};
+    snapshot.bids = {bid("x", 9.60, 1), bid("x", 9.50, 3)};
     ASSERT_TRUE(book.mergeLevel2Group(snapshot, kSymbol));
     const auto after = book.computeBook(pricing());
     ASSERT_EQ(after->bids.size(), 2u);
     EXPECT_TRUE(after->bids[0].createdFromOrder);
     EXPECT_EQ(after->bids[1].quote->quoteID, "x");
+    EXPECT_DOUBLE_EQ(after->bids[1].price, 9.50);
     // A snapshot of another route is not this book's.
     snapshot.symbolId = SymbolID(2, 2001);
     EXPECT_FALSE(book.mergeLevel2Group(snapshot, kSymbol));

@@ -119,17 +119,20 @@ TEST(MarketDepthSeriesTest, TheVisibleWindowFollowsTheScrollPosition) {
         std::size_t bidRows;
         std::int64_t firstBid;
         double firstTop;
+        double startRow;
     };
     const Case cases[] = {
-        {"empty side", 0, 30, 0, 0, 0, 0},
-        {"fewer levels than fit", 3, 30, 2.5, 3, 0, 20},
-        {"half a row up", 30, 30, 2.5, 11, 2, 10},
+        {"empty side", 0, 30, 0, 0, 0, 0, 0},
+        {"fewer levels than fit", 3, 30, 2.5, 3, 0, 20, 2.5},
+        {"half a row up", 30, 30, 2.5, 11, 2, 10, 2.5},
+        {"past the book's end: the last rows fill the view", 30, 30, 28, 11, 18, 20, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SeriesFixture f;
         f.series.values = published(ladder(c.bids), ladder(c.asks));
         f.series.setStartRowNum(c.start);
+        EXPECT_DOUBLE_EQ(f.series.startRowNum(), c.startRow);
         ASSERT_TRUE(f.series.buildRows());
         ASSERT_EQ(f.series.mdRowsBid.size(), c.bidRows);
         if (c.bidRows == 0) {

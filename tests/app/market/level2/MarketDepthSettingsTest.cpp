@@ -409,6 +409,9 @@ TEST(MarketDepthSettingsTest, ColouringShowsTheEntriesOfTheChosenMethod) {
     // Whole-row options exclude each other.
     panel->wholeBySource->setValue(true);
     EXPECT_FALSE(panel->wholeByVolume->enable());
+    // The section shown again keeps the other option off.
+    list = panel->getProperties();
+    EXPECT_FALSE(panel->wholeByVolume->enable());
     panel->wholeBySource->setValue(false);
     EXPECT_TRUE(panel->wholeByVolume->enable());
     panel->wholeByVolume->setValue(true);

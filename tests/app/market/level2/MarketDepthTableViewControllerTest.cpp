@@ -16,6 +16,7 @@
 #include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/CustomColumnItem.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/SimpleOEController.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,23 @@ TEST(MarketDepthTableViewControllerTest, AccountLinkedWorkspacesDisableTheSelect
     panel->loadViewIfNeeded();
     EXPECT_FALSE(panel->selectAccountView->isEnabled());
     EXPECT_FALSE(panel->selectAccountView->isHidden());
+}
+
+TEST(MarketDepthTableViewControllerTest, TheRowsSnapshotButtonIsMadeInTestModeOnly) {
+    test::marketApplication();
+    bool& testMode = KXBrandingSettings::shared().testMode;
+    const bool saved = testMode;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "test mode" : "normal run");
+        testMode = on;
+        PanelFixture f;
+        auto panel = f.make();
+        panel->loadViewIfNeeded();
+        const auto* rows = panel->findChild<QPushButton*>(QStringLiteral("MarketDepthRowsBtn"));
+        EXPECT_EQ(rows != nullptr, on);
+        EXPECT_EQ(panel->marketDepthView->marketDepthTestObject != nullptr, on);
+    }
+    testMode = saved;
 }
 
 TEST(MarketDepthTableViewControllerTest, TheColumnsMenuFollowsTheKindsAndTheAggregation) {

@@ -324,6 +324,9 @@ TEST_F(TimeSalesFeedTest, TimeTextsFollowTheMillisecondsFormatAndTheTimeZone) {
     const auto textOf = [&](std::int64_t date, const char* format) {
         return TimeSalesFeed::timeText(dateFromMilliseconds(date), format);
     };
+    // The texts in UTC, the zone the first records are printed in.
+    const std::string at123 = textOf(second + 123, "HH:mm:ss");
+    const std::string at456 = textOf(second + 456, "HH:mm:ss:ms");
     print({.date = second + 123});
     print({.price = 1.12, .date = second + 456});
     feed_->timeFormat = TimeSalesFeed::kTimeFormatWithMilliseconds;
@@ -334,9 +337,9 @@ TEST_F(TimeSalesFeedTest, TimeTextsFollowTheMillisecondsFormatAndTheTimeZone) {
     const auto records = shown();
     FormatType::setGlobalTimeZone(zone);
     ASSERT_EQ(records.size(), 5u);
-    EXPECT_EQ(records[4].time, textOf(second + 123, "HH:mm:ss"));
+    EXPECT_EQ(records[4].time, at123);
     EXPECT_EQ(records[3].time, records[4].time) << "one second, one text";
-    EXPECT_EQ(records[2].time, textOf(second + 456, "HH:mm:ss:ms")) << "the new format at once";
+    EXPECT_EQ(records[2].time, at456) << "the new format at once";
     EXPECT_NE(records[1].time, records[2].time);
     EXPECT_NE(records[0].time, records[1].time) << "another zone, another text";
 }

@@ -231,7 +231,10 @@ TEST_F(FullLoggingPanelTest, ClearingWhileLoggingKeepsItOnAndRestartsTheFigures)
     logAndFlush(*panel, {loggedMessage(42), loggedMessage(42), loggedMessage(999)});
     ASSERT_EQ(panel->statisticDictionary.size(), 2u);
     EXPECT_EQ(panel->statisticDictionary.at("logon").count, 2);
-    EXPECT_GT(panel->statisticDictionary.at("logon").length, 0);
+    // The length counts each message's encoded bytes.
+    const std::int64_t logonBytes = Panel::encodedSize(*loggedMessage(42));
+    EXPECT_GT(logonBytes, 1);
+    EXPECT_EQ(panel->statisticDictionary.at("logon").length, 2 * logonBytes);
     EXPECT_EQ(panel->statisticDictionary.at("none").count, 1);
 
     // A row accepted but not shown yet goes with the clear as well.
@@ -364,15 +367,16 @@ TEST_F(FullLoggingPanelTest, TheNewestPanelListensAndAnOlderOneClosingChangesNot
 }
 
 TEST_F(FullLoggingPanelTest, TheTableKeepsTheNewestRowsOnly) {
+    constexpr std::size_t kRows = 100'000;
     auto panel = makePanel();
-    for (std::size_t i = 0; i < Panel::kMaximumRows; ++i) {
+    for (std::size_t i = 0; i < kRows; ++i) {
         panel->acceptMessage(loggedMessage(3));
     }
     panel->flushPendingRows();
     const auto newest = loggedMessage(4);
     panel->acceptMessage(newest);
     panel->flushPendingRows();
-    EXPECT_EQ(panel->adapter()->arrayRowItems.size(), Panel::kMaximumRows);
+    EXPECT_EQ(panel->adapter()->arrayRowItems.size(), kRows);
     EXPECT_EQ(FullLoggingRowItem::wrapperOf(*panel->adapter()->arrayRowItems.front()), newest);
 }
 

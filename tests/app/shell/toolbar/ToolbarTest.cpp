@@ -32,6 +32,7 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -580,5 +581,25 @@ TEST_F(ToolbarTest, PanelSelectorAssetsAndRows) {
     EXPECT_EQ(toolbar().storedLinkActive, stored);
 }
 
+TEST_F(ToolbarTest, TheAccountPanelStaysOverItsOpenAssetListWhenTheApplicationGoesInactive) {
+    cache->setMainUsersAccount(
+        store(account(2, {asset(21, "AUD"), asset(22, "USD")}, AccountType::multiAsset)));
+    toolbar().widgetAccountID = 2;
+    QMainWindow host;
+    auto control = widget();
+    control->setParent(&host);
+    mainQueue.queue().drain();
+    ToolbarPanel panel(*control);
+    mainQueue.queue().drain();
+    panel.showPanel();
+    ASSERT_FALSE(panel.selectAsset->isHidden());
+    panel.selectAsset->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_TRUE(panel.isVisible()) << "the asset list is open";
+    panel.selectAsset->hidePopup();
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(panel.isVisible());
+}
 } // namespace
 } // namespace quantelo
