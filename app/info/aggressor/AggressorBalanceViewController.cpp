@@ -236,6 +236,10 @@ bool AggressorBalanceViewController::registerIn(PanelRegistry& registry) {
 
 // ---- Building
 
+double AggressorBalanceViewController::widthShortOfWholeTexts() {
+    return QuickTable::widthShortOfWholeTexts(*this);
+}
+
 void AggressorBalanceViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;

@@ -54,6 +54,7 @@ public:
 
     explicit AggressorBalanceViewController(const PanelContext& context, QWidget* parent = nullptr);
     ~AggressorBalanceViewController() override;
+    double widthShortOfWholeTexts() override;
 
     // Fills the registry's "AggressorBalanceViewController" slot.
     static bool registerIn(PanelRegistry& registry);

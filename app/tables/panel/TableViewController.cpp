@@ -206,6 +206,8 @@ void TableViewController::applyRestoredFilters() {
 
 // ---- View set-up
 
+double TableViewController::widthShortOfWholeTexts() { return QuickTable::widthShortOfWholeTexts(*this); }
+
 void TableViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     if (toolBarRestored) {

@@ -46,6 +46,7 @@ public:
 
     QuickTable* quickTable() const { return quickTable_; }
     ToolBarView* toolBar() const { return toolBar_; }
+    double widthShortOfWholeTexts() override;
 
     // ---- Fields
     // The column the table is grouped by, as chosen in the Group by menu.

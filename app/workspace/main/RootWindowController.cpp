@@ -6,6 +6,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowPlacement.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -24,7 +25,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <regex>
 
 namespace quantelo {
@@ -98,6 +101,39 @@ PanelWindowAnswer checkPanelWindowLimit(std::string_view kind, const OpenPanels&
 
 QRectF centredFrame(const QPointF& centre, const QSizeF& size) {
     return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+// Widens a new panel window, about its centre, by what its loaded view
+// lacks to show its texts whole, no wider than the widest screen.
+void widenForWholeTexts(TabWindowController& window, BaseViewController& panel) {
+    const double lacking = std::ceil(panel.widthShortOfWholeTexts());
+    if (lacking <= 0) {
+        return;
+    }
+    QRectF frame = window.windowFrame();
+    double width = frame.width() + lacking;
+    for (const QRect& screen : WindowPlacement::availableScreens()) {
+        width = std::min(width, std::max<double>(frame.width(), screen.width()));
+    }
+    frame.adjust(-(width - frame.width()) / 2, 0, (width - frame.width()) / 2, 0);
+    window.setWindowFrame(frame);
+}
+
+// Widens the window now and again as the panel's first rows come in, for as
+// long as nobody else changed its width.
+void widenWhileUntouched(const QPointer<TabWindowController>& window,
+                         const QPointer<BaseViewController>& panel, int expectedWidth, std::size_t pass) {
+    static constexpr int delays[] = {0, 250, 1000, 3000};
+    if (!window || !panel || window->contentPanel() != panel || window->width() != expectedWidth) {
+        return;
+    }
+    widenForWholeTexts(*window, *panel);
+    if (pass + 1 < std::size(delays)) {
+        const int width = window->width();
+        QTimer::singleShot(delays[pass + 1], window, [window, panel, width, pass] {
+            widenWhileUntouched(window, panel, width, pass + 1);
+        });
+    }
 }
 
 RootWindowController::RootWindowController(QMainWindow& window, Options options)
@@ -266,6 +302,11 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
     if (fullScreen != nullptr && *fullScreen) {
         detached->showFullScreen();
         detached->windowDidEnterFullScreen();
+    } else if (!panel->decodedWindowSize) {
+        // A panel without a size of its own opens at a default one: the
+        // window grows, once the panel's view is loaded and shown, to what
+        // its columns need, and again as the first rows come in.
+        widenWhileUntouched(detached, panel, detached->width(), 0);
     }
     if (panelClassName(*panel) == kChangePasswordKind) {
         if (changePasswordWindowController) {

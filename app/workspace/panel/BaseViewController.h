@@ -259,6 +259,10 @@ public:
     // control, account link and the observations.
     void loadViewIfNeeded();
     bool isViewLoaded() const { return viewLoaded_; }
+    // How much wider the shown view must be for its texts to be whole (its
+    // tables' columns draw what they hold once and measure it); 0 when they
+    // fit or the panel does not know.
+    virtual double widthShortOfWholeTexts() { return 0; }
     // First appearance: the stored settings and the first subscription.
     void viewWillAppear();
     // Every appearance: the header's account-link element and tooltip.

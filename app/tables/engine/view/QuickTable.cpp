@@ -20,6 +20,7 @@
 #include "trading/MarketOperation.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -346,6 +347,58 @@ double QuickTable::scrollerWidth() const {
 double QuickTable::contentWidth() const {
     const double width = this->width();
     return usesLegacyScrollers() ? std::max(0.0, width - scrollerWidth()) : width;
+}
+
+double QuickTable::contentWidthForWholeTexts() const {
+    const double content = contentWidth();
+    double total = 0;
+    for (const VisibleColumn& visible : columns_) {
+        total += std::max(0.0, visible.column->width);
+    }
+    if (total <= 0 || content <= 0) {
+        return content;
+    }
+    // The title's insets, its sort arrow and a pixel of rounding.
+    constexpr double titleRoom = 6 + 6 + 12 + 1;
+    const QFontMetricsF headerMetrics(headerFont);
+    const QFontMetricsF rowMetrics(font());
+    const std::vector<RowItemPtr> rows = displayRows(static_cast<int>(startPoint()), visibleRowCount() + 1);
+    double needed = content;
+    for (const VisibleColumn& visible : columns_) {
+        const ColumnItem& column = *visible.column;
+        if (column.width <= 0) {
+            continue;
+        }
+        double width = visible.width;
+        if (showHeader_ && !column.title.empty()) {
+            width = std::max(width, headerMetrics.horizontalAdvance(QString::fromStdString(column.title)) +
+                                        titleRoom);
+        }
+        for (const RowItemPtr& row : rows) {
+            const CellItem* cell = row ? row->cellFor(column) : nullptr;
+            // Only a cell drawn since its text last changed knows its room.
+            if (cell == nullptr || !cell->attrString || cell->elidedWidth < 0) {
+                continue;
+            }
+            const double padding = std::max(0.0, visible.width - cell->elidedWidth);
+            width = std::max(width, rowMetrics.horizontalAdvance(*cell->attrString) + padding + 1);
+        }
+        needed = std::max(needed, width * total / column.width);
+    }
+    return needed;
+}
+
+double QuickTable::widthShortOfWholeTexts(QWidget& view) {
+    double lacking = 0;
+    for (QuickTable* table : view.findChildren<QuickTable*>()) {
+        if (!table->isVisible() || table->width() <= 0) {
+            continue;
+        }
+        table->layoutColumns();
+        table->grab();
+        lacking = std::max(lacking, table->contentWidthForWholeTexts() - table->contentWidth());
+    }
+    return lacking;
 }
 
 void QuickTable::sortColumnsByOrder() {

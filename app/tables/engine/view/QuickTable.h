@@ -112,6 +112,13 @@ public:
     // columns' own widths to the content width; with a total width of 0 the
     // columns keep their own widths.
     void layoutColumns();
+    // The content width at which every visible column shows its title and
+    // the texts of the rows last drawn whole, the columns keeping their
+    // proportions; never less than the content width.
+    double contentWidthForWholeTexts() const;
+    // What the shown tables inside `view` lack at most to show their texts
+    // whole (each drawn once first, so that its cells know their room).
+    static double widthShortOfWholeTexts(QWidget& view);
     const std::vector<VisibleColumn>& visibleColumns() const { return columns_; }
     // The areas of the last layout, in widget coordinates.
     const QRectF& headerRect() const { return headerRect_; }

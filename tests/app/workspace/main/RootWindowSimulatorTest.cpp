@@ -1,17 +1,24 @@
 // End to end: after a logon to the simulated platform the main window shows
 // the bundled default workspace; a panel opened in a window of its own is
 // saved at quit and comes back, at its frame and on top, after the next
-// logon.
+// logon; the table panels open wide enough for their texts.
 
 #include "../WorkspaceTestSupport.h"
 
 #include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/JsonFileStore.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowPlacement.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
+#include "shell/PanelKinds.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestPaths.h"
 #include "support/TestSession.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/view/QuickTable.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -21,11 +28,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMainWindow>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -127,6 +138,96 @@ TEST_F(RootWindowSimulatorTest, ADetachedPanelComesBackAfterTheNextLogon) {
     EXPECT_EQ(root->openPanels.openedTabItemsList.size(), 1u);
     restored.close();
     QApplication::processEvents();
+}
+
+// The titles and drawn cell texts of the window's tables that were cut with
+// an ellipsis at the width they were drawn in.
+std::vector<std::string> cutTexts(QWidget& window) {
+    window.grab();
+    std::vector<std::string> cut;
+    for (QuickTable* table : window.findChildren<QuickTable*>()) {
+        if (!table->isVisible()) {
+            continue;
+        }
+        const QFontMetricsF header(table->headerFont);
+        const std::vector<RowItemPtr> rows = table->displayRows(0, table->visibleRowCount());
+        for (const QuickTable::VisibleColumn& visible : table->visibleColumns()) {
+            const QString title = QString::fromStdString(visible.column->title);
+            // The title's insets and a sort arrow beside it.
+            if (header.elidedText(title, Qt::ElideRight, visible.width - 24) != title) {
+                cut.push_back("title " + visible.column->title);
+            }
+            for (const RowItemPtr& row : rows) {
+                const CellItem* cell = row ? row->cellFor(*visible.column) : nullptr;
+                if (cell != nullptr && cell->attrString && cell->elidedString != *cell->attrString) {
+                    cut.push_back(visible.column->identifier + " " + cell->attrString->toStdString());
+                }
+            }
+        }
+    }
+    return cut;
+}
+
+TEST_F(RootWindowSimulatorTest, TablePanelsOpenWideEnoughForTheirTexts) {
+    struct Case {
+        const char* kind;
+        bool hasRows;
+    };
+    const Case cases[] = {
+        {"AssetsPanelViewController", true},
+        {"FilledOrdersTableViewController", false},
+        {"PositionsTableViewController", false},
+        {"AggressorBalanceViewController", false},
+    };
+    // The real bundle beside the test's workspace: templates, strings, colours.
+    std::filesystem::copy(test::sourceRoot() / "app/resources", folders->bundle(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::skip_existing);
+    const std::filesystem::path strings = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
+    registerPanelKinds(root_->registry());
+    int widestScreen = 0;
+    for (const QRect& screen : WindowPlacement::availableScreens()) {
+        widestScreen = std::max(widestScreen, screen.width());
+    }
+    logOnAndWait();
+    QMainWindow window;
+    window.resize(1280, 800);
+    auto root = openMainWindow(window);
+    window.show();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.kind);
+        std::unique_ptr<BaseViewController> panel = makePanelController(root_->registry(), item.kind);
+        ASSERT_NE(panel, nullptr);
+        root->openPanels.notifications->post(
+            Notification(RootWindowController::shouldOpenTabInWindowNotification,
+                         static_cast<BaseViewController*>(panel.release())));
+        ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 1u);
+        TabWindowController& opened = *root->openPanels.opendTabWindowsList[0];
+        const auto tables = [&] { return opened.findChildren<QuickTable*>(); };
+        ASSERT_FALSE(tables().empty());
+        if (item.hasRows) {
+            EXPECT_TRUE(waitFor([&] {
+                QApplication::processEvents();
+                return tables().front()->displayRowCount() > 0;
+            }));
+        }
+        waitFor(
+            [] {
+                QApplication::processEvents();
+                return false;
+            },
+            std::chrono::milliseconds(1500));
+        // Whole, or as wide as the screens allow.
+        const std::vector<std::string> cut = cutTexts(opened);
+        if (opened.width() < widestScreen) {
+            EXPECT_EQ(cut, std::vector<std::string>()) << opened.width() << " px wide";
+        }
+        opened.close();
+        QApplication::processEvents();
+        ASSERT_TRUE(root->openPanels.opendTabWindowsList.empty());
+    }
+    LanguageSwitch::setResourceRoot(strings);
 }
 
 } // namespace
