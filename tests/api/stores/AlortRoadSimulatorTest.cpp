@@ -85,9 +85,9 @@ TEST_F(AlortRoadSimulatorTest, TransferPlansAndAlerts) {
     const auto modules = plans->commissionModules(1, 101, 1);
     ASSERT_EQ(modules.size(), 1u);
     ASSERT_EQ(modules[0].intervals.size(), 2u);
-    EXPECT_EQ(modules[0].intervals[0].allPrice, 5);
+    EXPECT_EQ(modules[0].intervals[0].allPrice, 2.5);
     EXPECT_EQ(modules[0].intervals[1].from, 100);
-    EXPECT_EQ(modules[0].intervals[1].allPrice, 3);
+    EXPECT_EQ(modules[0].intervals[1].allPrice, 2);
     const auto rebates = plans->rebateEntries(1, 101, 1);
     ASSERT_EQ(rebates.size(), 2u);
     EXPECT_EQ(rebates[0].type, AccountOperationType::ACC_OP_ADD_LIQUIDITY_REBATE);
