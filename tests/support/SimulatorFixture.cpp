@@ -39,6 +39,14 @@ sim::Scenario scenario(const std::string& file, const std::function<void(nlohman
     return sim::parseScenario(json.dump(), file);
 }
 
+void withoutGbpUsdScannerRight(nlohmann::ordered_json& json) {
+    for (auto& message : json["transfer"]) {
+        if (message["type"] == "productMessage" && message["fields"]["productID"] == 700) {
+            message["groups"][0]["fields"]["instrumentIDs"] = {101, 401};
+        }
+    }
+}
+
 void withoutTimedReplies(nlohmann::ordered_json& json) {
     if (!json.contains("replies")) {
         return;

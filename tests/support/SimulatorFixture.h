@@ -28,6 +28,9 @@ sim::Scenario scenario(const std::string& file, const std::function<void(nlohman
 // The scenario's timed replies are answered once, as written, and never
 // repeated: for tests that read the scripted values or count the answers.
 void withoutTimedReplies(nlohmann::ordered_json& json);
+// The demo's scanner product grants EUR/USD and AAPL only, not GBP/USD: for
+// tests of what a user without GBP/USD's real-time right sees.
+void withoutGbpUsdScannerRight(nlohmann::ordered_json& json);
 // Every timed reply of the scenario repeats at this period instead.
 void timedRepliesEvery(nlohmann::ordered_json& json, std::chrono::milliseconds period);
 

@@ -55,12 +55,7 @@ sim::Scenario productScenario() {
     return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
         json["quotes"].erase("randomWalkMilliseconds");
         auto& transfer = json["transfer"];
-        // The demo's own scanner product grants GBP/USD as well: not here.
-        for (auto& message : transfer) {
-            if (message["type"] == "productMessage" && message["fields"]["productID"] == 700) {
-                message["groups"][0]["fields"]["instrumentIDs"] = {101, 401};
-            }
-        }
+        test::withoutGbpUsdScannerRight(json);
         const auto definition = [](bool delay) {
             return nlohmann::ordered_json::array({{{"type", "productDefinitionGroup"},
                                                    {"fields",

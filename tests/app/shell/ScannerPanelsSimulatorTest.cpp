@@ -54,12 +54,7 @@ protected:
                 test::withoutTimedReplies(json);
             }
             auto& transfer = json["transfer"];
-            // The demo's own scanner product grants GBP/USD as well: not here.
-            for (auto& message : transfer) {
-                if (message["type"] == "productMessage" && message["fields"]["productID"] == 700) {
-                    message["groups"][0]["fields"]["instrumentIDs"] = {101, 401};
-                }
-            }
+            test::withoutGbpUsdScannerRight(json);
             transfer.push_back(
                 {{"type", "productMessage"},
                  {"fields", {{"productID", 601}, {"name", "Real time"}, {"productCategory", "MD"}}},
