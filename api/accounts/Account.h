@@ -4,6 +4,7 @@
 #include "accounts/AccountStatistic.h"
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetBalance.h"
+#include "instruments/AccountTradingRules.h"
 #include "protocol/AccountEnums.h"
 #include "protocol/InstrumentEnums.h"
 
@@ -43,6 +44,10 @@ struct Account {
     // The share assets, in the order in which they are listed.
     std::vector<std::string> assetSharesNames;
     AccountRules rules;
+    // The rules that decide what a symbol lets this account trade.
+    AccountTradingRules tradingRules() const {
+        return {rules.allowTradingOutOfSession, rules.allowTrailing, rules.allowOCOOrders};
+    }
     std::string firstName;
     std::string lastName;
     std::string phone;

@@ -5,6 +5,7 @@
 // subscribe, unsubscribe or cancel. Every optional starts absent: absent means
 // the message did not say.
 
+#include "codec/requests/ProductDocument.h"
 #include "foundation/text/ByteBuffer.h"
 #include "messages/IMessage.h"
 #include "messages/InformationGroups.h"
@@ -50,6 +51,17 @@ public:
 class ProductDocumentResponseMessage : public IMessage {
 public:
     std::vector<DocumentGroup> documentGroups;
+
+    // The documents as a subscription request carries them back, in order.
+    std::vector<ProductDocument> signedDocuments() const {
+        std::vector<ProductDocument> documents;
+        documents.reserve(documentGroups.size());
+        for (const DocumentGroup& group : documentGroups) {
+            documents.push_back(
+                {group.documentID.value_or(0), group.name.value_or(""), group.documentContent.value_or("")});
+        }
+        return documents;
+    }
 };
 
 // The server's answer about one product request, or one entry of the request

@@ -71,15 +71,7 @@ public:
         : QObject(dialog), subscribe_(std::move(subscribe)) {}
 
     void documentsSigned(const ProductDocumentResponseMessage& documents, std::int32_t) override {
-        std::vector<ProductDocument> signedDocuments;
-        signedDocuments.reserve(documents.documentGroups.size());
-        for (const DocumentGroup& group : documents.documentGroups) {
-            ProductDocument document;
-            document.documentID = group.documentID.value_or(0);
-            document.name = group.name.value_or("");
-            document.documentContent = group.documentContent.value_or("");
-            signedDocuments.push_back(std::move(document));
-        }
+        const std::vector<ProductDocument> signedDocuments = documents.signedDocuments();
         if (subscribe_) {
             subscribe_(signedDocuments);
         }

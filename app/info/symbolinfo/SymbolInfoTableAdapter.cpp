@@ -176,15 +176,6 @@ constexpr MarginTriple kOvernightShortMargin{&MarginCoefficient::initMarginCallS
                                              &MarginCoefficient::warnMarginCallSizeOvernightShort,
                                              &MarginCoefficient::holdMarginCallSizeOvernightShort};
 
-// The account's rules as the order road reads them.
-AccountTradingRules tradingRulesOf(const Account& account) {
-    AccountTradingRules rules;
-    rules.allowTradingOutOfSession = account.rules.allowTradingOutOfSession;
-    rules.allowTrailing = account.rules.allowTrailing;
-    rules.allowOCOOrders = account.rules.allowOCOOrders;
-    return rules;
-}
-
 // The operations the order road accepts on the symbol now: new, modify and
 // cancel orders as the session status and the trade mode allow them.
 std::string allowedOperationsText(const SymbolInfo& symbol, const AccountTradingRules& rules) {
@@ -801,7 +792,7 @@ SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const
     if (gate) {
         // What the order road lets this account do: the session status of the
         // instrument under the account's rules.
-        const AccountTradingRules rules = tradingRulesOf(account);
+        const AccountTradingRules rules = account.tradingRules();
         add(R::tradingInfoAllowedOperations, fixedText(allowedOperationsText(*symbol, rules)));
         const std::vector<OrderType> types = symbol->tradingMode() != TradeMode::notAllowed
                                                  ? symbol->availableOrderTypes(rules)

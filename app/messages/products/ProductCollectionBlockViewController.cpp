@@ -366,15 +366,7 @@ void ProductCollectionBlockViewController::documentsSigned(const ProductDocument
     if (!context_.products.manage) {
         return;
     }
-    std::vector<ProductDocument> signedDocuments;
-    signedDocuments.reserve(documents.documentGroups.size());
-    for (const DocumentGroup& group : documents.documentGroups) {
-        ProductDocument document;
-        document.documentID = group.documentID.value_or(0);
-        document.name = group.name.value_or("");
-        document.documentContent = group.documentContent.value_or("");
-        signedDocuments.push_back(std::move(document));
-    }
+    const std::vector<ProductDocument> signedDocuments = documents.signedDocuments();
     context_.products.manage(productID, ProductRequestType::subscribe, signedDocuments, {});
 }
 

@@ -23,14 +23,6 @@ namespace {
 
 constexpr std::int64_t kDayMilliseconds = 86'400'000;
 
-AccountTradingRules tradingRulesOf(const Account& account) {
-    AccountTradingRules rules;
-    rules.allowTradingOutOfSession = account.rules.allowTradingOutOfSession;
-    rules.allowTrailing = account.rules.allowTrailing;
-    rules.allowOCOOrders = account.rules.allowOCOOrders;
-    return rules;
-}
-
 bool contains(const std::vector<OrderValidity>& list, OrderValidity value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -148,8 +140,8 @@ MarketOperationsBuilder::MarketOperationsBuilder(OrderEntryEnvironment environme
     }
     const auto symbol = symbolInfo();
     const auto owner = account();
-    if (symbol && owner && !symbol->isOrderTypeAllowed(orderType, tradingRulesOf(*owner))) {
-        const auto allowed = symbol->availableOrderTypes(tradingRulesOf(*owner));
+    if (symbol && owner && !symbol->isOrderTypeAllowed(orderType, owner->tradingRules())) {
+        const auto allowed = symbol->availableOrderTypes(owner->tradingRules());
         if (!allowed.empty()) {
             orderType = allowed.front();
         }
