@@ -593,7 +593,9 @@ bool SimpleOEController::confirmBulk(bool ask, const char* key, std::size_t coun
     // The count, the instrument and the account in the text's %1, %2 and %3.
     QString text = simpleText(localized(key));
     text.replace(QStringLiteral("%1"), QString::number(count))
-        .replace(QStringLiteral("%2"), symbol ? simpleText(symbol->name()) : QString())
+        .replace(QStringLiteral("%2"),
+                 symbol ? simpleText(symbol->name().empty() ? symbol->fullSymbolName() : symbol->name())
+                        : QString())
         .replace(QStringLiteral("%3"), account ? simpleText(account->name) : QString());
     alert.setMessage(text);
     return runAlert(alert);

@@ -374,6 +374,18 @@ TEST_F(SimpleOEControllerTest, CloseAllAndCancelAllEachAskByTheirOwnSetting) {
         EXPECT_EQ(asked.size(), c.asks ? 1u : 0u);
         EXPECT_EQ(closed.size() + cancelled.size(), 1u) << "answered OK or not asked: sent";
     }
+
+    // An instrument without a short name is named by its full name.
+    world.settings->confirmPositionClosing = true;
+    asked.clear();
+    auto control = makeControl();
+    world.symbol->editFields().name.clear();
+    world.symbol->setDefaultFullSymbolName("ACME Corporation");
+    control->validate(ValidationLevel::level1);
+    control->closeAllButton->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked.back().find("position(s) of ACME Corporation on account"), std::string::npos)
+        << asked.back();
 }
 
 TEST_F(SimpleOEControllerTest, RowHeightsQuotesAndPictures) {
