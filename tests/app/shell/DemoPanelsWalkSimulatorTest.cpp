@@ -13,6 +13,11 @@
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "messages/news/RssItem.h"
+#include "messages/news/RssPropertyItem.h"
+#include "messages/news/RssRowItem.h"
+#include "messages/news/RssTableAdapter.h"
+#include "messages/news/RssTableViewController.h"
 #include "platform/AppFolders.h"
 #include "platform/QtMainQueue.h"
 #include "reports/ReportViewController.h"
@@ -59,6 +64,10 @@ protected:
         SimulatorFixture::SetUp();
         std::filesystem::create_directories(dataFolder());
         startSimulator(test::scenario("demo.json"));
+        // The feed list the demo is started with: the simulator's feed.
+        ASSERT_FALSE(sim_->newsFeedAddress().empty());
+        ASSERT_TRUE(
+            saveRssPropertiesFile({RssPropertyItem(true, "Demo news (local)", sim_->newsFeedAddress())}));
         // The root composes the session's stores (the broker's tools among them).
         root_ = std::make_unique<ApplicationRoot>(test::session());
         root_->workspaces()->workspaces = {std::make_shared<Workspace>()};
@@ -256,6 +265,32 @@ TEST_F(DemoPanelsWalkSimulatorTest, TheFedPanelsShowDataSoonAfterOpening) {
             8s))
             << "the period's trades of "
             << (panel->currentSymbol ? "the selected instrument" : "no instrument");
+    }
+    {
+        // The demo's feed list names the simulator's news feed.
+        SCOPED_TRACE("news");
+        const std::unique_ptr<BaseViewController> made = opened(RssTableViewController::kRegistryName);
+        auto* panel = dynamic_cast<RssTableViewController*>(made.get());
+        ASSERT_NE(panel, nullptr);
+        // Its first show loads the feed list.
+        panel->show();
+        const auto shown = [panel] { return panel->adapter()->filteredArrayRowItems; };
+        EXPECT_TRUE(waitFor(
+            [&] {
+                drain();
+                return shown().size() >= 6;
+            },
+            8s))
+            << shown().size() << " news rows";
+        std::set<std::string> subjects;
+        for (const RowItemPtr& row : shown()) {
+            if (const RssItem* item = RssRowItem::itemOf(*row)) {
+                subjects.insert(item->subject);
+                EXPECT_EQ(item->source, "Quantelo demo news");
+            }
+        }
+        EXPECT_TRUE(subjects.count("Euro firms as inflation data beat forecasts"))
+            << testing::PrintToString(subjects);
     }
     {
         SCOPED_TRACE("reports");
