@@ -1131,11 +1131,43 @@ public:
             });
     }
 
+    NewsFeedSettings news(const Json& value, const std::string& path) {
+        expectObject(value, path, {"title", "link", "items"});
+        NewsFeedSettings out;
+        if (const Json* v = member(value, "title"))
+            out.title = text(*v, path + "/title");
+        if (const Json* v = member(value, "link"))
+            out.link = text(*v, path + "/link");
+        if (const Json* v = member(value, "items"))
+            forEach(*v, path + "/items", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"title", "description", "category", "link", "minutesAgo"});
+                NewsFeedItem read;
+                if (const Json* f = member(item, "title"))
+                    read.title = text(*f, at + "/title");
+                if (const Json* f = member(item, "description"))
+                    read.description = text(*f, at + "/description");
+                if (const Json* f = member(item, "category"))
+                    read.category = text(*f, at + "/category");
+                if (const Json* f = member(item, "link"))
+                    read.link = text(*f, at + "/link");
+                if (const Json* f = member(item, "minutesAgo"))
+                    read.minutesAgo = integer<int64_t>(*f, at + "/minutesAgo");
+                if (read.minutesAgo < 0 || read.minutesAgo > 525600)
+                    fail(at + "/minutesAgo", "between 0 and 525600 minutes (a year)");
+                if (read.title.empty() && read.description.empty())
+                    fail(at, "an item needs a \"title\" or a \"description\"");
+                out.items.push_back(std::move(read));
+            });
+        return out;
+    }
+
     Scenario scenario(const Json& root) {
-        expectObject(root, "",
-                     {"name", "description", "hello", "tokens", "refusingEntryAddresses", "nodes",
-                      "logonReply", "nodeLogonReply", "users", "transfer", "catalogue", "finishTransfer",
-                      "replies", "rejects", "controls", "quotes", "orders", "history", "passwordRules"});
+        expectObject(
+            root, "",
+            {"name",      "description",    "hello",          "tokens",        "refusingEntryAddresses",
+             "nodes",     "logonReply",     "nodeLogonReply", "users",         "transfer",
+             "catalogue", "finishTransfer", "replies",        "rejects",       "controls",
+             "quotes",    "orders",         "history",        "passwordRules", "news"});
         Scenario out;
         out.logonReply.type = rawValue(MessageID::logon);
         out.nodeLogonReply.type = rawValue(MessageID::logon);
@@ -1234,6 +1266,8 @@ public:
         // After the quotes, which its walks start from.
         if (const Json* v = member(root, "history"))
             history(*v, "/history", out.quotes, out.history);
+        if (const Json* v = member(root, "news"))
+            out.news = news(*v, "/news");
         return out;
     }
 

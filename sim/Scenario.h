@@ -344,6 +344,24 @@ struct OrderScript {
     std::vector<OrderScriptStep> steps;
 };
 
+// The news feed the simulator serves over HTTP on the loopback interface
+// (NewsFeedServer): one RSS document of these items, each dated so many
+// minutes before the moment it is asked for.
+struct NewsFeedItem {
+    std::string title;
+    std::string description;
+    std::string category;
+    std::string link;
+    int64_t minutesAgo = 0;
+};
+
+struct NewsFeedSettings {
+    // The channel's title, the source every item shows.
+    std::string title;
+    std::string link;
+    std::vector<NewsFeedItem> items;
+};
+
 // The trade node's order engine.
 struct OrderSettings {
     // The id of the first order the node creates; later ones count up.
@@ -448,6 +466,8 @@ struct OrderSettings {
 //                                                              "fields": {fields of a quoteBar}}]}],
 //                                "partSize", "maxRecords",
 //                                "barPeriods": [{"historyPeriodType", "milliseconds"}]}
+//   "news"                      {"title", "link", "items": [{"title", "description", "category", "link",
+//                                                           "minutesAgo"}]}: the RSS feed served over HTTP
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match],
 //                                "silentAfter": [{"role", "match"}]}
@@ -482,6 +502,8 @@ struct Scenario {
     QuoteSettings quotes;
     OrderSettings orders;
     HistorySettings history;
+    // No feed is served without one.
+    std::optional<NewsFeedSettings> news;
 
     const ScenarioUser* user(std::string_view login) const noexcept;
 };

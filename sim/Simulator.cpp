@@ -8,6 +8,7 @@
 #include "foundation/concurrency/Mutex.h"
 #include "sim/AlortEngine.h"
 #include "sim/HistoryNode.h"
+#include "sim/NewsFeedServer.h"
 #include "sim/OrderEngine.h"
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
@@ -80,6 +81,9 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         listen(SimRole::recovery, options.recoveryPort);
         listen(SimRole::quoteNode, options.quotePort);
         listen(SimRole::historyNode, options.historyPort);
+        if (scenario.news)
+            news = std::make_unique<NewsFeedServer>(io, endpointOf(options.bindHost, 0), *scenario.news,
+                                                    [this](const std::string& line) { note(line); });
         // Refusing addresses: ports that are bound but never listen, so that a
         // connection attempt is refused at once; kept bound so nobody takes them.
         for (int i = 0; i < scenario.refusingEntryAddresses; ++i) {
@@ -151,6 +155,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     void run() {
         for (auto& listener : listeners)
             accept(*listener);
+        if (news)
+            news->start();
         if (scenario.quotes.randomWalkMilliseconds)
             walk();
         if (!scenario.quotes.instruments.empty()) {
@@ -550,6 +556,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                     std::error_code ignored;
                     listener->acceptor.close(ignored);
                 }
+                if (self.news)
+                    self.news->stop();
                 std::map<uint64_t, std::shared_ptr<SimConnection>> open;
                 {
                     MutexLock lock(self.registryMutex);
@@ -601,6 +609,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     MessageRecorder recorder;
     std::vector<std::unique_ptr<Listener>> listeners;
     std::vector<tcp::acceptor> refusingAcceptors;
+    // The scenario's news feed over HTTP, when it has one.
+    std::unique_ptr<NewsFeedServer> news;
     std::atomic<uint64_t> connectionCount{0};
     mutable Mutex registryMutex;
     std::map<uint64_t, std::shared_ptr<SimConnection>> connectionsById GUARDED_BY(registryMutex);
@@ -628,6 +638,10 @@ uint16_t Simulator::port(SimRole role) const {
 bool Simulator::isSecure() const { return impl_->options.tls.has_value(); }
 
 std::string Simulator::address(SimRole role) const { return impl_->addressOf(role); }
+
+std::string Simulator::newsFeedAddress() const {
+    return impl_->news ? impl_->news->address(impl_->options.bindHost) : std::string();
+}
 
 std::string Simulator::nodeAddress(const std::string& node) const {
     return impl_->addressOf(impl_->listenerOf(SimRole::tradeNode, node));

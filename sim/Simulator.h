@@ -106,6 +106,9 @@ public:
     std::string address(SimRole role) const;
     // "host:port" of a further node of the scenario; empty for an unknown name.
     std::string nodeAddress(const std::string& node) const;
+    // "http://host:port/news.rss": the scenario's news feed, served over plain
+    // HTTP (NewsFeedServer); empty when the scenario has none.
+    std::string newsFeedAddress() const;
     // The entry addresses a client is given: the refusing ones first (nothing
     // listens there), the entry point last.
     std::vector<std::string> entryAddresses() const;

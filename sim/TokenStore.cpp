@@ -18,7 +18,8 @@ namespace quantelo::sim {
 
 namespace {
 
-using Json = nlohmann::json;
+// The token file's JSON; the scenario reader's own is ordered.
+using TokenJson = nlohmann::json;
 
 constexpr int kFileVersion = 1;
 
@@ -135,12 +136,12 @@ void TokenStore::load() {
     if (!in)
         return;
     try {
-        const Json root = Json::parse(in);
+        const TokenJson root = TokenJson::parse(in);
         if (root.value("version", 0) != kFileVersion ||
             root.value("scope", std::string()) != persistence_->scope)
             return;
-        auto read = [](const Json& list, std::map<std::string, Entry>& into) {
-            for (const Json& item : list) {
+        auto read = [](const TokenJson& list, std::map<std::string, Entry>& into) {
+            for (const TokenJson& item : list) {
                 Entry entry;
                 entry.grant.login = item.at("login").get<std::string>();
                 entry.grant.userId = item.at("userId").get<int32_t>();
@@ -168,24 +169,24 @@ void TokenStore::save() const {
     if (!persistence_)
         return;
     auto list = [](const std::map<std::string, Entry>& entries) {
-        Json out = Json::array();
+        TokenJson out = TokenJson::array();
         for (const auto& [key, entry] : entries) {
             if (!valid(entry))
                 continue;
-            Json item{{"digest", key},
-                      {"partner", entry.partner},
-                      {"login", entry.grant.login},
-                      {"userId", entry.grant.userId}};
+            TokenJson item{{"digest", key},
+                           {"partner", entry.partner},
+                           {"login", entry.grant.login},
+                           {"userId", entry.grant.userId}};
             if (entry.expires)
                 item["expires"] = millisecondsOf(*entry.expires);
             out.push_back(std::move(item));
         }
         return out;
     };
-    const Json root{{"version", kFileVersion},
-                    {"scope", persistence_->scope},
-                    {"access", list(accessTokens_)},
-                    {"refresh", list(refreshTokens_)}};
+    const TokenJson root{{"version", kFileVersion},
+                         {"scope", persistence_->scope},
+                         {"access", list(accessTokens_)},
+                         {"refresh", list(refreshTokens_)}};
     const std::string text = root.dump(1) + "\n";
     const std::string target = persistence_->file.string();
     const std::string temporary = target + ".tmp." + std::to_string(::getpid());

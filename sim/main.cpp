@@ -306,6 +306,8 @@ int main(int argc, char** argv) {
         std::string list;
         for (const std::string& address : simulator->entryAddresses())
             list += (list.empty() ? "" : ",") + address;
+        if (const std::string news = simulator->newsFeedAddress(); !news.empty())
+            std::cout << "news " << news << "\n";
         std::cout << "entry addresses " << list << std::endl;
         if (!simulator->isSecure())
             std::cout << "note: without --tls a client sends no token logon (nor a password in clear)"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <set>
 
 namespace quantelo::sim {
@@ -64,6 +65,23 @@ TEST_F(SideRolesTest, BrandingRulesByKeyAndTheFileByName) {
     ASSERT_TRUE(data);
     EXPECT_GT(data->size(), 16u);
     EXPECT_EQ(data->size() % 16, 0u); // vector and whole cipher blocks
+}
+
+// The demo's branding (its key is empty) offers the password recovery of
+// the login window, which the demo user's e-mail address and key then serve.
+TEST(DemoBrandingTest, TheDemosBrandingOffersThePasswordRecovery) {
+    trustTestRoot();
+    Simulator demo(loadScenario(scenarioFile("demo.json")), tlsOptions());
+    SimClient branding;
+    ASSERT_TRUE(branding.connect(demo.address(SimRole::branding), true));
+    branding.send(MessageBuilder().brandingRules(""));
+    const auto rules = branding.waitFor(MessageID::brandingRulesResp);
+    ASSERT_NE(rules, nullptr);
+    std::map<std::string, std::string> values;
+    for (const auto& rule : groupsOf(*rules, GroupType::keyValueBean))
+        values[getString(*rule, FieldID::key).value_or("")] = getString(*rule, FieldID::value).value_or("-");
+    // An empty address: the terminal's own recovery window, not a web page.
+    EXPECT_EQ(values["BRANDING_FORGOTPWD_URL"], "");
 }
 
 TEST_F(SideRolesTest, RecoveryAnswersOnlyOnItsRole) {

@@ -4,18 +4,29 @@
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestPaths.h"
 #include "support/TestSession.h"
 
 #include "account/AccountPropertyEditors.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/buttons/KXAlternativeToggleButton.h"
 #include "info/aggressor/AggressorBalanceViewController.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
+#include "info/scanners/HighLowListViewController.h"
+#include "info/scanners/MarketConsensusViewController.h"
+#include "info/symbolinfo/SymbolInfoViewController.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "messages/news/RssItem.h"
+#include "messages/news/RssPropertyItem.h"
+#include "messages/news/RssRowItem.h"
+#include "messages/news/RssTableAdapter.h"
+#include "messages/news/RssTableViewController.h"
 #include "platform/AppFolders.h"
 #include "platform/QtMainQueue.h"
 #include "reports/ReportViewController.h"
+#include "reports/messagelog/FullLoggingTableViewController.h"
 #include "services/ExternalLinkBox.h"
 #include "session/Session.h"
 #include "session/connection/SessionStatus.h"
@@ -23,6 +34,10 @@
 #include "shell/PanelKinds.h"
 #include "shell/menu/MainMenuManager.h"
 #include "shell/toolbar/ToolbarWidgetControl.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/engine/view/TableGroup.h"
+#include "tables/panel/TableViewController.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/containers/CollectionViewController.h"
 #include "workspace/containers/OpenPanels.h"
@@ -32,15 +47,20 @@
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +79,16 @@ protected:
         SimulatorFixture::SetUp();
         std::filesystem::create_directories(dataFolder());
         startSimulator(test::scenario("demo.json"));
+        // The data folder the demo is started with: its seeds, and the
+        // simulator's feed in the feed list.
+        for (const auto& seed :
+             std::filesystem::directory_iterator(test::sourceRoot() / "sim/scenarios/data")) {
+            std::filesystem::copy_file(seed.path(),
+                                       std::filesystem::path(dataFolder()) / seed.path().filename());
+        }
+        ASSERT_FALSE(sim_->newsFeedAddress().empty());
+        ASSERT_TRUE(
+            saveRssPropertiesFile({RssPropertyItem(true, "Demo news (local)", sim_->newsFeedAddress())}));
         // The root composes the session's stores (the broker's tools among them).
         root_ = std::make_unique<ApplicationRoot>(test::session());
         root_->workspaces()->workspaces = {std::make_shared<Workspace>()};
@@ -258,6 +288,32 @@ TEST_F(DemoPanelsWalkSimulatorTest, TheFedPanelsShowDataSoonAfterOpening) {
             << (panel->currentSymbol ? "the selected instrument" : "no instrument");
     }
     {
+        // The demo's feed list names the simulator's news feed.
+        SCOPED_TRACE("news");
+        const std::unique_ptr<BaseViewController> made = opened(RssTableViewController::kRegistryName);
+        auto* panel = dynamic_cast<RssTableViewController*>(made.get());
+        ASSERT_NE(panel, nullptr);
+        // Its first show loads the feed list.
+        panel->show();
+        const auto shown = [panel] { return panel->adapter()->filteredArrayRowItems; };
+        EXPECT_TRUE(waitFor(
+            [&] {
+                drain();
+                return shown().size() >= 6;
+            },
+            8s))
+            << shown().size() << " news rows";
+        std::set<std::string> subjects;
+        for (const RowItemPtr& row : shown()) {
+            if (const RssItem* item = RssRowItem::itemOf(*row)) {
+                subjects.insert(item->subject);
+                EXPECT_EQ(item->source, "Quantelo demo news");
+            }
+        }
+        EXPECT_TRUE(subjects.count("Euro firms as inflation data beat forecasts"))
+            << testing::PrintToString(subjects);
+    }
+    {
         SCOPED_TRACE("reports");
         const std::unique_ptr<BaseViewController> made = opened(ReportViewController::kRegistryName);
         auto* panel = dynamic_cast<ReportViewController*>(made.get());
@@ -266,6 +322,149 @@ TEST_F(DemoPanelsWalkSimulatorTest, TheFedPanelsShowDataSoonAfterOpening) {
         EXPECT_FALSE(panel->dynProperties.empty()) << "the report's kind, accounts and period";
     }
     drain();
+}
+
+// The texts a panel shows while it has nothing to show.
+bool showsAnEmptyText(const QWidget& panel, std::string& which) {
+    static const QStringList kEmptyTexts = {
+        QStringLiteral("No data to show"), QStringLiteral("Waiting for data…"),
+        QStringLiteral("No data available"), QStringLiteral("No feeds"), QStringLiteral("No data")};
+    for (const QLabel* label : panel.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&panel) && kEmptyTexts.contains(label->text().trimmed())) {
+            which = label->text().toStdString();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t tableRows(BaseViewController& panel) {
+    auto* table = dynamic_cast<TableViewController*>(&panel);
+    if (!table || !table->quickTable() || !table->quickTable()->adapter()) {
+        return 0;
+    }
+    return table->quickTable()->adapter()->filteredArrayRowItems.size();
+}
+
+// Every kind that shows the platform's data, opened from its template as the
+// menus open it and shown, has some a few seconds later and says nowhere
+// that it has none.
+TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpening) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(waitFor([&] {
+        drain();
+        return test::session().dataCache()->mainUsersAccount() != nullptr;
+    }));
+    using Count = std::function<std::size_t(BaseViewController&)>;
+    const Count rows = tableRows;
+    const std::map<std::string, Count> shown = {
+        {"WatchListTableViewController", rows},
+        {"PositionsTableViewController", rows},
+        {"FilledOrdersTableViewController", rows},
+        {"OrdersHistoryTableViewController", rows},
+        {"WorkingOrdersTableViewController", rows},
+        {"TimeSalesTableViewController", rows},
+        {"AccountDetailsTableViewController", rows},
+        {"SymbolInfoViewController",
+         [](BaseViewController& panel) {
+             std::size_t lines = 0;
+             for (const TableGroup& group :
+                  dynamic_cast<SymbolInfoViewController&>(panel).quickTable()->tableGroups()) {
+                 lines += group.objects.size();
+             }
+             return lines;
+         }},
+        {"FullLoggingTableViewController", rows},
+        {"AssetsPanelViewController", rows},
+        {"RssTableViewController", rows},
+        {"HighLowListViewController",
+         [](BaseViewController& panel) {
+             auto& list = dynamic_cast<HighLowListViewController&>(panel);
+             return std::min(list.shownInfos(HighLowSide::highs).size(),
+                             list.shownInfos(HighLowSide::lows).size());
+         }},
+        {"GainersLosersListViewController",
+         [](BaseViewController& panel) {
+             auto& list = dynamic_cast<GainersLosersListViewController&>(panel);
+             return std::min(list.shownInfos(GainersLosersSide::gainers).size(),
+                             list.shownInfos(GainersLosersSide::losers).size());
+         }},
+        {"MarketConsensusViewController",
+         [](BaseViewController& panel) {
+             auto& consensus = dynamic_cast<MarketConsensusViewController&>(panel);
+             std::size_t least = SIZE_MAX;
+             for (const auto side :
+                  {MarketConsensusViewController::Side::longs, MarketConsensusViewController::Side::shorts}) {
+                 const QTableView* table = consensus.table(side);
+                 least =
+                     std::min<std::size_t>(least, table && table->model() ? table->model()->rowCount() : 0);
+             }
+             return least;
+         }},
+        {"AggressorBalanceViewController",
+         [](BaseViewController& panel) {
+             auto& aggressor = dynamic_cast<AggressorBalanceViewController&>(panel);
+             RecursiveMutexLock lock(aggressor.calculation()->lockObject);
+             return aggressor.calculation()->aggressorObjects.size();
+         }},
+        {"ReportViewController",
+         [](BaseViewController& panel) {
+             auto& reports = dynamic_cast<ReportViewController&>(panel);
+             return std::min(reports.availableReports.size(), reports.dynProperties.size());
+         }},
+    };
+    // What the user does first: the message log logs once it is started,
+    // the symbol information shows the instrument its link gives it.
+    const std::map<std::string, std::function<void(BaseViewController&)>> firstSteps = {
+        {"FullLoggingTableViewController",
+         [](BaseViewController& panel) {
+             auto& log = dynamic_cast<FullLoggingTableViewController&>(panel);
+             log.btnLoggingToggle->toggleState();
+             log.toggleLogging();
+         }},
+        {"SymbolInfoViewController",
+         [](BaseViewController& panel) {
+             panel.setSelectedSymbol(test::session().dataCache()->symbolWithID(SymbolID(1, 1001)));
+         }},
+    };
+    // Shown without a count of their own: nothing in them may say it is empty.
+    const std::set<std::string> seenOnly = {"MarketDepthTableViewController", "SuperDOMViewController",
+                                            "ChartPanelViewController",       "ProductsViewController",
+                                            "NotificationsViewController",    "OrderEntryViewController"};
+    // The forms show what the user types; the event log, what happened
+    // today (nothing yet at the day's first logon).
+    const std::set<std::string> forms = {"ChangePasswordViewController", "WithdrawalViewController",
+                                         "BrandingToolController", "EventLogTableViewController"};
+
+    for (const std::string_view name : PanelRegistry::panelNames()) {
+        const std::string kind(name);
+        if (root_->registry().factory(kind) == nullptr || forms.count(kind)) {
+            continue;
+        }
+        SCOPED_TRACE(kind);
+        const auto count = shown.find(kind);
+        ASSERT_TRUE(count != shown.end() || seenOnly.count(kind)) << "a kind the walk does not check";
+        std::unique_ptr<BaseViewController> panel = makePanelController(root_->registry(), kind);
+        ASSERT_NE(panel, nullptr);
+        panel->resize(800, 500);
+        panel->loadViewIfNeeded();
+        panel->viewWillAppear();
+        panel->show();
+        if (const auto step = firstSteps.find(kind); step != firstSteps.end()) {
+            step->second(*panel);
+        }
+        std::string emptyText;
+        const auto hasData = [&] {
+            drain();
+            return (count == shown.end() || count->second(*panel) > 0) &&
+                   !showsAnEmptyText(*panel, emptyText);
+        };
+        EXPECT_TRUE(waitFor(hasData, 8s)) << (count != shown.end() ? count->second(*panel) : 0) << " shown; "
+                                          << (emptyText.empty() ? "" : "says \"" + emptyText + "\"");
+        panel->hide();
+        panel.reset();
+        drain();
+    }
 }
 
 } // namespace
