@@ -206,7 +206,8 @@ std::map<std::string, std::string> TradingJournal::tradeCells(const TradeEntry& 
         {"amount", numberText(trade.amount)},
         {"price", numberText(trade.price)},
         {"orderid", std::to_string(trade.orderId)},
-        {"executionfee", numberText(trade.commission)},
+        // The report lists the fee charged as a negative amount.
+        {"executionfee", numberText(trade.commission == 0 ? 0.0 : -trade.commission)},
         {"profit", numberText(trade.profit)},
         {"rebates", "0"},
     };

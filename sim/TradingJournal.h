@@ -43,6 +43,7 @@ public:
         bool opens = true;
         double amount = 0;
         double price = 0;
+        // The commission charged, as the trade message carries it.
         double commission = 0;
         double profit = 0;
     };

@@ -333,7 +333,9 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
                          std::to_string(shown->trade()->orderID) + " " +
                          cell(adapter, *row, "panel.NewTrades.Operation") + " " +
                          cell(adapter, *row, "panel.NewTrades.Amount") + " @ " +
-                         cell(adapter, *row, "panel.NewTrades.Price"));
+                         cell(adapter, *row, "panel.NewTrades.Price") + " fee " +
+                         cell(adapter, *row, "panel.NewTrades.Commission") + " net " +
+                         cell(adapter, *row, "panel.NewTrades.Net_PL"));
         }
         return lines;
     };
