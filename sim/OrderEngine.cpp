@@ -169,9 +169,10 @@ struct OrderEngine::Order {
 };
 
 OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
-                         const std::vector<WireTemplate>& transfer)
-    : settings_(settings), feed_(feed), nextOrderId_(settings.firstOrderId),
-      nextTradeId_(settings.firstTradeId), positions_(settings, transfer, feed.crossRates()) {
+                         const std::vector<WireTemplate>& transfer, std::string timeZone)
+    : settings_(settings), feed_(feed), journal_(transfer, std::move(timeZone)),
+      nextOrderId_(settings.firstOrderId), nextTradeId_(settings.firstTradeId),
+      positions_(settings, transfer, feed.crossRates()) {
     for (const WireTemplate& message : transfer) {
         if (message.type == rawValue(MessageID::openOrder))
             bookTransferOrder(message);
@@ -561,8 +562,26 @@ void OrderEngine::sendTrade(const Order& order, double quantity, double price, c
     setInt8(*message, FieldID::orderType, order.type);
     setDouble(*message, FieldID::commission, settings_.commissionPerLot * quantity);
     setDouble(*message, FieldID::pnl, settings_.grossPlPerLot * quantity);
-    setInt64(*message, FieldID::date, nowMilliseconds());
+    const int64_t now = nowMilliseconds();
+    setInt64(*message, FieldID::date, now);
     out.emplace_back(order.connection, std::move(message));
+
+    TradingJournal::TradeEntry trade;
+    trade.tradeId = tradeId;
+    trade.orderId = order.id;
+    trade.time = now;
+    trade.login = order.login;
+    trade.accountId = order.accountId;
+    trade.route = order.route;
+    trade.tradable = order.tradable;
+    trade.buy = order.side == kBuy;
+    trade.orderType = order.type;
+    trade.opens = order.isOpen;
+    trade.amount = quantity;
+    trade.price = price;
+    trade.commission = settings_.commissionPerLot * quantity;
+    trade.profit = settings_.grossPlPerLot * quantity;
+    journal_.addTrade(std::move(trade));
 }
 
 void OrderEngine::cancelPartner(const Order& order, Deliveries& out) {
@@ -634,6 +653,26 @@ void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::opt
     if (lastPrice)
         setDouble(*message, FieldID::lastPrice, *lastPrice);
     out.emplace_back(order.connection, std::move(message));
+
+    TradingJournal::OrderEntry event;
+    event.orderId = order.id;
+    event.time = nowMilliseconds();
+    event.login = order.login;
+    event.accountId = order.accountId;
+    event.route = order.route;
+    event.tradable = order.tradable;
+    event.buy = order.side == kBuy;
+    event.orderType = order.type;
+    event.opens = order.isOpen;
+    event.amount = order.amount;
+    // A fill's event shows the price it filled at.
+    event.price = lastPrice ? lastPrice : order.price;
+    if (order.type == kStopLimit)
+        event.stopPrice = order.stopPrice;
+    event.status = status;
+    event.validity = order.validity;
+    event.expireAt = order.expireAt;
+    journal_.addOrderEvent(std::move(event));
 
     if (isFinal(status)) {
         book_.erase(order.id);

@@ -2,6 +2,7 @@
 
 #include "sim/PositionBook.h"
 #include "sim/Scenario.h"
+#include "sim/TradingJournal.h"
 
 #include <cstdint>
 #include <map>
@@ -50,9 +51,10 @@ public:
     // The open-position messages of `transfer` are the positions the node
     // starts with, its working open-order messages the orders. An order of the
     // transfer rests at its price until its user replaces it (the node has no
-    // connection to report a fill on before).
+    // connection to report a fill on before). `timeZone` is the platform's,
+    // in which report requests write their dates.
     OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
-                const std::vector<WireTemplate>& transfer = {});
+                const std::vector<WireTemplate>& transfer = {}, std::string timeZone = "UTC");
     ~OrderEngine();
     OrderEngine(const OrderEngine&) = delete;
     OrderEngine& operator=(const OrderEngine&) = delete;
@@ -65,6 +67,8 @@ public:
     Deliveries pricesChanged(int32_t route, int64_t tradableId);
 
     size_t workingOrders() const { return book_.size(); }
+    // The trades and order events of the node so far, for the reports.
+    const TradingJournal& journal() const { return journal_; }
     // Places the order groups of any request (a fired alert's) as a new
     // order of the connection would be.
     Deliveries placeOrders(const ConnectionState& connection, const Message& request) {
@@ -120,6 +124,7 @@ private:
 
     const OrderSettings& settings_;
     const QuoteFeed& feed_;
+    TradingJournal journal_;
     int64_t nextOrderId_;
     // Reports the account's cash balance after a fill.
     void reportBalance(const Order& order, double quantity, double price, Deliveries& out);

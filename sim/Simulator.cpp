@@ -59,6 +59,16 @@ tcp::endpoint endpointOf(const std::string& host, uint16_t port) {
     return {address, port};
 }
 
+// The zone the platform's logon tells its clients, in which they write the
+// dates of their report requests.
+std::string platformTimeZone(const Scenario& scenario) {
+    for (const WireTemplate* reply : {&scenario.logonReply, &scenario.nodeLogonReply}) {
+        if (auto zone = reply->value<std::string>(FieldID::timeZoneId); zone && !zone->empty())
+            return *zone;
+    }
+    return "UTC";
+}
+
 } // namespace
 
 struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::Impl> {
@@ -67,7 +77,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime, persistenceOf(options)),
           context(makeContext(options.tls)),
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
-          feed(scenario.quotes, scenario.history), orders(scenario.orders, feed, scenario.transfer),
+          feed(scenario.quotes, scenario.history),
+          orders(scenario.orders, feed, scenario.transfer, platformTimeZone(scenario)),
           history(scenario.history, scenario.quotes) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
@@ -405,6 +416,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
 
         const bool wasLoggedOn = connection.state().loggedOn;
         ScriptOutput out = script.handle(connection.state(), *message);
+        // The trades and order book reports also list what the trade node did.
+        orders.journal().completeReport(connection.state().login, *message, out.replies);
         for (const std::size_t rule : out.unsubscribeTimed)
             timed.unsubscribe(rule, connection.id());
         if (out.subscribeTimed)

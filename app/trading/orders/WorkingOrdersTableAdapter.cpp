@@ -103,12 +103,13 @@ double defaultColumnWidth(OrderInfoData column) {
     case OrderInfoData::side: return 56;
     case OrderInfoData::leverage: return 60;
     case OrderInfoData::price:
-    case OrderInfoData::stopPrice:
     case OrderInfoData::orderStatus:
     case OrderInfoData::instrumentType:
     case OrderInfoData::tradingExchange: return 72;
     case OrderInfoData::quantity:
     case OrderInfoData::fullSymbolName: return 78;
+    // Its title is the longest of the price columns.
+    case OrderInfoData::stopPrice: return 80;
     case OrderInfoData::orderType: return 88;
     case OrderInfoData::accountName: return 96;
     case OrderInfoData::date:

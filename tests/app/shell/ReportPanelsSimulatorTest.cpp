@@ -33,6 +33,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace quantelo {
 namespace {
@@ -291,6 +292,179 @@ TEST_F(ReportPanelsSimulatorTest, TheFilledOrdersLoadTheDaysTradesWithTotalsAndA
         amounts.push_back(shown && shown->trade() ? shown->trade()->amountDouble().value_or(-1) : -1);
     }
     EXPECT_EQ(amounts, (std::vector<double>{1, 10, 1, 10, 0.5, 1}));
+}
+
+// A day of trading through the trading road: two market fills, two limits
+// (one replaced, one cancelled) and a close. Both panels show each trade and
+// order event as it happens, and the platform's reports of the day list the
+// same rows when the user picks the daily period again.
+TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterAReloadOfThePeriod) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "day-of-trading-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+    DataCache& cache = *test::session().dataCache();
+
+    FilledOrdersTableViewController trades(root.panelContext());
+    trades.isNewController = true;
+    trades.loadViewIfNeeded();
+    OrdersHistoryTableViewController history(root.panelContext());
+    history.isNewController = true;
+    history.loadViewIfNeeded();
+    const auto& tradeRows = trades.quickTable()->adapter()->arrayRowItems;
+    const auto& historyRows = history.quickTable()->adapter()->arrayRowItems;
+    ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 5 && historyRows.size() == 5; }))
+        << tradeRows.size() << " trades, " << historyRows.size() << " order events";
+
+    // What a row shows, for comparing the live rows with the reloaded ones.
+    const auto cell = [](const QuickTableAdapter& adapter, const RowItem& row, const char* column) {
+        const auto item = adapter.columnsDictionary.column(column);
+        return item && item->stringValue ? item->stringValue(row).value_or("") : std::string();
+    };
+    const auto tradeLines = [&] {
+        std::multiset<std::string> lines;
+        const auto& adapter = *trades.quickTable()->adapter();
+        for (const auto& row : tradeRows) {
+            const auto* shown = dynamic_cast<const FilledOrdersRowItem*>(row.get());
+            if (shown == nullptr || shown->trade() == nullptr) {
+                continue;
+            }
+            lines.insert(std::to_string(shown->trade()->tradeID) + " " +
+                         std::to_string(shown->trade()->orderID) + " " +
+                         cell(adapter, *row, "panel.NewTrades.Operation") + " " +
+                         cell(adapter, *row, "panel.NewTrades.Amount") + " @ " +
+                         cell(adapter, *row, "panel.NewTrades.Price") + " fee " +
+                         cell(adapter, *row, "panel.NewTrades.Commission") + " net " +
+                         cell(adapter, *row, "panel.NewTrades.Net_PL"));
+        }
+        return lines;
+    };
+    const auto historyLines = [&] {
+        std::multiset<std::string> lines;
+        const auto& adapter = *history.quickTable()->adapter();
+        for (const auto& row : historyRows) {
+            if (row->order() == nullptr) {
+                continue;
+            }
+            lines.insert(std::to_string(row->order()->orderID) + " " +
+                         cell(adapter, *row, "panel.OrderBook.Event") + " " +
+                         cell(adapter, *row, "panel.orders.type") + " " +
+                         cell(adapter, *row, "panel.orders.quantity") + " @ " +
+                         cell(adapter, *row, "panel.orders.price"));
+        }
+        return lines;
+    };
+    const auto eventsOf = [&](std::int64_t orderID) {
+        std::vector<OrderStatus> events;
+        for (const auto& row : historyRows) {
+            if (row->order() != nullptr && row->order()->orderID == orderID && row->order()->executionType) {
+                events.push_back(*row->order()->executionType);
+            }
+        }
+        std::reverse(events.begin(), events.end());
+        return events;
+    };
+    const auto newOrder = [](OrderType type, MarketOperationType side, double amount,
+                             std::optional<double> price = std::nullopt) {
+        Order order;
+        order.symbolID = SymbolID(1, 1001);
+        order.accountID = 1001;
+        order.operationType = side;
+        order.orderType = type;
+        order.validity = OrderValidity::day;
+        order.setAmount(Decimal::fromDouble(amount));
+        if (price) {
+            order.setPrice(Decimal::fromDouble(*price));
+        }
+        return order;
+    };
+    const auto limitAt = [&cache](double price) -> std::shared_ptr<const Order> {
+        for (const auto& held : cache.ordersDictionary.allValues()) {
+            if (held && held->orderType == OrderType::limit && held->price().doubleValue() == price) {
+                return held;
+            }
+        }
+        return nullptr;
+    };
+
+    // Two market fills.
+    root.executor()->placeOrder(newOrder(OrderType::market, MarketOperationType::buy, 1));
+    ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 6; })) << tradeRows.size() << " trades";
+    root.executor()->placeOrder(newOrder(OrderType::market, MarketOperationType::buy, 0.5));
+    ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 7; })) << tradeRows.size() << " trades";
+
+    // Two limits far below the market: one is moved, the other cancelled.
+    root.executor()->placeOrder(newOrder(OrderType::limit, MarketOperationType::buy, 1, 0.5));
+    root.executor()->placeOrder(newOrder(OrderType::limit, MarketOperationType::buy, 2, 0.6));
+    std::shared_ptr<const Order> moved;
+    std::shared_ptr<const Order> cancelled;
+    ASSERT_TRUE(waitFor([&] {
+        moved = limitAt(0.5);
+        cancelled = limitAt(0.6);
+        return moved && cancelled && moved->status == OrderStatus::accepted &&
+               cancelled->status == OrderStatus::accepted;
+    }));
+    Order replacement = *moved;
+    replacement.setPrice(Decimal::fromDouble(0.55));
+    root.executor()->modifyOrder(replacement);
+    root.executor()->cancelOrder(*cancelled);
+    ASSERT_TRUE(waitFor([&] {
+        return eventsOf(moved->orderID).size() == 3 && eventsOf(cancelled->orderID).size() == 3;
+    })) << historyRows.size()
+        << " order events";
+    EXPECT_EQ(eventsOf(moved->orderID),
+              (std::vector<OrderStatus>{OrderStatus::new_, OrderStatus::accepted, OrderStatus::replaced}));
+    EXPECT_EQ(eventsOf(cancelled->orderID),
+              (std::vector<OrderStatus>{OrderStatus::new_, OrderStatus::accepted, OrderStatus::cancelled}));
+
+    // A close of one of the day's positions.
+    std::shared_ptr<const Position> open;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& position : cache.positionsDictionary.allValues()) {
+            if (position && position->symbolID == SymbolID(1, 1001)) {
+                open = position;
+            }
+        }
+        return open != nullptr;
+    }));
+    root.executor()->closePosition(*open);
+    ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 8; })) << tradeRows.size() << " trades";
+
+    // The live rows, once every event of the day is in: the scenario's five
+    // trades and order events, and the day's.
+    ASSERT_TRUE(waitFor([&] {
+        return historyLines().size() == historyRows.size() && historyRows.size() >= 5 + 12;
+    })) << historyRows.size()
+        << " order events";
+    const std::multiset<std::string> liveTrades = tradeLines();
+    const std::multiset<std::string> liveHistory = historyLines();
+
+    // The user picks the daily period again: each panel asks the platform
+    // for the day's report, which lists the same rows.
+    const auto pickDaily = [](ReportTableViewController& panel) {
+        const auto& periods = panel.datePeriodControl->availablePeriods;
+        const auto daily = std::find(periods.begin(), periods.end(), DatePeriodControl::PeriodType::daily);
+        ASSERT_NE(daily, periods.end());
+        panel.datePeriodControl->selectPeriod(static_cast<int>(daily - periods.begin()));
+    };
+    // The reply's rows are new ones: the live rows are held here, so that
+    // no new row takes the place of one of them.
+    std::vector<RowItemPtr> liveRows(tradeRows.begin(), tradeRows.end());
+    liveRows.insert(liveRows.end(), historyRows.begin(), historyRows.end());
+    const auto reloaded = [&liveRows](const std::vector<RowItemPtr>& rows) {
+        return std::none_of(rows.begin(), rows.end(), [&](const RowItemPtr& row) {
+            return std::find(liveRows.begin(), liveRows.end(), row) != liveRows.end();
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(pickDaily(trades));
+    ASSERT_NO_FATAL_FAILURE(pickDaily(history));
+    ASSERT_TRUE(waitFor([&] { return reloaded(tradeRows) && tradeLines() == liveTrades; }))
+        << testing::PrintToString(tradeLines()) << " after the reload, live "
+        << testing::PrintToString(liveTrades);
+    ASSERT_TRUE(waitFor([&] { return reloaded(historyRows) && historyLines() == liveHistory; }))
+        << testing::PrintToString(historyLines()) << " after the reload, live "
+        << testing::PrintToString(liveHistory);
+    EXPECT_EQ(tradeRows.size(), 8u);
 }
 
 } // namespace

@@ -649,7 +649,9 @@ TEST_F(DemoTradingSimulatorTest, PositionRowsFollowTheQuotesAndShowTheirProfitIn
 }
 
 // A working orders panel made as the panel menu makes it read "…" in every
-// column in half of a main window: its default columns fit their texts.
+// column in half of the demo's main window (1600 pixels wide), and showed no
+// price for the demo's stop loss: its default columns fit their texts and
+// hold the stop's price.
 TEST_F(DemoTradingSimulatorTest, AWorkingOrdersPanelFromTheMenuShowsItsColumnsWhole) {
     ASSERT_NO_FATAL_FAILURE(logOnAndWait());
     PanelRegistry registry;
@@ -659,12 +661,28 @@ TEST_F(DemoTradingSimulatorTest, AWorkingOrdersPanelFromTheMenuShowsItsColumnsWh
         makePanelController(registry, "WorkingOrdersTableViewController");
     auto* panel = dynamic_cast<TableViewController*>(made.get());
     ASSERT_NE(panel, nullptr);
-    panel->resize(700, 300);
+    panel->resize(800, 300);
     panel->show();
     panel->loadViewIfNeeded();
-    ASSERT_TRUE(waitFor([&] { return !panel->quickTable()->adapter()->arrayRowItems.empty(); }))
-        << "the demo's working orders";
+    const auto& rows = panel->quickTable()->adapter()->arrayRowItems;
+    const auto stopLoss = [&rows]() -> RowItemPtr {
+        for (const auto& row : rows) {
+            if (row->order() != nullptr && row->order()->orderType == OrderType::stop) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return stopLoss() != nullptr; })) << "the demo's stop loss";
     expectColumnsWhole(*panel->quickTable());
+    // The stop's price, 6050, in a column shown at the panel's opening.
+    std::vector<std::string> shown;
+    for (const auto& visible : panel->quickTable()->visibleColumns()) {
+        const auto cell = stopLoss()->cellItem(*visible.column);
+        shown.push_back(visible.column->identifier + " " + (cell ? cell->stringValue().value_or("") : ""));
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "panel.orders.StopPrice 6050.00"), shown.end())
+        << testing::PrintToString(shown);
 }
 
 } // namespace

@@ -1,0 +1,166 @@
+// The day's trades and order events in the platform's reports: only the
+// requesting login's, only those of the requested period (written in the
+// platform's zone), each cell under the scripted header's column.
+
+#include "sim/TradingJournal.h"
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+
+#include <gtest/gtest.h>
+
+namespace quantelo::sim {
+namespace {
+
+int32_t journalRaw(GroupType type) { return static_cast<int32_t>(rawValue(type)); }
+int16_t journalRaw(MessageID type) { return static_cast<int16_t>(rawValue(type)); }
+
+// 31.12.2026 12:00:00 UTC, 13:00 in Berlin.
+constexpr int64_t kJournalNoon = 1798718400000;
+constexpr int64_t kJournalDay = 24 * 3600 * 1000;
+
+std::shared_ptr<Message> journalRequest(int32_t report, const std::string& from, const std::string& to) {
+    auto request = std::make_shared<Message>(journalRaw(MessageID::reportGroupRequest));
+    addMessageType(*request, journalRaw(MessageID::reportGroupRequest));
+    setInt32(*request, FieldID::reportId, report);
+    for (const auto& [key, value] : {std::pair{"fromDate", from}, std::pair{"toDate", to}}) {
+        Group& bean = *request->addGroup(journalRaw(GroupType::keyValueBean));
+        setString(bean, FieldID::key, key);
+        setString(bean, FieldID::value, value);
+    }
+    return request;
+}
+
+// A scripted answer in two parts: the header in the first, the end in the second.
+std::vector<std::shared_ptr<Message>> journalAnswer(const std::vector<std::string>& header) {
+    std::vector<std::shared_ptr<Message>> parts;
+    for (const bool last : {false, true}) {
+        auto part = std::make_shared<Message>(journalRaw(MessageID::reportGroupResponse));
+        addMessageType(*part, journalRaw(MessageID::reportGroupResponse));
+        setBool(*part, FieldID::responceEnd, last);
+        Group& report = *part->addGroup(journalRaw(GroupType::reportGroup));
+        if (!last) {
+            Group& head = *report.addGroup(journalRaw(GroupType::reportHeaderGroup));
+            for (const std::string& name : header) {
+                setString(*head.addGroup(journalRaw(GroupType::reportColumnGroup)), FieldID::name, name);
+            }
+        }
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+std::vector<std::vector<std::string>> journalLines(const std::vector<std::shared_ptr<Message>>& parts) {
+    std::vector<std::vector<std::string>> lines;
+    for (const auto& part : parts) {
+        for (const auto& report : *part->groupsForType(GroupType::reportGroup)) {
+            if (const auto* found = report->groupsForType(GroupType::reportLineGroup)) {
+                for (const auto& line : *found) {
+                    lines.push_back(
+                        getStringArray(*line, FieldID::content).value_or(std::vector<std::string>{}));
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+TradingJournal dayOfTrading() {
+    WireTemplate account;
+    account.type = static_cast<int32_t>(rawValue(MessageID::accountStatus));
+    account.fields = {Field(FieldID::accountId, int32_t{1001}),
+                      Field(FieldID::name, std::string("DEMO-1001"))};
+    WireTemplate route;
+    route.type = static_cast<int32_t>(rawValue(MessageID::route));
+    route.fields = {Field(FieldID::routeId, int32_t{1}), Field(FieldID::name, std::string("SIMDEMO"))};
+    TradingJournal journal({account, route}, "Europe/Berlin");
+    const auto trade = [](int64_t id, int64_t time, std::string login) {
+        TradingJournal::TradeEntry entry;
+        entry.tradeId = id;
+        entry.orderId = id + 100;
+        entry.time = time;
+        entry.login = std::move(login);
+        entry.accountId = 1001;
+        entry.route = 1;
+        entry.tradable = 1001;
+        entry.orderType = 1;
+        entry.amount = 0.5;
+        entry.price = 1.0844;
+        return entry;
+    };
+    journal.addTrade(trade(1, kJournalNoon - kJournalDay, "demo"));
+    journal.addTrade(trade(2, kJournalNoon, "demo"));
+    journal.addTrade(trade(3, kJournalNoon, "other"));
+    // 23:59:30 in Berlin: still the day of the request's last second.
+    journal.addTrade(trade(4, kJournalNoon + 11 * 3600 * 1000 - 30000, "demo"));
+    TradingJournal::OrderEntry event;
+    event.orderId = 900001;
+    event.time = kJournalNoon;
+    event.login = "demo";
+    event.accountId = 1001;
+    event.route = 1;
+    event.tradable = 1001;
+    event.orderType = 2;
+    event.opens = false;
+    event.amount = 1;
+    event.price = 1.08;
+    event.status = 11;
+    journal.addOrderEvent(event);
+    event.status = 80; // removed: not an event of the order book
+    journal.addOrderEvent(event);
+    return journal;
+}
+
+TEST(TradingJournalTest, AReportListsTheLoginsLinesOfThePeriodUnderTheScriptedHeader) {
+    const TradingJournal days = dayOfTrading();
+    struct Case {
+        const char* what;
+        int32_t report;
+        std::string from;
+        std::string to;
+        std::vector<std::string> header;
+        std::vector<std::vector<std::string>> lines;
+    };
+    const std::vector<Case> cases = {
+        {"the day, in Berlin time",
+         TradingJournal::kTradesReport,
+         "31.12.2026 00:00:00",
+         "31.12.2026 23:59:59",
+         {"tradeid", "account", "routename", "amount", "price", "unknown"},
+         {{"2", "DEMO-1001", "SIMDEMO", "0.5", "1.0844", ""},
+          {"4", "DEMO-1001", "SIMDEMO", "0.5", "1.0844", ""}}},
+        {"two days",
+         TradingJournal::kTradesReport,
+         "30.12.2026 00:00:00",
+         "31.12.2026 23:59:59",
+         {"tradeid"},
+         {{"1"}, {"2"}, {"4"}}},
+        {"a day without trades",
+         TradingJournal::kTradesReport,
+         "29.12.2026 00:00:00",
+         "29.12.2026 23:59:59",
+         {"tradeid"},
+         {}},
+        {"the order book",
+         TradingJournal::kOrderBookReport,
+         "31.12.2026 00:00:00",
+         "31.12.2026 23:59:59",
+         {"order_book_orderid", "order_book_type", "order_book_event", "order_book_price", "order_book_tif"},
+         {{"900001", "Stop loss", "Accepted", "1.08", "Day"}}},
+        {"another report", 119, "31.12.2026 00:00:00", "31.12.2026 23:59:59", {"tradeid"}, {}},
+    };
+    for (const Case& test : cases) {
+        auto parts = journalAnswer(test.header);
+        days.completeReport("demo", *journalRequest(test.report, test.from, test.to), parts);
+        EXPECT_EQ(journalLines(parts), test.lines) << test.what;
+        // The lines go into the last part, after the header.
+        EXPECT_TRUE(parts.front()->groupsForType(GroupType::reportGroup)->size() == 1) << test.what;
+    }
+}
+
+} // namespace
+} // namespace quantelo::sim
