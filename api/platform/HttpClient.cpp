@@ -1,12 +1,12 @@
 #include "platform/HttpClient.h"
 
 #include "foundation/concurrency/Mutex.h"
+#include "platform/CurlLibrary.h"
 #include "platform/LibraryShutdown.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <thread>
@@ -16,13 +16,8 @@ namespace quantelo {
 
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-HttpError errorFor(CURLcode code, const char* detail) {
-    std::string message = detail != nullptr && detail[0] != '\0' ? detail : curl_easy_strerror(code);
+HttpError errorFor(const CurlLibrary& curl, CURLcode code, const char* detail) {
+    std::string message = detail != nullptr && detail[0] != '\0' ? detail : curl.curl_easy_strerror(code);
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT: return {HttpError::timedOut, message};
     case CURLE_UNSUPPORTED_PROTOCOL: return {HttpError::unsupportedURL, message};
@@ -42,16 +37,22 @@ HttpError errorFor(CURLcode code, const char* detail) {
 
 // The client's thread and its curl multi handle. Tasks reach it through
 // commands queued under the mutex; everything else belongs to the thread.
+// Without libcurl (curl_ null) the thread ends every transfer it is given
+// with an error.
 class HttpClientCore : public std::enable_shared_from_this<HttpClientCore> {
 public:
-    explicit HttpClientCore(std::string label) : label_(std::move(label)), multi_(curl_multi_init()) {}
+    HttpClientCore(std::string label, const CurlLibrary* curl)
+        : label_(std::move(label)), curl_(curl), multi_(curl ? curl->curl_multi_init() : nullptr) {}
 
     ~HttpClientCore() {
-        for (auto& [easy, transfer] : transfers_) {
-            curl_multi_remove_handle(multi_, easy);
-            curl_easy_cleanup(easy);
+        if (curl_ == nullptr) {
+            return;
         }
-        curl_multi_cleanup(multi_);
+        for (auto& [easy, transfer] : transfers_) {
+            curl_->curl_multi_remove_handle(multi_, easy);
+            curl_->curl_easy_cleanup(easy);
+        }
+        curl_->curl_multi_cleanup(multi_);
     }
 
     // Starts the thread, unless the library has shut down already: then the
@@ -77,7 +78,7 @@ public:
             MutexLock lock(mutex_);
             stopping_ = true;
         }
-        curl_multi_wakeup(multi_);
+        wakeUp();
         if (isCurrent()) {
             // When the lock is taken, the shutdown is joining this thread already.
             if (threadMutex_.try_lock()) {
@@ -106,22 +107,32 @@ public:
             }
             commands_.emplace_back(std::move(task), command);
         }
-        curl_multi_wakeup(multi_);
+        wakeUp();
     }
 
 private:
     struct Transfer {
+        explicit Transfer(const CurlLibrary& library) : curl(library) {}
+        Transfer(const Transfer&) = delete;
+        Transfer& operator=(const Transfer&) = delete;
+        ~Transfer() { curl.curl_slist_free_all(headers); }
+
+        const CurlLibrary& curl;
         std::shared_ptr<HttpTask> task;
         std::size_t received = 0;
         bool tooLarge = false;
         curl_slist* headers = nullptr;
         char errorText[CURL_ERROR_SIZE] = {};
-
-        Transfer() = default;
-        Transfer(const Transfer&) = delete;
-        Transfer& operator=(const Transfer&) = delete;
-        ~Transfer() { curl_slist_free_all(headers); }
     };
+
+    void wakeUp() {
+        if (curl_ != nullptr) {
+            curl_->curl_multi_wakeup(multi_);
+        } else {
+            MutexLock lock(mutex_);
+            commandsChanged_.notify_all();
+        }
+    }
 
     static size_t onBody(char* data, size_t size, size_t count, void* context) {
         auto* transfer = static_cast<Transfer*>(context);
@@ -158,34 +169,39 @@ private:
                              "Only http and https addresses are fetched: " + task->url()});
             return;
         }
-        CURL* easy = curl_easy_init();
-        auto transfer = std::make_unique<Transfer>();
+        if (curl_ == nullptr) {
+            finish(*task, 0, HttpError{HttpError::unknown, "No transfer runs: libcurl did not load"});
+            return;
+        }
+        const CurlLibrary& curl = *curl_;
+        CURL* easy = curl.curl_easy_init();
+        auto transfer = std::make_unique<Transfer>(curl);
         transfer->task = task;
         const HttpRequest& request = task->request_;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quantelo");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientCore::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl.curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+        curl.curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
+        curl.curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl.curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quantelo");
+        curl.curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientCore::onBody);
+        curl.curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl.curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+        curl.curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         if (request.reloadIgnoringCache) {
-            transfer->headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-            transfer->headers = curl_slist_append(transfer->headers, "Pragma: no-cache");
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+            transfer->headers = curl.curl_slist_append(nullptr, "Cache-Control: no-cache");
+            transfer->headers = curl.curl_slist_append(transfer->headers, "Pragma: no-cache");
+            curl.curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
         }
         task->state_ = HttpTask::State::running;
-        CURLMcode added = curl_multi_add_handle(multi_, easy);
+        CURLMcode added = curl.curl_multi_add_handle(multi_, easy);
         if (added != CURLM_OK) {
-            curl_easy_cleanup(easy);
-            finish(*task, 0, HttpError{HttpError::unknown, curl_multi_strerror(added)});
+            curl.curl_easy_cleanup(easy);
+            finish(*task, 0, HttpError{HttpError::unknown, curl.curl_multi_strerror(added)});
             return;
         }
         transfers_.emplace(easy, std::move(transfer));
@@ -197,8 +213,8 @@ private:
         }
         for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
             if (it->second->task == task) {
-                curl_multi_remove_handle(multi_, it->first);
-                curl_easy_cleanup(it->first);
+                curl_->curl_multi_remove_handle(multi_, it->first);
+                curl_->curl_easy_cleanup(it->first);
                 transfers_.erase(it);
                 break;
             }
@@ -207,8 +223,9 @@ private:
     }
 
     void collectFinished() {
+        const CurlLibrary& curl = *curl_;
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* message = curl.curl_multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -221,17 +238,17 @@ private:
             std::unique_ptr<Transfer> transfer = std::move(found->second);
             transfers_.erase(found);
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl.curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             std::optional<HttpError> error;
             if (transfer->tooLarge) {
                 error = HttpError{HttpError::dataLengthExceedsMaximum,
                                   "The body is larger than " +
                                       std::to_string(transfer->task->request_.maxBodyBytes) + " bytes"};
             } else if (result != CURLE_OK) {
-                error = errorFor(result, transfer->errorText);
+                error = errorFor(curl, result, transfer->errorText);
             }
-            curl_multi_remove_handle(multi_, easy);
-            curl_easy_cleanup(easy);
+            curl.curl_multi_remove_handle(multi_, easy);
+            curl.curl_easy_cleanup(easy);
             if (transfer->task->state_ != HttpTask::State::completed) {
                 finish(*transfer->task, status, std::move(error));
             }
@@ -256,10 +273,17 @@ private:
                     cancel(task);
                 }
             }
+            if (curl_ == nullptr) {
+                MutexLock lock(mutex_);
+                while (!stopping_ && commands_.empty()) {
+                    lock.wait(commandsChanged_);
+                }
+                continue;
+            }
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_->curl_multi_perform(multi_, &running);
             collectFinished();
-            curl_multi_poll(multi_, nullptr, 0, transfers_.empty() ? 1000 : 50, nullptr);
+            curl_->curl_multi_poll(multi_, nullptr, 0, transfers_.empty() ? 1000 : 50, nullptr);
         }
         // Unfinished transfers are dropped unreported; their handlers may
         // belong to objects that are going away with the client.
@@ -313,13 +337,15 @@ private:
     }
 
     const std::string label_;
-    CURLM* multi_;
+    const CurlLibrary* const curl_;
+    CURLM* const multi_;
     Mutex threadMutex_;
     std::thread thread_ GUARDED_BY(threadMutex_);
     std::atomic<std::thread::id> threadId_{};
     Mutex mutex_;
     bool stopping_ GUARDED_BY(mutex_) = false;
     std::deque<std::pair<std::shared_ptr<HttpTask>, Command>> commands_ GUARDED_BY(mutex_);
+    std::condition_variable commandsChanged_;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
 };
 
@@ -342,9 +368,10 @@ void HttpTask::cancel() {
     }
 }
 
-HttpClient::HttpClient(std::string label) {
-    initialiseCurlOnce();
-    core_ = std::make_shared<HttpClientCore>(std::move(label));
+HttpClient::HttpClient(std::string label) : HttpClient(std::move(label), curlLibrary()) {}
+
+HttpClient::HttpClient(std::string label, const CurlLibrary* curl) {
+    core_ = std::make_shared<HttpClientCore>(std::move(label), curl);
     core_->start();
 }
 
@@ -361,28 +388,37 @@ bool HttpClient::isAbsoluteURL(std::string_view text) {
     if (text.empty()) {
         return false;
     }
+    const CurlLibrary* curl = curlLibrary();
+    if (curl == nullptr) {
+        return false;
+    }
     const std::string copy(text);
-    CURLU* parsed = curl_url();
-    const bool ok = curl_url_set(parsed, CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
-    curl_url_cleanup(parsed);
+    CURLU* parsed = curl->curl_url();
+    const bool ok =
+        curl->curl_url_set(parsed, CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    curl->curl_url_cleanup(parsed);
     return ok;
 }
 
 bool HttpClient::isAllowedScheme(std::string_view url) {
-    CURLU* parsed = curl_url();
+    const CurlLibrary* curl = curlLibrary();
+    if (curl == nullptr) {
+        return false;
+    }
+    CURLU* parsed = curl->curl_url();
     bool allowed = false;
     std::string text(url);
-    if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+    if (curl->curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr) {
+        if (curl->curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr) {
             std::string lower(scheme);
             std::transform(lower.begin(), lower.end(), lower.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             allowed = lower == "http" || lower == "https";
-            curl_free(scheme);
+            curl->curl_free(scheme);
         }
     }
-    curl_url_cleanup(parsed);
+    curl->curl_url_cleanup(parsed);
     return allowed;
 }
 

@@ -55,6 +55,7 @@ struct HttpHandlers {
 };
 
 class HttpClientCore;
+struct CurlLibrary;
 
 // One transfer. It is made suspended; resume() starts it. cancel() ends it at
 // any time with a `cancelled` error (also before it started); after the
@@ -70,6 +71,7 @@ public:
 
 private:
     friend class HttpClientCore;
+    struct CurlLibrary;
     friend class HttpClient;
     HttpTask(std::shared_ptr<HttpClientCore> core, HttpRequest request, HttpHandlers handlers);
 
@@ -88,6 +90,9 @@ private:
 class HttpClient {
 public:
     explicit HttpClient(std::string label = "quantelo.http");
+    // A client over the given libcurl functions; with none (null), every
+    // transfer ends with an error, as when libcurl cannot be loaded.
+    HttpClient(std::string label, const CurlLibrary* curl);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

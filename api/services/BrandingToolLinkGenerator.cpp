@@ -1,8 +1,8 @@
 #include "services/BrandingToolLinkGenerator.h"
 
 #include "foundation/text/WipeSecret.h"
+#include "platform/CurlLibrary.h"
 
-#include <curl/curl.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -14,22 +14,28 @@ namespace quantelo {
 namespace {
 
 struct UrlHandleDeleter {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+    void operator()(CURLU* handle) const { curlLibrary()->curl_url_cleanup(handle); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
 
 struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { curlLibrary()->curl_free(text); }
 };
 using CurlText = std::unique_ptr<char, CurlTextDeleter>;
 
+// Null also without libcurl: the calls on a handle below never come then.
 UrlHandle parse(std::string_view address) {
-    UrlHandle handle(curl_url());
+    const CurlLibrary* curl = curlLibrary();
+    if (curl == nullptr) {
+        return nullptr;
+    }
+    UrlHandle handle(curl->curl_url());
     if (!handle) {
         return nullptr;
     }
     const std::string text(address);
-    if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    if (curl->curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+        CURLUE_OK) {
         return nullptr;
     }
     return handle;
@@ -37,7 +43,7 @@ UrlHandle parse(std::string_view address) {
 
 std::optional<std::string> part(CURLU* handle, CURLUPart which) {
     char* raw = nullptr;
-    if (curl_url_get(handle, which, &raw, 0) != CURLUE_OK || !raw) {
+    if (curlLibrary()->curl_url_get(handle, which, &raw, 0) != CURLUE_OK || !raw) {
         return std::nullopt;
     }
     const CurlText text(raw);
@@ -93,7 +99,8 @@ std::string percentEncoded(std::string_view text) {
 std::optional<std::string> withItems(CURLU* handle, const BrandingToolLinkGenerator::QueryItems& items) {
     for (const auto& [name, value] : items) {
         const std::string item = percentEncoded(name) + "=" + percentEncoded(value);
-        if (curl_url_set(handle, CURLUPART_QUERY, item.c_str(), CURLU_APPENDQUERY) != CURLUE_OK) {
+        if (curlLibrary()->curl_url_set(handle, CURLUPART_QUERY, item.c_str(), CURLU_APPENDQUERY) !=
+            CURLUE_OK) {
             return std::nullopt;
         }
     }
@@ -319,8 +326,8 @@ std::optional<std::string> BrandingToolLinkGenerator::autochartistToolLink(std::
         path.push_back('/');
     }
     path += tool.ssoEndPoint;
-    if (curl_url_set(handle.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(handle.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK) {
+    if (curlLibrary()->curl_url_set(handle.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
+        curlLibrary()->curl_url_set(handle.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK) {
         return std::nullopt;
     }
     const AutochartistProof proof = autochartistProof(tool, user, now);

@@ -1,7 +1,5 @@
 #include "settings/BundledSoundPlayer.h"
 
-#include "platform/BundleResources.h"
-
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -9,10 +7,6 @@
 #include <utility>
 
 namespace quantelo {
-
-BundledSoundPlayer::BundledSoundPlayer()
-    : BundledSoundPlayer(
-          [](const std::string& resource) { return bundleResourcePath("sounds/" + resource, "wav"); }) {}
 
 BundledSoundPlayer::BundledSoundPlayer(Locator locator) : locator_(std::move(locator)) {}
 

@@ -12,17 +12,16 @@ class QSoundEffect;
 
 namespace quantelo {
 
-// Plays the bundle's "sounds/<name>.wav" files: one QSoundEffect per file,
-// made on its first play and kept. A missing file, or one whose effect reports
-// an error, is skipped without a sound, with one console line per file.
+// Plays sound files: one QSoundEffect per file, made on its first play and
+// kept. A missing file, or one whose effect reports an error, is skipped
+// without a sound, with one console line per file. The code of the sound
+// module (ModuleSoundPlayer.h), which the terminal loads at its first sound.
 // Main thread.
 class BundledSoundPlayer final : public ISoundPlayer {
 public:
-    // The path of a resource's file, empty when there is none; the bundle's
-    // by default.
+    // The path of a resource's file, empty when there is none.
     using Locator = std::function<std::string(const std::string& resource)>;
 
-    BundledSoundPlayer();
     explicit BundledSoundPlayer(Locator locator);
     ~BundledSoundPlayer() override;
     BundledSoundPlayer(const BundledSoundPlayer&) = delete;

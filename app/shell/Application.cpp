@@ -32,7 +32,7 @@
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionStatus.h"
-#include "settings/BundledSoundPlayer.h"
+#include "settings/ModuleSoundPlayer.h"
 #include "settings/SoundManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationRoot.h"
@@ -353,7 +353,9 @@ int runApplication(UserDefaults& defaults, ApplicationParts parts) {
     // the process's one player.
     SoundManager sounds(NotificationCenter::defaultCenter());
     SoundManager::install(&sounds);
-    sounds.setPlayer(std::make_shared<BundledSoundPlayer>());
+    // The sound module (Qt Multimedia) loads with the first sound, not here.
+    sounds.setPlayer(
+        std::make_shared<ModuleSoundPlayer>(QCoreApplication::applicationDirPath() + '/' + kSoundModuleName));
 
     // The library's error log: standard error goes to its file, and the file
     // goes to the broker while the session is ready.

@@ -1,5 +1,6 @@
 #include "controls/views/Font.h"
 
+#include "controls/views/SystemFontFaces.h"
 #include "foundation/concurrency/Mutex.h"
 #include "platform/BundleResources.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <vector>
 
 #ifndef QUANTELO_BUNDLED_FONTS
 #define QUANTELO_BUNDLED_FONTS ""
@@ -98,17 +100,26 @@ QString bundledFamilyLocked() {
     if (registration.enabled && !registration.tried) {
         registration.tried = true;
         if (QGuiApplication::instance() != nullptr) {
+            std::vector<std::filesystem::path> paths;
             for (const char* file : kFontFiles) {
-                const std::filesystem::path path = fontFilePath(file);
-                const int id = path.empty()
-                                   ? -1
-                                   : QFontDatabase::addApplicationFont(QString::fromStdString(path.string()));
-                if (id >= 0 && registration.family.isEmpty()) {
-                    // The most specific name: the condensed face is also
-                    // listed under its plain family.
-                    for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
-                        if (family.size() > registration.family.size()) {
-                            registration.family = family;
+                paths.push_back(fontFilePath(file));
+            }
+            // Faces the system lists already, from the same files, draw the
+            // same without being read and measured again here.
+            registration.family = systemFamilyOfSameFaces(paths);
+            if (registration.family.isEmpty()) {
+                for (const std::filesystem::path& path : paths) {
+                    const int id =
+                        path.empty()
+                            ? -1
+                            : QFontDatabase::addApplicationFont(QString::fromStdString(path.string()));
+                    if (id >= 0 && registration.family.isEmpty()) {
+                        // The most specific name: the condensed face is also
+                        // listed under its plain family.
+                        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+                            if (family.size() > registration.family.size()) {
+                                registration.family = family;
+                            }
                         }
                     }
                 }

@@ -1,12 +1,15 @@
 #include "platform/HttpClient.h"
 
+#include "platform/CurlLibrary.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <string>
 
 namespace quantelo {
 namespace {
@@ -181,6 +184,47 @@ TEST_F(HttpClientTest, ABodyPastTheLimitEndsTheTransfer) {
         EXPECT_EQ(refused.error->code, HttpError::dataLengthExceedsMaximum) << path;
         EXPECT_LE(refused.body.size(), 4096u) << path;
         EXPECT_EQ(refused.completions, 1) << path;
+    }
+}
+
+// libcurl is loaded with the first transfer or address parsed, not with the
+// program: the system's has every function the client calls. Where it cannot
+// be loaded (or is not libcurl), that is said once and nothing is loaded.
+TEST(CurlLibraryTest, LoadsTheSystemsLibcurlAndRefusesOtherFiles) {
+    EXPECT_NE(curlLibrary(), nullptr);
+    EXPECT_EQ(curlLibrary(), curlLibrary());
+
+    const struct {
+        const char* file;
+        const char* said;
+    } refused[] = {
+        {"/nonexistent/libcurl.so.4", "Outside services are off: libcurl did not load"},
+        {"libz.so.1", "has no curl_global_init"},
+    };
+    for (const auto& row : refused) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(loadCurlLibrary(row.file), nullptr) << row.file;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(row.said), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+// Without libcurl a client still answers every transfer, on its own thread,
+// with an error, and ends as any client does.
+TEST(CurlLibraryTest, WithoutLibcurlEveryTransferEndsWithAnError) {
+    test::LoopbackHttpServer server;
+    server.setResponse("/logo.svg", {200, "image/svg+xml", "<svg/>", 0ms, false, ""});
+    HttpClient client("quantelo.http.test", nullptr);
+    for (int run = 0; run < 2; ++run) {
+        Outcome outcome = fetch(client, get(server.url("/logo.svg")));
+        EXPECT_EQ(outcome.status, 0);
+        ASSERT_TRUE(outcome.error.has_value());
+        EXPECT_EQ(outcome.error->code, HttpError::unknown);
+        EXPECT_NE(outcome.error->message.find("libcurl did not load"), std::string::npos);
+        EXPECT_TRUE(outcome.body.empty());
+        EXPECT_TRUE(outcome.onClientThread);
+        EXPECT_EQ(outcome.completions, 1);
     }
 }
 
