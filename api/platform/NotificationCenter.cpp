@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <thread>
+#include <vector>
 
 namespace quantelo {
 
@@ -78,7 +79,9 @@ ObserverToken NotificationCenter::addObserver(std::string name, const void* obje
     observer->block = std::move(block);
     MutexLock lock(mutex_);
     observer->token = nextToken_++;
-    observers_.push_back(observer);
+    Observers& list = byName_[observer->name];
+    list.emplace_hint(list.end(), observer->token, observer);
+    listOf_.emplace(observer->token, &list);
     return observer->token;
 }
 
@@ -86,13 +89,18 @@ void NotificationCenter::removeObserver(ObserverToken token) {
     std::shared_ptr<Observer> observer;
     {
         MutexLock lock(mutex_);
-        auto found = std::find_if(observers_.begin(), observers_.end(),
-                                  [token](const auto& o) { return o->token == token; });
-        if (found == observers_.end()) {
+        const auto found = listOf_.find(token);
+        if (found == listOf_.end()) {
             return;
         }
-        observer = *found;
-        observers_.erase(found);
+        Observers& list = *found->second;
+        listOf_.erase(found);
+        const auto entry = list.find(token);
+        observer = std::move(entry->second);
+        list.erase(entry);
+        if (list.empty()) {
+            byName_.erase(observer->name);
+        }
     }
     // Only the main thread waits for running calls; any other thread may be a
     // library queue that the main thread's running call is waiting for.
@@ -103,7 +111,17 @@ void NotificationCenter::post(const Notification& notification) {
     std::vector<std::shared_ptr<Observer>> matching;
     {
         MutexLock lock(mutex_);
-        for (const auto& observer : observers_) {
+        static const Observers none;
+        const auto named = notification.name.empty() ? byName_.end() : byName_.find(notification.name);
+        const auto every = byName_.find(std::string());
+        const Observers& first = named == byName_.end() ? none : named->second;
+        const Observers& second = every == byName_.end() ? none : every->second;
+        // The two lists merged by token: the order the observers were added.
+        auto a = first.begin();
+        auto b = second.begin();
+        while (a != first.end() || b != second.end()) {
+            const bool fromFirst = b == second.end() || (a != first.end() && a->first < b->first);
+            const std::shared_ptr<Observer>& observer = fromFirst ? (a++)->second : (b++)->second;
             if (observer->matches(notification)) {
                 matching.push_back(observer);
             }
@@ -116,7 +134,7 @@ void NotificationCenter::post(const Notification& notification) {
 
 std::size_t NotificationCenter::observerCount() const {
     MutexLock lock(mutex_);
-    return observers_.size();
+    return listOf_.size();
 }
 
 ObserverRegistration observe(const std::shared_ptr<NotificationCenter>& center, std::string name,

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 namespace quantelo {
 
@@ -50,9 +51,17 @@ public:
 
 private:
     struct Observer;
+    // Tokens grow with each addition, so a list ordered by token is in the
+    // order the observers were added.
+    using Observers = std::map<ObserverToken, std::shared_ptr<Observer>>;
 
     mutable Mutex mutex_;
-    std::vector<std::shared_ptr<Observer>> observers_ GUARDED_BY(mutex_);
+    // The observers by the name they observe ("" for every name): a post
+    // reads only its name's list and the list of every name, and a removal
+    // finds its observer without a walk over the others.
+    std::unordered_map<std::string, Observers> byName_ GUARDED_BY(mutex_);
+    // Each observer's list in byName_ (its nodes stay where they are).
+    std::unordered_map<ObserverToken, Observers*> listOf_ GUARDED_BY(mutex_);
     ObserverToken nextToken_ GUARDED_BY(mutex_) = 1;
 };
 

@@ -45,6 +45,42 @@ TEST(NotificationCenterTest, ObserversMatchByNameAndObjectOnThePostingThread) {
     EXPECT_EQ(calledOn, std::this_thread::get_id());
 }
 
+// Observers of the name, of every name and of one object come in the order
+// they were added, also after some of them went and others came.
+TEST(NotificationCenterTest, RemovalsKeepTheOrderOfTheObserversLeft) {
+    auto center = std::make_shared<NotificationCenter>();
+    auto sender = std::make_shared<int>(1);
+    std::vector<std::string> calls;
+    const auto note = [&calls](std::string what) {
+        return [&calls, what = std::move(what)](const Notification&) { calls.push_back(what); };
+    };
+    const ObserverToken a = center->addObserver("n", note("a"));
+    const ObserverToken b = center->addObserver("", note("b (every name)"));
+    const ObserverToken c = center->addObserver("n", sender.get(), note("c (sender)"));
+    const ObserverToken d = center->addObserver("other", note("d (other)"));
+    const ObserverToken e = center->addObserver("", note("e (every name)"));
+    const ObserverToken f = center->addObserver("n", note("f"));
+    center->removeObserver(a);
+    center->removeObserver(e);
+    center->removeObserver(e); // twice: nothing
+    center->addObserver("n", note("g"));
+    center->addObserver("", note("h (every name)"));
+    center->removeObserver(d);
+
+    center->post(Notification("n", sender));
+    EXPECT_EQ(calls, (std::vector<std::string>{"b (every name)", "c (sender)", "f", "g", "h (every name)"}));
+    calls.clear();
+    center->removeObserver(b);
+    center->removeObserver(c);
+    center->removeObserver(f);
+    center->post("n");
+    EXPECT_EQ(calls, (std::vector<std::string>{"g", "h (every name)"}));
+    calls.clear();
+    center->post("other");
+    EXPECT_EQ(calls, (std::vector<std::string>{"h (every name)"}));
+    EXPECT_EQ(center->observerCount(), 2u);
+}
+
 TEST(NotificationCenterTest, NotificationCarriesObjectAndUserInfo) {
     Notification n("quote", 42, UserInfo{{"symbol", std::string("EURUSD")}, {"count", 3}});
     ASSERT_NE(n.objectAs<int>(), nullptr);
