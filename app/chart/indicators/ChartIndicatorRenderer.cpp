@@ -18,7 +18,6 @@
 #include "theme/Colors.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -255,12 +254,18 @@ void ChartIndicatorRenderer::draw(QPainter& painter, ChartWindow* window,
             }
             painter.setPen(stroke);
             const double yZero = points->yFromValue(line->zeroLine);
+            // One call for all the bars: the painter sets its pen up once.
+            std::vector<QLineF> bars;
+            bars.reserve(values.size());
             for (std::int64_t i = n - 1; i >= 0; --i) {
                 const double y = points->yFromValue(values[static_cast<std::size_t>(i)]);
                 if (isNumber(y)) {
                     const double x = x0 - static_cast<double>(n - 1 - i) * xScale;
-                    painter.drawLine(QPointF(x, y), QPointF(x, yZero));
+                    bars.emplace_back(x, y, x, yZero);
                 }
+            }
+            if (!bars.empty()) {
+                painter.drawLines(bars.data(), static_cast<int>(bars.size()));
             }
         } else {
             const ArrayMath* sideSeries = line->sideSourceIndex ? seriesAt(*line->sideSourceIndex) : nullptr;
@@ -344,26 +349,32 @@ void ChartIndicatorRenderer::drawInterLine(QPainter& painter, const ArrayMath* u
         }
         return background1;
     };
+    // The piece's outline: along the upper edge, back along the lower one.
+    std::vector<QPointF> outline;
     const auto complete = [&](const QColor& colour) {
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        path.moveTo(u.front());
-        for (std::size_t i = 1; i < u.size(); ++i) {
-            path.lineTo(u[i]);
+        outline.assign(u.begin(), u.end());
+        outline.insert(outline.end(), l.rbegin(), l.rend());
+        // A piece drawn down to one point (the edges touch at a bar and
+        // part) has nothing to fill.
+        const QPointF first = outline.front();
+        if (std::any_of(outline.begin(), outline.end(), [&first](const QPointF& p) { return p != first; })) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawPolygon(outline.data(), static_cast<int>(outline.size()), Qt::WindingFill);
         }
-        for (auto it = l.rbegin(); it != l.rend(); ++it) {
-            path.lineTo(*it);
-        }
-        path.lineTo(u.front());
-        painter.fillPath(path, colour);
         strokePoints(painter, u, upperStroke);
         strokePoints(painter, l, lowerStroke);
     };
-    const std::int64_t n = upper->count();
+    // One read of each series (under its lock once, not once per bar).
+    const std::vector<double> upperValues = upper->values();
+    const std::vector<double> lowerValues = lower->values();
+    const auto n = static_cast<std::int64_t>(upperValues.size());
+    const auto lowerCount = static_cast<std::int64_t>(lowerValues.size());
     for (std::int64_t i = n - 1; i >= 0; --i) {
         const double x = x0 - static_cast<double>(n - 1 - i) * xScale;
-        const double uv = (*upper)[i];
-        const double lv = (*lower)[i];
+        const double uv = upperValues[static_cast<std::size_t>(i)];
+        const double lv = i < lowerCount ? lowerValues[static_cast<std::size_t>(i)]
+                                         : std::numeric_limits<double>::quiet_NaN();
         if (!isNumber(uv) || !isNumber(lv)) {
             if (u.size() >= 2 && !l.empty()) {
                 complete(u.back().y() < l.back().y() ? background1 : background2);
