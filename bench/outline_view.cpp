@@ -211,7 +211,8 @@ void BM_QuantityCellAssignAndText(benchmark::State& state) {
 BENCHMARK(BM_QuantityCellAssignAndText)->Unit(benchmark::kMillisecond);
 
 // The anchor: the instrument's own quantity text of the same quantities, in
-// the installed number locale, as a caller formatting them directly does.
+// the installed number locale as the thread keeps it (no lock per text), as
+// a caller formatting them directly does.
 void BM_QuantityFormattingAlone(benchmark::State& state) {
     FormattingSettings::install(std::make_shared<UnitsFormatting>());
     const auto symbol = lotSymbol();
@@ -220,8 +221,7 @@ void BM_QuantityFormattingAlone(benchmark::State& state) {
         ++round;
         for (int index = 0; index < kCells; ++index) {
             benchmark::DoNotOptimize(symbol->formatLots(quantityAt(index + round), MarketOperationType::sell,
-                                                        false,
-                                                        FormattingSettings::installed()->numberLocale()));
+                                                        false, FormattingSettings::installedNumberLocale()));
         }
     }
 }

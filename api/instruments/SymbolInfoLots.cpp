@@ -13,7 +13,7 @@ namespace quantelo {
 
 namespace {
 
-bool quantitiesShownInLots() { return FormattingSettings::installed()->showQuantityInLots(); }
+bool quantitiesShownInLots() { return FormattingSettings::installedShowsQuantityInLots(); }
 
 } // namespace
 

@@ -73,7 +73,7 @@ bool countsInLots(const Instrument& instrument) {
 } // namespace
 
 std::string formatDomQuantity(const SymbolInfo& symbol, bool isShort, double value) {
-    if (FormattingSettings::installed()->showQuantityInLots()) {
+    if (FormattingSettings::installedShowsQuantityInLots()) {
         // Without an instrument, or with a lot size that cannot divide, the value
         // stays in units.
         const auto& instrument = symbol.instrument();

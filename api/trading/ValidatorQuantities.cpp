@@ -141,7 +141,7 @@ Validator::QuantityCheck Validator::validateQuantityText(const SymbolInfo& symbo
     if (text) {
         value = NumberFormatting::decimalFromString(locale, *text);
     }
-    if (value && !FormattingSettings::installed()->showQuantityInLots()) {
+    if (value && !FormattingSettings::installedShowsQuantityInLots()) {
         value = value->dividing(symbolInfo.quantityMultiplierDecimal());
     }
     return {codeFor(value, bounds, warnOnly), bounds.min, bounds.max, bounds.step};

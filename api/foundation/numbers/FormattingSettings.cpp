@@ -26,23 +26,57 @@ InstalledObject<const FormattingSettings>& formattingSettingsSlot() {
 }
 
 // Raised after every change to what the installed settings' numberLocale()
-// answers, but for the current locale, which FormatType counts itself. A
-// thread's kept answer counts while both counts are the ones it was taken at:
-// a change is made before its count is raised (release) and a thread reads
-// both counts (acquire) before it asks the settings, so an answer asked
-// across a change is kept under the count before it, and is asked again.
+// or showQuantityInLots() answers, but for the current locale, which
+// FormatType counts itself. A thread's kept answers count while both counts
+// are the ones they were taken at: a change is made before its count is
+// raised (release) and a thread reads both counts (acquire) before it asks
+// the settings, so an answer asked across a change is kept under the count
+// before it, and is asked again.
 constinit std::atomic<std::uint64_t> numberLocaleGeneration{1};
 
-// A thread's last answer, trivially destructible (formatting may run while
+// A thread's last answers, trivially destructible (formatting may run while
 // the thread's other objects go away). Generation 0: nothing kept.
-struct KeptNumberLocale {
+struct KeptAnswers {
     std::uint64_t generation = 0;
     std::uint64_t localeChanges = 0;
     bool hasLocale = false;
+    bool inLots = false;
     std::uint8_t length = 0;
     char identifier[64] = {};
 };
-constinit thread_local KeptNumberLocale keptNumberLocale;
+constinit thread_local KeptAnswers keptAnswers;
+
+// The installed settings' answers, asked together.
+struct AskedAnswers {
+    std::optional<std::string> locale;
+    bool inLots = false;
+};
+
+// Takes the thread's answers again when a change was reported since they
+// were kept. Answers them when they cannot be kept (a locale too long), so
+// that they are asked on every call; none when the kept ones hold.
+std::optional<AskedAnswers> renewKeptAnswers(KeptAnswers& kept) {
+    const std::uint64_t now = numberLocaleGeneration.load(std::memory_order_acquire);
+    const std::uint64_t localeChanges = FormatType::currentLocaleChanges();
+    if (kept.generation == now && kept.localeChanges == localeChanges) {
+        return std::nullopt;
+    }
+    const std::shared_ptr<const FormattingSettings> settings = FormattingSettings::installed();
+    AskedAnswers asked{settings->numberLocale(), settings->showQuantityInLots()};
+    if (asked.locale && asked.locale->size() > sizeof kept.identifier) {
+        kept.generation = 0; // too long to keep: asked on every call
+        return asked;
+    }
+    kept.hasLocale = asked.locale.has_value();
+    if (asked.locale) {
+        std::memcpy(kept.identifier, asked.locale->data(), asked.locale->size());
+        kept.length = static_cast<std::uint8_t>(asked.locale->size());
+    }
+    kept.inLots = asked.inLots;
+    kept.generation = now;
+    kept.localeChanges = localeChanges;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -67,30 +101,22 @@ FormattingSettings::install(std::shared_ptr<const FormattingSettings> settings) 
 }
 
 std::optional<std::string> FormattingSettings::installedNumberLocale() {
-    KeptNumberLocale& kept = keptNumberLocale;
-    const std::uint64_t now = numberLocaleGeneration.load(std::memory_order_acquire);
-    const std::uint64_t localeChanges = FormatType::currentLocaleChanges();
-    if (kept.generation == now && kept.localeChanges == localeChanges) {
-        if (!kept.hasLocale) {
-            return std::nullopt;
-        }
-        return std::optional<std::string>(std::in_place, kept.identifier, kept.length);
+    KeptAnswers& kept = keptAnswers;
+    if (std::optional<AskedAnswers> asked = renewKeptAnswers(kept)) {
+        return std::move(asked->locale);
     }
-    std::optional<std::string> locale = installed()->numberLocale();
-    if (!locale) {
-        kept.hasLocale = false;
-        kept.generation = now;
-        kept.localeChanges = localeChanges;
-    } else if (locale->size() <= sizeof kept.identifier) {
-        std::memcpy(kept.identifier, locale->data(), locale->size());
-        kept.length = static_cast<std::uint8_t>(locale->size());
-        kept.hasLocale = true;
-        kept.generation = now;
-        kept.localeChanges = localeChanges;
-    } else {
-        kept.generation = 0; // too long to keep: asked on every call
+    if (!kept.hasLocale) {
+        return std::nullopt;
     }
-    return locale;
+    return std::optional<std::string>(std::in_place, kept.identifier, kept.length);
+}
+
+bool FormattingSettings::installedShowsQuantityInLots() {
+    KeptAnswers& kept = keptAnswers;
+    if (std::optional<AskedAnswers> asked = renewKeptAnswers(kept)) {
+        return asked->inLots;
+    }
+    return kept.inLots;
 }
 
 void FormattingSettings::numberLocaleChanged() noexcept {

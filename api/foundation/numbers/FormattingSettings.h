@@ -12,11 +12,12 @@ namespace quantelo {
 // launch; tests install their own; a session installs nothing. With nothing
 // installed every preference is off: numbers print in SystemLocale's locale.
 //
-// Number formatting keeps the installed settings' number locale per thread
-// until numberLocaleChanged() reports a change or the current locale is set
-// (FormatType::currentLocaleChanges): whatever else can change what
-// numberLocale() answers (installing settings) calls it after the change.
-// Settings whose own answers change call it too.
+// Number formatting keeps the installed settings' number locale and lots
+// preference per thread until numberLocaleChanged() reports a change or the
+// current locale is set (FormatType::currentLocaleChanges): whatever else can
+// change what numberLocale() or showQuantityInLots() answers (installing
+// settings) calls it after the change. Settings whose own answers change call
+// it too.
 class FormattingSettings {
 public:
     virtual ~FormattingSettings() = default;
@@ -44,8 +45,12 @@ public:
     // after a change was reported: a formatted number reads it, often several
     // times. Safe from any thread.
     static std::optional<std::string> installedNumberLocale();
-    // Reports that numberLocale() of the installed settings may answer
-    // otherwise now; called after the change is made. Safe from any thread.
+    // showQuantityInLots() of the installed settings, kept the same way: a
+    // quantity cell reads it on every assignment. Safe from any thread.
+    static bool installedShowsQuantityInLots();
+    // Reports that numberLocale() or showQuantityInLots() of the installed
+    // settings may answer otherwise now; called after the change is made.
+    // Safe from any thread.
     static void numberLocaleChanged() noexcept;
 };
 

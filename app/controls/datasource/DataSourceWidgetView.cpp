@@ -217,7 +217,7 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
     std::optional<bool> inLots;
     auto shownInLots = [&] {
         if (!inLots) {
-            inLots = symbol->isLotBased() && FormattingSettings::installed()->showQuantityInLots();
+            inLots = symbol->isLotBased() && FormattingSettings::installedShowsQuantityInLots();
         }
         return *inLots;
     };

@@ -18,11 +18,19 @@ namespace {
 
 using test::dec;
 
+// Settings whose lots preference changes in place, reported as the
+// application's settings report it.
 class LotsSettings final : public FormattingSettings {
 public:
-    bool inLots = false;
+    void setInLots(bool value) {
+        inLots_ = value;
+        numberLocaleChanged();
+    }
     bool disableRegionalFormattingNumbers() const override { return true; }
-    bool showQuantityInLots() const override { return inLots; }
+    bool showQuantityInLots() const override { return inLots_; }
+
+private:
+    bool inLots_ = false;
 };
 
 class FixedRiskEntry final : public IRiskPlanEntry {
@@ -128,7 +136,7 @@ TEST_F(SymbolLotsTest, MultipliersAndPointCost) {
     const auto symbol = forex("0.01", "100000");
     EXPECT_EQ(symbol.quantityMultiplier(), 100000);
     EXPECT_EQ(symbol.quantityMultiplierDecimal(), dec("100000"));
-    settings->inLots = true;
+    settings->setInLots(true);
     EXPECT_EQ(symbol.quantityMultiplier(), 1.0);
     EXPECT_EQ(symbol.quantityMultiplierDecimal(), Decimal::one());
     EXPECT_EQ(symbol.pointCost(), 100000);
@@ -186,7 +194,7 @@ TEST_F(SymbolLotsTest, LotsText) {
     const auto symbol = forex("0.01", "100000");
     EXPECT_EQ(symbol.formatLots(0.25, MarketOperationType::buy, false, std::nullopt), "25000");
     EXPECT_EQ(symbol.formatLots(1.5, MarketOperationType::sell, false, std::nullopt), "-150000");
-    settings->inLots = true;
+    settings->setInLots(true);
     EXPECT_EQ(symbol.formatLots(1.5, MarketOperationType::sell, false, std::nullopt), "-1.50");
     EXPECT_EQ(symbol.formatLots(1.5, MarketOperationType::sell, true, std::nullopt), "1.50");
     EXPECT_EQ(symbol.formatLots(0, MarketOperationType::sell, false, std::nullopt), "0.00");
@@ -223,12 +231,12 @@ TEST_F(SymbolLotsTest, QuantityTextIsInLotsOrAbsoluteAsTheSettingsSay) {
     std::string reused = "a longer text left by an earlier quantity";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        settings->inLots = c.inLots;
+        settings->setInLots(c.inLots);
         EXPECT_EQ(c.symbol.formatQuantity(c.quantity), c.text);
         if (!c.quantity) {
             continue;
         }
-        settings->inLots = !c.inLots; // the argument decides, not the settings
+        settings->setInLots(!c.inLots); // the argument decides, not the settings
         const std::string before = reused;
         const bool made = c.symbol.formatQuantityInto(reused, *c.quantity, std::nullopt, c.inLots);
         EXPECT_EQ(made, c.text.has_value());

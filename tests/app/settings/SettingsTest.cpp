@@ -9,6 +9,7 @@
 #include "controls/buttons/ConfirmationPresenter.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "foundation/numbers/NumberFormatting.h"
+#include "instruments/SymbolInfo.h"
 #include "messages/ProductMessages.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -260,6 +261,28 @@ TEST_F(SettingsTest, APublishedRegionalSwitchReachesNumberFormattingAtOnce) {
     settings->disableRegionalFormattingNumbers = false;
     settings->publishCommonSettings();
     EXPECT_TRUE(NumberFormatting::numberLocale().has_value());
+}
+
+// The lots switch, changed as the user changes it, reaches an instrument's
+// quantity texts at once, though the thread kept the setting between texts.
+TEST_F(SettingsTest, TheLotsSwitchReachesQuantityTextsAtOnce) {
+    auto settings = test::sessionSettings();
+    const ScopedInstall<FormattingSettings> formatting(settings->commonSettings());
+    SymbolInfo::Fields fields;
+    fields.symbolID = SymbolID(1, 1);
+    SymbolInfo symbol(std::move(fields));
+    symbol.setLotSize(Decimal::fromString("100000"));
+    symbol.setLotStep(Decimal::fromString("1"));
+    const auto property =
+        propertyOf<BoolDynProperty>(settings->getProperties(), "general.settings.view.ShowQuantityInLots");
+    ASSERT_TRUE(property);
+    property->setValue(true);
+    const auto text = [&] { return symbol.formatLots(3, MarketOperationType::buy, true, std::nullopt); };
+    EXPECT_EQ(text(), "3");
+    property->setValue(false);
+    EXPECT_EQ(text(), "300000");
+    property->setValue(true);
+    EXPECT_EQ(text(), "3");
 }
 
 TEST_F(SettingsTest, SelectedServerIndexOutOfRangeSelectsTheFirstConnection) {

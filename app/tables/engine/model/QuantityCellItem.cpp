@@ -9,8 +9,8 @@ namespace quantelo {
 void QuantityCellItem::setQuantity(std::optional<double> quantity, std::optional<MarketOperationType> side,
                                    const std::shared_ptr<const SymbolInfo>& instrument, bool absolute) {
     assertOnMainThread();
-    const auto settings = FormattingSettings::installed();
-    const bool inLots = settings->showQuantityInLots();
+    // The thread's kept answer: no lock on the installed settings per cell.
+    const bool inLots = FormattingSettings::installedShowsQuantityInLots();
     // Most assignments keep the instrument: no count to touch then.
     if (symbol != instrument) {
         symbol = instrument;

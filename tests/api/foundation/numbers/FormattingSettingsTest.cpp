@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,8 +67,8 @@ TEST(FormattingSettingsTest, DecimalAndNumberFormattingReadTheInstalledSettings)
     }
 }
 
-// Asks the number locale on a thread of its own, which keeps its answer
-// between asks.
+// Asks the number locale and the lots preference on a thread of its own,
+// which keeps its answers between asks.
 class OtherThreadAsker {
 public:
     OtherThreadAsker() : thread_([this] { run(); }) {}
@@ -89,6 +90,11 @@ public:
         wake_.wait(lock, [this] { return !asked_; });
         return answer_;
     }
+    // The lots preference of the last ask.
+    bool lotsAnswer() {
+        std::lock_guard lock(mutex_);
+        return lotsAnswer_;
+    }
 
 private:
     void run() {
@@ -99,6 +105,7 @@ private:
                 return;
             }
             answer_ = NumberFormatting::numberLocale();
+            lotsAnswer_ = FormattingSettings::installedShowsQuantityInLots();
             asked_ = false;
             wake_.notify_all();
         }
@@ -109,6 +116,7 @@ private:
     bool asked_ = false;
     bool stop_ = false;
     std::optional<std::string> answer_;
+    bool lotsAnswer_ = false;
     std::thread thread_;
 };
 
@@ -159,6 +167,53 @@ TEST(FormattingSettingsTest, EveryThreadSeesAChangeAtItsNextAsk) {
     }
     SystemLocale::setIdentifier(systemBefore);
     EXPECT_EQ(other.ask(), FormattingSettings::installed()->numberLocale());
+}
+
+// Settings whose lots preference changes in place, reported after the change.
+class ChangingLotsSettings final : public FormattingSettings {
+public:
+    explicit ChangingLotsSettings(bool inLots) : inLots_(inLots) {}
+    void set(bool inLots) {
+        inLots_.store(inLots);
+        numberLocaleChanged();
+    }
+    bool disableRegionalFormattingNumbers() const override { return true; }
+    bool showQuantityInLots() const override { return inLots_.load(); }
+
+private:
+    std::atomic<bool> inLots_;
+};
+
+// The lots preference is kept per thread beside the locale: every reported
+// change (in place or by an install) is seen at the next ask, on a thread
+// that asked before it too.
+TEST(FormattingSettingsTest, EveryThreadSeesALotsChangeAtItsNextAsk) {
+    const ScopedInstall<FormattingSettings> restore(FormattingSettings::installed());
+    OtherThreadAsker other;
+    const auto changing = std::make_shared<ChangingLotsSettings>(true);
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool expected;
+    };
+    const Step steps[] = {
+        {"settings in lots", [&] { FormattingSettings::install(changing); }, true},
+        {"changed in place", [&] { changing->set(false); }, false},
+        {"changed back", [&] { changing->set(true); }, true},
+        {"other settings", [] { FormattingSettings::install(std::make_shared<ChangingLotsSettings>(false)); },
+         false},
+        {"the first again", [&] { FormattingSettings::install(changing); }, true},
+        {"the defaults", [] { FormattingSettings::install(nullptr); }, false},
+    };
+    for (const Step& step : steps) {
+        // Both threads keep the answer of the step before.
+        FormattingSettings::installedShowsQuantityInLots();
+        other.ask();
+        step.make();
+        EXPECT_EQ(FormattingSettings::installedShowsQuantityInLots(), step.expected) << step.change;
+        other.ask();
+        EXPECT_EQ(other.lotsAnswer(), step.expected) << step.change << ", the other thread";
+    }
 }
 
 // Settings whose answers change in place, reporting each change after it is
