@@ -600,8 +600,7 @@ TEST_F(DemoTradingSimulatorTest, PositionRowsFollowTheQuotesAndShowTheirProfitIn
         return row && net && net->stringValue ? net->stringValue(*row).value_or("") : std::string();
     };
     // Long 0.5 lot of 100,000 GBP at 1.265 on the dollar asset of DEMO-1001
-    // (a multi-asset account: its amounts are in the pound, which the demo
-    // has no asset of, so the row shows no amount text).
+    // (a multi-asset account: its amounts are in the pound).
     const auto valuedAtItsPrice = [&](double& price) {
         const Position* row = shown(kGbpPosition);
         if (row == nullptr || !(row->currentPrice > 0) || !row->netPnL) {
@@ -646,6 +645,66 @@ TEST_F(DemoTradingSimulatorTest, PositionRowsFollowTheQuotesAndShowTheirProfitIn
         << ", opened at " << shown(euroPosition)->price().doubleValue() << " × "
         << shown(euroPosition)->openCrossPrice;
     EXPECT_NE(netText(euroPosition).find_first_of("0123456789"), std::string::npos) << netText(euroPosition);
+}
+
+// A GBP/USD half lot bought on each demo account: its row shows a Net P/L,
+// the price move from the fill to the quote's bid in the account's money,
+// less the position's commission, plus its swap (the row stayed empty).
+TEST_F(DemoTradingSimulatorTest, ABoughtPositionShowsItsNetProfitFromTheFillAndTheQuote) {
+    constexpr std::int64_t kGbpUsd = 1002;
+    constexpr double kEurUsdRate = 1.0843;
+    struct Case {
+        std::int64_t account;
+        double usdInAccountsMoney;
+    };
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    openPanels();
+    ASSERT_TRUE(waitFor([&] { return std::isfinite(bid(kGbpUsd)); }));
+    for (const Case& c : {Case{kAccount, 1.0}, Case{1002, 1 / kEurUsdRate}}) {
+        SCOPED_TRACE("account " + std::to_string(c.account));
+        const auto held = [&]() -> std::shared_ptr<const Position> {
+            for (const auto& row : positions_->adapter()->arrayRowItems) {
+                const Position* position = row->position();
+                if (position != nullptr && position->accountID == c.account && position->symbolID &&
+                    position->symbolID->tradableID() == kGbpUsd) {
+                    return std::make_shared<Position>(*position);
+                }
+            }
+            return nullptr;
+        };
+        const double before = held() ? held()->amount().doubleValue() : 0;
+        auto buy = order(kGbpUsd, MarketOperationType::buy, OrderType::market);
+        buy->accountID = c.account;
+        buy->amount = Decimal::fromString("0.5");
+        const auto refused = sendFromOrderEntry(std::move(buy));
+        ASSERT_FALSE(refused) << *refused;
+        ASSERT_TRUE(waitFor([&] {
+            const auto position = held();
+            return position && std::abs(position->amount().doubleValue() - before - 0.5) < 1e-9;
+        })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+        const auto netText = [&] {
+            const auto position = held();
+            const auto row = position ? positions_->adapter()->rowFor(position->positionID) : nullptr;
+            const auto net = positions_->adapter()->columnsDictionary.column("panel.positions.Net_PL");
+            return row && net && net->stringValue ? net->stringValue(*row).value_or("") : std::string();
+        };
+        const auto valued = [&] {
+            const auto position = held();
+            if (!position || !(position->currentPrice > 0) || !position->netPnL ||
+                !std::isfinite(*position->netPnL)) {
+                return false;
+            }
+            const double gross = position->amount().doubleValue() * 100000 *
+                                 (position->currentPrice - position->price().doubleValue()) *
+                                 c.usdInAccountsMoney;
+            return std::abs(position->grossPnL - gross) < 1e-6 &&
+                   std::abs(*position->netPnL - (gross - position->commission + position->swap)) < 1e-6;
+        };
+        EXPECT_TRUE(waitFor(valued)) << "Net P/L \"" << netText() << "\" at "
+                                     << (held() ? held()->currentPrice : std::nan("")) << ", gross "
+                                     << (held() ? held()->grossPnL : std::nan(""));
+        EXPECT_NE(netText().find_first_of("0123456789"), std::string::npos) << netText();
+    }
 }
 
 // A working orders panel made as the panel menu makes it read "…" in every
