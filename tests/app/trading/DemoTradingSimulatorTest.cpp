@@ -39,6 +39,7 @@
 #include "tables/panel/TableViewController.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/Trade.h"
 #include "trading/TradingContext.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/Validator.h"
@@ -705,6 +706,79 @@ TEST_F(DemoTradingSimulatorTest, ABoughtPositionShowsItsNetProfitFromTheFillAndT
                                      << (held() ? held()->grossPnL : std::nan(""));
         EXPECT_NE(netText().find_first_of("0123456789"), std::string::npos) << netText();
     }
+}
+
+// The balance of the euro account over a round trip of a lot of EUR/USD:
+// the buy costs its commission; the close books the profit of the close's
+// fill over the position's opening in euros, less the close's commission
+// (the balance rose by the traded value after closing a loss, on an asset
+// account of dollars the euro account does not hold).
+TEST_F(DemoTradingSimulatorTest, TheBalanceBooksACloseAsItsProfitLessTheCommissions) {
+    constexpr std::int64_t kEuroAccount = 1002;
+    constexpr std::int64_t kEuro = 2;
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    openPanels();
+    ASSERT_TRUE(waitFor([&] { return std::isfinite(bid(kEurUsd)); }));
+    const auto balance = [&] {
+        const auto euro = test::session().dataCache()->accountsDictionary.valueForKey(kEuroAccount);
+        return euro && *euro ? (*euro)->assetAccounts.at(kEuro)->balance : std::nan("");
+    };
+    const auto tradesOf = [&](MarketOperationType side) {
+        std::vector<std::shared_ptr<const Trade>> found;
+        for (const auto& trade : test::session().dataCache()->tradesDictionary.allValues()) {
+            if (trade && trade->accountID == kEuroAccount && trade->operationType == side) {
+                found.push_back(trade);
+            }
+        }
+        return found;
+    };
+    const double start = balance();
+    ASSERT_EQ(start, 25000) << "the transfer's balance";
+
+    auto buy = order(kEurUsd, MarketOperationType::buy, OrderType::market);
+    buy->accountID = kEuroAccount;
+    const auto refused = sendFromOrderEntry(std::move(buy));
+    ASSERT_FALSE(refused) << *refused;
+    std::shared_ptr<const Position> opened;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& row : positions_->adapter()->arrayRowItems) {
+            const Position* position = row->position();
+            if (position != nullptr && position->accountID == kEuroAccount &&
+                position->positionID >= kFirstNewPosition) {
+                opened = std::make_shared<Position>(*position);
+            }
+        }
+        return opened && tradesOf(MarketOperationType::buy).size() == 1;
+    })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    const auto openTrade = tradesOf(MarketOperationType::buy).front();
+    // The decoded commission of a trade is what it cost: below 0.
+    ASSERT_LT(openTrade->commission, 0);
+    EXPECT_NEAR(opened->commission, -openTrade->commission, 1e-9);
+    ASSERT_TRUE(waitFor([&] { return std::abs(balance() - (start + openTrade->commission)) < 1e-9; }))
+        << balance() << " after the buy, from " << start;
+
+    // Closed from its row's close button: the balance moves by the closing
+    // fill's profit, in euros at the platform's rate, and its commission.
+    const double beforeClose = balance();
+    positions_->refreshTradingPermission();
+    ASSERT_TRUE(waitFor([&] { return positions_->allowTrading(); }));
+    ASSERT_TRUE(pressRowClose(opened->positionID)) << "the row draws its close button";
+    ASSERT_TRUE(waitFor([&] {
+        return !positionShown(opened->positionID) && tradesOf(MarketOperationType::sell).size() == 1;
+    })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    const auto closeTrade = tradesOf(MarketOperationType::sell).front();
+    const double dollarsInEuros = test::session().quoteBox().crossRate("USD", "EUR");
+    ASSERT_TRUE(std::isfinite(dollarsInEuros) && dollarsInEuros > 0);
+    const double realised = opened->amount().doubleValue() * 100000 *
+                            (closeTrade->price().doubleValue() * dollarsInEuros -
+                             opened->price().doubleValue() * opened->openCrossPrice);
+    EXPECT_TRUE(waitFor([&] {
+        return std::abs(balance() - (beforeClose + realised + closeTrade->commission)) < 1e-6;
+    })) << balance()
+        << " after the close, from " << beforeClose << ": profit " << realised << ", commission "
+        << closeTrade->commission;
+    const auto euro = test::session().dataCache()->accountsDictionary.valueForKey(kEuroAccount);
+    EXPECT_EQ((*euro)->assetAccounts.count(1), 0u) << "no dollar asset account on the euro account";
 }
 
 // A working orders panel made as the panel menu makes it read "…" in every
