@@ -202,7 +202,9 @@ struct QuoteInstrument {
     // quotes of size 1 and history sizes of 1 to 10.
     std::optional<double> sizeUnit{};
     // A level 2 book around the walk's bid and ask: `levels` prices a side
-    // one tick apart, each quoted by every one of `sources` venues. A level 2
+    // one tick apart, each quoted by every one of `sources` venues (the first
+    // of the route's listed sources, which the prints name too; at most as
+    // many as it lists; stand-in names on a route that lists none). A level 2
     // subscription is answered with the whole book (a snapshot package);
     // each walk step then changes `entriesPerStep` entries of it (sizes,
     // a far level closed and a new one opened at the edge).
