@@ -26,6 +26,33 @@ bool isGroup(const WireTemplate& record, GroupType type) { return record.type ==
 
 constexpr int64_t kMultiAsset = 1;
 
+// Instrument types whose price move is worth the tick cost over the tick size
+// unless quoted by lot size, and those whose move always is.
+constexpr int64_t kFutures = 3, kOptions = 4, kForward = 6, kCfdFutures = 7, kCrypto = 10;
+constexpr int64_t kSpreadBet = 11, kSpot = 15;
+constexpr int64_t kLotSizeQuoting = 1;
+
+bool quotedByTickCost(std::optional<int64_t> type, std::optional<int64_t> quoting) {
+    if (!type)
+        return false;
+    if (*type == kSpreadBet || *type == kSpot)
+        return true;
+    const bool tickTyped = *type == kFutures || *type == kOptions || *type == kForward ||
+                           *type == kCfdFutures || *type == kCrypto;
+    return tickTyped && quoting != kLotSizeQuoting;
+}
+
+// The worth of a price move of 1 for one lot; none where the record tells
+// too little.
+std::optional<double> pointCostOf(bool byTickCost, std::optional<int64_t> lotSize,
+                                  std::optional<double> tickCost, std::optional<double> tickSize) {
+    if (!byTickCost)
+        return lotSize ? std::optional<double>(static_cast<double>(*lotSize)) : std::nullopt;
+    if (tickCost && tickSize && *tickSize > 0)
+        return *tickCost / *tickSize;
+    return std::nullopt;
+}
+
 } // namespace
 
 AccountCrossRates::AccountCrossRates(const std::vector<WireTemplate>& transfer,
@@ -38,15 +65,28 @@ AccountCrossRates::AccountCrossRates(const std::vector<WireTemplate>& transfer,
                 assetNames_[*id] = *name;
         } else if (isMessage(message, MessageID::instrument)) {
             const auto currency = message.value<std::string>(FieldID::nameExp2);
-            if (!currency)
-                continue;
+            const bool byTickCost =
+                quotedByTickCost(integerOf(message, FieldID::type), integerOf(message, FieldID::quotingType));
+            const auto lotSize = integerOf(message, FieldID::lotSize);
+            const auto tickCost = message.value<double>(FieldID::tickCost);
+            const auto tickSize = message.value<double>(FieldID::pointSize);
+            const auto note = [&](int64_t tradable, std::optional<double> cost) {
+                if (currency)
+                    currencies_[tradable] = *currency;
+                if (cost)
+                    pointCosts_[tradable] = *cost;
+            };
             if (const auto tradable = integerOf(message, FieldID::tradableInstrumentId))
-                currencies_[*tradable] = *currency;
+                note(*tradable, pointCostOf(byTickCost, lotSize, tickCost, tickSize));
             for (const WireTemplate& group : message.groups) {
                 if (!isGroup(group, GroupType::expiration))
                     continue;
+                // An expiration's own tick cost and size stand before the instrument's.
                 if (const auto tradable = integerOf(group, FieldID::tradableInstrumentId))
-                    currencies_[*tradable] = *currency;
+                    note(*tradable,
+                         pointCostOf(byTickCost, lotSize,
+                                     group.value<double>(FieldID::tickCost).value_or(tickCost.value_or(0)),
+                                     group.value<double>(FieldID::pointSize).value_or(tickSize.value_or(0))));
             }
         } else if (isMessage(message, MessageID::accountStatus)) {
             const auto id = integerOf(message, FieldID::accountId);
@@ -57,8 +97,12 @@ AccountCrossRates::AccountCrossRates(const std::vector<WireTemplate>& transfer,
             for (const WireTemplate& group : message.groups) {
                 if (!isGroup(group, GroupType::assetAccount))
                     continue;
-                if (const auto asset = integerOf(group, FieldID::assetId))
-                    account.assets.push_back(*asset);
+                const auto asset = integerOf(group, FieldID::assetId);
+                if (!asset)
+                    continue;
+                account.assets.push_back(*asset);
+                if (const auto balance = group.value<double>(FieldID::balance))
+                    account.balances[*asset] = *balance;
             }
         }
     }
@@ -80,22 +124,45 @@ std::optional<double> AccountCrossRates::rateBetween(const std::string& from, co
     return std::nullopt;
 }
 
-std::optional<double> AccountCrossRates::rate(int32_t accountId, int64_t tradable) const {
-    const auto currency = currencies_.find(tradable);
+std::optional<int64_t> AccountCrossRates::moneyAsset(int32_t accountId, int64_t tradable) const {
     const auto account = accounts_.find(accountId);
-    if (currency == currencies_.end() || account == accounts_.end() || account->second.assets.empty())
+    if (account == accounts_.end() || account->second.assets.empty())
         return std::nullopt;
-    if (account->second.multiAsset) {
+    const auto currency = currencies_.find(tradable);
+    if (account->second.multiAsset && currency != currencies_.end()) {
         for (const int64_t asset : account->second.assets) {
             const auto name = assetNames_.find(asset);
             if (name != assetNames_.end() && name->second == currency->second)
-                return 1.0;
+                return asset;
         }
     }
-    const auto money = assetNames_.find(account->second.assets.front());
+    return account->second.assets.front();
+}
+
+std::optional<double> AccountCrossRates::rate(int32_t accountId, int64_t tradable) const {
+    const auto currency = currencies_.find(tradable);
+    const auto asset = moneyAsset(accountId, tradable);
+    if (currency == currencies_.end() || !asset)
+        return std::nullopt;
+    const auto money = assetNames_.find(*asset);
     if (money == assetNames_.end())
         return std::nullopt;
     return rateBetween(currency->second, money->second);
+}
+
+std::optional<double> AccountCrossRates::balance(int32_t accountId, int64_t assetId) const {
+    const auto account = accounts_.find(accountId);
+    if (account == accounts_.end())
+        return std::nullopt;
+    const auto found = account->second.balances.find(assetId);
+    if (found == account->second.balances.end())
+        return std::nullopt;
+    return found->second;
+}
+
+double AccountCrossRates::pointCost(int64_t tradable) const {
+    const auto found = pointCosts_.find(tradable);
+    return found == pointCosts_.end() ? 1.0 : found->second;
 }
 
 } // namespace quantelo::sim

@@ -27,16 +27,34 @@ public:
     // no rate between the two.
     std::optional<double> rate(int32_t accountId, int64_t tradable) const;
 
+    // The asset account that keeps the money of the account's positions in
+    // the tradable: the one of the instrument's currency on a multi-asset
+    // account that has it, else the account's first; none for an account the
+    // transfer does not list.
+    std::optional<int64_t> moneyAsset(int32_t accountId, int64_t tradable) const;
+
+    // The balance the transfer gives the account's asset account; none where
+    // it lists no such asset account.
+    std::optional<double> balance(int32_t accountId, int64_t assetId) const;
+
+    // What a price move of 1 is worth for one lot of the tradable in its own
+    // currency: the lot size, or the tick cost over the tick size for an
+    // instrument quoted by tick cost (futures, options, forwards, crypto,
+    // spread bets, spot); 1 for one the transfer does not list.
+    double pointCost(int64_t tradable) const;
+
 private:
     struct AccountAssets {
         bool multiAsset = false;
         std::vector<int64_t> assets;
+        std::map<int64_t, double> balances;
     };
 
     std::optional<double> rateBetween(const std::string& from, const std::string& to) const;
 
     std::map<int64_t, std::string> assetNames_;
     std::map<int64_t, std::string> currencies_;
+    std::map<int64_t, double> pointCosts_;
     std::map<int32_t, AccountAssets> accounts_;
     // Keyed "FROM/TO": one unit of FROM in TO.
     std::map<std::string, double> rates_;

@@ -509,7 +509,6 @@ void OrderEngine::fill(Order& order, double quantity, double price, int32_t stat
     const Order filled = order;
     report(order, status, out, requestId, quantity, price);
     sendTrade(filled, quantity, price, step, out);
-    reportBalance(filled, quantity, price, out);
     if (!filled.accountId)
         return;
     PositionBook::Fill change;
@@ -525,20 +524,27 @@ void OrderEngine::fill(Order& order, double quantity, double price, int32_t stat
     change.orderId = filled.id;
     change.now = nowMilliseconds();
     change.closes = filled.positionId;
-    positions_.applyFill(change, out);
+    const double realised = positions_.applyFill(change, out);
+    reportBalance(filled, quantity, realised, out);
     cancelOrphanedOrders(out);
 }
 
-void OrderEngine::reportBalance(const Order& order, double quantity, double price, Deliveries& out) {
+void OrderEngine::reportBalance(const Order& order, double quantity, double realised, Deliveries& out) {
     if (!order.accountId || quantity <= 0)
         return;
-    auto [entry, added] = balances_.try_emplace(*order.accountId, settings_.startBalance);
+    const AccountCrossRates& rates = positions_.rates();
+    const int64_t assetId =
+        rates.moneyAsset(*order.accountId, order.tradable).value_or(settings_.balanceAssetId);
+    auto [entry, added] =
+        balances_.try_emplace({*order.accountId, assetId},
+                              rates.balance(*order.accountId, assetId).value_or(settings_.startBalance));
     (void)added;
-    entry->second += (order.side == kBuy ? -1.0 : 1.0) * quantity * price;
+    // The same commission the fill's trade tells.
+    entry->second += realised - settings_.commissionPerLot * quantity;
     auto message = makeEngineMessage(MessageID::accountStatus);
     setInt32(*message, FieldID::accountId, *order.accountId);
     Group& asset = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::assetAccount)));
-    setInt32(asset, FieldID::assetId, static_cast<int32_t>(settings_.balanceAssetId));
+    setInt32(asset, FieldID::assetId, static_cast<int32_t>(assetId));
     setDouble(asset, FieldID::balance, entry->second);
     out.emplace_back(order.connection, std::move(message));
 }

@@ -126,14 +126,17 @@ private:
     const QuoteFeed& feed_;
     TradingJournal journal_;
     int64_t nextOrderId_;
-    // Reports the account's cash balance after a fill.
-    void reportBalance(const Order& order, double quantity, double price, Deliveries& out);
+    // Books a fill on the balance of the asset account that keeps the
+    // position's money: less the fill's commission, plus the profit it
+    // realised; reports the balance in an account status.
+    void reportBalance(const Order& order, double quantity, double realised, Deliveries& out);
 
     int64_t nextTradeId_;
     // The working orders by id.
     std::map<int64_t, std::shared_ptr<Order>> book_;
-    // Cash balances by account id, from the start balance on.
-    std::map<int32_t, double> balances_;
+    // Balances by account and asset id, from the transfer's (or the start
+    // balance) on.
+    std::map<std::pair<int32_t, int64_t>, double> balances_;
     PositionBook positions_;
     // The accounts of the transfer, each with the name of its first
     // buying-power entry (none without one); empty when the transfer lists

@@ -103,21 +103,36 @@ std::vector<int64_t> PositionBook::subPositionsOf(int64_t superId) const {
 
 // ---- fills
 
-void PositionBook::applyFill(const Fill& fill, Deliveries& out) {
+double PositionBook::applyFill(const Fill& fill, Deliveries& out) {
     if (!(fill.quantity > kAmountEpsilon))
-        return;
+        return 0;
+    double realised = 0;
     if (fill.closes) {
         // A closing order only takes from its position, never beyond it.
         auto found = positions_.find(*fill.closes);
-        if (found != positions_.end())
-            takeFrom(found->second, std::min(fill.quantity, found->second.amount), fill.orderId,
-                     fill.connection, out);
-        return;
+        if (found != positions_.end()) {
+            const double taken = std::min(fill.quantity, found->second.amount);
+            realised = realisedOn(found->second, taken, fill.price);
+            takeFrom(found->second, taken, fill.orderId, fill.connection, out);
+        }
+        return realised;
     }
-    net(fill, out);
+    net(fill, out, std::nullopt, &realised);
+    return realised;
 }
 
-SimPosition* PositionBook::net(const Fill& fill, Deliveries& out, std::optional<double> modifiedAmount) {
+double PositionBook::realisedOn(const SimPosition& position, double quantity, double price) const {
+    const auto rate = rates_.rate(position.accountId, position.tradable);
+    if (!rate)
+        return 0;
+    const double sign = position.side == 0 ? 1.0 : -1.0;
+    const double openRate = position.openCrossPrice.value_or(*rate);
+    return sign * quantity * rates_.pointCost(position.tradable) *
+           (*rate * price - position.openPrice * openRate);
+}
+
+SimPosition* PositionBook::net(const Fill& fill, Deliveries& out, std::optional<double> modifiedAmount,
+                               double* realised) {
     const NetKey key{fill.accountId, fill.route, fill.tradable, fill.productType};
     double left = fill.quantity;
     if (auto found = net_.find(key); found != net_.end()) {
@@ -128,6 +143,8 @@ SimPosition* PositionBook::net(const Fill& fill, Deliveries& out, std::optional<
         }
         const double taken = std::min(left, main.amount);
         const int64_t mainId = main.id;
+        if (realised)
+            *realised += realisedOn(main, taken, fill.price);
         takeFrom(main, taken, fill.orderId, fill.connection, out);
         left -= taken;
         if (isZeroAmount(left)) {

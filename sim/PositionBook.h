@@ -96,7 +96,13 @@ public:
         // The position a closing order names.
         std::optional<int64_t> closes;
     };
-    void applyFill(const Fill& fill, Deliveries& out);
+    // Answers the profit the fill realised on what it took from a position,
+    // in the money of the account's asset account (AccountCrossRates):
+    // side × quantity × point cost × (rate now × fill price − open price ×
+    // open cross rate), 0 where it took nothing or no rate is known.
+    double applyFill(const Fill& fill, Deliveries& out);
+
+    const AccountCrossRates& rates() const { return rates_; }
 
     // The open position of the id that the user may act on; nullptr otherwise.
     const SimPosition* find(const std::string& login, int64_t id) const;
@@ -130,7 +136,10 @@ private:
     // Nets the fill against the account's position of its instrument and
     // product type; answers the main position left, if any.
     // `modifiedAmount` goes with the main position's report.
-    SimPosition* net(const Fill& fill, Deliveries& out, std::optional<double> modifiedAmount = std::nullopt);
+    // `realised`, when given, gains the profit of what the fill took.
+    SimPosition* net(const Fill& fill, Deliveries& out, std::optional<double> modifiedAmount = std::nullopt,
+                     double* realised = nullptr);
+    double realisedOn(const SimPosition& position, double quantity, double price) const;
     SimPosition& open(const Fill& fill, double quantity, std::optional<int64_t> superId);
     void addTo(SimPosition& main, const Fill& fill, double quantity, Deliveries& out,
                std::optional<double> modifiedAmount);

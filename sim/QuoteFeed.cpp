@@ -59,8 +59,15 @@ void fillEntry(FieldOwner& owner, const QuoteFeed::DepthEntry& entry) {
         setInt32(owner, FieldID::numberOfOrders, *entry.numberOfOrders);
 }
 
-// The venue names of a book's sources.
-std::string sourceName(int32_t index) {
+// The venue names of a book's sources: the venues the route's source list
+// names, in their order, so the book, the prints and the source list agree;
+// stand-in names on a route that names none.
+std::string sourceName(const std::vector<QuoteSource>& sources, int32_t route, int32_t index) {
+    int32_t at = 0;
+    for (const QuoteSource& source : sources) {
+        if (source.route == route && at++ == index)
+            return source.name;
+    }
     static const char* const names[] = {"ARCA", "BATS", "EDGX", "IEX", "NSDQ", "MEMX"};
     constexpr int32_t known = static_cast<int32_t>(std::size(names));
     return index < known ? names[index] : "VENUE" + std::to_string(index + 1);
@@ -226,7 +233,7 @@ void QuoteFeed::followWalk(const QuoteInstrument& instrument, DepthBook& book, i
                 entry.quoteId = std::move(quoteId);
                 entry.price = static_cast<double>(at) * tick;
                 entry.size = static_cast<double>(1 + book.random() % 10) * unit;
-                entry.source = sourceName(source);
+                entry.source = sourceName(settings_.sources, instrument.route, source);
                 entry.orders = static_cast<int32_t>(1 + book.random() % 5);
                 entries.push_back(entry);
                 changes.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, now, false,

@@ -775,6 +775,18 @@ public:
                     source.extId = text(*ext, at + "/extId");
                 out.sources.push_back(source);
             });
+        // A book on a route with a source list is quoted by the listed venues.
+        for (size_t i = 0; i < out.instruments.size(); ++i) {
+            const QuoteInstrument& instrument = out.instruments[i];
+            if (!instrument.depth)
+                continue;
+            const auto listed =
+                std::count_if(out.sources.begin(), out.sources.end(),
+                              [&](const QuoteSource& s) { return s.route == instrument.route; });
+            if (listed > 0 && instrument.depth->sources > listed)
+                fail(path + "/instruments/" + std::to_string(i) + "/depth/sources",
+                     "at most as many venues as its route lists (" + std::to_string(listed) + ")");
+        }
         if (const Json* v = member(value, "crossRates"))
             forEach(*v, path + "/crossRates", [&](const Json& item, const std::string& at) {
                 expectObject(item, at, {"assetId", "assetID2", "price"});

@@ -202,7 +202,9 @@ struct QuoteInstrument {
     // quotes of size 1 and history sizes of 1 to 10.
     std::optional<double> sizeUnit{};
     // A level 2 book around the walk's bid and ask: `levels` prices a side
-    // one tick apart, each quoted by every one of `sources` venues. A level 2
+    // one tick apart, each quoted by every one of `sources` venues (the first
+    // of the route's listed sources, which the prints name too; at most as
+    // many as it lists; stand-in names on a route that lists none). A level 2
     // subscription is answered with the whole book (a snapshot package);
     // each walk step then changes `entriesPerStep` entries of it (sizes,
     // a far level closed and a new one opened at the edge).
@@ -392,10 +394,14 @@ struct OrderSettings {
     std::vector<MarginFee> marginFees;
     std::optional<double> swapBuy;
     std::optional<double> swapSell;
-    // The cash balance of every account before its first fill, and the asset
-    // account that carries it: each fill moves it by the traded value (a buy
-    // pays quantity × price, a sell receives it) and reports it in an account
-    // status.
+    // Each fill is booked on the balance of the asset account that keeps the
+    // position's money (the instrument currency's on a multi-asset account
+    // that has it, else the account's first): less the fill's commission,
+    // plus the profit realised on what it closed, in the account's money at
+    // the quote node's cross rates; each fill reports the balance in an
+    // account status. A balance starts at the transfer's asset account; an
+    // account the transfer does not list starts at `startBalance` on
+    // `balanceAssetId`.
     double startBalance = 100000;
     int64_t balanceAssetId = 1;
     // Every fill also sends a trade: ids count up from here; its commission

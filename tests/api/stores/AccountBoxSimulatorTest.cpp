@@ -48,10 +48,8 @@ std::shared_ptr<Message> message(MessageID type) {
 
 // The demo platform with still prices and trading on its route and account.
 sim::Scenario accountScenario() {
-    return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
-        test::makeDemoTradable(json, kFundAccount);
-        json["orders"]["startBalance"] = 1000;
-    });
+    return test::scenario("demo.json",
+                          [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kFundAccount); });
 }
 
 class AccountBoxSimulatorTest : public test::SimulatorFixture {
@@ -139,16 +137,18 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
     executor_->placeOrder(order);
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::newOrder), 5s, SimRole::tradeNode));
     sim_->setQuote(kAccountsRoute, kAccountsEurUsd, 1.0828, 1.0830);
-    // The fill's account status: 1000 less 2 × 1.083.
+    // The fill's account status: the transfer's balance less the commission
+    // of 2 lots.
+    const double start = account(kFundAccount)->assetAccounts.at(1)->balance;
     ASSERT_TRUE(waitFor([&] {
         for (const auto& updated : objectsOf<Account>(StoreNotification::accountUpdate())) {
-            if (updated->accountID == kFundAccount && updated->assetAccounts.at(1)->balance < 1000) {
+            if (updated->accountID == kFundAccount && updated->assetAccounts.at(1)->balance < start) {
                 return true;
             }
         }
         return false;
     }));
-    EXPECT_NEAR(account(kFundAccount)->assetAccounts.at(1)->balance, 1000 - 2 * 1.083, 1e-9);
+    EXPECT_NEAR(account(kFundAccount)->assetAccounts.at(1)->balance, start - 2 * 2.5, 1e-9);
     EXPECT_EQ(account(kFundAccount)->assetAccounts.at(1)->availableFunds, 92450); // kept from the transfer
 
     // A deposit the platform pushes.

@@ -373,7 +373,18 @@ TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPrepare
         }
     }
     EXPECT_GT(coloured, 0);
-    EXPECT_EQ(seen.size(), 3u) << "three venues on screen";
+    // The venues on screen are the route's source list, the one its prints
+    // (time and sales, the aggressor panel) name: the book named others.
+    std::set<std::string> listed;
+    test::session().dataCache()->sourceDictionary.read([&](const auto& routes) {
+        if (const auto route = routes.find(kDepthRoute); route != routes.end()) {
+            for (const auto& [id, source] : route->second) {
+                listed.insert(source.name());
+            }
+        }
+    });
+    EXPECT_EQ(listed.size(), 3u);
+    EXPECT_EQ(seen, listed) << "three venues on screen, the listed ones";
 
     // The snapshot button carries the visible rows, cells left to right.
     auto* button = view.findChild<QAbstractButton*>(QStringLiteral("MarketDepthRowsBtn"));

@@ -39,6 +39,7 @@
 #include "tables/panel/TableViewController.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/Trade.h"
 #include "trading/TradingContext.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/Validator.h"
@@ -600,8 +601,7 @@ TEST_F(DemoTradingSimulatorTest, PositionRowsFollowTheQuotesAndShowTheirProfitIn
         return row && net && net->stringValue ? net->stringValue(*row).value_or("") : std::string();
     };
     // Long 0.5 lot of 100,000 GBP at 1.265 on the dollar asset of DEMO-1001
-    // (a multi-asset account: its amounts are in the pound, which the demo
-    // has no asset of, so the row shows no amount text).
+    // (a multi-asset account: its amounts are in the pound).
     const auto valuedAtItsPrice = [&](double& price) {
         const Position* row = shown(kGbpPosition);
         if (row == nullptr || !(row->currentPrice > 0) || !row->netPnL) {
@@ -646,6 +646,139 @@ TEST_F(DemoTradingSimulatorTest, PositionRowsFollowTheQuotesAndShowTheirProfitIn
         << ", opened at " << shown(euroPosition)->price().doubleValue() << " × "
         << shown(euroPosition)->openCrossPrice;
     EXPECT_NE(netText(euroPosition).find_first_of("0123456789"), std::string::npos) << netText(euroPosition);
+}
+
+// A GBP/USD half lot bought on each demo account: its row shows a Net P/L,
+// the price move from the fill to the quote's bid in the account's money,
+// less the position's commission, plus its swap (the row stayed empty).
+TEST_F(DemoTradingSimulatorTest, ABoughtPositionShowsItsNetProfitFromTheFillAndTheQuote) {
+    constexpr std::int64_t kGbpUsd = 1002;
+    constexpr double kEurUsdRate = 1.0843;
+    struct Case {
+        std::int64_t account;
+        double usdInAccountsMoney;
+    };
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    openPanels();
+    ASSERT_TRUE(waitFor([&] { return std::isfinite(bid(kGbpUsd)); }));
+    for (const Case& c : {Case{kAccount, 1.0}, Case{1002, 1 / kEurUsdRate}}) {
+        SCOPED_TRACE("account " + std::to_string(c.account));
+        const auto held = [&]() -> std::shared_ptr<const Position> {
+            for (const auto& row : positions_->adapter()->arrayRowItems) {
+                const Position* position = row->position();
+                if (position != nullptr && position->accountID == c.account && position->symbolID &&
+                    position->symbolID->tradableID() == kGbpUsd) {
+                    return std::make_shared<Position>(*position);
+                }
+            }
+            return nullptr;
+        };
+        const double before = held() ? held()->amount().doubleValue() : 0;
+        auto buy = order(kGbpUsd, MarketOperationType::buy, OrderType::market);
+        buy->accountID = c.account;
+        buy->amount = Decimal::fromString("0.5");
+        const auto refused = sendFromOrderEntry(std::move(buy));
+        ASSERT_FALSE(refused) << *refused;
+        ASSERT_TRUE(waitFor([&] {
+            const auto position = held();
+            return position && std::abs(position->amount().doubleValue() - before - 0.5) < 1e-9;
+        })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+        const auto netText = [&] {
+            const auto position = held();
+            const auto row = position ? positions_->adapter()->rowFor(position->positionID) : nullptr;
+            const auto net = positions_->adapter()->columnsDictionary.column("panel.positions.Net_PL");
+            return row && net && net->stringValue ? net->stringValue(*row).value_or("") : std::string();
+        };
+        const auto valued = [&] {
+            const auto position = held();
+            if (!position || !(position->currentPrice > 0) || !position->netPnL ||
+                !std::isfinite(*position->netPnL)) {
+                return false;
+            }
+            const double gross = position->amount().doubleValue() * 100000 *
+                                 (position->currentPrice - position->price().doubleValue()) *
+                                 c.usdInAccountsMoney;
+            return std::abs(position->grossPnL - gross) < 1e-6 &&
+                   std::abs(*position->netPnL - (gross - position->commission + position->swap)) < 1e-6;
+        };
+        EXPECT_TRUE(waitFor(valued)) << "Net P/L \"" << netText() << "\" at "
+                                     << (held() ? held()->currentPrice : std::nan("")) << ", gross "
+                                     << (held() ? held()->grossPnL : std::nan(""));
+        EXPECT_NE(netText().find_first_of("0123456789"), std::string::npos) << netText();
+    }
+}
+
+// The balance of the euro account over a round trip of a lot of EUR/USD:
+// the buy costs its commission; the close books the profit of the close's
+// fill over the position's opening in euros, less the close's commission
+// (the balance rose by the traded value after closing a loss, on an asset
+// account of dollars the euro account does not hold).
+TEST_F(DemoTradingSimulatorTest, TheBalanceBooksACloseAsItsProfitLessTheCommissions) {
+    constexpr std::int64_t kEuroAccount = 1002;
+    constexpr std::int64_t kEuro = 2;
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    openPanels();
+    ASSERT_TRUE(waitFor([&] { return std::isfinite(bid(kEurUsd)); }));
+    const auto balance = [&] {
+        const auto euro = test::session().dataCache()->accountsDictionary.valueForKey(kEuroAccount);
+        return euro && *euro ? (*euro)->assetAccounts.at(kEuro)->balance : std::nan("");
+    };
+    const auto tradesOf = [&](MarketOperationType side) {
+        std::vector<std::shared_ptr<const Trade>> found;
+        for (const auto& trade : test::session().dataCache()->tradesDictionary.allValues()) {
+            if (trade && trade->accountID == kEuroAccount && trade->operationType == side) {
+                found.push_back(trade);
+            }
+        }
+        return found;
+    };
+    const double start = balance();
+    ASSERT_EQ(start, 25000) << "the transfer's balance";
+
+    auto buy = order(kEurUsd, MarketOperationType::buy, OrderType::market);
+    buy->accountID = kEuroAccount;
+    const auto refused = sendFromOrderEntry(std::move(buy));
+    ASSERT_FALSE(refused) << *refused;
+    std::shared_ptr<const Position> opened;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& row : positions_->adapter()->arrayRowItems) {
+            const Position* position = row->position();
+            if (position != nullptr && position->accountID == kEuroAccount &&
+                position->positionID >= kFirstNewPosition) {
+                opened = std::make_shared<Position>(*position);
+            }
+        }
+        return opened && tradesOf(MarketOperationType::buy).size() == 1;
+    })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    const auto openTrade = tradesOf(MarketOperationType::buy).front();
+    // The decoded commission of a trade is what it cost: below 0.
+    ASSERT_LT(openTrade->commission, 0);
+    EXPECT_NEAR(opened->commission, -openTrade->commission, 1e-9);
+    ASSERT_TRUE(waitFor([&] { return std::abs(balance() - (start + openTrade->commission)) < 1e-9; }))
+        << balance() << " after the buy, from " << start;
+
+    // Closed from its row's close button: the balance moves by the closing
+    // fill's profit, in euros at the platform's rate, and its commission.
+    const double beforeClose = balance();
+    positions_->refreshTradingPermission();
+    ASSERT_TRUE(waitFor([&] { return positions_->allowTrading(); }));
+    ASSERT_TRUE(pressRowClose(opened->positionID)) << "the row draws its close button";
+    ASSERT_TRUE(waitFor([&] {
+        return !positionShown(opened->positionID) && tradesOf(MarketOperationType::sell).size() == 1;
+    })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    const auto closeTrade = tradesOf(MarketOperationType::sell).front();
+    const double dollarsInEuros = test::session().quoteBox().crossRate("USD", "EUR");
+    ASSERT_TRUE(std::isfinite(dollarsInEuros) && dollarsInEuros > 0);
+    const double realised = opened->amount().doubleValue() * 100000 *
+                            (closeTrade->price().doubleValue() * dollarsInEuros -
+                             opened->price().doubleValue() * opened->openCrossPrice);
+    EXPECT_TRUE(waitFor([&] {
+        return std::abs(balance() - (beforeClose + realised + closeTrade->commission)) < 1e-6;
+    })) << balance()
+        << " after the close, from " << beforeClose << ": profit " << realised << ", commission "
+        << closeTrade->commission;
+    const auto euro = test::session().dataCache()->accountsDictionary.valueForKey(kEuroAccount);
+    EXPECT_EQ((*euro)->assetAccounts.count(1), 0u) << "no dollar asset account on the euro account";
 }
 
 // A working orders panel made as the panel menu makes it read "…" in every
