@@ -388,10 +388,13 @@ const std::vector<DialogCase>& dialogCases() {
          }},
         {"MainToolbar", 4,
          [] {
-             auto host = std::make_shared<QWidget>();
+             // The toolbar reads the context it is handed for its whole life,
+             // as the root window's context lives as long as the toolbar.
+             auto context = std::make_shared<PanelContext>();
+             auto host = std::shared_ptr<QWidget>(new QWidget, [context](QWidget* made) { delete made; });
              auto* layout = new QVBoxLayout(host.get());
              layout->setContentsMargins(0, 0, 0, 0);
-             layout->addWidget(new ToolBarViewController(PanelContext{}, {}, host.get()));
+             layout->addWidget(new ToolBarViewController(*context, {}, host.get()));
              showAndSettle(*host, {1200, 52});
              return keepShown(host);
          }},
