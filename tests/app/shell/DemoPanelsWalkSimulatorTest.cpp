@@ -357,7 +357,7 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
     }));
     using Count = std::function<std::size_t(BaseViewController&)>;
     const Count rows = tableRows;
-    const std::map<std::string, Count> shown = {
+    std::map<std::string, Count> shown = {
         {"WatchListTableViewController", rows},
         {"PositionsTableViewController", rows},
         {"FilledOrdersTableViewController", rows},
@@ -427,10 +427,17 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
              panel.setSelectedSymbol(test::session().dataCache()->symbolWithID(SymbolID(1, 1001)));
          }},
     };
+    // The instrument panels: an instrument, and nothing in them that says
+    // it has no data.
+    const Count instrument = [](BaseViewController& panel) {
+        return static_cast<std::size_t>(panel.selectedSymbol() != nullptr);
+    };
+    for (const char* kind : {"MarketDepthTableViewController", "SuperDOMViewController",
+                             "ChartPanelViewController", "OrderEntryViewController"}) {
+        shown.emplace(kind, instrument);
+    }
     // Shown without a count of their own: nothing in them may say it is empty.
-    const std::set<std::string> seenOnly = {"MarketDepthTableViewController", "SuperDOMViewController",
-                                            "ChartPanelViewController",       "ProductsViewController",
-                                            "NotificationsViewController",    "OrderEntryViewController"};
+    const std::set<std::string> seenOnly = {"ProductsViewController", "NotificationsViewController"};
     // The forms show what the user types; the event log, what happened
     // today (nothing yet at the day's first logon).
     const std::set<std::string> forms = {"ChangePasswordViewController", "WithdrawalViewController",
