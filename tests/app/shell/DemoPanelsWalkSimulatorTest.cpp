@@ -53,6 +53,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 
 #include <gtest/gtest.h>
