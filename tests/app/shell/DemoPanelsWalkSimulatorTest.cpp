@@ -11,6 +11,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "controls/buttons/KXAlternativeToggleButton.h"
+#include "controls/buttons/QLSegmentedControl.h"
 #include "info/aggressor/AggressorBalanceViewController.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
@@ -23,6 +24,8 @@
 #include "messages/news/RssRowItem.h"
 #include "messages/news/RssTableAdapter.h"
 #include "messages/news/RssTableViewController.h"
+#include "messages/notifications/NotificationsViewController.h"
+#include "messages/products/ProductsViewController.h"
 #include "platform/AppFolders.h"
 #include "platform/QtMainQueue.h"
 #include "reports/ReportViewController.h"
@@ -51,9 +54,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -437,8 +442,21 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
                              "ChartPanelViewController", "OrderEntryViewController"}) {
         shown.emplace(kind, instrument);
     }
-    // Shown without a count of their own: nothing in them may say it is empty.
-    const std::set<std::string> seenOnly = {"ProductsViewController", "NotificationsViewController"};
+    // The broker's notifications listed, and the product subscriptions the
+    // first tab counts in its title ("Subscriptions (2)").
+    shown.emplace("NotificationsViewController", [](BaseViewController& panel) -> std::size_t {
+        const QListView* list = dynamic_cast<NotificationsViewController&>(panel).listView();
+        return list && list->model() ? static_cast<std::size_t>(list->model()->rowCount()) : 0;
+    });
+    shown.emplace("ProductsViewController", [](BaseViewController& panel) -> std::size_t {
+        const QLSegmentedControl* tabs = dynamic_cast<ProductsViewController&>(panel).segmentedControl();
+        if (!tabs || tabs->segments.empty()) {
+            return 0;
+        }
+        const QRegularExpressionMatch count =
+            QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(tabs->segments.front().title);
+        return count.hasMatch() ? count.captured(1).toULongLong() : 0;
+    });
     // The forms show what the user types; the event log, what happened
     // today (nothing yet at the day's first logon).
     const std::set<std::string> forms = {"ChangePasswordViewController", "WithdrawalViewController",
@@ -451,7 +469,7 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
         }
         SCOPED_TRACE(kind);
         const auto count = shown.find(kind);
-        ASSERT_TRUE(count != shown.end() || seenOnly.count(kind)) << "a kind the walk does not check";
+        ASSERT_TRUE(count != shown.end()) << "a kind the walk does not check";
         std::unique_ptr<BaseViewController> panel = makePanelController(root_->registry(), kind);
         ASSERT_NE(panel, nullptr);
         panel->resize(800, 500);
@@ -464,11 +482,10 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
         std::string emptyText;
         const auto hasData = [&] {
             drain();
-            return (count == shown.end() || count->second(*panel) > 0) &&
-                   !showsAnEmptyText(*panel, emptyText);
+            return count->second(*panel) > 0 && !showsAnEmptyText(*panel, emptyText);
         };
-        EXPECT_TRUE(waitFor(hasData, 8s)) << (count != shown.end() ? count->second(*panel) : 0) << " shown; "
-                                          << (emptyText.empty() ? "" : "says \"" + emptyText + "\"");
+        EXPECT_TRUE(waitFor(hasData, 8s))
+            << count->second(*panel) << " shown; " << (emptyText.empty() ? "" : "says \"" + emptyText + "\"");
         panel->hide();
         panel.reset();
         drain();
