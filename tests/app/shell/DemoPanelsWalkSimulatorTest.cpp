@@ -37,10 +37,12 @@
 #include "shell/PanelKinds.h"
 #include "shell/menu/MainMenuManager.h"
 #include "shell/toolbar/ToolbarWidgetControl.h"
+#include "stores/MarketOperationExecutor.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/TableGroup.h"
 #include "tables/panel/TableViewController.h"
+#include "trading/Order.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/containers/CollectionViewController.h"
 #include "workspace/containers/OpenPanels.h"
@@ -371,6 +373,7 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
         {"WorkingOrdersTableViewController", rows},
         {"TimeSalesTableViewController", rows},
         {"AccountDetailsTableViewController", rows},
+        {"EventLogTableViewController", rows},
         {"SymbolInfoViewController",
          [](BaseViewController& panel) {
              std::size_t lines = 0;
@@ -432,6 +435,18 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
          [](BaseViewController& panel) {
              panel.setSelectedSymbol(test::session().dataCache()->symbolWithID(SymbolID(1, 1001)));
          }},
+        // The event log shows what happened today: the user's first order.
+        {"EventLogTableViewController",
+         [this](BaseViewController&) {
+             Order order;
+             order.symbolID = SymbolID(1, 1001);
+             order.accountID = test::session().dataCache()->mainUsersAccount()->accountID;
+             order.operationType = MarketOperationType::buy;
+             order.orderType = OrderType::market;
+             order.validity = OrderValidity::day;
+             order.setAmount(Decimal(1));
+             root_->executor()->placeOrder(order);
+         }},
     };
     // The instrument panels: an instrument, and nothing in them that says
     // it has no data.
@@ -457,10 +472,9 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
             QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(tabs->segments.front().title);
         return count.hasMatch() ? count.captured(1).toULongLong() : 0;
     });
-    // The forms show what the user types; the event log, what happened
-    // today (nothing yet at the day's first logon).
+    // The forms show what the user types.
     const std::set<std::string> forms = {"ChangePasswordViewController", "WithdrawalViewController",
-                                         "BrandingToolController", "EventLogTableViewController"};
+                                         "BrandingToolController"};
 
     for (const std::string_view name : PanelRegistry::panelNames()) {
         const std::string kind(name);
