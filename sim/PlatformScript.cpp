@@ -287,7 +287,9 @@ std::shared_ptr<Message> passwordAnswer(MessageID type, int8_t status, const Pas
 
 ScriptOutput PlatformScript::changePassword(const ConnectionState& connection, const Message& request) {
     ScriptOutput out;
-    if (!servesWithoutLogon(connection)) {
+    // A logged-on user changes his own password over his trade connection.
+    const bool ownChange = connection.role == SimRole::tradeNode && connection.loggedOn && connection.secure;
+    if (!servesWithoutLogon(connection) && !ownChange) {
         out.close = true;
         return out;
     }
@@ -303,7 +305,11 @@ ScriptOutput PlatformScript::changePassword(const ConnectionState& connection, c
         return out;
     }
     int8_t status = 0;
-    const std::optional<std::string> login = users_.loginOf(*userId);
+    // Several logins may share a user id: a logged-on change is the connection's own login's.
+    const std::optional<std::string> login =
+        ownChange
+            ? (*userId == connection.userId ? std::optional<std::string>(connection.login) : std::nullopt)
+            : users_.loginOf(*userId);
     const std::string* stored = login ? users_.password(*login) : nullptr;
     if (!stored)
         status = 11;

@@ -96,7 +96,8 @@ private:
     ScriptOutput ping(const Message& request) const;
     // The requests an entry-point connection answers without a logon, over
     // TLS only: the change of an expired password and the two steps of a
-    // recovery.
+    // recovery. A logged-on trade connection over TLS changes its own
+    // user's password too.
     ScriptOutput changePassword(const ConnectionState& connection, const Message& request);
     ScriptOutput recoverPassword(const ConnectionState& connection, const Message& request) const;
     ScriptOutput changeRecoveryPassword(const ConnectionState& connection, const Message& request);

@@ -11,6 +11,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "controls/buttons/KXAlternativeToggleButton.h"
+#include "controls/buttons/QLSegmentedControl.h"
 #include "info/aggressor/AggressorBalanceViewController.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
@@ -23,6 +24,8 @@
 #include "messages/news/RssRowItem.h"
 #include "messages/news/RssTableAdapter.h"
 #include "messages/news/RssTableViewController.h"
+#include "messages/notifications/NotificationsViewController.h"
+#include "messages/products/ProductsViewController.h"
 #include "platform/AppFolders.h"
 #include "platform/QtMainQueue.h"
 #include "reports/ReportViewController.h"
@@ -34,10 +37,12 @@
 #include "shell/PanelKinds.h"
 #include "shell/menu/MainMenuManager.h"
 #include "shell/toolbar/ToolbarWidgetControl.h"
+#include "stores/MarketOperationExecutor.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/TableGroup.h"
 #include "tables/panel/TableViewController.h"
+#include "trading/Order.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/containers/CollectionViewController.h"
 #include "workspace/containers/OpenPanels.h"
@@ -51,8 +56,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -357,7 +365,7 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
     }));
     using Count = std::function<std::size_t(BaseViewController&)>;
     const Count rows = tableRows;
-    const std::map<std::string, Count> shown = {
+    std::map<std::string, Count> shown = {
         {"WatchListTableViewController", rows},
         {"PositionsTableViewController", rows},
         {"FilledOrdersTableViewController", rows},
@@ -365,6 +373,7 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
         {"WorkingOrdersTableViewController", rows},
         {"TimeSalesTableViewController", rows},
         {"AccountDetailsTableViewController", rows},
+        {"EventLogTableViewController", rows},
         {"SymbolInfoViewController",
          [](BaseViewController& panel) {
              std::size_t lines = 0;
@@ -426,15 +435,46 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
          [](BaseViewController& panel) {
              panel.setSelectedSymbol(test::session().dataCache()->symbolWithID(SymbolID(1, 1001)));
          }},
+        // The event log shows what happened today: the user's first order.
+        {"EventLogTableViewController",
+         [this](BaseViewController&) {
+             Order order;
+             order.symbolID = SymbolID(1, 1001);
+             order.accountID = test::session().dataCache()->mainUsersAccount()->accountID;
+             order.operationType = MarketOperationType::buy;
+             order.orderType = OrderType::market;
+             order.validity = OrderValidity::day;
+             order.setAmount(Decimal(1));
+             root_->executor()->placeOrder(order);
+         }},
     };
-    // Shown without a count of their own: nothing in them may say it is empty.
-    const std::set<std::string> seenOnly = {"MarketDepthTableViewController", "SuperDOMViewController",
-                                            "ChartPanelViewController",       "ProductsViewController",
-                                            "NotificationsViewController",    "OrderEntryViewController"};
-    // The forms show what the user types; the event log, what happened
-    // today (nothing yet at the day's first logon).
+    // The instrument panels: an instrument, and nothing in them that says
+    // it has no data.
+    const Count instrument = [](BaseViewController& panel) {
+        return static_cast<std::size_t>(panel.selectedSymbol() != nullptr);
+    };
+    for (const char* kind : {"MarketDepthTableViewController", "SuperDOMViewController",
+                             "ChartPanelViewController", "OrderEntryViewController"}) {
+        shown.emplace(kind, instrument);
+    }
+    // The broker's notifications listed, and the product subscriptions the
+    // first tab counts in its title ("Subscriptions (2)").
+    shown.emplace("NotificationsViewController", [](BaseViewController& panel) -> std::size_t {
+        const QListView* list = dynamic_cast<NotificationsViewController&>(panel).listView();
+        return list && list->model() ? static_cast<std::size_t>(list->model()->rowCount()) : 0;
+    });
+    shown.emplace("ProductsViewController", [](BaseViewController& panel) -> std::size_t {
+        const QLSegmentedControl* tabs = dynamic_cast<ProductsViewController&>(panel).segmentedControl();
+        if (!tabs || tabs->segments.empty()) {
+            return 0;
+        }
+        const QRegularExpressionMatch count =
+            QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(tabs->segments.front().title);
+        return count.hasMatch() ? count.captured(1).toULongLong() : 0;
+    });
+    // The forms show what the user types.
     const std::set<std::string> forms = {"ChangePasswordViewController", "WithdrawalViewController",
-                                         "BrandingToolController", "EventLogTableViewController"};
+                                         "BrandingToolController"};
 
     for (const std::string_view name : PanelRegistry::panelNames()) {
         const std::string kind(name);
@@ -443,7 +483,7 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
         }
         SCOPED_TRACE(kind);
         const auto count = shown.find(kind);
-        ASSERT_TRUE(count != shown.end() || seenOnly.count(kind)) << "a kind the walk does not check";
+        ASSERT_TRUE(count != shown.end()) << "a kind the walk does not check";
         std::unique_ptr<BaseViewController> panel = makePanelController(root_->registry(), kind);
         ASSERT_NE(panel, nullptr);
         panel->resize(800, 500);
@@ -456,11 +496,10 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
         std::string emptyText;
         const auto hasData = [&] {
             drain();
-            return (count == shown.end() || count->second(*panel) > 0) &&
-                   !showsAnEmptyText(*panel, emptyText);
+            return count->second(*panel) > 0 && !showsAnEmptyText(*panel, emptyText);
         };
-        EXPECT_TRUE(waitFor(hasData, 8s)) << (count != shown.end() ? count->second(*panel) : 0) << " shown; "
-                                          << (emptyText.empty() ? "" : "says \"" + emptyText + "\"");
+        EXPECT_TRUE(waitFor(hasData, 8s))
+            << count->second(*panel) << " shown; " << (emptyText.empty() ? "" : "says \"" + emptyText + "\"");
         panel->hide();
         panel.reset();
         drain();

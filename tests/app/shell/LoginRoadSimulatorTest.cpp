@@ -480,6 +480,41 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     expectNowhere(sandbox_, output, {"long-enough-1", "wrong-current"});
 }
 
+// Logged on, the demo user changes the password from the Account menu's
+// dialog: the trade connection answers (it ended the connection, and the
+// dialog said after its time-out that no answer came).
+TEST_F(LoginRoadSimulatorTest, ALoggedOnUserChangesThePasswordOverTheTradeConnection) {
+    startSimulator(test::scenario("demo.json"));
+    openForm();
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s));
+    ASSERT_TRUE(waitFor([&] { return test::session().dataCache()->mainUsersAccount() != nullptr; }, 10s));
+
+    ChangePasswordViewController dialog(root_->panelContext(), true);
+    dialog.show();
+    dialog.currentPasswordField->setText(QStringLiteral("demo"));
+    dialog.newPasswordField->setText(QStringLiteral("long-enough-2"));
+    dialog.confirmPasswordField->setText(QStringLiteral("long-enough-2"));
+    dialog.save();
+    const auto successBox = []() -> Alert* {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("ChangePasswordSuccessAlert") && widget->isVisible()) {
+                return qobject_cast<Alert*>(widget);
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return successBox() != nullptr; }, 10s)) << dialog.popoverText().toStdString();
+    EXPECT_EQ(successBox()->message, "The password was changed");
+    successBox()->okAction();
+
+    // The platform took it: the new password logs on.
+    ASSERT_TRUE(waitFor([&] { return test::session().sessionStatus() != SessionStatus::ready; }, 10s));
+    logIn("demo", "long-enough-2");
+    EXPECT_TRUE(waitFor([&] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s))
+        << form_->loginButton->errorMessage.toStdString();
+}
+
 // The demo user recovers the password: a wrong e-mail address and a wrong
 // key are refused, the e-mailed key with a new password is taken, and the
 // new password logs on.
