@@ -1,34 +1,66 @@
 #include "controls/views/SystemFontFaces.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
-#include <string>
+#include <string_view>
 
 namespace quantelo {
 
 namespace {
 
-// The file's bytes in one read; empty when it cannot be read.
-std::string fileBytes(const std::filesystem::path& path, std::uintmax_t size) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        return {};
+// A file mapped for reading, for as long as the object lives; empty when it
+// cannot be.
+class MappedFile {
+public:
+    MappedFile(const std::filesystem::path& path, std::size_t size) : size_(size) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (data != MAP_FAILED) {
+            data_ = data;
+        }
     }
-    return bytes;
-}
+    ~MappedFile() {
+        if (data_ != nullptr) {
+            ::munmap(data_, size_);
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
 
-// Whether the two files hold the same bytes.
+    std::string_view bytes() const {
+        return data_ != nullptr ? std::string_view(static_cast<const char*>(data_), size_)
+                                : std::string_view();
+    }
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_;
+};
+
+// Whether the two files hold the same bytes (compared in place, not copied).
 bool sameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(a, ec);
     if (ec || size == 0 || std::filesystem::file_size(b, ec) != size || ec) {
         return false;
     }
-    const std::string bytes = fileBytes(a, size);
-    return !bytes.empty() && fileBytes(b, size) == bytes;
+    const MappedFile first(a, static_cast<std::size_t>(size));
+    const MappedFile second(b, static_cast<std::size_t>(size));
+    return !first.bytes().empty() && first.bytes() == second.bytes();
+}
+
+// The last part of a path, as text.
+std::string_view fileName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -51,8 +83,9 @@ QString systemFamilyOfSameFaces(const std::vector<std::filesystem::path>& files)
             if (FcPatternGetString(listed->fonts[i], FC_FILE, 0, &listedFile) != FcResultMatch) {
                 continue;
             }
-            const std::filesystem::path candidate(reinterpret_cast<const char*>(listedFile));
-            if (file.empty() || candidate.filename() != file.filename() || !sameBytes(file, candidate)) {
+            const std::string_view candidate(reinterpret_cast<const char*>(listedFile));
+            if (file.empty() || fileName(candidate) != file.filename().native() ||
+                !sameBytes(file, std::filesystem::path(candidate))) {
                 continue;
             }
             found = true;
