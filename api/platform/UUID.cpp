@@ -1,6 +1,6 @@
 #include "platform/UUID.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <random>
 #include <stdexcept>
@@ -28,7 +28,10 @@ bool isDashPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i ==
 
 UUID UUID::random() {
     UUID uuid;
-    if (RAND_bytes(uuid.bytes.data(), static_cast<int>(uuid.bytes.size())) != 1) {
+    // The kernel's generator, as the system's own UUID tools use: a start
+    // makes one for its installation identifier, and OpenSSL's generator
+    // would be set up for it first (a twentieth of the work of a start).
+    if (getrandom(uuid.bytes.data(), uuid.bytes.size(), 0) != static_cast<ssize_t>(uuid.bytes.size())) {
         std::random_device device;
         for (auto& byte : uuid.bytes) {
             byte = static_cast<uint8_t>(device());

@@ -1,6 +1,12 @@
 #include "foundation/crypto/NameBasedUUID.h"
 
-#include <openssl/evp.h>
+// The digests below are OpenSSL's low-level functions, deprecated in favour
+// of EVP's: EVP sets up OpenSSL's providers at its first call, some 6 million
+// instructions, and a start makes its installation identifier here before
+// anything else needs OpenSSL.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <array>
@@ -26,12 +32,20 @@ std::optional<UUID> nameBasedUUID(UUIDVersion version, std::string_view name,
     std::vector<uint8_t> input(space->bytes.begin(), space->bytes.end());
     input.insert(input.end(), name.begin(), name.end());
 
-    std::array<uint8_t, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    const EVP_MD* algorithm = version == UUIDVersion::v3 ? EVP_md5() : EVP_sha1();
-    if (EVP_Digest(input.data(), input.size(), digest.data(), &length, algorithm, nullptr) != 1 ||
-        length < 16) {
-        return std::nullopt;
+    std::array<uint8_t, SHA_DIGEST_LENGTH> digest{};
+    static_assert(SHA_DIGEST_LENGTH >= MD5_DIGEST_LENGTH && MD5_DIGEST_LENGTH >= 16);
+    if (version == UUIDVersion::v3) {
+        MD5_CTX context;
+        if (MD5_Init(&context) != 1 || MD5_Update(&context, input.data(), input.size()) != 1 ||
+            MD5_Final(digest.data(), &context) != 1) {
+            return std::nullopt;
+        }
+    } else {
+        SHA_CTX context;
+        if (SHA1_Init(&context) != 1 || SHA1_Update(&context, input.data(), input.size()) != 1 ||
+            SHA1_Final(digest.data(), &context) != 1) {
+            return std::nullopt;
+        }
     }
     const uint8_t versionBits = version == UUIDVersion::v3 ? 0x30 : 0x50;
     digest[6] = static_cast<uint8_t>((digest[6] & 0x0F) | versionBits);

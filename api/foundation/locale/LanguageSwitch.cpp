@@ -137,12 +137,15 @@ void AppLocale::setLanguage(AppLocale locale) {
     if (!merged) {
         return;
     }
-    auto own = StringsFile::read(tableFile(root, code, kMainTable));
-    if (!own) {
-        return;
-    }
-    for (auto& [key, text] : *own) {
-        merged->insert_or_assign(key, std::move(text));
+    // The base language's own table is the base table: read once.
+    if (code != kBaseLanguage) {
+        auto own = StringsFile::read(tableFile(root, code, kMainTable));
+        if (!own) {
+            return;
+        }
+        for (auto& [key, text] : *own) {
+            merged->insert_or_assign(key, std::move(text));
+        }
     }
     if (auto ext = StringsFile::read(tableFile(root, code, kExtTable))) {
         for (auto& [key, text] : *ext) {

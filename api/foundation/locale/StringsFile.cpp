@@ -165,9 +165,12 @@ private:
         ++pos_; // opening quote
         std::string out;
         while (pos_ < s_.size()) {
-            // The plain run up to the next quote or escape, in one append.
-            const std::size_t special = s_.find_first_of("\"\\", pos_);
-            const std::size_t runEnd = special == std::string_view::npos ? s_.size() : special;
+            // The plain run up to the next quote or escape, in one append
+            // (a scan of its own: find_first_of looks each byte up in the set).
+            std::size_t runEnd = pos_;
+            while (runEnd < s_.size() && s_[runEnd] != '"' && s_[runEnd] != '\\') {
+                ++runEnd;
+            }
             out.append(s_.data() + pos_, runEnd - pos_);
             pos_ = runEnd;
             if (pos_ >= s_.size()) {

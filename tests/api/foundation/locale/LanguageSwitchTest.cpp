@@ -220,6 +220,14 @@ TEST_F(LanguageSwitchTest, MergesEnglishLanguageAndExtTables) {
     EXPECT_EQ(LanguageSwitch::localizedString("missing.key", "Default"), "Default");
     // The table name does not matter for keys of the switched table.
     EXPECT_EQ(LanguageSwitch::localizedString("ext.only", {}, "Other"), "Extra");
+
+    // English, the base itself, with its own extension table over it.
+    writeFile(root_ / "en.lproj/LocalizedExt.strings", "\"both\" = \"EN ext\";\n");
+    AppLocale::setLanguage(AppLocale::English);
+    EXPECT_EQ(localized("greeting"), "Hello");
+    EXPECT_EQ(localized("only.en"), "English only");
+    EXPECT_EQ(localized("both"), "EN ext");
+    EXPECT_EQ(localized("ext.only"), "ext.only");
 }
 
 TEST_F(LanguageSwitchTest, SwitchesAtRunTimeAndKeepsTableOnFailure) {
