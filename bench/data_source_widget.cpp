@@ -166,8 +166,11 @@ BENCHMARK(BM_HostUpdateWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The anchor: six labels take the same texts, formatted before the clock runs.
 // Run twice: with the widget never shown (a hidden label only stores its
-// text), and shown as the host's widget is, so its labels ask for their own
-// repaint as every label on screen does.
+// text: the floor, less work than a shown widget's), and shown as the host's
+// widget is, the fastest way there: which labels change is known before the
+// clock runs too; a single changed label takes its text as it is (its own
+// repaint request), several take theirs with their requests held back and
+// their parent repaints their cells once.
 void sixPreformattedLabels(benchmark::State& state, bool shown) {
     dataSourceApplication();
     DataSourceBench bench(state.range(0) != 0);
@@ -185,13 +188,50 @@ void sixPreformattedLabels(benchmark::State& state, bool shown) {
                          QString::fromStdString(maker.askSizeInfo(*bench.symbol, quote.get())->value),
                          QString::fromStdString(maker.lastSizeInfo(*bench.symbol, quote.get())->value)});
     }
+    // Which texts differ from the quote's before (all at the first quote).
+    std::vector<std::array<bool, 6>> changes(texts.size());
+    for (std::size_t at = 0; at < texts.size(); ++at) {
+        for (int i = 0; i < 6; ++i) {
+            changes[at][i] = at == 0 || texts[at][i] != texts[at - 1][i];
+        }
+    }
     QLabel* labels[] = {widget.bidPriceLb, widget.askPriceLb, widget.lastPriceLb,
                         widget.bidSizeLb,  widget.askSizeLb,  widget.lastSizeLb};
     bool finalShown = true;
     for (auto _ : state) {
-        for (const auto& quoteTexts : texts) {
+        for (std::size_t at = 0; at < texts.size(); ++at) {
+            const auto& quoteTexts = texts[at];
+            if (!shown) {
+                for (int i = 0; i < 6; ++i) {
+                    labels[i]->setText(quoteTexts[i]);
+                }
+                continue;
+            }
+            const auto& changed = changes[at];
+            int count = 0;
+            int only = 0;
             for (int i = 0; i < 6; ++i) {
+                if (changed[i]) {
+                    ++count;
+                    only = i;
+                }
+            }
+            if (count == 1) {
+                labels[only]->setText(quoteTexts[only]);
+                continue;
+            }
+            QRect held;
+            for (int i = 0; i < 6; ++i) {
+                if (!changed[i]) {
+                    continue;
+                }
+                labels[i]->setAttribute(Qt::WA_UpdatesDisabled, true);
                 labels[i]->setText(quoteTexts[i]);
+                labels[i]->setAttribute(Qt::WA_UpdatesDisabled, false);
+                held |= labels[i]->geometry();
+            }
+            if (!held.isEmpty()) {
+                widget.contentVw->update(held);
             }
         }
         finalShown = finalShown && showsLastQuote(widget, bench);

@@ -356,7 +356,14 @@ AlgorithmBox::availableAlgorithms(AlgorithmType type, const std::vector<std::int
 
 AlgorithmBox::Infos AlgorithmBox::latestInfos(AlgorithmSubType subType) const {
     return deps_.context->setupDataCache()->latestAlgorithmsBySubID.read([&](const auto& lists) {
+        std::size_t count = 0;
+        for (const auto& [key, list] : lists) {
+            if (key.type == subType) {
+                count += list.size();
+            }
+        }
         Infos result;
+        result.reserve(count);
         for (const auto& [key, list] : lists) {
             if (key.type == subType) {
                 result.insert(result.end(), list.begin(), list.end());

@@ -9,15 +9,7 @@ namespace {
 
 // Keeps the first id found; a second finder keeps what the first stored.
 SymbolID keepResolved(const AlgorithmInfo& info, const SymbolID& found) {
-    SymbolID kept = found;
-    info.resolvedSymbolID.change([&](std::optional<SymbolID>& value) {
-        if (value) {
-            kept = *value;
-        } else {
-            value = found;
-        }
-    });
-    return kept;
+    return info.resolvedSymbolID.keep(found);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "instruments/AlgorithmTimeRange.h"
-#include "instruments/LockedValue.h"
+#include "instruments/KeptOnce.h"
 #include "protocol/SymbolID.h"
 
 #include <cstdint>
@@ -12,8 +12,8 @@ namespace quantelo {
 
 // One entry of a market scanner's result: the instrument it ranks and the
 // figures it ranks by. The scanner store builds it and publishes it whole; the
-// instrument found for it (see algorithmSymbolID) is kept in a locked slot, as
-// the store's thread and the panels read published rows at once.
+// instrument found for it (see algorithmSymbolID) is kept in a slot written
+// once, as the store's thread and the panels read published rows at once.
 struct AlgorithmInfo {
     AlgorithmInfo() = default;
     AlgorithmInfo(std::int64_t algorithmID, SymbolID symbolID) : id(algorithmID), infoSymbolID(symbolID) {}
@@ -39,8 +39,9 @@ struct AlgorithmInfo {
     AlgorithmTimeRange timeRange = AlgorithmTimeRange::intraday();
     std::optional<std::int64_t> trades;
 
-    // The instrument id found in the data cache for infoSymbolID; written once.
-    mutable LockedValue<std::optional<SymbolID>> resolvedSymbolID;
+    // The instrument id found in the data cache for infoSymbolID; written once
+    // (a row copied for an update copies it without a lock).
+    mutable KeptOnce<SymbolID> resolvedSymbolID;
 };
 
 } // namespace quantelo

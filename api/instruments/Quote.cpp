@@ -97,6 +97,19 @@ double Quote::bidForAccount(std::optional<std::int64_t> accountID) const {
     return spreadBid(accountID, realAsk_, realBid_);
 }
 
+std::pair<double, double> Quote::bidAndAskForAccount(std::optional<std::int64_t> accountID) const {
+    const auto owner = symbol();
+    if (!owner) {
+        return {realBid_, realAsk_};
+    }
+    const auto level = owner->spreadLevel(accountID);
+    if (!level) {
+        return {realBid_, realAsk_};
+    }
+    return {level->bidPrice(*owner, true, realAsk_, realBid_),
+            level->askPrice(*owner, true, realAsk_, realBid_)};
+}
+
 double Quote::levelAsk(const ISpreadLevel* level, double ask, double bid) const {
     const auto owner = symbol();
     return level && owner ? level->askPrice(*owner, true, ask, bid) : ask;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quantelo {
 
@@ -82,6 +83,8 @@ public:
     double spreadBid(std::optional<std::int64_t> accountID, double ask, double bid) const;
     double askForAccount(std::optional<std::int64_t> accountID) const;
     double bidForAccount(std::optional<std::int64_t> accountID) const;
+    // Both, with the symbol and its level looked up once: {bid, ask}.
+    std::pair<double, double> bidAndAskForAccount(std::optional<std::int64_t> accountID) const;
     // The same with the level given (none: the real price).
     double askWithLevel(const ISpreadLevel* level) const;
     double bidWithLevel(const ISpreadLevel* level) const;

@@ -191,8 +191,10 @@ void SerialQueue::syncHereIfIdle(const Task& task) {
         }
         core_->lent = true;
     }
-    // Handed back however the item ends; the thread is woken for what was
-    // queued meanwhile (and for its end, when the queue is being destroyed).
+    // Handed back however the item ends; the thread is woken only for what
+    // was queued or delayed meanwhile (it waited without a deadline while
+    // lent) and for its end, when the queue is being destroyed: an idle
+    // thread sleeps on, so a lent item costs no wake-up on either side.
     struct Lent {
         const std::shared_ptr<Core> core;
         ~Lent() {
@@ -200,8 +202,10 @@ void SerialQueue::syncHereIfIdle(const Task& task) {
             {
                 MutexLock lock(core->mutex);
                 core->lent = false;
-                wake = core->sleeping;
-                core->sleeping = false;
+                wake = core->sleeping && (!core->ready.empty() || !core->delayed.empty() || core->stopping);
+                if (wake) {
+                    core->sleeping = false;
+                }
             }
             if (wake) {
                 core->wake.notify_one();

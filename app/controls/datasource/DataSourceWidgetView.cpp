@@ -250,8 +250,7 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
             return maker.sizeText(text, *symbol, value, locale(), shownInLots());
         };
     };
-    const double bid = raw ? raw->bidForAccount(std::nullopt) : nan;
-    const double ask = raw ? raw->askForAccount(std::nullopt) : nan;
+    const auto [bid, ask] = raw ? raw->bidAndAskForAccount(std::nullopt) : std::pair(nan, nan);
     const double last = raw ? raw->lastPrice() : nan;
     show(0, bidPriceLb, bid, price(bid));
     show(1, askPriceLb, ask, price(ask));

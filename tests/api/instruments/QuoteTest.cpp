@@ -118,6 +118,13 @@ TEST_F(QuoteTest, SpreadPricesFollowTheAccountsLevel) {
     EXPECT_NEAR(quote.bidForAccount(7), 1.10, 1e-12);
     EXPECT_NEAR(quote.currentPrice(7), 1.10, 1e-12) << "bar type bid";
     EXPECT_EQ(quote.askForAccount(8), 1.2345);
+    // Both at once, the level asked once, as each alone: {bid, ask}.
+    for (const std::optional<std::int64_t> account :
+         {std::optional<std::int64_t>(7), std::optional<std::int64_t>(8), std::optional<std::int64_t>()}) {
+        const auto [bid, ask] = quote.bidAndAskForAccount(account);
+        EXPECT_EQ(bid, quote.bidForAccount(account));
+        EXPECT_EQ(ask, quote.askForAccount(account));
+    }
     EXPECT_EQ(quote.spreadInTicks(7), 5) << "1.35 is tick 107, 1.10 tick 102";
     EXPECT_EQ(quote.askWithLevel(nullptr), 1.2345);
     EXPECT_NEAR(quote.askWithLevel(level.get()), 1.35, 1e-12);
@@ -128,6 +135,8 @@ TEST_F(QuoteTest, SpreadPricesFollowTheAccountsLevel) {
     orphan.setRealAsk(1.2345);
     EXPECT_EQ(orphan.askWithLevel(level.get()), 1.2345) << "no symbol: the real price";
     EXPECT_EQ(orphan.ticksBetween(1, 2), 0);
+    orphan.setRealBid(1.2001);
+    EXPECT_EQ(orphan.bidAndAskForAccount(7), std::pair(1.2001, 1.2345)) << "no symbol: the real prices";
 }
 
 TEST_F(QuoteTest, BarTypePrices) {

@@ -140,6 +140,42 @@ TEST(SerialQueueTest, SyncHereIfIdleRunsOnTheCallerOnlyWhileNothingElseRuns) {
     EXPECT_TRUE(threw);
 }
 
+// What a lent item leaves for the queue's thread (an item posted, or one
+// delayed, while the thread slept without a deadline) runs without another
+// call waking the queue.
+TEST(SerialQueueTest, WorkLeftByALentItemRunsWithoutAnotherCall) {
+    struct Case {
+        const char* left;
+        bool delayed;
+    };
+    for (const Case c : {Case{"posted", false}, Case{"delayed", true}}) {
+        SerialQueue queue("test.lent.left");
+        std::promise<void> ran;
+        const std::thread::id caller = std::this_thread::get_id();
+        bool lent = false;
+        for (int attempt = 0; attempt < 200 && !lent; ++attempt) {
+            std::this_thread::sleep_for(2ms);
+            queue.syncHereIfIdle([&] {
+                // Run by the queue's thread, the queue was not idle: asked again.
+                lent = std::this_thread::get_id() == caller;
+                if (!lent) {
+                    return;
+                }
+                Task item = [&] { ran.set_value(); };
+                if (c.delayed) {
+                    queue.after(5ms, std::move(item));
+                } else {
+                    queue.async(std::move(item));
+                }
+                // The thread has gone back to sleep by now.
+                std::this_thread::sleep_for(20ms);
+            });
+        }
+        ASSERT_TRUE(lent) << c.left;
+        EXPECT_EQ(ran.get_future().wait_for(5s), std::future_status::ready) << c.left;
+    }
+}
+
 // Callers that borrow the idle queue and the items of its own thread never
 // run at the same time, however they interleave: a plain counter that only
 // items touch stays exact (a ThreadSanitizer build checks each hand-over).
