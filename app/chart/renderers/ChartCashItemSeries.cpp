@@ -361,8 +361,8 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
     const std::int64_t loaded = holder.count();
 
     // The snapshot of the visible bars; the live last bar is copied, the
-    // others no longer change.
-    BaseIntervalHolder snapshot(p);
+    // others no longer change. Made again in the previous snapshot, whose
+    // lists keep their memory from frame to frame.
     {
         // The list of the previous snapshot is filled again: a bar it holds
         // at the same place already is kept as it is, without touching its
@@ -379,16 +379,17 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
                 bars.push_back(b == loaded - 1 ? bar->clone() : bar);
             } else if (b == loaded - 1) {
                 bars[k] = bar->clone();
-            } else {
+            } else if (bars[k] != bar) {
                 bars[k] = bar;
             }
         }
-        snapshot.setArray(std::move(bars));
+        guiNonEmptyCashArray_.period = p;
+        guiNonEmptyCashArray_.startTime = 0;
+        guiNonEmptyCashArray_.setArray(std::move(bars));
     }
     lastStart_ = from;
     guiFrom_ = start;
     guiTo_ = to;
-    guiNonEmptyCashArray_ = std::move(snapshot);
     fullCount_ = loaded;
     const std::int64_t rightBefore = rightRelativeBorder_;
     bool lastBarMoved = false;
