@@ -37,6 +37,16 @@ std::optional<std::int64_t> seriesWholeMs(double t) {
     return static_cast<std::int64_t>(t);
 }
 
+// seriesWholeMs of a bar's time, as a whole ms time through a double (0
+// where that is none): itself wherever a double holds it exactly.
+std::int64_t barWholeMs(std::int64_t t) {
+    constexpr std::int64_t exact = std::int64_t{1} << 53;
+    if (-exact <= t && t <= exact) [[likely]] {
+        return t;
+    }
+    return seriesWholeMs(static_cast<double>(t)).value_or(0);
+}
+
 } // namespace
 
 ChartCashItemSeries::ChartCashItemSeries()
@@ -502,8 +512,8 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
         }
         // Made in its place in the record (every entry made is kept); a
         // bar's time read straight from its borders, as timeForIndex does.
-        ChartCashItemSeriesCacheScreenData& e = nextEntry(
-            i < n && v >= 0 ? seriesWholeMs(static_cast<double>(barLeft(v))).value_or(0) : timeAt(i));
+        ChartCashItemSeriesCacheScreenData& e =
+            nextEntry(i < n && v >= 0 ? barWholeMs(barLeft(v)) : timeAt(i));
         const BaseInterval* bar = nullptr;
         if (i < n) {
             e.baseIntervalIndex = v;
