@@ -12,8 +12,10 @@
 // A second anchor builds the panel's widget tree with plain Qt (toolbar,
 // selectors, an empty chart of the same four layer images), shows it at the
 // panel's size, reads and draws the bars as the first does into the chart's
-// bar layer and paints the chart; its switch reads and draws the one-minute
-// bars into the cleared layer and paints again.
+// bar layer and paints the chart; its switch reads and folds the one-minute
+// bars on a queue of its own (the main thread never waits on the disk),
+// then draws them on the main thread into the cleared layer and paints
+// again.
 // Goals: open under 30 ms and switch under 15 ms on a calm machine, each at
 // most 2× the plain-Qt anchor.
 
@@ -48,6 +50,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -261,8 +264,13 @@ private:
 bool paintWhenBarsArrive(Chart& chart, std::int64_t period, QImage& image) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     BarsPaintWatch watch(chart, period);
+    // The thread sleeps between events, as an event loop does, so the
+    // queues that load and build the bars run meanwhile; the timer wakes it
+    // to look at the deadline.
+    QTimer wake;
+    wake.start(10);
     while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!showsBarsOf(chart, period)) {
             continue;
         }
@@ -505,14 +513,9 @@ struct PlainBar {
     double open, high, low, close;
 };
 
-// The anchor: read the range the panel asked for, take the bars out of the
-// records (folded into `period` minutes), draw the newest visible ones as
-// candles.
-// Reads the range the panel asked for, takes the bars out of the records
-// (folded into `period` minutes) and draws the newest visible ones as candles
-// into `image`.
-void readAndDrawBars(const OpenFigures& figures, std::int64_t period, std::vector<PlainBar>& bars,
-                     QImage& image) {
+// Reads the range the panel asked for and takes the bars out of the records
+// (folded into `period` minutes).
+void readBars(const OpenFigures& figures, std::int64_t period, std::vector<PlainBar>& bars) {
     const BarRecords records = diskHistory().reader().readBars(std::max(figures.asked.fromTime, cacheStart()),
                                                                std::min(figures.asked.toTime, cacheEnd()));
     bars.clear();
@@ -529,6 +532,10 @@ void readAndDrawBars(const OpenFigures& figures, std::int64_t period, std::vecto
         last.low = std::min(last.low, bar.low);
         last.close = bar.close;
     }
+}
+
+// Draws the newest visible bars as candles into `image`.
+void drawBars(const OpenFigures& figures, const std::vector<PlainBar>& bars, QImage& image) {
     const std::size_t shown = std::min(bars.size(), figures.visible);
     double low = 1e300;
     double high = -1e300;
@@ -552,6 +559,15 @@ void readAndDrawBars(const OpenFigures& figures, std::int64_t period, std::vecto
                                 std::max(std::fabs(bar.open - bar.close) * scale, 1.0)),
                          rising ? Qt::green : Qt::red);
     }
+}
+
+// Reads the range the panel asked for, takes the bars out of the records
+// (folded into `period` minutes) and draws the newest visible ones as candles
+// into `image`.
+void readAndDrawBars(const OpenFigures& figures, std::int64_t period, std::vector<PlainBar>& bars,
+                     QImage& image) {
+    readBars(figures, period, bars);
+    drawBars(figures, bars, image);
 }
 
 // The anchor: read the range the panel asked for, take the bars out of the
@@ -619,7 +635,9 @@ void BM_PlainQtPanelOpen(benchmark::State& state) {
 BENCHMARK(BM_PlainQtPanelOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The switch of the plain panel: the bar layer cleared, the one-minute bars
-// read and drawn, the chart painted.
+// read and folded off the main thread (a view never waits on the disk), on a
+// queue of their own as the panel's are, and handed to the main thread, which
+// draws them and paints the chart.
 void BM_PlainQtPanelSwitch(benchmark::State& state) {
     bench::widgetBenchApplication();
     diskHistory();
@@ -630,6 +648,7 @@ void BM_PlainQtPanelSwitch(benchmark::State& state) {
     }
     QImage image;
     std::vector<PlainBar> bars;
+    SerialQueue reader("com.bench.plainReader");
     for (auto _ : state) {
         state.PauseTiming();
         PlainPanel plain;
@@ -644,8 +663,22 @@ void BM_PlainQtPanelSwitch(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         QImage& layer = plain.chart->layer(2);
         layer.fill(Qt::transparent);
-        readAndDrawBars(figures, 1, bars, layer);
-        plain.chart->render(&image);
+        bool painted = false;
+        reader.async([&] {
+            readBars(figures, 1, bars);
+            QMetaObject::invokeMethod(
+                plain.chart,
+                [&] {
+                    drawBars(figures, bars, layer);
+                    plain.chart->render(&image);
+                    painted = true;
+                },
+                Qt::QueuedConnection);
+        });
+        // Asleep between events, as the panel's measure waits for its bars.
+        while (!painted) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         benchmark::DoNotOptimize(image.constBits());
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

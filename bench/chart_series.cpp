@@ -8,7 +8,9 @@
 //     (goal: 2 µs, reported as `incremental_us`).
 // (2) the screen record of 960 positions (`updateScreenData`, a frame at
 //     `xScale` 2) against a plain loop copying the same bar fields into a
-//     reused vector (goal: at most 2× and 0.3 ms once its days are known).
+//     reused vector, with the snapshot of the bars, the price range and
+//     the day marks the record also holds (goal: at most 2× and 0.3 ms once
+//     its days are known).
 // (3) the main price pass at full zoom-out (`xScale` 2, 1,000 high) in
 //     every style against a hand-written QPainter loop over the same
 //     prepared rectangles, lines and paths (goal: at most 1.5×; candles and
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,16 +211,34 @@ void BM_SeriesScreenData(benchmark::State& state) {
 }
 BENCHMARK(BM_SeriesScreenData)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// What the record must hold beside the bars' fields, each the fastest way:
+// the frame's snapshot of the bar references (the live last bar copied, the
+// others kept in place), the lowest low and highest high, and the day marks
+// (minute bars in UTC: a new day where the day number changes).
 void BM_HandScreenData(benchmark::State& state) {
     const auto& bars = chartSeriesMillionBars();
     std::vector<ChartCashItemSeriesCacheScreenData> out(static_cast<std::size_t>(kFramePositions));
+    std::vector<BaseIntervalHolder::BarPtr> snapshot(static_cast<std::size_t>(kFramePositions));
+    constexpr std::int64_t kDay = 86'400'000;
+    double low = 0;
+    double high = 0;
     for (auto _ : state) {
         bars->perform([&] {
             const BaseIntervalHolder& holder = bars->nonEmptyCashArray();
             const std::int64_t first = holder.count() - kFramePositions;
+            low = std::numeric_limits<double>::max();
+            high = -std::numeric_limits<double>::max();
+            std::int64_t dayBefore = holder.bar(first - 1).leftTimeTicks / kDay;
             for (std::int64_t k = 0; k < kFramePositions; ++k) {
-                const BaseInterval& bar = holder.bar(first + k);
-                ChartCashItemSeriesCacheScreenData& e = out[static_cast<std::size_t>(k)];
+                const auto at = static_cast<std::size_t>(k);
+                const BaseIntervalHolder::BarPtr& kept = holder.array()[static_cast<std::size_t>(first + k)];
+                if (k == kFramePositions - 1) {
+                    snapshot[at] = kept->clone();
+                } else if (snapshot[at] != kept) {
+                    snapshot[at] = kept;
+                }
+                const BaseInterval& bar = *kept;
+                ChartCashItemSeriesCacheScreenData& e = out[at];
                 e.time = bar.leftTimeTicks;
                 e.open = bar.open;
                 e.high = bar.high;
@@ -225,9 +246,18 @@ void BM_HandScreenData(benchmark::State& state) {
                 e.close = bar.close;
                 e.volume = bar.volume;
                 e.baseIntervalIndex = first + k;
+                low = std::min(low, bar.low);
+                high = std::max(high, bar.high);
+                const std::int64_t day = bar.leftTimeTicks / kDay;
+                e.dateChangeType = day != dayBefore ? ChartCashItemSeriesCacheScreenDataDateChangeType::day
+                                                    : ChartCashItemSeriesCacheScreenDataDateChangeType::none;
+                dayBefore = day;
             }
         });
         benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(snapshot.data());
+        benchmark::DoNotOptimize(low);
+        benchmark::DoNotOptimize(high);
     }
 }
 BENCHMARK(BM_HandScreenData)->UseRealTime()->Unit(benchmark::kMicrosecond);

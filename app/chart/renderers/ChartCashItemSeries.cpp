@@ -37,6 +37,16 @@ std::optional<std::int64_t> seriesWholeMs(double t) {
     return static_cast<std::int64_t>(t);
 }
 
+// seriesWholeMs of a bar's time, as a whole ms time through a double (0
+// where that is none): itself wherever a double holds it exactly.
+std::int64_t barWholeMs(std::int64_t t) {
+    constexpr std::int64_t exact = std::int64_t{1} << 53;
+    if (-exact <= t && t <= exact) [[likely]] {
+        return t;
+    }
+    return seriesWholeMs(static_cast<double>(t)).value_or(0);
+}
+
 } // namespace
 
 ChartCashItemSeries::ChartCashItemSeries()
@@ -361,8 +371,8 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
     const std::int64_t loaded = holder.count();
 
     // The snapshot of the visible bars; the live last bar is copied, the
-    // others no longer change.
-    BaseIntervalHolder snapshot(p);
+    // others no longer change. Made again in the previous snapshot, whose
+    // lists keep their memory from frame to frame.
     {
         // The list of the previous snapshot is filled again: a bar it holds
         // at the same place already is kept as it is, without touching its
@@ -379,16 +389,17 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
                 bars.push_back(b == loaded - 1 ? bar->clone() : bar);
             } else if (b == loaded - 1) {
                 bars[k] = bar->clone();
-            } else {
+            } else if (bars[k] != bar) {
                 bars[k] = bar;
             }
         }
-        snapshot.setArray(std::move(bars));
+        guiNonEmptyCashArray_.period = p;
+        guiNonEmptyCashArray_.startTime = 0;
+        guiNonEmptyCashArray_.setArray(std::move(bars));
     }
     lastStart_ = from;
     guiFrom_ = start;
     guiTo_ = to;
-    guiNonEmptyCashArray_ = std::move(snapshot);
     fullCount_ = loaded;
     const std::int64_t rightBefore = rightRelativeBorder_;
     bool lastBarMoved = false;
@@ -501,8 +512,8 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
         }
         // Made in its place in the record (every entry made is kept); a
         // bar's time read straight from its borders, as timeForIndex does.
-        ChartCashItemSeriesCacheScreenData& e = nextEntry(
-            i < n && v >= 0 ? seriesWholeMs(static_cast<double>(barLeft(v))).value_or(0) : timeAt(i));
+        ChartCashItemSeriesCacheScreenData& e =
+            nextEntry(i < n && v >= 0 ? barWholeMs(barLeft(v)) : timeAt(i));
         const BaseInterval* bar = nullptr;
         if (i < n) {
             e.baseIntervalIndex = v;

@@ -392,7 +392,7 @@ bool ToolView::hitTest(const QPointF& point, const QRectF& rect) const {
         x1 = x2;
         y1 = y2;
     }
-    return shapeHit(point, rect);
+    return hasShape && shapeHit(point, rect);
 }
 
 // Out of line: the shape's path costs a frame the segments do not need.

@@ -139,6 +139,7 @@ public:
     virtual void updateScreenPoints(ChartWindow* window, ChartCashItemSeries* series, bool flag);
     virtual void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params);
     // The closed outline of a filled tool: a point inside it hits the tool.
+    // A class that overrides it sets hasShape.
     virtual std::optional<QPainterPath> shapePath() const { return std::nullopt; }
     // Whether the point lies on a segment between consecutive points (with
     // the tool's rays) or inside its shape; `rect` is the client rectangle.
@@ -261,6 +262,10 @@ protected:
 
     // The base hit test's inside of the shape.
     bool shapeHit(const QPointF& point, const QRectF& rect) const;
+    // Set by a view class that overrides shapePath: the base hit test asks
+    // for the shape only then (it runs for every drawing at each pointer
+    // move, and the others have none).
+    bool hasShape = false;
     // Point `index` of the flat copy; (0, 0) outside it.
     QPointF flatScreenPoint(int index) const {
         return index >= 0 && index < flatScreenPoints.size() ? flatScreenPoints[index] : QPointF();

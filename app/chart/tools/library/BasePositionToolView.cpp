@@ -139,6 +139,7 @@ QString positionAmountText(double value) {
 BasePositionToolView::BasePositionToolView(std::shared_ptr<DataCacheTool> tool) : ToolView(std::move(tool)) {
     assertPositionMainThread();
     movingType = MovingType::all;
+    hasShape = true;
 }
 
 const BasePositionDataCacheTool* BasePositionToolView::model() const {

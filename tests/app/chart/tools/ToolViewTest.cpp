@@ -422,7 +422,7 @@ TEST_F(ToolViewTest, HandlesAreGrabbedInsideAnOpenSquare) {
 // A filled triangle's outline.
 class ShapeView : public ToolView {
 public:
-    using ToolView::ToolView;
+    explicit ShapeView(std::shared_ptr<DataCacheTool> tool) : ToolView(std::move(tool)) { hasShape = true; }
     std::optional<QPainterPath> shapePath() const override {
         QPainterPath path(QPointF(100, 100));
         path.lineTo(300, 100);
