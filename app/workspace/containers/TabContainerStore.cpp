@@ -41,6 +41,7 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
         }
         if (panel) {
             panel->id = tab.id;
+            panel->restoredHidden = !tab.isActiveTab;
             panel->loadViewIfNeeded();
         }
         return panel;
