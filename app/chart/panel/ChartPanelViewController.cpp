@@ -475,6 +475,11 @@ void ChartPanelViewController::createChart() {
     chart = services_.makeChart ? services_.makeChart(std::move(services), contentStackView)
                                 : std::make_unique<Chart>(std::move(services), contentStackView);
     chart->chartController->suspendRefreshChart = true;
+    // A chart restored into a tab not shown loads its history when the tab
+    // first shows; its settings, drawings and indicators are read at once.
+    if (restoredHidden) {
+        chart->holdHistory();
+    }
     if (backgroundColor) {
         chart->applyBackgroundColor(*backgroundColor);
     }
@@ -1166,6 +1171,13 @@ void ChartPanelViewController::resubscribe(const std::optional<SymbolID>& newID,
 }
 
 // ---- Connection
+
+void ChartPanelViewController::showEvent(QShowEvent* event) {
+    BaseViewController::showEvent(event);
+    if (chart && chart->historyHeld()) {
+        chart->releaseHistory();
+    }
+}
 
 void ChartPanelViewController::reloadAfterTransfer() {
     if (!chart) {

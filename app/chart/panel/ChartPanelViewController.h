@@ -337,6 +337,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The first showing releases a held history.
+    void showEvent(QShowEvent* event) override;
     // A key pressed over the toolbar (a key the chart took never comes here)
     // is handed to the chart as well.
     void keyPressEvent(QKeyEvent* event) override;

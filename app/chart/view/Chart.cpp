@@ -1399,7 +1399,18 @@ std::optional<ReloadHistoryParams> Chart::makeReloadHistoryParams() {
     return params;
 }
 
+void Chart::releaseHistory() {
+    historyHeld_ = false;
+    if (const std::optional<bool> asked = std::exchange(heldLoad_, std::nullopt)) {
+        loadHistory(*asked);
+    }
+}
+
 void Chart::loadHistory(bool forceReload) {
+    if (historyHeld_) {
+        heldLoad_ = heldLoad_.value_or(false) || forceReload;
+        return;
+    }
     if (!model || !model->timeFrameInfo()) {
         std::cout << "Try load chart on unknown time frame" << std::endl;
         return;

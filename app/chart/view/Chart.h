@@ -237,8 +237,14 @@ public:
     virtual bool isWatermarkLogoOutdated() const;
     // The empty view's text: loading, or no data.
     virtual void updateEmptyLabel();
-    // Loads the symbol's history; forced, even when it is loaded.
+    // Loads the symbol's history; forced, even when it is loaded. While the
+    // history is held, the load waits for the release.
     virtual void loadHistory(bool forceReload);
+    // Holds the loads asked from now on (a chart in a tab not yet shown);
+    // the release runs one if any was asked, forced if any was.
+    void holdHistory() { historyHeld_ = true; }
+    void releaseHistory();
+    bool historyHeld() const { return historyHeld_; }
     // The end of a history load.
     virtual void endLoading();
     // The request of a load from the model; none without account, symbol or
@@ -423,6 +429,9 @@ private:
         bool forceToolsLayer = false;
     };
     std::optional<BatchRefresh> batchRefresh_;
+    bool historyHeld_ = false;
+    // A load asked while held: whether forced.
+    std::optional<bool> heldLoad_;
     void setUp();
     // A pane's range differs from the one its price scale was last drawn
     // with, or the scale holds ink of bars no longer shown.

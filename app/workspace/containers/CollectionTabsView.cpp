@@ -34,10 +34,17 @@ void CollectionTabsView::addTab(TabItem* item) {
     tabItems.emplace_back(item);
     item->setParent(this);
     item->show();
-    layoutTabs();
+    if (!layoutHeld_) {
+        layoutTabs();
+    }
     if (item->active) {
         item->select();
     }
+}
+
+void CollectionTabsView::releaseLayout() {
+    layoutHeld_ = false;
+    layoutTabs();
 }
 
 void CollectionTabsView::removeTab(TabItem* item) {

@@ -25,8 +25,13 @@ public:
     QColor tabDividerColor;
     CollectionTabsViewDelegate* delegate = nullptr;
 
-    // Appends the tab and lays the strip out; a tab flagged active is selected.
+    // Appends the tab and lays the strip out (unless held); a tab flagged
+    // active is selected.
     void addTab(TabItem* item);
+    // While held, added tabs wait for the release to lay the strip out once:
+    // a strip restored with all its tabs is laid out once, not once a tab.
+    void holdLayout() { layoutHeld_ = true; }
+    void releaseLayout();
     // Takes the tab out (the strip no longer parents it) and selects the last
     // remaining one; nothing for a tab the strip does not hold.
     void removeTab(TabItem* item);
@@ -43,6 +48,7 @@ protected:
 
 private:
     QRect slot(int index) const;
+    bool layoutHeld_ = false;
 };
 
 } // namespace quantelo

@@ -41,6 +41,7 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
         }
         if (panel) {
             panel->id = tab.id;
+            panel->restoredHidden = !tab.isActiveTab;
             panel->loadViewIfNeeded();
         }
         return panel;
@@ -66,6 +67,8 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
         return nullptr;
     }
     auto container = std::make_unique<TabViewController>(openPanels);
+    // The strip is laid out once, with all its tabs.
+    container->collectionTabsView()->holdLayout();
     for (const std::shared_ptr<WindowObject>& tab : record.tabs) {
         if (!tab) {
             continue;
@@ -89,6 +92,7 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
         container->appendTab(item);
         deliverPostedEvents(*made);
     }
+    container->collectionTabsView()->releaseLayout();
     container->resize(record.contentFrame.size().toSize());
     return container;
 }

@@ -117,6 +117,10 @@ public:
     std::string identifierPanel;
     // The tab that shows the panel (a PanelTab); not owned.
     QPointer<QWidget> tabItem;
+    // Set before the view is loaded for a panel restored into a tab that is
+    // not the chosen one: the panel may put off what only a shown panel
+    // needs (a chart's history) until it is first shown.
+    bool restoredHidden = false;
     // The panel's own stored setting values.
     PropertyObject propertyObject;
     // Decoded values the data cache knows.

@@ -1,0 +1,182 @@
+// End to end over the demo platform, as the executable runs the terminal: a
+// workspace of several chart tabs asks the history of the shown tab only;
+// choosing another tab asks its history; at the quit the tabs never shown
+// are saved whole, settings and drawings.
+
+#include "TerminalRunFixture.h"
+
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/view/Chart.h"
+#include "codec/wire/MessageID.h"
+#include "shell/MainWindow.h"
+#include "support/TestPaths.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quantelo::chart_tabs_start_sim {
+namespace {
+
+using terminal_run::mainWindow;
+using terminal_run::Step;
+
+constexpr int kTabs = 5;
+
+std::string panelFile(int id) { return "ChartPanelViewController(" + std::to_string(id) + ").json"; }
+
+// The restored chart panels by their tab's id (the shown ones sit in the
+// main window, the others in no window at all).
+ChartPanelViewController* panelWithID(int id) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* panel = dynamic_cast<ChartPanelViewController*>(widget);
+            panel != nullptr && panel->id == id) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+bool paintsBars(const ChartPanelViewController* panel) {
+    const Chart* chart = panel != nullptr ? panel->chart.get() : nullptr;
+    return chart != nullptr && panel->isVisible() && !chart->loadingNow && chart->mainCashItemSeries &&
+           chart->mainCashItemSeries->count() > 0 && chart->layerPaintCounts()[2] > 0;
+}
+
+// The tabs whose chart has asked for its history.
+std::vector<int> tabsWithHistory() {
+    std::vector<int> asked;
+    for (int id = 1; id <= kTabs; ++id) {
+        const ChartPanelViewController* panel = panelWithID(id);
+        if (panel != nullptr && panel->chart && panel->chart->cashItem) {
+            asked.push_back(id);
+        }
+    }
+    return asked;
+}
+
+void click(QWidget& target) {
+    const QPoint local = target.rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(target.mapToGlobal(local)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(target.mapToGlobal(local)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &release);
+}
+
+using ChartTabsStartSimulatorTest = terminal_run::TerminalRunFixture;
+
+TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersAreKeptWhole) {
+    // The demo workspace with its chart in five tabs, the first one chosen;
+    // each panel's file with a drawing of its own.
+    const std::filesystem::path folder = sandbox_.data() / "Workspace";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path seed = test::sourceRoot() / "sim" / "scenarios" / "workspace";
+    nlohmann::json workspace = nlohmann::json::parse(test::readText(seed / "WorkspaceManager.json"));
+    const nlohmann::json tab = workspace["workspace"]["mainWindow"]["tabs"][0];
+    const nlohmann::json panel = nlohmann::json::parse(test::readText(seed / panelFile(1)));
+    nlohmann::json tabs = nlohmann::json::array();
+    std::vector<nlohmann::json> written;
+    for (int id = 1; id <= kTabs; ++id) {
+        nlohmann::json record = tab;
+        record["id"] = id;
+        record["isActiveTab"] = id == 1;
+        tabs.push_back(record);
+        nlohmann::json file = panel;
+        file["chartId"] = 100 + id;
+        file["windowEncoders"][0]["toolViews"] = {
+            {{"type", "VerticalLineDataCacheTool"},
+             {"tool",
+              {{"allowOnTopProperty", true},
+               {"toolType", 3},
+               {"rayType", 0},
+               {"selectionMode", 0},
+               {"symbolID",
+                {{"instrumentID", -1}, {"isContinuous", false}, {"routeID", 1}, {"tradableID", 1001}}},
+               {"array", {{1.7e12 + id * 6e4, 1.08}}},
+               {"id", "DataCacheTool_" + std::to_string(id)},
+               {"chartId", 100 + id},
+               {"properties",
+                {{"keyObjectProperties", nlohmann::json::object()},
+                 {"keyValueProperties", nlohmann::json::object()}}}}}}};
+        test::writeText(folder / panelFile(id), file.dump(2));
+        written.push_back(std::move(file));
+    }
+    workspace["workspace"]["mainWindow"]["tabs"] = tabs;
+    test::writeText(folder / "WorkspaceManager.json", workspace.dump(2));
+
+    constexpr int kChosen = 3;
+    std::size_t requestsForTheFirst = 0;
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the first tab's painted bars", [] { return paintsBars(panelWithID(1)); },
+                     [&] {
+                         EXPECT_EQ(tabsWithHistory(), std::vector<int>{1});
+                         for (int id = 2; id <= kTabs; ++id) {
+                             ASSERT_NE(panelWithID(id), nullptr) << "tab " << id << " is restored";
+                             EXPECT_TRUE(panelWithID(id)->chart->historyHeld()) << "tab " << id;
+                         }
+                         requestsForTheFirst = receivedCount(MessageID::historyFilesRequest);
+                         EXPECT_GT(requestsForTheFirst, 0U);
+                         auto* tabItem = panelWithID(kChosen)->tabItem.data();
+                         ASSERT_NE(tabItem, nullptr);
+                         click(*tabItem);
+                     }});
+    steps.push_back({"the chosen tab's painted bars", [] { return paintsBars(panelWithID(kChosen)); },
+                     [&] {
+                         EXPECT_EQ(tabsWithHistory(), (std::vector<int>{1, kChosen}));
+                         EXPECT_GT(receivedCount(MessageID::historyFilesRequest), requestsForTheFirst);
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+
+    // The save numbers the panels anew, in tab order. The tabs never shown
+    // are saved as the chosen one is (the same settings, restored at once),
+    // each with its own drawing whole.
+    const nlohmann::json saved = nlohmann::json::parse(test::readText(folder / "WorkspaceManager.json"));
+    const nlohmann::json& savedTabs = saved["workspace"]["mainWindow"]["tabs"];
+    ASSERT_EQ(savedTabs.size(), static_cast<std::size_t>(kTabs));
+    const auto savedPanel = [&](int tab) {
+        return nlohmann::json::parse(test::readText(folder / panelFile(savedTabs[tab - 1]["id"].get<int>())));
+    };
+    // What is the tab's own: its chart's id, its drawings and its size (a
+    // tab never shown has none).
+    const auto common = [](nlohmann::json panel) {
+        panel.erase("chartId");
+        panel.erase("preferedWindowSize");
+        for (nlohmann::json& window : panel["windowEncoders"]) {
+            window.erase("toolViews");
+        }
+        return panel;
+    };
+    const nlohmann::json chosen = savedPanel(kChosen);
+    for (int id = 2; id <= kTabs; ++id) {
+        if (id == kChosen) {
+            continue;
+        }
+        SCOPED_TRACE("tab " + std::to_string(id));
+        const nlohmann::json panel = savedPanel(id);
+        EXPECT_EQ(common(panel), common(chosen));
+        EXPECT_FALSE(panel["propertyObject"]["keyValueProperties"].empty());
+        const nlohmann::json& tools = panel["windowEncoders"][0]["toolViews"];
+        ASSERT_EQ(tools.size(), 1U);
+        const nlohmann::json& tool = tools[0]["tool"];
+        const nlohmann::json& read = written[id - 1]["windowEncoders"][0]["toolViews"][0]["tool"];
+        EXPECT_EQ(tools[0]["type"], "VerticalLineDataCacheTool");
+        EXPECT_EQ(tool["id"], read["id"]);
+        EXPECT_EQ(tool["array"], read["array"]);
+        EXPECT_EQ(tool["chartId"], panel["chartId"]);
+    }
+}
+
+} // namespace
+} // namespace quantelo::chart_tabs_start_sim
