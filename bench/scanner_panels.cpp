@@ -270,18 +270,21 @@ struct LookUps {
             symbols->setValue(symbol, symbol->symbolID());
             auto row = std::make_shared<AlgorithmInfo>(40, index % 2 == 0 ? id : SymbolID(9, 20000 + index));
             if (index % 2 == 0) {
-                row->resolvedSymbolID.set(symbol->symbolID());
+                row->resolvedSymbolID.keep(symbol->symbolID());
             }
             rows.push_back(std::move(row));
         }
         cache.symbolsDictionary.set(symbols);
         cache.routeByInfoRouteDictionary.set({{9, {8, 1}}});
     }
-    // The odd rows are looked for again each pass.
-    void forget() {
+    // The odd rows are looked for again each pass: a found instrument is kept
+    // once, so they are made again, outside the timed part.
+    void forget(benchmark::State& state) {
+        state.PauseTiming();
         for (std::size_t index = 1; index < rows.size(); index += 2) {
-            rows[index]->resolvedSymbolID.set(std::nullopt);
+            rows[index] = std::make_shared<AlgorithmInfo>(40, rows[index]->infoSymbolID);
         }
+        state.ResumeTiming();
     }
     DataCache cache;
     std::vector<std::shared_ptr<AlgorithmInfo>> rows;
@@ -290,7 +293,7 @@ struct LookUps {
 void BM_AlgorithmSymbolIDs(benchmark::State& state) {
     LookUps lookUps;
     for (auto _ : state) {
-        lookUps.forget();
+        lookUps.forget(state);
         std::int64_t sum = 0;
         for (const auto& row : lookUps.rows) {
             sum += algorithmSymbolID(*row, lookUps.cache).tradableID();
@@ -303,7 +306,7 @@ BENCHMARK(BM_AlgorithmSymbolIDs);
 void BM_HandWrittenSymbolIDs(benchmark::State& state) {
     LookUps lookUps;
     for (auto _ : state) {
-        lookUps.forget();
+        lookUps.forget(state);
         std::int64_t sum = 0;
         for (const auto& row : lookUps.rows) {
             if (const auto kept = row->resolvedSymbolID.get()) {
@@ -322,7 +325,7 @@ void BM_HandWrittenSymbolIDs(benchmark::State& state) {
                             symbols->valueForKey(SymbolID(route, row->infoSymbolID.tradableID(), false, -1))
                                 .value_or(nullptr)) {
                         found = mapped->symbolID();
-                        row->resolvedSymbolID.set(found);
+                        row->resolvedSymbolID.keep(found);
                         break;
                     }
                 }
