@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace quantelo {
 
@@ -51,12 +52,29 @@ bool sameDay(Date a, Date b) {
     return startOfDayPlusDaysMilliseconds(0, a) == startOfDayPlusDaysMilliseconds(0, b);
 }
 
+// A reference to the box that does not own it; the future is ready once the
+// last copy of it is gone.
+std::shared_ptr<ExternalLinkBox> ownerlessHandle(ExternalLinkBox* box, std::future<void>& dropped) {
+    auto promise = std::make_shared<std::promise<void>>();
+    dropped = promise->get_future();
+    return std::shared_ptr<ExternalLinkBox>(box, [promise](ExternalLinkBox*) { promise->set_value(); });
+}
+
 } // namespace
 
 ExternalLinkBox::ExternalLinkBox(std::shared_ptr<const StoreContext> context, Clock now)
-    : context_(std::move(context)), now_(now ? std::move(now) : Clock(dateNow)) {}
+    : context_(std::move(context)), now_(now ? std::move(now) : Clock(dateNow)),
+      handle_(ownerlessHandle(this, handleDropped_)), weakHandle_(handle_) {}
 
-ExternalLinkBox::~ExternalLinkBox() = default;
+ExternalLinkBox::~ExternalLinkBox() {
+    {
+        MutexLock lock(refreshMutex_);
+        released_ = true;
+    }
+    // A load or a completion under way still uses the box; none starts after.
+    handle_.reset();
+    handleDropped_.wait();
+}
 
 LinkContext ExternalLinkBox::linkContext() const {
     LinkContext link;
@@ -159,7 +177,7 @@ std::shared_ptr<const TradingCentralTool> ExternalLinkBox::tradingCentralTool() 
 
 void ExternalLinkBox::startYoutubeTimer() {
     auto timer = std::make_unique<RepeatingTimer>(youtubeUpdateInterval);
-    timer->setEventHandler([weakBox = weak_from_this()] {
+    timer->setEventHandler([weakBox = backgroundHandle()] {
         if (const auto box = weakBox.lock()) {
             box->requestYoutubePages(box->youtubeToolsToRefresh());
         }
@@ -222,9 +240,10 @@ void ExternalLinkBox::requestYoutubePages(const std::vector<std::shared_ptr<cons
         ytRequestCount_ = static_cast<std::int64_t>(tools.size());
     }
     for (const auto& tool : tools) {
-        dispatchGlobal([weakBox = weak_from_this(), tool] {
+        dispatchGlobal([weakBox = backgroundHandle(), tool = tool]() mutable {
             if (const auto box = weakBox.lock()) {
-                box->loadPage(tool);
+                // The tool goes before the box, which may be released meanwhile.
+                box->loadPage(std::exchange(tool, nullptr));
             }
         });
     }
@@ -241,7 +260,7 @@ void ExternalLinkBox::loadPage(const std::shared_ptr<const YoutubeLinkTool>& too
     auto body = std::make_shared<std::string>();
     HttpHandlers handlers;
     handlers.onData = [body](std::string_view bytes) { body->append(bytes); };
-    handlers.onComplete = [weakBox = weak_from_this(), id, body](long, std::optional<HttpError> error) {
+    handlers.onComplete = [weakBox = backgroundHandle(), id, body](long, std::optional<HttpError> error) {
         const auto box = weakBox.lock();
         if (!box) {
             return;
@@ -270,16 +289,15 @@ void ExternalLinkBox::pageLoaded(std::int64_t id, const std::string* body) {
             video->entry->parseHtml(*body, thumbnailHost_.get());
         }
     }
-    bool batchDone = false;
-    {
-        MutexLock lock(refreshMutex_);
-        --ytRequestCount_;
-        if (ytRequestCount_ == 0) {
-            ytFirstRequest_ = false;
-            batchDone = true;
-        }
+    // Posted under the lock, so that a release that begins meanwhile finds
+    // the notification out already or sees to it that it never goes.
+    MutexLock lock(refreshMutex_);
+    if (released_) {
+        return;
     }
-    if (batchDone) {
+    --ytRequestCount_;
+    if (ytRequestCount_ == 0) {
+        ytFirstRequest_ = false;
         postNotification(context_->notifications(), SessionNotification::externalYtLinkUpdate());
     }
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,9 +43,11 @@ struct LinkContext;
 // client and fed to their entries; "EXTERNAL_YT_LINK_UPDATE" follows the last
 // completion of a batch. Until a batch has completed, every video tool with
 // an address is loaded; after that only those whose page may have changed
-// today. The timer and the transfers hold the box weakly: a released box (a
-// reset of the session's data) loads and posts nothing more.
-class ExternalLinkBox final : public IExternalLinkBox, public std::enable_shared_from_this<ExternalLinkBox> {
+// today. The timer, the page loads and their completions reach the box only
+// through a handle of its own, held weakly, so they never keep it alive: the
+// release by its last owner (a reset of the session's data) waits for a load
+// or a completion under way, and from then on nothing is loaded or posted.
+class ExternalLinkBox final : public IExternalLinkBox {
 public:
     using Clock = std::function<Date()>;
 
@@ -92,6 +95,8 @@ public:
     void requestYoutubePages(const std::vector<std::shared_ptr<const YoutubeLinkTool>>& tools);
 
 private:
+    // The box for the background work, while it has not been released.
+    std::weak_ptr<ExternalLinkBox> backgroundHandle() const { return weakHandle_; }
     void loadPage(const std::shared_ptr<const YoutubeLinkTool>& tool);
     void pageLoaded(std::int64_t id, const std::string* body);
     // The tool's watch page address, when it is an http or https one.
@@ -109,8 +114,17 @@ private:
     std::int64_t ytRequestCount_ GUARDED_BY(refreshMutex_) = 0;
     // No batch has completed yet.
     bool ytFirstRequest_ GUARDED_BY(refreshMutex_) = true;
+    // The box has been released: nothing more is posted.
+    bool released_ GUARDED_BY(refreshMutex_) = false;
     // The queue its entries run on: the one its first entry ran on.
     QueueChecker queueChecker_;
+
+    // Owns nothing: what the background work locks to use the box. The
+    // destructor drops it and waits until no background work holds it. The
+    // work reads only the weak copy, which never changes.
+    std::future<void> handleDropped_;
+    std::shared_ptr<ExternalLinkBox> handle_;
+    const std::weak_ptr<ExternalLinkBox> weakHandle_;
 };
 
 } // namespace quantelo

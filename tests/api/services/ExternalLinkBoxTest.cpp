@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace quantelo {
@@ -31,7 +33,15 @@ namespace {
 class TransferContext final : public StoreContext {
 public:
     bool finishLoading() const override { return finished; }
-    std::shared_ptr<DataCache> dataCache() const override { return current; }
+    std::shared_ptr<DataCache> dataCache() const override {
+        std::unique_lock lock(gateMutex_);
+        if (gate_ == Gate::armed && std::this_thread::get_id() != testThread_) {
+            gate_ = Gate::holding;
+            gateChanged_.notify_all();
+            gateChanged_.wait(lock, [&] { return gate_ == Gate::open; });
+        }
+        return current;
+    }
     std::shared_ptr<DataCache> setupDataCache() const override { return setup; }
     std::shared_ptr<ServerRequests> requests() const override { return nullptr; }
     std::shared_ptr<Api> quoteApi(std::int32_t) const override { return nullptr; }
@@ -51,6 +61,29 @@ public:
         current = setup;
         finished = true;
     }
+
+    // Holds the next read of the cache in use made on another thread (a page
+    // completion's first step) until openGate().
+    void armGate() {
+        std::lock_guard lock(gateMutex_);
+        gate_ = Gate::armed;
+    }
+    bool waitUntilHeld() {
+        std::unique_lock lock(gateMutex_);
+        return gateChanged_.wait_for(lock, std::chrono::seconds(10), [&] { return gate_ == Gate::holding; });
+    }
+    void openGate() {
+        std::lock_guard lock(gateMutex_);
+        gate_ = Gate::open;
+        gateChanged_.notify_all();
+    }
+
+private:
+    enum class Gate { none, armed, holding, open };
+    const std::thread::id testThread_ = std::this_thread::get_id();
+    mutable std::mutex gateMutex_;
+    mutable std::condition_variable gateChanged_;
+    mutable Gate gate_ = Gate::none;
 };
 
 class ExternalLinkBoxTest : public ::testing::Test {
@@ -314,9 +347,11 @@ TEST_F(ExternalLinkRefreshTest, TheFirstBatchLoadsEveryToolThenOnlyThoseThatMayH
     EXPECT_EQ(notes.received.size(), 2u);
 }
 
+// The last owner lets the box go while a page's completion is inside it: the
+// release waits for that completion, which then posts nothing and leaves no
+// entry alive.
 TEST_F(ExternalLinkRefreshTest, ABoxReleasedDuringALoadPostsNothing) {
     test::NotificationRecorder notes({"EXTERNAL_YT_LINK_UPDATE"});
-    servePage("/held", "2024-03-05");
     {
         test::LoopbackHttpServer::Response response;
         response.contentType = "text/html";
@@ -328,10 +363,27 @@ TEST_F(ExternalLinkRefreshTest, ABoxReleasedDuringALoadPostsNothing) {
     const std::weak_ptr<const YoutubeEntry> held = entry(1);
     box_->startYoutubeTimer();
     ASSERT_TRUE(server_.waitForRequests("/held", 1));
-    box_.reset();
-    context_->current->linkTools.modify([](auto& tools) { tools.clear(); });
+    context_->armGate();
     server_.release("/held");
-    main_->drainUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(context_->waitUntilHeld());
+
+    const std::weak_ptr<ExternalLinkBox> weakBox = box_;
+    std::atomic<bool> resetReturned{false};
+    std::thread owner([&resetReturned, box = std::move(box_)]() mutable {
+        box.reset();
+        resetReturned = true;
+    });
+    // The owner's reference is gone: the box has expired (its release waits
+    // for the completion), or reset() has returned while the completion
+    // keeps the box alive.
+    const bool released =
+        main_->drainUntil([&] { return weakBox.expired() || resetReturned; }, std::chrono::seconds(10));
+    context_->openGate();
+    owner.join();
+    ASSERT_TRUE(released);
+    ASSERT_TRUE(main_->drainUntil([&] { return weakBox.expired(); }, std::chrono::seconds(10)));
+    context_->current->linkTools.modify([](auto& tools) { tools.clear(); });
+    main_->drain();
     EXPECT_TRUE(notes.received.empty());
     EXPECT_TRUE(held.expired());
 }
