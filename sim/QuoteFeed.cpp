@@ -76,6 +76,16 @@ std::string sourceName(const std::vector<QuoteSource>& sources, int32_t route, i
 // A price's place on the tick grid.
 int64_t ticksOf(double price, double tick) { return std::llround(price / tick); }
 
+// The middle tick of a spread, counted from the bid in whole ticks so that it
+// is a price of the tick grid; the bid when no tick lies between.
+double tickBetween(double bid, double ask, double tick) {
+    if (!(tick > 0))
+        return bid;
+    const int64_t from = ticksOf(bid, tick);
+    const int64_t to = ticksOf(ask, tick);
+    return to - from < 2 ? bid : static_cast<double>(from + (to - from) / 2) * tick;
+}
+
 } // namespace
 
 QuoteFeed::QuoteFeed(const QuoteSettings& settings, const HistorySettings& history)
@@ -451,7 +461,9 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
         // On a route with venues a print has a side, a venue and two
         // counterparties, and lands at the bid, the ask, between them or a
         // step outside; elsewhere it is at the ask after a step up, else at
-        // the bid.
+        // the bid. A print between them is on a tick of the instrument (the
+        // middle tick, the bid when the spread is one tick wide): positions
+        // are valued at the last print, in whole ticks.
         double printed = moved > 0 ? ask : bid;
         PrintDetails details;
         std::vector<const QuoteSource*> venues;
@@ -463,7 +475,7 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
             switch (draw(5)) {
             case 0: printed = bid; break;
             case 1: printed = ask; break;
-            case 2: printed = (bid + ask) / 2; break;
+            case 2: printed = tickBetween(bid, ask, instrument.tickSize.value_or(instrument.step)); break;
             case 3: printed = bid - instrument.step; break;
             default: printed = ask + instrument.step; break;
             }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -137,38 +138,54 @@ TEST(QuoteFeedWalkTest, AnInstrumentMarkedForTradesSendsATradeEachStep) {
 }
 
 // On a route with venues the prints carry a side, a venue and two different
-// counterparties, and land at the bid, the ask, between and outside; the
-// route's venues are listed as the client reads them.
+// counterparties, and land at the bid, the ask, between and outside, always
+// on a tick (a one-tick spread has no price between; a print at its middle
+// valued a position at half a tick); the route's venues are listed as the
+// client reads them.
 TEST(QuoteFeedWalkTest, PrintsOnARouteWithVenuesCarrySideVenueAndCounterparties) {
     QuoteSettings settings = quotes(true, true);
     settings.sources = {
         {1, 1, "A", "ALPHA"}, {1, 2, "B", "BRAVO"}, {1, 3, "D", "DELTA"}, {2, 9, "X", "OTHER"}};
-    QuoteFeed feed(settings);
-    feed.handleSubscribe(8, *subscription(QuoteFeed::kTrades));
-
-    std::set<std::string> places;
-    std::set<TradeOperation> sides;
-    for (int step = 0; step < 200; ++step) {
-        for (const auto& [connection, message] : feed.randomWalk(1000 + step)) {
-            const QuoteFeed::Price price = *feed.price(1, kTradable);
-            const auto trade = Level3QuoteMessageDecoder::decode(*message);
-            ASSERT_TRUE(trade->price && trade->side && trade->buyerID && trade->sellerID && trade->lastVenue);
-            sides.insert(*trade->side);
-            EXPECT_NE(*trade->buyerID, *trade->sellerID);
-            for (const std::int16_t id : {*trade->buyerID, *trade->sellerID, *trade->lastVenue}) {
-                EXPECT_TRUE(id >= 1 && id <= 3) << id;
+    struct Spread {
+        const char* name;
+        double ask;
+        std::set<std::string> places;
+    };
+    for (const Spread& spread : {Spread{"two ticks", 100.5, {"above", "ask", "below", "between", "bid"}},
+                                 Spread{"one tick", 100.25, {"above", "ask", "below", "bid"}}}) {
+        SCOPED_TRACE(spread.name);
+        QuoteSettings spreadSettings = settings;
+        spreadSettings.instruments.front().ask = spread.ask;
+        QuoteFeed feed(spreadSettings);
+        feed.handleSubscribe(8, *subscription(QuoteFeed::kTrades));
+        std::set<std::string> places;
+        std::set<TradeOperation> sides;
+        for (int step = 0; step < 200; ++step) {
+            for (const auto& [connection, message] : feed.randomWalk(1000 + step)) {
+                const QuoteFeed::Price price = *feed.price(1, kTradable);
+                const auto trade = Level3QuoteMessageDecoder::decode(*message);
+                ASSERT_TRUE(trade->price && trade->side && trade->buyerID && trade->sellerID &&
+                            trade->lastVenue);
+                sides.insert(*trade->side);
+                EXPECT_NE(*trade->buyerID, *trade->sellerID);
+                for (const std::int16_t id : {*trade->buyerID, *trade->sellerID, *trade->lastVenue}) {
+                    EXPECT_TRUE(id >= 1 && id <= 3) << id;
+                }
+                const double at = *trade->price;
+                EXPECT_NEAR(at / 0.25, std::round(at / 0.25), 1e-9)
+                    << at << " between " << price.bid << " and " << price.ask;
+                places.insert(at == price.bid   ? "bid"
+                              : at == price.ask ? "ask"
+                              : at < price.bid  ? "below"
+                              : at > price.ask  ? "above"
+                                                : "between");
             }
-            const double at = *trade->price;
-            places.insert(at == price.bid   ? "bid"
-                          : at == price.ask ? "ask"
-                          : at < price.bid  ? "below"
-                          : at > price.ask  ? "above"
-                                            : "between");
         }
+        EXPECT_EQ(places, spread.places);
+        EXPECT_EQ(sides, (std::set<TradeOperation>{TradeOperation::buy, TradeOperation::sell}));
     }
-    EXPECT_EQ(places, (std::set<std::string>{"above", "ask", "below", "between", "bid"}));
-    EXPECT_EQ(sides, (std::set<TradeOperation>{TradeOperation::buy, TradeOperation::sell}));
 
+    QuoteFeed feed(settings);
     const auto lists = feed.sourceLists();
     ASSERT_EQ(lists.size(), 2u);
     const auto first = SourceListDecoder::decode(*lists.front());

@@ -66,7 +66,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace quantelo {
 namespace demotrading {
@@ -705,6 +708,57 @@ TEST_F(DemoTradingSimulatorTest, ABoughtPositionShowsItsNetProfitFromTheFillAndT
                                      << (held() ? held()->currentPrice : std::nan("")) << ", gross "
                                      << (held() ? held()->grossPnL : std::nan(""));
         EXPECT_NE(netText().find_first_of("0123456789"), std::string::npos) << netText();
+    }
+}
+
+// The index future's seeded short on the dollar account, over a run of
+// prices: the row is valued at the price it shows as current, a price of the
+// instrument's tick grid; its gross P/L is the move from its opening in ticks
+// at the instrument's tick cost, its net P/L that less its commission plus
+// its swap (it showed 6012.50 against 6012.25 and half a tick's loss: it was
+// valued at a print in the middle of a one-tick spread).
+TEST_F(DemoTradingSimulatorTest, TheFuturesShortIsValuedInWholeTicksAtThePriceItShowsAsCurrent) {
+    constexpr std::int64_t kSeededShort = 7002;
+    constexpr int kPrices = 16;
+    // What the scenario's record of ESH7 says a tick is and costs.
+    constexpr double kTickSize = 0.25;
+    constexpr double kTickCost = 12.5;
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    openPanels();
+    const auto currentText = [&] {
+        const auto row = positions_->adapter()->rowFor(kSeededShort);
+        const auto column = positions_->adapter()->columnsDictionary.column("panel.positions.cur_price");
+        return row && column && column->stringValue ? column->stringValue(*row).value_or("") : std::string();
+    };
+    // The prices the row was valued at, and what was wrong with each.
+    std::set<double> prices;
+    std::map<double, std::string> faults;
+    const auto sample = [&] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const auto row = positions_->adapter()->rowFor(kSeededShort);
+        const Position* p = row ? row->position() : nullptr;
+        if (p != nullptr && p->currentPrice > 0 && p->netPnL && prices.insert(p->currentPrice).second) {
+            const double ticks = (p->currentPrice - p->price().doubleValue()) / kTickSize;
+            const double gross = -p->amount().doubleValue() * ticks * kTickCost;
+            const double net = gross - p->commission + p->swap;
+            const std::string shown = currentText();
+            if (std::abs(ticks - std::round(ticks)) > 1e-6 ||
+                !(std::abs(std::strtod(shown.c_str(), nullptr) - p->currentPrice) < 1e-9) ||
+                std::abs(p->grossPnL - gross) > 1e-6 || std::abs(*p->netPnL - net) > 1e-6) {
+                faults[p->currentPrice] = "shown as " + shown + ", gross " + std::to_string(p->grossPnL) +
+                                          " (" + std::to_string(gross) + "), net " +
+                                          std::to_string(*p->netPnL) + " (" + std::to_string(net) + ")";
+            }
+        }
+        return static_cast<int>(prices.size()) >= kPrices;
+    };
+    EXPECT_TRUE(SimulatorFixture::waitFor(sample, std::chrono::seconds(30))) << prices.size() << " prices";
+    ASSERT_TRUE(positions_->adapter()->rowFor(kSeededShort) != nullptr);
+    EXPECT_EQ(positions_->adapter()->rowFor(kSeededShort)->position()->operationType,
+              MarketOperationType::sell);
+    for (const auto& [price, fault] : faults) {
+        ADD_FAILURE() << "valued at " << price << ": " << fault;
     }
 }
 

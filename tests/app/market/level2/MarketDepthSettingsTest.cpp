@@ -15,6 +15,7 @@
 #include "market/level2/MarketDepthTableRenderer.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/level2/MarketDepthView.h"
+#include "platform/AppFolders.h"
 #include "platform/SerialQueue.h"
 #include "properties/editors/CustomizeControl.h"
 #include "properties/editors/PropertiesViewController.h"
@@ -77,6 +78,12 @@ public:
 constexpr std::int32_t kDepthSourceRoute = 7;
 
 struct SettingsFixture {
+    // A data folder of the fixture's own: the first depth panel a data folder
+    // sees files its colours there as the class's defaults, and every later
+    // panel starts from that file, whichever test or program wrote it with
+    // whichever palette.
+    const std::filesystem::path data = test::makeTempDir("depth-settings");
+    const ScopedDataFolder dataFolder{data.string()};
     test::ScopedManualMainQueue main;
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("depth-settings-test");
