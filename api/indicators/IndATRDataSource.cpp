@@ -41,11 +41,13 @@ void IndATRDataSource::build() {
     const auto series = cashItem();
     if (series) {
         const auto& bars = series->nonEmptyCashArray();
-        static constexpr EPriceType kInputs[] = {EPriceType::open, EPriceType::high, EPriceType::low,
-                                                 EPriceType::close};
-        const auto prices = readIndPriceSet(bars, kInputs);
-        const IndBuiltPrices o(prices[0]), h(prices[1]), l(prices[2]), c(prices[3]);
-        std::vector<double> ranges(prices[0].size());
+        static const std::vector<EPriceType> kInputs{EPriceType::open, EPriceType::high, EPriceType::low,
+                                                     EPriceType::close};
+        keptPrices_.renew(bars, kInputs, false);
+        const auto n = static_cast<std::size_t>(bars.count());
+        const IndBuiltPrices o({keptPrices_.data(0), n}), h({keptPrices_.data(1), n}),
+            l({keptPrices_.data(2), n}), c({keptPrices_.data(3), n});
+        std::vector<double> ranges(n);
         for (std::size_t i = 0; i < ranges.size(); ++i)
             ranges[i] = trueRange(o, h, l, c, static_cast<std::int64_t>(i));
         auto rangeOutput = std::make_shared<ArrayMath>(std::move(ranges));

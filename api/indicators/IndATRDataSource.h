@@ -1,6 +1,7 @@
 #pragma once
 
 #include "indicators/EMovingAverageType.h"
+#include "indicators/IndBarFormulaOf.h"
 #include "indicators/IndDataSource.h"
 #include "indicators/IndFormulaInputs.h"
 #include "indicators/IndInnerCalculator.h"
@@ -46,6 +47,8 @@ public:
     }
 
 private:
+    // The bars' prices of the last build (builds run on the series' queue).
+    IndBuiltPriceSet keptPrices_;
     IndATRDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EMovingAverageType type)
         : IndDataSource(series, period), movingAverageType_(type) {}
     void createMovingAverage(EMovingAverageType type);

@@ -12,11 +12,53 @@
 namespace quantelo {
 
 // Prices of the bars a step reads, by their place in the calculator's list
-// of inputs: read once into vectors for a build, in place for the live step.
+// of inputs: read into vectors for a build, in place for the live step. A
+// calculator keeps its set between builds: a build reads again only the bars
+// that may have changed since (the last one read and those appended), while
+// the holder's revision, the inputs and the tick rule are the ones read.
 class IndBuiltPriceSet {
 public:
+    IndBuiltPriceSet() = default;
     IndBuiltPriceSet(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
-        values_ = readIndPriceSet(bars, types, volumes ? &volumes_ : nullptr);
+        renew(bars, types, volumes);
+    }
+    // Brings the set to the bars as they stand.
+    void renew(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
+        const auto n = static_cast<std::size_t>(bars.count());
+        const bool kept = revision_ == bars.revision() && types_ == types && volumesRead_ == volumes &&
+                          tickHolder_ == (bars.period == 0) && settled_ <= n;
+        const std::size_t from = kept ? settled_ : 0;
+        if (!kept) {
+            values_.assign(types.size(), {});
+            volumes_.clear();
+        }
+        std::vector<BarPrices> prices;
+        prices.reserve(types.size());
+        for (std::size_t k = 0; k < types.size(); ++k) {
+            values_[k].resize(n);
+            prices.emplace_back(bars, types[k]);
+        }
+        if (volumes)
+            volumes_.resize(n);
+        const BaseIntervalHolder::BarPtr* array = bars.array().data();
+        // A block's bars stay in the second-level cache between its reads.
+        constexpr std::size_t kBlock = 1024;
+        for (std::size_t at = from; at < n; at += kBlock) {
+            const std::size_t to = std::min(n, at + kBlock);
+            for (std::size_t k = 0; k < types.size(); ++k)
+                prices[k].read(at, to, values_[k].data() + at);
+            if (volumes) {
+                double* v = volumes_.data();
+                for (std::size_t i = at; i < to; ++i)
+                    v[i] = array[i]->volume;
+            }
+        }
+        revision_ = bars.revision();
+        types_ = types;
+        volumesRead_ = volumes;
+        tickHolder_ = bars.period == 0;
+        // The last bar may still grow: it is read again next time.
+        settled_ = n == 0 ? 0 : n - 1;
     }
     // The volume of an existing bar.
     double volume(std::int64_t index) const { return volumes_[static_cast<std::size_t>(index)]; }
@@ -33,6 +75,13 @@ public:
 private:
     std::vector<std::vector<double>> values_;
     std::vector<double> volumes_;
+    // What the values were read under; revision 0 names no holder.
+    std::uint64_t revision_ = 0;
+    std::vector<EPriceType> types_;
+    bool volumesRead_ = false;
+    bool tickHolder_ = false;
+    // The bars read that cannot have changed under the same revision.
+    std::size_t settled_ = 0;
 };
 
 class IndLivePriceSet {
@@ -66,7 +115,8 @@ public:
         setFinishBuild(false);
         const auto& self = static_cast<const Derived&>(*this);
         const auto& bars = series->nonEmptyCashArray();
-        const IndBuiltPriceSet prices(bars, self.inputs(), Derived::readsVolume);
+        keptPrices_.renew(bars, self.inputs(), Derived::readsVolume);
+        const IndBuiltPriceSet& prices = keptPrices_;
         IndBuiltOutputs out(Derived::outputCount, bars.count());
         for (auto i = std::max<std::int64_t>(self.firstIndex(), 0); i < bars.count(); ++i)
             self.step(prices, out, i);
@@ -99,6 +149,10 @@ protected:
         });
         return calculator;
     }
+
+private:
+    // The bars' prices of the last build (builds run on the series' queue).
+    IndBuiltPriceSet keptPrices_;
 };
 
 } // namespace quantelo

@@ -31,7 +31,8 @@ void IndSARDataSource::build() {
     lastChange_ = 0;
     lastEP_ = kNaN;
     const auto& bars = series->nonEmptyCashArray();
-    const IndBuiltPriceSet prices(bars, kSarPrices, false);
+    keptPrices_.renew(bars, kSarPrices, false);
+    const IndBuiltPriceSet& prices = keptPrices_;
     IndBuiltOutputs out(2, bars.count());
     compute(prices, out, bars.count(), 0);
     installDataSets(std::move(out.values()));

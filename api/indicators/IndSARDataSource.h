@@ -1,5 +1,6 @@
 #pragma once
 
+#include "indicators/IndBarFormulaOf.h"
 #include "indicators/IndDataSource.h"
 #include "indicators/IndFormulaInputs.h"
 
@@ -36,6 +37,8 @@ public:
     void addNewBar() override {}
 
 private:
+    // The bars' prices of the last build (builds run on the series' queue).
+    IndBuiltPriceSet keptPrices_;
     IndSARDataSource(const std::shared_ptr<CashItem>& series, double step, double maxStep)
         : IndDataSource(series, 0), stepPeriod_(step), maxStepPeriod_(maxStep) {}
 

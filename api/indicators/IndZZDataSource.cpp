@@ -39,7 +39,8 @@ void IndZZDataSource::build() {
     resetState();
     setFinishBuild(false);
     const auto& bars = series->nonEmptyCashArray();
-    const IndBuiltPriceSet prices(bars, kZigZagPrices, false);
+    keptPrices_.renew(bars, kZigZagPrices, false);
+    const IndBuiltPriceSet& prices = keptPrices_;
     const auto count = bars.count();
     const double size = tick(*series);
     IndBuiltOutputs out(2, count);

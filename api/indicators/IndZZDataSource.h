@@ -1,5 +1,6 @@
 #pragma once
 
+#include "indicators/IndBarFormulaOf.h"
 #include "indicators/IndDataSource.h"
 #include "indicators/IndFormulaInputs.h"
 
@@ -39,6 +40,8 @@ public:
     void changeCashItem(const std::shared_ptr<CashItem>& series) override;
 
 private:
+    // The bars' prices of the last build (builds run on the series' queue).
+    IndBuiltPriceSet keptPrices_;
     IndZZDataSource(const std::shared_ptr<CashItem>& series, std::int64_t depth, double deviation)
         : IndDataSource(series, 1), deviation_(deviation), depth_(depth) {}
     void resetState() {

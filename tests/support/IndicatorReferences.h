@@ -54,9 +54,8 @@ inline LibraryBars libraryFixture(std::size_t n = 40) {
     return b;
 }
 
-inline std::shared_ptr<CashItem> librarySeries(const LibraryBars& b, std::int64_t period = 1) {
-    auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), period, QuoteBarType::trade, nullptr),
-                                 SymbolID(1, 7), true, nullptr);
+// The bars as a series loads them.
+inline BaseIntervalHolder libraryHolder(const LibraryBars& b, std::int64_t period = 1) {
     BaseIntervalHolder bars(period);
     std::vector<BaseIntervalHolder::BarPtr> list;
     for (std::size_t i = 0; i < b.size(); ++i) {
@@ -70,6 +69,13 @@ inline std::shared_ptr<CashItem> librarySeries(const LibraryBars& b, std::int64_
         list.push_back(std::move(bar));
     }
     bars.setArray(std::move(list));
+    return bars;
+}
+
+inline std::shared_ptr<CashItem> librarySeries(const LibraryBars& b, std::int64_t period = 1) {
+    auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), period, QuoteBarType::trade, nullptr),
+                                 SymbolID(1, 7), true, nullptr);
+    const BaseIntervalHolder bars = libraryHolder(b, period);
     series->perform([&] { series->finishLoading(bars, std::nullopt, -1, false); });
     return series;
 }

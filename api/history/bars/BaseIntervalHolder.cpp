@@ -1,9 +1,15 @@
 #include "history/bars/BaseIntervalHolder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace quantelo {
+
+std::uint64_t BaseIntervalHolder::newRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 BaseIntervalHolder::BaseIntervalHolder(const BaseIntervalHolder& other)
     : period(other.period), startTime(other.startTime), array_(other.array_), leftTimes_(other.leftTimes_),
@@ -27,6 +33,7 @@ BaseIntervalHolder& BaseIntervalHolder::operator=(const BaseIntervalHolder& othe
         leftTimes_ = other.leftTimes_;
         rightTimes_ = other.rightTimes_;
         highLows_ = other.highLows_;
+        revision_ = newRevision();
         keepLastBar();
     }
     return *this;
@@ -40,6 +47,7 @@ BaseIntervalHolder& BaseIntervalHolder::operator=(BaseIntervalHolder&& other) no
         leftTimes_ = std::move(other.leftTimes_);
         rightTimes_ = std::move(other.rightTimes_);
         highLows_ = std::move(other.highLows_);
+        revision_ = newRevision();
         keepLastBar();
         other.clearLists();
     }
@@ -59,6 +67,7 @@ void BaseIntervalHolder::setArray(std::vector<BarPtr> bars) {
         rightTimes_.push_back(bar->rightTimeTicks);
         highLows_.push_back({bar->high, bar->low});
     }
+    revision_ = newRevision();
     keepLastBar();
 }
 
@@ -90,6 +99,7 @@ void BaseIntervalHolder::removeLast() {
     leftTimes_.pop_back();
     rightTimes_.pop_back();
     highLows_.pop_back();
+    revision_ = newRevision();
     keepLastBar();
 }
 

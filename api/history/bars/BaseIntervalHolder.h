@@ -64,6 +64,12 @@ public:
     // fewer than two bars.
     std::int64_t rightTimeBeforeLast() const { return rightBeforeLast_; }
     std::int64_t count() const { return static_cast<std::int64_t>(array_.size()); }
+    // Names the holder's bars but the last as they stand: a new revision,
+    // unique in the process, comes with every change other than an append
+    // (setArray, takeArray, removeLast, a copy or move, in or out). Under one
+    // revision the bars before the last keep their values (only the last
+    // grows in place), so what a caller read of them stays true.
+    std::uint64_t revision() const { return revision_; }
     // Asks for the lines that hold the last two bars' entries and times at
     // once, for a caller about to read them after they have left the caches.
     void prefetchEnd() const {
@@ -148,6 +154,7 @@ public:
 
 private:
     bool holds(std::int64_t index) const { return index >= 0 && index < count(); }
+    static std::uint64_t newRevision();
     // Renews lastBar_ and rightBeforeLast_ after any change of the lists.
     void keepLastBar() {
         const std::size_t n = array_.size();
@@ -161,10 +168,12 @@ private:
         leftTimes_.clear();
         rightTimes_.clear();
         highLows_.clear();
+        revision_ = newRevision();
         keepLastBar();
     }
 
     std::vector<BarPtr> array_;
+    std::uint64_t revision_ = newRevision();
     // The last bar of array_ (null when empty) and the right time kept for
     // the one before it, beside the lists' own fields: a new bar's step
     // reads them in the holder's own lines.

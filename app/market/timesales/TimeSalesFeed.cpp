@@ -59,6 +59,15 @@ std::shared_ptr<const SymbolInfo> TimeSalesFeed::selectedSymbol() const {
     return sources_.selectedSymbol ? sources_.selectedSymbol() : nullptr;
 }
 
+const std::shared_ptr<const SymbolInfo>&
+TimeSalesFeed::selectedSymbol(std::shared_ptr<const SymbolInfo>& held) const {
+    if (batch_) {
+        return batch_->selected;
+    }
+    held = sources_.selectedSymbol ? sources_.selectedSymbol() : nullptr;
+    return held;
+}
+
 std::shared_ptr<const Account> TimeSalesFeed::toolbarAccount() const {
     if (batch_) {
         return batch_->account;
@@ -117,12 +126,20 @@ void TimeSalesFeed::received(const std::vector<Arrival>& arrivals) {
     lookups.cache = sources_.dataCache ? sources_.dataCache() : nullptr;
     lookups.locale = FormatType::currentLocale();
     lookups.zone = FormatType::globalTimeZone();
+    lookups.textsFrom = pendingRecords.size();
     batch_ = std::move(lookups);
     for (const Arrival& arrival : arrivals) {
         if (arrival.trade) {
             tradeReceived(arrival.quote, *arrival.trade);
         } else {
             quoteReceived(arrival.quote);
+        }
+    }
+    // The texts of the records still waiting, in arrival order, with the
+    // batch's lookups: the ones the trimming dropped cost none.
+    for (std::size_t k = 0; k < batch_->texts.size(); ++k) {
+        if (const std::optional<TradeTexts>& texts = batch_->texts[k]) {
+            makeTexts(pendingRecords[batch_->textsFrom + k], *texts);
         }
     }
     batch_.reset();
@@ -143,7 +160,8 @@ int TimeSalesFeed::recordSizePrecision() const {
     if (roundSizePrecision) {
         return sizePrecision;
     }
-    const std::shared_ptr<const SymbolInfo> symbol = selectedSymbol();
+    std::shared_ptr<const SymbolInfo> held;
+    const std::shared_ptr<const SymbolInfo>& symbol = selectedSymbol(held);
     return symbol ? symbol->lotStepPrecision() : 0;
 }
 
@@ -159,8 +177,15 @@ const std::string& TimeSalesFeed::tapeTimeText(Date moment) {
     const std::int64_t milliseconds = moment.time_since_epoch().count();
     // Without milliseconds the text changes once a second.
     const std::int64_t key = timeFormat == kTimeFormat ? tapeSecond(milliseconds) : milliseconds;
-    std::string locale = batch_ ? batch_->locale : FormatType::currentLocale();
-    std::string zone = batch_ ? batch_->zone : FormatType::globalTimeZone();
+    // A batch's settings are read without a copy.
+    std::string ownLocale;
+    std::string ownZone;
+    if (!batch_) {
+        ownLocale = FormatType::currentLocale();
+        ownZone = FormatType::globalTimeZone();
+    }
+    const std::string& locale = batch_ ? batch_->locale : ownLocale;
+    const std::string& zone = batch_ ? batch_->zone : ownZone;
     TimeTextMemo& memo = timeMemo_;
     if (!memo.valid || memo.key != key || memo.format != timeFormat || memo.locale != locale ||
         memo.zone != zone) {
@@ -168,8 +193,8 @@ const std::string& TimeSalesFeed::tapeTimeText(Date moment) {
         memo.valid = true;
         memo.key = key;
         memo.format = timeFormat;
-        memo.locale = std::move(locale);
-        memo.zone = std::move(zone);
+        memo.locale = locale;
+        memo.zone = zone;
     }
     return memo.text;
 }
@@ -288,7 +313,8 @@ void TimeSalesFeed::quoteReceived(const QuoteSnapshot& quote) {
 
 void TimeSalesFeed::tradeReceived(const QuoteSnapshot& quote, const Level3QuoteMessage& trade) {
     assertOnMainThread();
-    const std::shared_ptr<const SymbolInfo> selected = selectedSymbol();
+    std::shared_ptr<const SymbolInfo> held;
+    const std::shared_ptr<const SymbolInfo>& selected = selectedSymbol(held);
     const std::shared_ptr<const SymbolInfo> quoted = quote ? quote->symbol() : nullptr;
     const std::optional<SymbolID> selectedID = selected ? std::optional(selected->symbolID()) : std::nullopt;
     const std::optional<SymbolID> quotedID = quoted ? std::optional(quoted->symbolID()) : std::nullopt;
@@ -311,31 +337,43 @@ void TimeSalesFeed::tradeReceived(const QuoteSnapshot& quote, const Level3QuoteM
         return;
     }
     TimeSales record = newRecord();
-    record.symbolName = symbolName(*trade.symbolId);
     record.price = *price;
     record.size = *size;
-    const std::int32_t route = trade.symbolId->routeID();
-    if (std::optional<std::string> venue = sourceName(route, trade.lastVenue)) {
-        record.source = std::move(*venue);
-    }
-    if (trade.buyerID) {
-        record.buyer = sourceName(route, trade.buyerID).value_or(std::string());
-    }
-    if (trade.sellerID) {
-        record.seller = sourceName(route, trade.sellerID).value_or(std::string());
-    }
-    const std::int64_t date = trade.date.value_or(quote ? quote->tradeDate : -1);
-    if (date >= 0) {
-        record.time = tapeTimeText(dateFromMilliseconds(date));
-    }
     record.side = trade.side.value_or(TradeOperation::null);
     record.type = TimeSalesType::trade;
-    addRecord(std::move(record));
+    const TradeTexts texts{*trade.symbolId, trade.lastVenue, trade.buyerID, trade.sellerID,
+                           trade.date.value_or(quote ? quote->tradeDate : -1)};
+    // In a batch the names and the time wait until the batch ends, so that
+    // the records it drops make none; a merge by buyer and seller compares
+    // them at once.
+    if (batch_ && !allowBuyerSeller) {
+        addRecord(std::move(record), &texts);
+        return;
+    }
+    makeTexts(record, texts);
+    addRecord(std::move(record), nullptr);
+}
+
+void TimeSalesFeed::makeTexts(TimeSales& record, const TradeTexts& texts) {
+    record.symbolName = symbolName(texts.symbolId);
+    const std::int32_t route = texts.symbolId.routeID();
+    if (std::optional<std::string> venue = sourceName(route, texts.lastVenue)) {
+        record.source = std::move(*venue);
+    }
+    if (texts.buyerID) {
+        record.buyer = sourceName(route, texts.buyerID).value_or(std::string());
+    }
+    if (texts.sellerID) {
+        record.seller = sourceName(route, texts.sellerID).value_or(std::string());
+    }
+    if (texts.date >= 0) {
+        record.time = tapeTimeText(dateFromMilliseconds(texts.date));
+    }
 }
 
 // ---- The row step
 
-bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record) {
+bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record, const TradeTexts* texts) {
     if (!shoulAggregateColumns || record.type != TimeSalesType::trade) {
         return false;
     }
@@ -368,7 +406,18 @@ bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record) {
     record.size += last->size;
     if (waiting != nullptr) {
         *waiting = std::move(record);
+        // The merged record shows the new print's texts.
+        const std::size_t at = pendingRecords.size() - 1;
+        if (batch_ && at >= batch_->textsFrom) {
+            batch_->texts[at - batch_->textsFrom] =
+                texts != nullptr ? std::optional<TradeTexts>(*texts) : std::nullopt;
+        } else if (texts != nullptr) {
+            makeTexts(*waiting, *texts);
+        }
         return true;
+    }
+    if (texts != nullptr) {
+        makeTexts(record, *texts);
     }
     lastRowItem->setRecord(std::make_shared<const TimeSales>(std::move(record)));
     rowItemUpdated = true;
@@ -378,7 +427,9 @@ bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record) {
     return true;
 }
 
-void TimeSalesFeed::addRecord(TimeSales&& record) {
+void TimeSalesFeed::addRecord(TimeSales&& record) { addRecord(std::move(record), nullptr); }
+
+void TimeSalesFeed::addRecord(TimeSales&& record, const TradeTexts* texts) {
     assertOnMainThread();
     if (record.type == TimeSalesType::quote) {
         if (std::isnan(record.bid) || std::isnan(record.ask)) {
@@ -398,7 +449,8 @@ void TimeSalesFeed::addRecord(TimeSales&& record) {
         }
         lastL1QuoteObject = std::make_shared<const TimeSales>(record);
     } else {
-        const std::shared_ptr<const SymbolInfo> selected = selectedSymbol();
+        std::shared_ptr<const SymbolInfo> held;
+        const std::shared_ptr<const SymbolInfo>& selected = selectedSymbol(held);
         const std::shared_ptr<const Account> account = toolbarAccount();
         if (!selected || !account) {
             return;
@@ -407,17 +459,35 @@ void TimeSalesFeed::addRecord(TimeSales&& record) {
         const auto [bid, ask] = accountSpread(*selected, *account);
         record.tradePresentType =
             classify(bid, ask, selected->fields().precisionForMinTickSize, record.side, record.price);
-        if (mergeIntoLastRow(record)) {
+        if (mergeIntoLastRow(record, texts)) {
             return;
         }
     }
+    if (texts != nullptr && !batch_) {
+        makeTexts(record, *texts);
+        texts = nullptr;
+    }
     pendingRecords.push_back(std::move(record));
+    if (batch_) {
+        batch_->texts.push_back(texts != nullptr ? std::optional<TradeTexts>(*texts) : std::nullopt);
+    }
     // The flush would cut the oldest: they go now, a limit's worth at a time,
-    // before they cost a row.
+    // before they cost a row (or, in a batch, their texts).
     const std::size_t limit = std::max<std::size_t>(maxNumberOfRows, 1);
     if (pendingRecords.size() >= 2 * limit) {
+        const std::size_t dropped = pendingRecords.size() - limit;
         pendingRecords.erase(pendingRecords.begin(),
-                             pendingRecords.end() - static_cast<std::ptrdiff_t>(limit));
+                             pendingRecords.begin() + static_cast<std::ptrdiff_t>(dropped));
+        if (batch_) {
+            std::size_t& from = batch_->textsFrom;
+            if (dropped <= from) {
+                from -= dropped;
+            } else {
+                batch_->texts.erase(batch_->texts.begin(),
+                                    batch_->texts.begin() + static_cast<std::ptrdiff_t>(dropped - from));
+                from = 0;
+            }
+        }
     }
 }
 

@@ -130,6 +130,15 @@ public:
     const TimeSales* newestRecord() const;
 
 private:
+    // What a trade record's texts are made from: its names and time, made
+    // only for the records the tape keeps (see received).
+    struct TradeTexts {
+        SymbolID symbolId;
+        std::optional<std::int16_t> lastVenue;
+        std::optional<std::int16_t> buyerID;
+        std::optional<std::int16_t> sellerID;
+        std::int64_t date = -1;
+    };
     // What a batch reads once.
     struct BatchLookups {
         std::shared_ptr<const SymbolInfo> selected;
@@ -146,6 +155,11 @@ private:
         QuoteSnapshot spreadQuote;
         double bid = Quote::kNaN;
         double ask = Quote::kNaN;
+        // The texts still to make of the records waiting from index
+        // `textsFrom` on, one entry each (none: made already). The records
+        // the batch's own trimming drops never get theirs.
+        std::size_t textsFrom = 0;
+        std::vector<std::optional<TradeTexts>> texts;
     };
     // The last time text made and what it depends on.
     struct TimeTextMemo {
@@ -165,7 +179,12 @@ private:
     std::pair<double, double> accountSpread(const SymbolInfo& symbol, const Account& account);
     TimeSales newRecord() const;
     std::optional<std::string> sourceName(std::int32_t routeID, std::optional<std::int16_t> sourceID) const;
-    bool mergeIntoLastRow(TimeSales& record);
+    // `texts`: the record's texts, still to make (none: made).
+    bool mergeIntoLastRow(TimeSales& record, const TradeTexts* texts);
+    void addRecord(TimeSales&& record, const TradeTexts* texts);
+    void makeTexts(TimeSales& record, const TradeTexts& texts);
+    // The panel's instrument without a copy while a batch runs (else kept in `held`).
+    const std::shared_ptr<const SymbolInfo>& selectedSymbol(std::shared_ptr<const SymbolInfo>& held) const;
 
     Sources sources_;
     std::shared_ptr<TimeSalesTableAdapter> adapter_;

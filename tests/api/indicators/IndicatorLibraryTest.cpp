@@ -551,6 +551,77 @@ TEST(IndicatorLibraryTest, LiveBarsGiveWhatAFreshBuildGives) {
     expectLiveEqualsFresh(rising, cases, 1);
 }
 
+// The bars of a series as they stand.
+LibraryBars barsOf(const std::shared_ptr<CashItem>& series) {
+    LibraryBars copy;
+    series->perform([&] {
+        for (std::int64_t i = 0; i < series->count(); ++i) {
+            const auto& bar = series->nonEmptyCashArray().bar(i);
+            copy.open.push_back(bar.open);
+            copy.high.push_back(bar.high);
+            copy.low.push_back(bar.low);
+            copy.close.push_back(bar.close);
+            copy.volume.push_back(bar.volume);
+            copy.time.push_back(bar.leftTimeTicks);
+        }
+    });
+    return copy;
+}
+
+// A calculator keeps the bars' prices it read between builds: a rebuild
+// after the bars changed (the last bar moved, bars appended, the bars
+// loaded anew with one changed, a price type changed) gives what a
+// calculator made afresh on the same bars gives.
+TEST(IndicatorLibraryTest, ARebuildAfterTheBarsChangeGivesWhatAFreshBuildGives) {
+    const LibraryUtcZone utc;
+    // The calculators that read the bars' prices (VWAP reads its own windows).
+    std::vector<LibraryCase> cases;
+    for (const auto& c : libraryCases())
+        if (std::string(c.what) != "VWAP")
+            cases.push_back(c);
+    const LibraryBars start = libraryFixture();
+    const auto series = librarySeries(start);
+    std::vector<std::shared_ptr<IndDataSource>> kept;
+    for (const auto& c : cases)
+        kept.push_back(c.make(series));
+    const auto momentum = IndMomentumDataSource::make(series, 3, EPriceType::close);
+    const auto expectFresh = [&](const std::string& step) {
+        for (const auto& calculator : kept)
+            calculator->rebuild();
+        momentum->rebuild();
+        const auto fresh = librarySeries(barsOf(series));
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            const auto built = cases[k].make(fresh);
+            Outputs expected;
+            for (const auto& output : built->dataSets())
+                expected.push_back(output->values());
+            expectLibraryOutputs(*kept[k], expected, step + ": " + cases[k].what);
+        }
+        const auto builtMomentum = IndMomentumDataSource::make(fresh, 3, momentum->priceType());
+        expectLibraryOutputs(*momentum, {builtMomentum->dataSets()[0]->values()}, step + ": momentum");
+    };
+
+    // A trade inside the last bar moves it; the next ones open new bars.
+    const auto last = start.timeAt(start.size() - 1);
+    series->perform([&] {
+        series->processQuote(libraryTrade(last + 30'000, 140), KXSubscriptionType::quoteLevel3);
+        for (int k = 1; k <= 3; ++k)
+            series->processQuote(libraryTrade(last + k * 60'000 + 1'000, 90.0 + k),
+                                 KXSubscriptionType::quoteLevel3);
+    });
+    expectFresh("the last bar moved, bars appended");
+
+    LibraryBars changed = barsOf(series);
+    changed.close[17] += 5;
+    changed.high[17] += 5;
+    const BaseIntervalHolder reloaded = libraryHolder(changed);
+    series->perform([&] { series->finishLoading(reloaded, std::nullopt, -1, false); });
+    expectFresh("loaded anew, one bar changed");
+
+    momentum->setPriceType(EPriceType::high);
+    expectFresh("another price type");
+}
+
 TEST(IndicatorLibraryTest, StatefulCalculatorsFollowTheirBars) {
     {
         // SAR: the factor grows by repeated addition up to its cap; a touch

@@ -120,8 +120,9 @@ protected:
         std::int64_t date = 1'700'000'000'000;
         std::optional<std::int16_t> buyer = std::nullopt;
         std::optional<std::int16_t> seller = std::nullopt;
+        std::int16_t venue = 19;
     };
-    void print(const Print& p) {
+    Level3QuoteMessage tradeOf(const Print& p) const {
         Level3QuoteMessage trade;
         trade.symbolId = symbol_->symbolID();
         trade.price = p.price;
@@ -130,9 +131,10 @@ protected:
         trade.date = p.date;
         trade.buyerID = p.buyer;
         trade.sellerID = p.seller;
-        trade.lastVenue = 19;
-        feed_->tradeReceived(symbol_->quote(), trade);
+        trade.lastVenue = p.venue;
+        return trade;
     }
+    void print(const Print& p) { feed_->tradeReceived(symbol_->quote(), tradeOf(p)); }
 
     // The table's records, top first, after a flush.
     std::vector<TimeSales> shown() {
@@ -315,6 +317,95 @@ TEST_F(TimeSalesFeedTest, AWindowBeyondTheLimitKeepsItsNewestInOrderAndStillMerg
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].size, 200) << "into the record waiting";
     EXPECT_DOUBLE_EQ(records[1].price, 1.17);
+}
+
+// A batch makes the names and times of only the records it keeps, at its
+// end: the tape shows what the same prints handed over one at a time show,
+// also where a print merges into a record waiting from the batch before,
+// into one of its own batch, or into the row shown.
+TEST_F(TimeSalesFeedTest, ABatchShowsTheTextsOfEachKeptPrintAsSinglePrintsDo) {
+    feed_->maxNumberOfRows = 3;
+    feed_->shoulAggregateColumns = true;
+    using Batch = std::vector<Print>;
+    std::vector<Batch> batches;
+    Batch first;
+    for (int at = 0; at < 8; ++at) {
+        first.push_back({.price = 1.10 + at * 0.01,
+                         .date = 1'700'000'000'000 + 1'000 * at,
+                         .buyer = static_cast<std::int16_t>(17 + at % 3),
+                         .seller = 18,
+                         .venue = static_cast<std::int16_t>(17 + at % 3)});
+    }
+    batches.push_back(first);
+    // Into the record waiting from the batch before, then into its own.
+    batches.push_back({{.price = 1.17, .date = 1'700'000'009'000, .buyer = 17, .seller = 18, .venue = 17},
+                       {.price = 1.17, .date = 1'700'000'010'000, .buyer = 17, .seller = 19, .venue = 18},
+                       {.price = 1.30, .date = 1'700'000'011'000, .buyer = 18, .seller = 17, .venue = 19}});
+    // Into the row shown, then past the limit again.
+    Batch third{{.price = 1.30, .date = 1'700'000'011'500, .buyer = 18, .seller = 17, .venue = 17}};
+    for (int at = 0; at < 7; ++at) {
+        third.push_back({.price = 1.40 + at * 0.01, .date = 1'700'000'020'000 + 700 * at, .venue = 18});
+    }
+    // Into a record of its own batch.
+    third.push_back({.price = 1.46, .date = 1'700'000'024'300, .venue = 17});
+    batches.push_back(third);
+    const bool flushAfter[] = {false, true, true};
+
+    struct Shown {
+        double price;
+        double size;
+        std::string name;
+        std::string source;
+        std::string buyer;
+        std::string seller;
+        std::optional<std::string> time;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto run = [&](bool batched, bool byCounterparty) {
+        feed_->forgetTape();
+        adapter_->arrayRowItems.clear();
+        feed_->allowBuyerSeller = byCounterparty;
+        std::vector<std::vector<Shown>> flushes;
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            if (batched) {
+                std::vector<TimeSalesFeed::Arrival> arrivals;
+                for (const Print& p : batches[b]) {
+                    arrivals.push_back({symbol_->quote(), tradeOf(p)});
+                }
+                feed_->received(arrivals);
+            } else {
+                for (const Print& p : batches[b]) {
+                    print(p);
+                }
+            }
+            if (flushAfter[b]) {
+                std::vector<Shown> rows;
+                for (const TimeSales& r : shown()) {
+                    rows.push_back({r.price, r.size, r.symbolName, r.source, r.buyer, r.seller, r.time});
+                }
+                flushes.push_back(rows);
+            }
+        }
+        return flushes;
+    };
+    for (const bool byCounterparty : {false, true}) {
+        SCOPED_TRACE(byCounterparty ? "merged by counterparty" : "merged by price");
+        const auto single = run(false, byCounterparty);
+        const auto batched = run(true, byCounterparty);
+        ASSERT_EQ(single.size(), 2u);
+        ASSERT_EQ(single[0].size(), 3u);
+        EXPECT_EQ(single[0][0].source, "GAMMA");
+        EXPECT_TRUE(single[0][0].time.has_value());
+        if (!byCounterparty) {
+            // Three prints of 1.17 in one record, which shows the last one's venue.
+            EXPECT_EQ(single[0][1].size, 300);
+            EXPECT_EQ(single[0][1].source, "BETA");
+            EXPECT_EQ(single[1][0].source, "ALPHA");
+        }
+        for (std::size_t f = 0; f < single.size(); ++f) {
+            EXPECT_EQ(batched[f], single[f]) << "flush " << f;
+        }
+    }
 }
 
 TEST_F(TimeSalesFeedTest, TimeTextsFollowTheMillisecondsFormatAndTheTimeZone) {
