@@ -424,7 +424,6 @@ class DialogContrastTest : public ::testing::TestWithParam<ColorTheme> {
 protected:
     void SetUp() override {
         test::shellApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         const ColorTheme theme = GetParam();
@@ -434,10 +433,7 @@ protected:
     void TearDown() override {
         installColorThemeReader([] { return ColorTheme::dark; });
         ColorManager::applyTheme(ColorTheme::dark);
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
-
-    std::filesystem::path previousRoot_;
 };
 
 // Grabs every dialog and checks each of its texts; with `openedIn` the

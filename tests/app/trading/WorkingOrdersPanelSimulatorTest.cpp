@@ -92,7 +92,6 @@ class WorkingOrdersPanelSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
@@ -143,7 +142,6 @@ protected:
         positions_.reset();
         SimulatorFixture::TearDown();
         main_->drain();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool waitFor(const std::function<bool()>& condition) {
@@ -297,7 +295,6 @@ protected:
     int dialogs_ = 0;
     std::unique_ptr<ModifyOrderViewController> modifyDialog_;
     std::optional<PropertyType> dialogFocus_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(WorkingOrdersPanelSimulatorTest, OrdersAreModifiedChangedToMarketCancelledAndRefused) {

@@ -31,16 +31,10 @@ protected:
     void SetUp() override {
         test::PropertyFolders::SetUp();
         test::testApplication();
-        previousGlobal = FormatType::globalTimeZone();
-        previousSystem = systemTimeZone();
         ASSERT_TRUE(FormatType::setGlobalTimeZone("Asia/Tokyo"));
         ASSERT_TRUE(setSystemTimeZone("Europe/Berlin"));
     }
-    void TearDown() override {
-        FormatType::setGlobalTimeZone(previousGlobal);
-        setSystemTimeZone(previousSystem);
-        test::PropertyFolders::TearDown();
-    }
+    void TearDown() override { test::PropertyFolders::TearDown(); }
 
     std::filesystem::path storedFile() const { return data / "TimeZones.json"; }
 
@@ -58,9 +52,6 @@ protected:
         QAbstractItemModel* model = controller.tableView()->model();
         ASSERT_TRUE(model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole));
     }
-
-    std::string previousGlobal;
-    std::string previousSystem;
 };
 
 TEST_F(TimeZoneCustomizeTest, WithoutAFileEveryZoneIsListedByOffsetUnchecked) {
