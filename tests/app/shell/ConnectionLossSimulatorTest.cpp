@@ -17,6 +17,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
+#include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "login/TradingPasswordViewController.h"

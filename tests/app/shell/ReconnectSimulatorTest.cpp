@@ -16,6 +16,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/series/CashItem.h"
+#include "instruments/SymbolInfo.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "market/watchlist/WatchListManager.h"

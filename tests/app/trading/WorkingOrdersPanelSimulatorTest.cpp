@@ -17,6 +17,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"

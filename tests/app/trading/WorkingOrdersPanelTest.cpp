@@ -20,6 +20,7 @@
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableButtonRenderer.h"

@@ -3,6 +3,7 @@
 #include "controls/buttons/QLButton.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
+#include "platform/JsonFileStore.h"
 #include "properties/editors/TimeZoneCustomizeController.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
