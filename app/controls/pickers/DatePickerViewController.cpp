@@ -1,5 +1,6 @@
 #include "controls/pickers/DatePickerViewController.h"
 
+#include "controls/pickers/WallClockPicker.h"
 #include "theme/Colors.h"
 
 #include <QCalendarWidget>
@@ -107,8 +108,7 @@ void DatePickerViewController::viewDidLoad() {
     }
     const QSignalBlocker blocker(timePicker);
     timePicker->show();
-    timePicker->setTimeSpec(Qt::UTC);
-    timePicker->setDisplayFormat(timeDisplayFormat(timePart));
+    holdWallClockAsUtc(*timePicker, timeDisplayFormat(timePart));
     if (minDate) {
         timePicker->setMinimumDateTime(wallClockIn(*minDate, timeZone));
     }

@@ -2,6 +2,7 @@
 
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/pickers/WallClockPicker.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -30,8 +31,7 @@ QDateTimeEdit* makeRangePicker(QWidget* parent, const QString& name, const QStri
     auto* picker = new QDateTimeEdit(parent);
     picker->setObjectName(name);
     picker->setAccessibleName(name);
-    picker->setTimeSpec(Qt::UTC);
-    picker->setDisplayFormat(format);
+    holdWallClockAsUtc(*picker, format);
     picker->setCalendarPopup(calendar);
     return picker;
 }

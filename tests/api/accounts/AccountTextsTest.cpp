@@ -39,7 +39,6 @@ TEST(AccountTextsTest, RiskTradingStatus) {
 // Every stop reason has an English text: a missing entry would show the bare key
 // in the terminal.
 TEST(AccountTextsTest, EveryStopReasonHasAnEnglishText) {
-    const auto previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
     for (const auto& c : enumCases<StopTradingReason>()) {
         if (c.value == StopTradingReason::none)
@@ -51,7 +50,6 @@ TEST(AccountTextsTest, EveryStopReasonHasAnEnglishText) {
         EXPECT_EQ(text.find("event_"), std::string::npos) << c.name << ": " << text;
         EXPECT_EQ(text.find("panel."), std::string::npos) << c.name << ": " << text;
     }
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 } // namespace

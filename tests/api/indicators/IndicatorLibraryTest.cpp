@@ -127,20 +127,9 @@ std::vector<LibraryCase> libraryCases() {
     };
 }
 
-// Days start at UTC midnight while a test runs.
-class LibraryUtcZone {
-public:
-    LibraryUtcZone() : previous_(systemTimeZone()) { setSystemTimeZone("UTC"); }
-    ~LibraryUtcZone() { setSystemTimeZone(previous_); }
-    LibraryUtcZone(const LibraryUtcZone&) = delete;
-    LibraryUtcZone& operator=(const LibraryUtcZone&) = delete;
-
-private:
-    std::string previous_;
-};
-
 TEST(IndicatorLibraryTest, EveryCalculatorEqualsItsReference) {
-    const LibraryUtcZone utc;
+    // Days start at UTC midnight.
+    ASSERT_TRUE(setSystemTimeZone("UTC"));
     // Minute bars, and hourly bars over two days.
     for (const auto& bars : {libraryFixture(), libraryHours()}) {
         const auto series = librarySeries(bars);
@@ -529,7 +518,8 @@ void expectLiveEqualsFresh(const LibraryBars& bars, const std::vector<LibraryCas
 }
 
 TEST(IndicatorLibraryTest, LiveBarsGiveWhatAFreshBuildGives) {
-    const LibraryUtcZone utc;
+    // Days start at UTC midnight.
+    ASSERT_TRUE(setSystemTimeZone("UTC"));
     const auto cases = libraryCases();
     std::vector<LibraryCase> stateless;
     std::copy_if(cases.begin(), cases.end(), std::back_inserter(stateless),
@@ -688,7 +678,8 @@ TEST(IndicatorLibraryTest, StatefulCalculatorsFollowTheirBars) {
     {
         // VWAP: the forming bar calculated again with a larger volume counts
         // once.
-        const LibraryUtcZone utc;
+        // Days start at UTC midnight.
+        ASSERT_TRUE(setSystemTimeZone("UTC"));
         const auto series = librarySeries(closesOnly({10, 20}));
         const auto vwap = IndVWAPDataSource::make(series, false, 1, 1, 0, kLibraryDay, 1);
         EXPECT_EQ(lastOf(*vwap, IndVWAPDataSource::vwapLineIndex, 1), 15);
@@ -702,7 +693,8 @@ TEST(IndicatorLibraryTest, StatefulCalculatorsFollowTheirBars) {
 }
 
 TEST(IndicatorLibraryTest, VWAPWindowsAndPeriods) {
-    const LibraryUtcZone utc;
+    // Days start at UTC midnight.
+    ASSERT_TRUE(setSystemTimeZone("UTC"));
     constexpr std::int64_t hour = 3'600'000;
     const std::int64_t day0 = 1'800'000'000'000 - 1'800'000'000'000 % kLibraryDay;
     // Half-hourly bars over three days.

@@ -21,14 +21,7 @@ namespace {
 
 class AlgorithmRecordsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        previousRoot_ = LanguageSwitch::resourceRoot();
-        LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
-    }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
-
-private:
-    std::filesystem::path previousRoot_;
+    void SetUp() override { LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources"); }
 };
 
 TEST_F(AlgorithmRecordsTest, ARangeReadsItsUnitFromTheRawValueAndNamesItself) {

@@ -17,7 +17,6 @@ namespace {
 class TimeIntervalFormatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = LanguageSwitch::resourceRoot();
         root_ = test::makeTempDir("quantelo-interval-strings");
         std::filesystem::create_directories(root_ / "en.lproj");
         std::ofstream(root_ / "en.lproj" / "Localizable.strings")
@@ -27,12 +26,10 @@ protected:
         LanguageSwitch::setResourceRoot(root_);
     }
     void TearDown() override {
-        LanguageSwitch::setResourceRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
 
-    std::filesystem::path previousRoot_;
     std::filesystem::path root_;
 };
 

@@ -112,11 +112,12 @@ std::vector<std::string_view> caseNames() {
 }
 
 // Points the language switch at a temporary English string table with the given
-// entries for the life of the object, then back at the previous folder.
+// entries, removed with the object (the switch's folder is given back after
+// the test).
 class ScopedStringTable {
 public:
     explicit ScopedStringTable(std::initializer_list<std::pair<std::string_view, std::string_view>> entries)
-        : previous_(LanguageSwitch::resourceRoot()), root_(makeTempDir("quantelo-enum-strings")) {
+        : root_(makeTempDir("quantelo-enum-strings")) {
         std::filesystem::create_directories(root_ / "en.lproj");
         std::ofstream out(root_ / "en.lproj" / "Localizable.strings");
         for (const auto& [key, text] : entries)
@@ -125,7 +126,6 @@ public:
         LanguageSwitch::setResourceRoot(root_);
     }
     ~ScopedStringTable() {
-        LanguageSwitch::setResourceRoot(previous_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -133,7 +133,6 @@ public:
     ScopedStringTable& operator=(const ScopedStringTable&) = delete;
 
 private:
-    std::filesystem::path previous_;
     std::filesystem::path root_;
 };
 

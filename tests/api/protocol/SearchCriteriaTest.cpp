@@ -12,17 +12,10 @@ namespace {
 
 class SearchCriteriaTest : public testing::Test {
 protected:
-    void SetUp() override {
-        savedLocale_ = FormatType::currentLocale();
-        FormatType::setCurrentLocale("en_US");
-    }
-    void TearDown() override { FormatType::setCurrentLocale(savedLocale_); }
+    void SetUp() override { FormatType::setCurrentLocale("en_US"); }
 
     // 5 March 2024 08:07:02 UTC, 09:07:02 in Berlin.
     static Date march5() { return dateFromMilliseconds(1'709'626'022'000); }
-
-private:
-    std::string savedLocale_;
 };
 
 TEST_F(SearchCriteriaTest, StartsWithTheSixParameters) {

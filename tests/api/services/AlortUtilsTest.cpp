@@ -22,19 +22,15 @@ namespace {
 class AlortUtilsTest : public testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = LanguageSwitch::resourceRoot();
         root_ = test::makeTempDir("quantelo-alort-strings");
         std::filesystem::create_directories(root_ / "en.lproj");
         std::ofstream(root_ / "en.lproj" / "Localizable.strings")
             << "\"alort.type.ask\" = \"Ask\";\n\"alort.condition.greatEq\" = \">=\";\n"
                "\"alort.account.for\" = \"for %@\";\n";
         LanguageSwitch::setResourceRoot(root_);
-        savedZone_ = systemTimeZone();
     }
 
     void TearDown() override {
-        setSystemTimeZone(savedZone_);
-        LanguageSwitch::setResourceRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -70,10 +66,8 @@ protected:
     }
 
 private:
-    std::filesystem::path previousRoot_;
     std::filesystem::path root_;
     const test::ScopedFormatting formatting_{true, false};
-    std::string savedZone_;
 };
 
 TEST_F(AlortUtilsTest, ExpirationIsTheEndOfTheDayInTheChosenZone) {

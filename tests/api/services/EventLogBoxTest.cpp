@@ -25,7 +25,6 @@ namespace {
 class EventLogBoxTest : public testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = LanguageSwitch::resourceRoot();
         root_ = test::makeTempDir("quantelo-eventlog-strings");
         std::filesystem::create_directories(root_ / "en.lproj");
         std::ofstream(root_ / "en.lproj" / "Localizable.strings")
@@ -43,7 +42,6 @@ protected:
     }
 
     void TearDown() override {
-        LanguageSwitch::setResourceRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -78,7 +76,6 @@ protected:
     std::vector<std::string> closes_;
     std::unique_ptr<EventLogBox> box_;
     std::filesystem::path root_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(EventLogBoxTest, TheFiveHundredAndFirstEntryDropsTheOldest) {

@@ -30,7 +30,6 @@ namespace quantelo::test {
 class EventLogFixture : public testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = LanguageSwitch::resourceRoot();
         root_ = makeTempDir("quantelo-eventlog-strings");
         std::filesystem::create_directories(root_ / "en.lproj");
         std::ofstream(root_ / "en.lproj" / "Localizable.strings") << strings();
@@ -52,7 +51,6 @@ protected:
     }
 
     void TearDown() override {
-        LanguageSwitch::setResourceRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -157,7 +155,6 @@ protected:
     bool finishLoading_ = true;
     std::unique_ptr<EventLogBox> box_;
     std::filesystem::path root_;
-    std::filesystem::path previousRoot_;
 };
 
 } // namespace quantelo::test

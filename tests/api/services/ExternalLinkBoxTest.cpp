@@ -234,14 +234,10 @@ TEST_F(ExternalLinkBoxTest, SignedToolsBuildFromTheMainAccountAndTheHeldAutochar
 class ExternalLinkRefreshTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zone_ = systemTimeZone();
         ASSERT_TRUE(setSystemTimeZone("UTC"));
         context_->finishTransfer();
     }
-    void TearDown() override {
-        box_.reset();
-        setSystemTimeZone(zone_);
-    }
+    void TearDown() override { box_.reset(); }
 
     // A video tool available until the end of the year.
     void video(std::int64_t id, const std::string& url, std::int64_t availableUntil = 1'735'603'200'000) {
@@ -286,7 +282,6 @@ protected:
         return main_->drainUntil([&] { return notes.received.size() >= count; }, std::chrono::seconds(10));
     }
 
-    std::string zone_;
     test::ScopedManualMainQueue main_;
     test::LoopbackHttpServer server_;
     std::shared_ptr<TransferContext> context_ = std::make_shared<TransferContext>();

@@ -86,10 +86,8 @@ class ReportBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         context_->server->tradeApis[10] = trade_;
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     ReportBox::Completion recordInto(ReportOutcome& outcome) {
         return [&outcome](const std::shared_ptr<const ReportTableMessage>& table,
@@ -120,7 +118,6 @@ protected:
     std::shared_ptr<ReportStoreContext> context_ = std::make_shared<ReportStoreContext>();
     std::shared_ptr<RecordingApi> trade_ = RecordingApi::make("trade-10");
     ReportBox box_{context_};
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(ReportBoxTest, WithoutTheServersListTheAllowedBuiltInReportsAreOfferedByWireName) {

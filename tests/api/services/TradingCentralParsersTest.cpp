@@ -163,7 +163,6 @@ TEST(TradingCentralParsersTest, AnItemsMomentComesFromItsDateAndHourInUtc) {
 }
 
 TEST(TradingCentralParsersTest, TermsAndKindsHaveTheirTextsAndRequestValues) {
-    const auto previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
     EXPECT_EQ(tradingCentralTermFromRaw(4), std::nullopt);
     EXPECT_EQ(tradingCentralTermFromRaw(0), TradingCentralTerm::all);
@@ -174,7 +173,6 @@ TEST(TradingCentralParsersTest, TermsAndKindsHaveTheirTextsAndRequestValues) {
     }
     EXPECT_EQ(tradingCentralTypeDescription(TradingCentralType::candlestick), "Candlestick Patterns");
     EXPECT_EQ(tradingCentralTypeDescription(TradingCentralType::alerts), "Alerts");
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 } // namespace

@@ -54,13 +54,7 @@ std::string playerData(const std::string& broadcast, const std::string& status =
 // The day arithmetic of the current calendar, in UTC for the test.
 class YoutubeEntryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        zone_ = systemTimeZone();
-        ASSERT_TRUE(setSystemTimeZone("UTC"));
-    }
-    void TearDown() override { setSystemTimeZone(zone_); }
-
-    std::string zone_;
+    void SetUp() override { ASSERT_TRUE(setSystemTimeZone("UTC")); }
 };
 
 TEST_F(YoutubeEntryTest, BothScriptsFillTheFieldsAndTheLaterRendererWins) {

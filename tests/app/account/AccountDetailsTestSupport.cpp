@@ -23,7 +23,7 @@ std::shared_ptr<AssetAccount> accountDetailsAsset(std::int64_t assetID, const st
     return asset;
 }
 
-AccountDetailsWorld::AccountDetailsWorld() : previousStrings_(LanguageSwitch::resourceRoot()) {
+AccountDetailsWorld::AccountDetailsWorld() {
     testApplication();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     ColorManager::applyTheme(ColorTheme::light);
@@ -39,7 +39,6 @@ AccountDetailsWorld::~AccountDetailsWorld() {
     main.queue().drain();
     context = PanelContext();
     installColorThemeReader(nullptr);
-    LanguageSwitch::setResourceRoot(previousStrings_);
 }
 
 std::shared_ptr<const Account> AccountDetailsWorld::store(std::shared_ptr<Account> account) {

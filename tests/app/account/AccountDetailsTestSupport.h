@@ -61,9 +61,6 @@ public:
     ScopedManualMainQueue main;
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     PanelContext context;
-
-private:
-    std::filesystem::path previousStrings_;
 };
 
 // The group titles of a rebuild's result and, under each, its rows' keys.

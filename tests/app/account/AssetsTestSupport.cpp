@@ -37,7 +37,7 @@ void AssetQuoteLog::unsubscribe(KXSubscriptionType kind, const SymbolID& symbolI
     calls.push_back(assetQuoteCall('-', kind, symbolID));
 }
 
-AssetsWorld::AssetsWorld() : previousStrings_(LanguageSwitch::resourceRoot()) {
+AssetsWorld::AssetsWorld() {
     testApplication();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     ColorManager::applyTheme(ColorTheme::light);
@@ -80,7 +80,6 @@ AssetsWorld::AssetsWorld() : previousStrings_(LanguageSwitch::resourceRoot()) {
 AssetsWorld::~AssetsWorld() {
     drain();
     context = PanelContext();
-    LanguageSwitch::setResourceRoot(previousStrings_);
 }
 
 std::shared_ptr<Account> AssetsWorld::account(std::int64_t accountID, const std::string& currency) {

@@ -80,9 +80,6 @@ public:
     };
     std::vector<Sent> sent;
     std::vector<std::pair<std::string, std::vector<SymbolID>>> filed;
-
-private:
-    std::string previousStrings_;
 };
 
 } // namespace quantelo::test

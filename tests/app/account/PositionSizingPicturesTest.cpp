@@ -73,7 +73,6 @@ QWidget* sizingFormView(const MainDynBuilder::RowList& rows) {
 
 TEST(PositionSizingPicturesTest, TheSizingRowsOpenInPercentAndInMoney) {
     test::testApplication();
-    const auto previousRoot = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     ColorManager::applyTheme(ColorTheme::dark);
     installColorThemeReader([] { return ColorTheme::dark; });
@@ -119,7 +118,6 @@ TEST(PositionSizingPicturesTest, TheSizingRowsOpenInPercentAndInMoney) {
     ASSERT_FALSE(picture.isNull());
     picture.save(QString::fromStdString(
         (test::artefactFolder("trading") / "order-form-position-sizing.png").string()));
-    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 } // namespace

@@ -113,7 +113,6 @@ public:
     void SetUp() override {
         test::chartApplication();
         // The history's days are the machine's: these tests read them in UTC.
-        savedZone_ = systemTimeZone();
         ASSERT_TRUE(setSystemTimeZone("UTC"));
         auto instrument = std::make_shared<Instrument>();
         instrument->chartBarType = QuoteBarType::bid;
@@ -121,7 +120,6 @@ public:
         session_.symbol = symbolWith(instrument_);
         chart_ = makeChart();
     }
-    void TearDown() override { setSystemTimeZone(savedZone_); }
 
     static std::shared_ptr<const SymbolInfo> symbolWith(std::shared_ptr<const Instrument> instrument) {
         return test::SymbolBuilder()
@@ -172,7 +170,6 @@ public:
     std::shared_ptr<const Instrument> instrument_;
     bool ready_ = true;
     std::unique_ptr<Chart> chart_;
-    std::string savedZone_;
 };
 
 TEST_F(ChartHistoryTest, ALoadShowsItsLabelThenTheBarsWithTheLastAtTheRight) {

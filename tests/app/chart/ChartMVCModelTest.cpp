@@ -73,11 +73,9 @@ private:
 class ChartMVCModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedZone_ = systemTimeZone();
         ASSERT_TRUE(setSystemTimeZone("Europe/Berlin"));
         model_->modelItemChanged.add(recorder_);
     }
-    void TearDown() override { setSystemTimeZone(savedZone_); }
 
     static std::shared_ptr<const SymbolInfo> symbol(QuoteBarType chartBarType, std::int64_t route = 1001) {
         auto instrument = std::make_shared<Instrument>();
@@ -112,9 +110,6 @@ protected:
     std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
     int recalculations_ = 0;
     ChartMVCController controller_{{[this] { return model_.get(); }, [this] { ++recalculations_; }}};
-
-private:
-    std::string savedZone_;
 };
 
 TEST_F(ChartMVCModelTest, TimeFrameCommandsAndTheirNotices) {

@@ -5,6 +5,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
 #include "support/PictureBaseline.h"
+#include "support/ProcessStatePerTest.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -15,12 +16,15 @@ namespace quantelo::test {
 QApplication& chartApplication() {
     static QApplication* app = [] {
         QApplication* made = &testApplication();
-        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        // The bundle's texts and, as pictures compare with baselines, times
+        // that read the same in every zone, for every test of the program.
+        startEachTestWith([] {
+            LanguageSwitch::setResourceRoot(bundleResourceFolder());
+            FormatType::setGlobalTimeZone("UTC");
+        });
         AppLocale::setLanguage(AppLocale::English);
         installColorThemeReader([] { return ColorTheme::light; });
         ColorManager::applyTheme(ColorTheme::light);
-        // Pictures compare with baselines: times read the same in every zone.
-        FormatType::setGlobalTimeZone("UTC");
         return made;
     }();
     return *app;

@@ -35,18 +35,6 @@ constexpr std::int64_t vwapHour = 3'600'000;
 // Windows of several days count from 1970: an even day starts a two-day one.
 constexpr std::int64_t vwapMidnight = 20'834 * vwapDay;
 
-// Days start at UTC midnight while a test runs.
-class VWAPUtcZone {
-public:
-    VWAPUtcZone() : previous_(systemTimeZone()) { setSystemTimeZone("UTC"); }
-    ~VWAPUtcZone() { setSystemTimeZone(previous_); }
-    VWAPUtcZone(const VWAPUtcZone&) = delete;
-    VWAPUtcZone& operator=(const VWAPUtcZone&) = delete;
-
-private:
-    std::string previous_;
-};
-
 struct VWAPBar {
     double high;
     double low;
@@ -125,7 +113,8 @@ TEST_F(VWAPIndicatorTest, ANewVWAPHasItsOrangeLineAndNameWithOrWithoutACalculato
 }
 
 TEST_F(VWAPIndicatorTest, TheDailyWindowGivesTheFormulasValuesAndReachesTheCalculator) {
-    const VWAPUtcZone utc;
+    // Days start at UTC midnight.
+    ASSERT_TRUE(setSystemTimeZone("UTC"));
     const std::vector<VWAPBar> bars = vwapBars();
     const auto item = vwapSeries(bars);
     const auto indicator = BaseIndicator::make<VWAPIndicator>();

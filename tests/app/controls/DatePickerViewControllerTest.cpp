@@ -1,4 +1,5 @@
 #include "controls/pickers/DatePickerViewController.h"
+#include "support/ScopedMachineTimeZone.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
@@ -37,6 +38,8 @@ std::filesystem::path datePickerPictureFolder() {
 }
 
 TEST(DatePickerViewControllerTest, ADayPickedWithTheTimeShownReturnsThatDayAtTheShownMinute) {
+    // Off UTC the time picker still holds the shown minute on any day.
+    const test::ScopedMachineTimeZone machineZone("Asia/Tokyo");
     datePickerApplication();
     RecordingDateOwner owner;
     DatePickerViewController picker;

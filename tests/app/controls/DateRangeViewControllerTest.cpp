@@ -4,6 +4,7 @@
 #include "controls/pickers/DateRangeViewController.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "support/ScopedMachineTimeZone.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -74,6 +75,9 @@ protected:
         range.setDelegate(&owner);
     }
 
+    // A machine far from UTC and from the calendar: the pickers' readings
+    // are the calendar's wall clock on any day.
+    test::ScopedMachineTimeZone machineZone_{"Asia/Tokyo"};
     QApplication& application_ = test::controlsApplication();
     RangeOwner owner;
     DateRangeViewController range;

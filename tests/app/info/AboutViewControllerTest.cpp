@@ -61,7 +61,6 @@ TEST(AboutViewControllerTest, ShowsVersionBuildAndDateAndUnknownForADateThatDoes
 TEST(AboutViewControllerTest, TheBuildDateIsTheDayInTheUsersZone) {
     test::testApplication();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
-    const std::string previous = FormatType::globalTimeZone();
     struct Case {
         const char* zone;
         QDate expected;
@@ -77,7 +76,6 @@ TEST(AboutViewControllerTest, TheBuildDateIsTheDayInTheUsersZone) {
         EXPECT_EQ(about.dateOfBuildTextField()->text(),
                   QStringLiteral("Built on ") + QLocale().toString(c.expected, QLocale::ShortFormat));
     }
-    FormatType::setGlobalTimeZone(previous);
 }
 
 } // namespace

@@ -48,7 +48,6 @@ class LoginPicturesTest : public ::testing::TestWithParam<ColorTheme> {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         ColorManager::applyTheme(GetParam());
@@ -56,7 +55,6 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        LanguageSwitch::setResourceRoot(previousRoot_);
         std::filesystem::remove_all(folder_);
     }
 
@@ -140,7 +138,6 @@ protected:
     }
 
     std::filesystem::path folder_ = test::makeTempDir("quantelo-login-pictures");
-    std::filesystem::path previousRoot_;
     std::shared_ptr<NotificationCenter> center_ = std::make_shared<NotificationCenter>();
     UserDefaults defaults_{(folder_ / "defaults.json").string()};
     SessionStatus status_ = SessionStatus::empty;

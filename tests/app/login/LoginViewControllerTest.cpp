@@ -359,7 +359,6 @@ TEST_F(LoginViewControllerTest, EveryLogoutReasonShowsASentenceNotItsKey) {
                                          "connection.alert.nointernet", "connection.alert.sslPinning",
                                          "br_access_token_invalidate"};
 
-    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     LoginViewController& f = makeForm();
     const auto shownFor = [&](const std::string& reason) {
@@ -388,7 +387,6 @@ TEST_F(LoginViewControllerTest, EveryLogoutReasonShowsASentenceNotItsKey) {
     // The server's figures stay in the sentence.
     EXPECT_NE(shownFor(logoutReason(3, logouts[4].text, true).reason).find(" 2"), std::string::npos);
     EXPECT_NE(shownFor(logoutReason(5, logouts[8].text, true).reason).find("30"), std::string::npos);
-    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 TEST_F(LoginViewControllerTest, NewLoginNameClosesTheMainWindowChangedPasswordDoesNot) {

@@ -37,16 +37,12 @@ class PasswordFormsPicturesTest : public ::testing::TestWithParam<ColorTheme> {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         ColorManager::applyTheme(GetParam());
         theme_ = GetParam() == ColorTheme::dark ? "dark" : "light";
     }
-    void TearDown() override {
-        LanguageSwitch::setResourceRoot(previousRoot_);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     // The widget's picture, with a shown popover drawn where it stands.
     void keep(QWidget& widget, const char* name, QWidget* popover = nullptr) {
@@ -68,7 +64,6 @@ protected:
             (test::artefactFolder("login") / ("forms-" + theme_ + "-" + name + ".png")).string())));
     }
 
-    std::filesystem::path previousRoot_;
     std::filesystem::path folder_ = test::makeTempDir("password-pictures");
     std::string theme_;
 };

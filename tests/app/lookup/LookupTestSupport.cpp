@@ -3,6 +3,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "support/ProcessStatePerTest.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -18,7 +19,8 @@ QApplication& lookupApplication() {
         QApplication* made = &test::testApplication();
         installColorThemeReader([] { return ColorTheme::light; });
         ColorManager::applyTheme(ColorTheme::light);
-        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        // The bundle's texts for every test of the program.
+        startEachTestWith([] { LanguageSwitch::setResourceRoot(bundleResourceFolder()); });
         AppLocale::setCurrent(AppLocale::English);
         return made;
     }();

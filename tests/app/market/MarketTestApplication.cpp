@@ -4,6 +4,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
 #include "support/PictureBaseline.h"
+#include "support/ProcessStatePerTest.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -23,7 +24,8 @@ ColorTheme& marketTheme() {
 QApplication& marketApplication() {
     static QApplication* app = [] {
         QApplication* made = &testApplication();
-        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        // The bundle's texts for every test of the program.
+        startEachTestWith([] { LanguageSwitch::setResourceRoot(bundleResourceFolder()); });
         AppLocale::setLanguage(AppLocale::English);
         installColorThemeReader([] { return marketTheme(); });
         ColorManager::applyTheme(ColorTheme::light);

@@ -26,11 +26,7 @@ using test::OrderEntryWorld;
 // the account being the main user's one with the rules each test sets.
 class AlortBuilderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousRoot_ = LanguageSwitch::resourceRoot();
-        LanguageSwitch::setResourceRoot(bundleResourceFolder());
-    }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
+    void SetUp() override { LanguageSwitch::setResourceRoot(bundleResourceFolder()); }
 
     AlortBuilder::Environment environment() {
         AlortBuilder::Environment environment;
@@ -71,9 +67,6 @@ protected:
     }
 
     OrderEntryWorld world;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(AlortBuilderTest, NewAlertTakesTheRunsDefaults) {

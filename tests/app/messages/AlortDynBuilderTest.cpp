@@ -44,13 +44,11 @@ class AlortDynBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         world.account->name = "Main";
         world.account->rules.allowAlorts = true;
         world.account->rules.allowAlortsPlaceOrder = true;
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::shared_ptr<AlortDynBuilder> rowsFor(AlortAction action, std::optional<SymbolID> symbolID) {
         AlortBuilder::Environment environment;
@@ -93,9 +91,6 @@ protected:
     RecordingForm form;
     std::shared_ptr<AlortBuilder> alort;
     std::vector<MarketOperationsBuilder::OrderEntryType> openedOrders;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(AlortDynBuilderTest, RowsInTheirOrder) {

@@ -59,7 +59,6 @@ struct AlortRequests {
 class AlortWorld {
 public:
     AlortWorld() {
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         world.symbolBuilder().instrumentType(KXInstrumentType::equities).with([](SymbolInfo::Fields& fields) {
             fields.defaultFullSymbolName = "ACME";
@@ -68,7 +67,6 @@ public:
         world.account->rules.allowAlorts = true;
         world.account->rules.allowAlortsPlaceOrder = true;
     }
-    ~AlortWorld() { LanguageSwitch::setResourceRoot(previousRoot_); }
     AlortWorld(const AlortWorld&) = delete;
     AlortWorld& operator=(const AlortWorld&) = delete;
 
@@ -126,9 +124,6 @@ public:
     std::shared_ptr<RecordingQuoteStore> quotes = std::make_shared<RecordingQuoteStore>();
     std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     std::shared_ptr<AlortRequests> requests = std::make_shared<AlortRequests>();
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 } // namespace quantelo::test

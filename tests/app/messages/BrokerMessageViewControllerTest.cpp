@@ -54,7 +54,6 @@ class BrokerMessageViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         context.connection.status = [] { return SessionStatus::ready; };
         context.brokerMessages.sendResponse = [this](std::int64_t id,
@@ -90,7 +89,6 @@ protected:
             return view;
         };
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::unique_ptr<BrokerMessageViewController> open(std::shared_ptr<const NotificationEntry> message) {
         auto dialog = std::make_unique<BrokerMessageViewController>(context, std::move(message), services);
@@ -107,7 +105,6 @@ protected:
     std::vector<bool> closes;
     std::deque<std::shared_ptr<const NotificationEntry>> queue;
     int quits = 0;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(BrokerMessageViewControllerTest, AnswersByMessageAndAction) {

@@ -66,7 +66,6 @@ std::shared_ptr<const Product> notificationsProduct(std::int32_t id, const std::
 class NotificationsWorld {
 public:
     NotificationsWorld() {
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         context.lookups = SessionLookups::over(cache);
         context.connection.status = [this] { return status; };
@@ -97,7 +96,6 @@ public:
             responses.emplace_back(id, answer.value_or("<none>"), type);
         };
     }
-    ~NotificationsWorld() { LanguageSwitch::setResourceRoot(previousRoot_); }
     NotificationsWorld(const NotificationsWorld&) = delete;
     NotificationsWorld& operator=(const NotificationsWorld&) = delete;
 
@@ -129,9 +127,6 @@ public:
     std::function<void()> pendingDone;
     std::vector<std::int64_t> wasRead;
     std::vector<std::tuple<std::int64_t, std::string, BrokerMessageResponseType>> responses;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 std::vector<QString> notificationTabNames(const NotificationsViewController& panel) {
@@ -409,7 +404,6 @@ class NotificationViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         folder_ = test::makeTempDir("notification-view");
         defaults_ = std::make_unique<UserDefaults>((folder_ / "defaults.json").string());
@@ -417,7 +411,6 @@ protected:
     void TearDown() override {
         defaults_.reset();
         std::filesystem::remove_all(folder_);
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     // The view laid on `host` as the chart panel does.
@@ -434,7 +427,6 @@ protected:
 
     std::filesystem::path folder_;
     std::unique_ptr<UserDefaults> defaults_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(NotificationViewTest, OneHintPerTargetUntilTickedForGood) {

@@ -57,16 +57,12 @@ protected:
             GTEST_SKIP() << *why;
         }
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         mainWindow = std::make_unique<QWidget>();
     }
     void TearDown() override {
         mainWindow.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!previousRoot_.empty()) {
-            LanguageSwitch::setResourceRoot(previousRoot_);
-        }
     }
 
     // A dialog over the main window with the given documents, its first one
@@ -127,7 +123,6 @@ protected:
     DocumentsSigningHost host;
     QPointer<ProductDocumentsViewController> shown;
     std::vector<std::string> opened;
-    std::filesystem::path previousRoot_;
 };
 
 constexpr const char* kSigningTypesName =

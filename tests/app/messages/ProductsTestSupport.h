@@ -93,7 +93,6 @@ class ProductsWorld {
 public:
     explicit ProductsWorld(std::optional<std::int64_t> subscriberStatus = 0) {
         testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AssetType dollar("USD");
         dollar.assetID = 1;
@@ -133,11 +132,6 @@ public:
                 done(sendsSucceed);
             }
         };
-    }
-    ~ProductsWorld() {
-        if (!previousRoot_.empty()) {
-            LanguageSwitch::setResourceRoot(previousRoot_);
-        }
     }
 
     void setSubscriberStatus(std::optional<std::int64_t> status) {
@@ -200,7 +194,6 @@ private:
                                                                               products.end());
         cache->productByID.set(std::move(byID));
     }
-    std::filesystem::path previousRoot_;
 };
 
 } // namespace quantelo::test

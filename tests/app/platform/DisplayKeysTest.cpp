@@ -56,7 +56,6 @@ std::map<std::string, std::string> literalDisplayKeys(const std::filesystem::pat
 
 TEST(DisplayKeysTest, EveryLiteralKeyInTheApplicationHasAnEnglishText) {
     const std::filesystem::path root = test::sourceRoot();
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(root / "app" / "resources");
     const std::map<std::string, std::string> keys = literalDisplayKeys(root / "app");
     // The walk finds the login form's keys (a broken pattern would pass anything).
@@ -67,7 +66,6 @@ TEST(DisplayKeysTest, EveryLiteralKeyInTheApplicationHasAnEnglishText) {
         EXPECT_TRUE(AppLocale::localizedString(AppLocale(AppLocale::English), key).has_value())
             << '"' << key << "\" (" << file << ") has no English text in en.lproj";
     }
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 bool hasEnglishText(std::string_view key) {
@@ -79,7 +77,6 @@ bool hasEnglishText(std::string_view key) {
 // hold as bare literals of their families.
 TEST(DisplayKeysTest, EveryKeyTheLibraryShowsHasAnEnglishText) {
     const std::filesystem::path root = test::sourceRoot();
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(root / "app" / "resources");
     static const std::regex families(
         R"re("((?:event_|Event_|br_|alert_|alort\.)[A-Za-z0-9_.]*[A-Za-z0-9_])"\s*[,)}:;])re");
@@ -94,14 +91,12 @@ TEST(DisplayKeysTest, EveryKeyTheLibraryShowsHasAnEnglishText) {
         EXPECT_TRUE(hasEnglishText(key))
             << '"' << key << "\" (" << file << ") has no English text in en.lproj";
     }
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 // Setting titles are keys held in the settings' own literals; the few
 // "property." literals that are no titles are the stored login's field names.
 TEST(DisplayKeysTest, EverySettingTitleHasAnEnglishText) {
     const std::filesystem::path root = test::sourceRoot();
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(root / "app" / "resources");
     static const std::regex settings(R"re("(property\.[A-Za-z0-9_.]*[A-Za-z0-9_])")re");
     std::map<std::string, std::string> keys = literalDisplayKeys(root / "app", &settings);
@@ -126,7 +121,6 @@ TEST(DisplayKeysTest, EverySettingTitleHasAnEnglishText) {
     for (std::string_view key : {"panel.dualRow.name", "panel.dualRow.value", "MainMenu.Item.Preferences"}) {
         EXPECT_TRUE(hasEnglishText(key)) << key;
     }
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 } // namespace

@@ -40,12 +40,10 @@ protected:
         std::ofstream(root_ / "fr.lproj/Localizable.strings")
             << "\"changelog.test.offset\" = \"Unité\";\n"
             << "\"changelog.test.points\" = \"Points FR\";\n";
-        previous_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(root_);
         AppLocale::setLanguage(AppLocale::French);
     }
     void TearDown() override {
-        LanguageSwitch::setResourceRoot(previous_);
         AppLocale::setLanguage(AppLocale::English);
         LoggingManager::shared().appShortVersion = nullptr;
         LoggingManager::shared().transport = nullptr;
@@ -57,7 +55,6 @@ protected:
     }
 
     std::filesystem::path root_;
-    std::filesystem::path previous_;
 };
 
 TEST_F(LoggingManagerTest, RecordsNameTheirSettingInEnglish) {

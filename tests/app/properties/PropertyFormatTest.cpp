@@ -44,7 +44,6 @@ TEST(PropertyFormat, GroupsByRawValueAndTheirTitleKeys) {
 // The settings window titles its tabs and sections with these keys: each has
 // an English text.
 TEST(PropertyFormat, EveryGroupAndSubGroupTitleHasAnEnglishText) {
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     const AppLocale english(AppLocale::English);
     for (const auto& entry : EnumTraits<EPropertyGroupID>::cases()) {
@@ -55,7 +54,6 @@ TEST(PropertyFormat, EveryGroupAndSubGroupTitleHasAnEnglishText) {
         const std::string key = title(entry.value);
         EXPECT_TRUE(AppLocale::localizedString(english, key).has_value()) << key;
     }
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 TEST(PropertyFormat, BaseKeysDecodeOrFail) {

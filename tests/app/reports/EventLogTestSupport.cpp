@@ -38,9 +38,7 @@ QDateTime eventLogMoment(std::int64_t millis) {
     return QDateTime::fromMSecsSinceEpoch(millis, QTimeZone::utc());
 }
 
-EventLogWorld::EventLogWorld()
-    : folder(makeTempDir("eventlog")), previousZone_(FormatType::globalTimeZone()),
-      previousLocale_(FormatType::currentLocale()), previousStrings_(LanguageSwitch::resourceRoot()) {
+EventLogWorld::EventLogWorld() : folder(makeTempDir("eventlog")) {
     testApplication();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     FormatType::setGlobalTimeZone("UTC");
@@ -64,9 +62,6 @@ EventLogWorld::~EventLogWorld() {
     file.reset();
     dataFolder_.reset();
     installColorThemeReader(nullptr);
-    FormatType::setGlobalTimeZone(previousZone_);
-    FormatType::setCurrentLocale(previousLocale_);
-    LanguageSwitch::setResourceRoot(previousStrings_);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -54,9 +54,6 @@ public:
 
 private:
     std::unique_ptr<ScopedDataFolder> dataFolder_;
-    std::string previousZone_;
-    std::string previousLocale_;
-    std::filesystem::path previousStrings_;
 };
 
 } // namespace quantelo::test

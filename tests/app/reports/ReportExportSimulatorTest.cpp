@@ -43,7 +43,6 @@ class ReportExportSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousStrings_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         folder_ = test::makeTempDir("reportsim");
         SimulatorFixture::SetUp();
@@ -55,7 +54,6 @@ protected:
     void TearDown() override {
         SimulatorFixture::TearDown();
         main_->drain();
-        LanguageSwitch::setResourceRoot(previousStrings_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -81,7 +79,6 @@ protected:
     }
 
     std::filesystem::path folder_;
-    std::filesystem::path previousStrings_;
     std::vector<std::string> proposed_;
 };
 

@@ -37,15 +37,13 @@ QByteArray reportExporterFile(const std::filesystem::path& path) {
 
 class ReportExporterTest : public ::testing::Test {
 protected:
-    ReportExporterTest()
-        : folder(test::makeTempDir("reportexport")), previousStrings_(LanguageSwitch::resourceRoot()) {
+    ReportExporterTest() : folder(test::makeTempDir("reportexport")) {
         test::testApplication();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         exporter = ReportExporter::make(dependencies());
     }
     ~ReportExporterTest() override {
         main.queue().drain();
-        LanguageSwitch::setResourceRoot(previousStrings_);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -82,7 +80,6 @@ protected:
 
     test::ScopedManualMainQueue main;
     std::filesystem::path folder;
-    std::filesystem::path previousStrings_;
     std::optional<std::int64_t> accountID = 7;
     std::vector<std::int64_t> requestedAccounts;
     std::vector<SearchCriteria> sentCriteria;

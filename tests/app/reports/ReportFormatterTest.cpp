@@ -45,11 +45,10 @@ std::size_t reportFormatterCount(const std::string& text, const std::string& par
 
 class ReportFormatterTest : public ::testing::Test {
 protected:
-    ReportFormatterTest() : previousStrings_(LanguageSwitch::resourceRoot()) {
+    ReportFormatterTest() {
         test::testApplication();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
     }
-    ~ReportFormatterTest() override { LanguageSwitch::setResourceRoot(previousStrings_); }
 
     static std::shared_ptr<ReportFormatter> formatter(std::vector<std::string> headers,
                                                       std::vector<Row> rows) {
@@ -59,8 +58,6 @@ protected:
         made->setClock([] { return reportFormatterDate(2026, 12, 28, 15); });
         return made;
     }
-
-    std::filesystem::path previousStrings_;
 };
 
 TEST_F(ReportFormatterTest, CellsFollowTheHeadersAndKeysAreTranslatedInCellsOnly) {

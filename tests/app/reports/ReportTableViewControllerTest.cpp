@@ -322,14 +322,15 @@ TEST_F(ReportTableViewControllerTest, TheReportKindChoosesTradesOrOrders) {
 }
 
 TEST_F(ReportTableViewControllerTest, TheSavedRangeIsAskedAndNoTypeMeansDaily) {
-    const QDateTime from(QDate(2026, 12, 1), QTime(0, 0), QTimeZone::utc());
-    const QDateTime to(QDate(2026, 12, 10), QTime(23, 59, 59), QTimeZone::utc());
+    // Whole days of the user's calendar, whatever the machine's zone.
+    const QDate firstDay(2026, 12, 1);
     nlohmann::ordered_json saved;
     {
         auto panel = openPanel();
+        DateRangeViewController& range = *panel->datePeriodControl->dateRangeViewController;
         panel->datePeriodControl->periodType = DatePeriodControl::PeriodType::range;
-        panel->datePeriodControl->dateRangeViewController->setDateFrom(from);
-        panel->datePeriodControl->dateRangeViewController->setDateTo(to);
+        range.setDateFrom(QDateTime(firstDay, QTime(0, 0), range.calendarTimeZone));
+        range.setDateTo(QDateTime(QDate(2026, 12, 10), QTime(23, 59, 59), range.calendarTimeZone));
         panel->encode(saved);
     }
     ASSERT_TRUE(saved.contains("datePeriodControl"));
@@ -347,8 +348,11 @@ TEST_F(ReportTableViewControllerTest, TheSavedRangeIsAskedAndNoTypeMeansDaily) {
     EXPECT_EQ(*request.from,
               dateFromMilliseconds(
                   panel->datePeriodControl->dateRangeViewController->dateFrom().toMSecsSinceEpoch()));
-    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(*request.from), QTimeZone::utc()).date(),
-              from.date());
+    EXPECT_EQ(
+        QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(*request.from),
+                                       panel->datePeriodControl->dateRangeViewController->calendarTimeZone)
+            .date(),
+        firstDay);
 
     // A time-zone change while the control has no type asks for today.
     panel->datePeriodControl->periodType.reset();

@@ -32,10 +32,8 @@ class HotKeyValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot); }
 
     std::shared_ptr<HotKey> hotKey(EPropertySubGroupID group, const char* name) {
         auto found = manager.group(group).hotKey(validatedKeyName(name));
@@ -50,7 +48,6 @@ protected:
         hotkey.keyCode = manager.helper().keyCodeForKeyName(name);
     }
 
-    std::filesystem::path previousRoot;
     HotKeyManager manager;
     FakeSystemShortcuts system;
     HotKeyValidator validator{manager, &system};

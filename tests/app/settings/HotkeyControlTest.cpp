@@ -38,10 +38,8 @@ class HotkeyControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot); }
     std::shared_ptr<HotKey> hotKey(EPropertySubGroupID group, const char* name) const {
         return manager->group(group).hotKey(editedKeyName(name));
     }
@@ -54,7 +52,6 @@ protected:
         return editor.hotkeyCell()->hotkeyTextField()->text();
     }
 
-    std::filesystem::path previousRoot;
     std::shared_ptr<HotKeyManager> manager = std::make_shared<HotKeyManager>();
     std::shared_ptr<CountingDelegate> counter = std::make_shared<CountingDelegate>();
 };

@@ -32,7 +32,6 @@ class HotkeysViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
         HotkeyControl::installAsEditor(manager);
         AccountRules rules;
@@ -40,7 +39,6 @@ protected:
         rules.allowWatchlist = rules.allowWorkingOrders = rules.allowSuperDOM = true;
         manager->applyAccountRules(&rules);
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot); }
 
     std::unique_ptr<HotkeysViewController> page(std::optional<EPropertySubGroupID> group,
                                                 DynPropertyList properties = {}) {
@@ -64,7 +62,6 @@ protected:
         }
     }
 
-    std::filesystem::path previousRoot;
     std::shared_ptr<HotKeyManager> manager = std::make_shared<HotKeyManager>();
 };
 

@@ -143,12 +143,7 @@ TEST_F(SettingsSimulatorTest, TheSnapshotReachesTheTradeNodeOncePerVersion) {
 
 TEST_F(SettingsSimulatorTest, ALoggedEditReachesTheTradeNodeAsOneInformationMessage) {
     // The location is the group's title in the application's English table.
-    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
-    struct RootBack {
-        std::filesystem::path root;
-        ~RootBack() { LanguageSwitch::setResourceRoot(root); }
-    } rootBack{previousRoot};
     // As the preferences window logs an edit: the record becomes a change
     // message whose JSON text is sent.
     // Shared, as every property is: with an application object its editor is

@@ -78,7 +78,6 @@ protected:
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
         // The account store keeps the custom items that have a caption.
-        previousStrings_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         savedCustomInfo_ = KXBrandingSettings::shared().defaultAccountCustomInfo;
         KXBrandingSettings::shared().defaultAccountCustomInfo = {AccountDetailsInfoData::TR_NAK,
@@ -87,7 +86,6 @@ protected:
 
     void TearDown() override {
         KXBrandingSettings::shared().defaultAccountCustomInfo = savedCustomInfo_;
-        LanguageSwitch::setResourceRoot(previousStrings_);
         SimulatorFixture::TearDown();
         drain();
         mainQueue_.reset();
@@ -113,7 +111,6 @@ protected:
     test::ShellSandbox sandbox_;
     std::unique_ptr<ScopedQtMainQueue> mainQueue_;
     std::vector<AccountDetailsInfoData> savedCustomInfo_;
-    std::filesystem::path previousStrings_;
 };
 
 TEST_F(AccountDetailsSimulatorTest, TheMultiAssetAccountShowsItsAssetsLimitsAndAFilledOrdersProfit) {

@@ -59,7 +59,6 @@ protected:
     void SetUp() override {
         test::testApplication();
         installTradingPropertyEditors();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         world.account->rules.allowSLTP = true;
         world.account->rules.allowTrading = true;
@@ -96,7 +95,6 @@ protected:
                 delete widget;
             }
         }
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
     ModifyPositionViewController* openDialog() const {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -114,9 +112,6 @@ protected:
     PanelContext context;
     std::shared_ptr<Position> position;
     std::vector<std::string> errors;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(ClosingOrderDialogTest, TheRegisteredPanelOpensThePositionsDialogOnTheField) {

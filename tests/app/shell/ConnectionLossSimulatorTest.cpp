@@ -17,6 +17,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
+#include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "login/TradingPasswordViewController.h"
@@ -62,7 +63,6 @@ class ConnectionLossSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         SimulatorFixture::SetUp();
@@ -81,7 +81,6 @@ protected:
         main_->drain();
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool pump(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s) {
@@ -184,7 +183,6 @@ protected:
     }
 
     test::ShellSandbox sandbox_;
-    std::filesystem::path previousRoot_;
     std::vector<ServerSetting> savedConnections_;
     SessionTimings savedTimings_;
     std::unique_ptr<AppDelegate> delegate_;

@@ -427,7 +427,6 @@ class DialogContrastTest : public ::testing::TestWithParam<ColorTheme> {
 protected:
     void SetUp() override {
         test::shellApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         const ColorTheme theme = GetParam();
@@ -437,10 +436,7 @@ protected:
     void TearDown() override {
         installColorThemeReader([] { return ColorTheme::dark; });
         ColorManager::applyTheme(ColorTheme::dark);
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
-
-    std::filesystem::path previousRoot_;
 };
 
 // Grabs every dialog and checks each of its texts; with `openedIn` the

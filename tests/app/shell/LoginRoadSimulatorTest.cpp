@@ -76,7 +76,6 @@ protected:
     void SetUp() override {
         test::shellApplication();
         // The shipped string table: the texts the user reads.
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         SimulatorFixture::SetUp();
         AsyncSocketSettings::reset();
@@ -99,7 +98,6 @@ protected:
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
         SoundManager::shared().setPlayer(nullptr);
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     // The form over the shell's services, pointed at the running simulator.
@@ -127,7 +125,6 @@ protected:
     bool stripShows() { return !form_->messageView->isHidden(); }
 
     test::ShellSandbox sandbox_;
-    std::filesystem::path previousRoot_;
     std::vector<ServerSetting> savedConnections_;
     // The form's stored logins and initial instruments; goes after the form.
     std::optional<ApplicationRoot> root_;
@@ -338,7 +335,6 @@ TEST_F(LoginRoadSimulatorTest, CancelWhileConnectingGivesTheFormBack) {
 // changed with its own words; the form is ready again each time.
 TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
     // The shipped string table: the texts the user reads.
-    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     AppLocale::setLanguage(AppLocale::English);
     SessionTimings timings = test::session().timings();
@@ -405,7 +401,6 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
         sim_.reset();
     }
     test::session().setTimings(saved);
-    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 // The demo's "expired" login: the server demands a new password, the dialog

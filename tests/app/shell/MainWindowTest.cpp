@@ -47,8 +47,12 @@ TEST(MainWindowTest, StartsWithTheLoginWindowAloneAndQuitsWhenItCloses) {
             }
         }
     });
-    // Fails the test instead of hanging when closing does not quit.
-    QTimer::singleShot(10000, [] { QApplication::exit(99); });
+    // Fails the test instead of hanging when closing does not quit; gone
+    // with the test, so it never ends a later test's run.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(99); });
+    watchdog.start(10000);
 
     EXPECT_EQ(runApplication(sandbox.defaults()), 0);
     EXPECT_FALSE(mainWindowBeforeLogon);

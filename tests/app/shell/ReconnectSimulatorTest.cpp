@@ -16,6 +16,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/series/CashItem.h"
+#include "instruments/SymbolInfo.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "market/watchlist/WatchListManager.h"
@@ -65,7 +66,6 @@ class ReconnectSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         SimulatorFixture::SetUp();
@@ -89,7 +89,6 @@ protected:
         main_->drain();
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool pump(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s) {
@@ -176,7 +175,6 @@ protected:
         options.tokenScope = "demo";
         return options;
     }();
-    std::filesystem::path previousRoot_;
     std::vector<ServerSetting> savedConnections_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<BaseViewController> watchList_;

@@ -45,7 +45,6 @@ class SnapshotWindowSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
@@ -78,7 +77,6 @@ protected:
         QApplication::processEvents();
         SimulatorFixture::TearDown();
         main_->drain();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool settle(const std::function<bool()>& condition) {
@@ -97,7 +95,6 @@ protected:
 
     std::shared_ptr<const PanelContext> context_;
     std::vector<QPointer<SnapshotViewController>> windows_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(SnapshotWindowSimulatorTest, TheOrderEntryOpensTheWindowWhichAsksUntilNoneIsLeft) {

@@ -121,7 +121,6 @@ protected:
     void SetUp() override {
         test::shellApplication();
         // The rows are read as the user reads them.
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
@@ -137,7 +136,6 @@ protected:
         drain();
         root_.reset();
         mainQueue_.reset();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool waitFor(const std::function<bool()>& condition,
@@ -162,7 +160,6 @@ protected:
         return root_->panelContext().lookups.account(kSymbolInfoAccount);
     }
 
-    std::filesystem::path previousRoot_;
     test::ShellSandbox sandbox_;
     std::unique_ptr<ScopedQtMainQueue> mainQueue_;
     std::unique_ptr<ApplicationRoot> root_;

@@ -88,7 +88,6 @@ bool choosable(const QAction* item) {
 
 void TerminalRunFixture::SetUp() {
     test::shellApplication();
-    previousRoot_ = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     AppLocale::setLanguage(AppLocale::English);
     SimulatorFixture::SetUp();
@@ -111,7 +110,6 @@ void TerminalRunFixture::TearDown() {
     config_.reset();
     cache_.reset();
     documents_.reset();
-    LanguageSwitch::setResourceRoot(previousRoot_);
 }
 
 int TerminalRunFixture::runTerminal(std::vector<Step> steps) {

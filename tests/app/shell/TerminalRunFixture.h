@@ -86,7 +86,6 @@ protected:
     test::ShellSandbox sandbox_;
 
 private:
-    std::filesystem::path previousRoot_;
     std::vector<ServerSetting> savedConnections_;
     std::optional<ScopedVariable> documents_;
     std::optional<ScopedVariable> cache_;

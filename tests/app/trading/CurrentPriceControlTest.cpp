@@ -72,7 +72,6 @@ class CurrentPriceControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         // The bundle's colours, whatever ran before: the sides' colours differ.
         ColorManager::applyTheme(ColorTheme::light);
@@ -82,13 +81,9 @@ protected:
         world.symbol->liveQuote()->publish(std::make_shared<const Quote>(world.quote));
         world.symbol->liveQuote()->bind(world.symbol);
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     ScopedQtMainQueue mainQueue;
     OrderEntryWorld world;
-
-private:
-    std::string previousRoot_;
 };
 
 TEST_F(CurrentPriceControlTest, ShowsTheSideOfTheMarketInTheOtherSidesColour) {

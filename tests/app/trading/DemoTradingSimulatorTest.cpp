@@ -89,7 +89,6 @@ class DemoTradingSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
@@ -117,7 +116,6 @@ protected:
         positions_.reset();
         SimulatorFixture::TearDown();
         main_->drain();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool waitFor(const std::function<bool()>& condition) {
@@ -347,7 +345,6 @@ protected:
     std::unique_ptr<ModifyOrderViewController> modifyDialog_;
     std::vector<std::string> errorEvents_;
     int cancelsAsked_ = 0;
-    std::filesystem::path previousRoot_;
 };
 
 // The order entry checks of the library over the demo's instruments: every

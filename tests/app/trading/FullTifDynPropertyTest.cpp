@@ -113,7 +113,6 @@ struct FocusPosts {
 };
 
 TEST_F(FullTifDynPropertyTest, PickingMovesTheFocusOnlyAfterAMousePick) {
-    const std::string previousRoot = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     auto property = row(OrderValidity::gtd, {OrderValidity::day, OrderValidity::gtc, OrderValidity::gtd});
     auto* picker = dynamic_cast<TifPickerView*>(property->presentationView());
@@ -140,7 +139,6 @@ TEST_F(FullTifDynPropertyTest, PickingMovesTheFocusOnlyAfterAMousePick) {
     picker->applySelection(2, false);
     waitMilliseconds(250);
     EXPECT_EQ(posts.titles.size(), 1u);
-    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 TEST_F(FullTifDynPropertyTest, APickedDateClosesThePopoverAndReopensOnIt) {

@@ -63,13 +63,11 @@ class MainDynBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         second = std::make_shared<Account>();
         second->accountID = 8;
         world.extraAccounts.push_back(second);
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     // A form builder over a new order of the world as it stands, its host set.
     std::unique_ptr<MainDynBuilder> formFor(std::function<void(MarketOperationsBuilder&)> adjust = {}) {
@@ -95,9 +93,6 @@ protected:
     std::shared_ptr<Account> second;
     std::shared_ptr<MarketOperationsBuilder> order;
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(MainDynBuilderTest, RowsFollowTheAccountsTheHostAndTheOrder) {

@@ -30,7 +30,6 @@ class MarketOperationUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         instrument = std::make_shared<Instrument>();
         instrument->type = KXInstrumentType::equities;
@@ -40,7 +39,6 @@ protected:
         world.quote.setRealBid(1.1998);
         world.quote.setRealAsk(1.2002);
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     MarketOperationsBuilder order(OrderType type, MarketOperationType side, const char* price) {
         MarketOperationsBuilder builder(environment());
@@ -65,9 +63,6 @@ protected:
 
     OrderEntryWorld world;
     std::shared_ptr<Instrument> instrument;
-
-private:
-    std::string previousRoot_;
 };
 
 TEST_F(MarketOperationUtilsTest, OrderConfirmationWordsEachOrderType) {

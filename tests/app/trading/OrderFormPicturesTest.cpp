@@ -44,14 +44,12 @@ class OrderFormPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         ColorManager::applyTheme(ColorTheme::dark);
         installColorThemeReader([] { return ColorTheme::dark; });
         installTradingPropertyEditors();
         installLookupPropertyEditors();
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     static void save(QWidget& view, const char* name) {
         view.adjustSize();
@@ -123,9 +121,6 @@ protected:
     }
 
     OrderEntryWorld world;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(OrderFormPicturesTest, FormRowsForOneAndTwoAccountsWithReversedSides) {

@@ -75,14 +75,12 @@ class OrderFormRowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         world.quote.setRealBid(99.5);
         world.quote.setRealAsk(100);
         world.quote.setLastPrice(99.75);
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::unique_ptr<MainDynBuilder>
     formFor(std::function<void(MarketOperationsBuilder&)> adjust = {},
@@ -104,9 +102,6 @@ protected:
     OrderEntryWorld world;
     std::shared_ptr<MarketOperationsBuilder> order;
     std::shared_ptr<RowEditsHost> host = std::make_shared<RowEditsHost>();
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(OrderFormRowsTest, QuantityRowsShowLotsOrUnitsAndOfferTheCalculator) {

@@ -74,7 +74,6 @@ public:
     void SetUp() override {
         test::testApplication();
         installTradingPropertyEditors();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         world.account->rules.allowSLTP = true;
         world.account->rules.allowTrading = true;
@@ -114,7 +113,6 @@ public:
         delete modify.data();
         delete exercise.data();
         drainQueue();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     // A buy of 2 ACME at 50 with, when asked, a stop loss at 49 (order 71)
@@ -191,9 +189,6 @@ public:
     int tradingChecks = 0;
     std::string alertTitle;
     std::vector<std::string> written;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(PositionDialogsTest, TheSessionRefusesWhatIsAddedOrRemoved) {

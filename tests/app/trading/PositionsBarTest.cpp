@@ -66,7 +66,6 @@ class PositionsBarDisplayTest : public ::testing::Test {
 public:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         ColorManager::applyTheme(ColorTheme::light);
         auto usd = std::make_shared<AssetType>("USD");
@@ -88,7 +87,6 @@ public:
     void TearDown() override {
         bar.reset();
         ColorManager::applyTheme(ColorTheme::light);
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     std::shared_ptr<Position> store(std::int64_t id, MarketOperationType side, double quantity, double price,
@@ -191,9 +189,6 @@ public:
     PanelContext context;
     std::unique_ptr<PositionsBar> bar;
     double now = 1000;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 using BarSide = MarketOperationType;

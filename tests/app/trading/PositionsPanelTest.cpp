@@ -183,7 +183,6 @@ class PositionsPanelTest : public ::testing::Test {
 public:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         usd = std::make_shared<AssetType>("USD");
         usd->assetID = 1;
@@ -243,10 +242,7 @@ public:
             }
         };
     }
-    void TearDown() override {
-        panel.reset();
-        LanguageSwitch::setResourceRoot(previousRoot_);
-    }
+    void TearDown() override { panel.reset(); }
 
     std::shared_ptr<Position> position(std::int64_t id, MarketOperationType side,
                                        std::shared_ptr<SymbolInfo> symbol = nullptr,
@@ -366,9 +362,6 @@ public:
     std::vector<std::string> errorEvents;
     int dialogsShown = 0;
     bool askedBox = false;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 using Side = MarketOperationType;

@@ -31,11 +31,9 @@ class PriceDynPropertyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         priceRowApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::shared_ptr<PriceDynProperty> row(PriceControlType type, const char* value,
                                           bool negativeTicks = false, bool negativePrice = false,
@@ -54,7 +52,6 @@ protected:
     std::shared_ptr<const SymbolInfo> symbol = test::SymbolBuilder().tickSize(0.25, 2).shared();
     std::vector<Decimal> values;
     std::vector<std::optional<std::string>> errors;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(PriceDynPropertyTest, StepsAndLowerBoundFollowTheRowsMeaning) {

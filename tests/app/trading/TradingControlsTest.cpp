@@ -68,10 +68,8 @@ class TradingControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     template <typename Control>
     std::unique_ptr<Control> watched() {
@@ -89,9 +87,6 @@ protected:
     }
 
     std::vector<Decimal> values;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(TradingControlsTest, QuantityLimitsComeFromTheRiskPlanAndTheAccount) {

@@ -54,11 +54,9 @@ class TradingRowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tradingRowsApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::shared_ptr<QtyDynProperty> quantity(bool withCalculator, bool checked, bool enabled) {
         return std::make_shared<QtyDynProperty>(
@@ -99,7 +97,6 @@ protected:
     std::vector<bool> switches;
     std::vector<bool> trailing;
     int calculatorPresses = 0;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(TradingRowsTest, TheQuantityEditorFollowsTheCalculatorState) {

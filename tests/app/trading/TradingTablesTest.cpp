@@ -84,7 +84,6 @@ class TradingTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         usd = makeAsset("USD", 1);
         eur = makeAsset("EUR", 2);
@@ -104,7 +103,6 @@ protected:
             return std::nan("");
         };
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::shared_ptr<Position> position(std::int64_t id, MarketOperationType side, double amount,
                                        std::int64_t created,
@@ -170,9 +168,6 @@ protected:
     std::shared_ptr<SymbolInfo> eurusd, gbpusd;
     double eurToUsd = 1.5;
     int rateReads = 0;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 std::vector<std::string> identifiers(const QuickTableAdapter& adapter) {

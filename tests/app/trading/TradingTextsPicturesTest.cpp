@@ -40,13 +40,11 @@ class TradingTextsPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         ColorManager::applyTheme(ColorTheme::dark);
         installColorThemeReader([] { return ColorTheme::dark; });
         installTradingPropertyEditors();
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     static void paintDark(QWidget& view) {
         QPalette palette = view.palette();
@@ -67,9 +65,6 @@ protected:
         ASSERT_FALSE(picture.isNull());
         picture.save(QString::fromStdString((test::artefactFolder("trading") / name).string()));
     }
-
-private:
-    std::string previousRoot_;
 };
 
 TEST_F(TradingTextsPicturesTest, ValidityPickerWithTheCalendarOpen) {

@@ -17,6 +17,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
@@ -92,7 +93,6 @@ class WorkingOrdersPanelSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
@@ -143,7 +143,6 @@ protected:
         positions_.reset();
         SimulatorFixture::TearDown();
         main_->drain();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool waitFor(const std::function<bool()>& condition) {
@@ -297,7 +296,6 @@ protected:
     int dialogs_ = 0;
     std::unique_ptr<ModifyOrderViewController> modifyDialog_;
     std::optional<PropertyType> dialogFocus_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(WorkingOrdersPanelSimulatorTest, OrdersAreModifiedChangedToMarketCancelledAndRefused) {

@@ -20,6 +20,7 @@
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableButtonRenderer.h"
@@ -150,7 +151,6 @@ public:
         refusedOrder = -1;
         written.clear();
         errorEvents.clear();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         usd = std::make_shared<AssetType>("USD");
         usd->assetID = 1;
@@ -201,10 +201,7 @@ public:
             }
         };
     }
-    void TearDown() override {
-        panel.reset();
-        LanguageSwitch::setResourceRoot(previousRoot_);
-    }
+    void TearDown() override { panel.reset(); }
 
     std::shared_ptr<Order> storeOrder(std::int64_t id, MarketOperationType side, OrderType type,
                                       OrderValidity validity, const std::shared_ptr<SymbolInfo>& symbol,
@@ -314,9 +311,6 @@ public:
     std::string askedTitle, askedMessage, askedKey;
     std::vector<std::string> written;
     std::vector<std::string> errorEvents;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 using Side = MarketOperationType;

@@ -24,17 +24,7 @@ using Kind = FormatType::DateFormat;
 // current calendar), the global display zone and the current locale.
 class DateFormattingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedSystemZone_ = systemTimeZone();
-        savedGlobalZone_ = FormatType::globalTimeZone();
-        savedLocale_ = FormatType::currentLocale();
-        use("UTC", "en_US");
-    }
-    void TearDown() override {
-        setSystemTimeZone(savedSystemZone_);
-        FormatType::setGlobalTimeZone(savedGlobalZone_);
-        FormatType::setCurrentLocale(savedLocale_);
-    }
+    void SetUp() override { use("UTC", "en_US"); }
     static void use(const std::string& zone, const std::string& locale) {
         ASSERT_TRUE(setSystemTimeZone(zone));
         ASSERT_TRUE(FormatType::setGlobalTimeZone(zone));
@@ -56,11 +46,6 @@ protected:
 
     // 2024-03-01 10:20:30.456 UTC, a Friday.
     const Date sample = dateFromMilliseconds(1709288430456);
-
-private:
-    std::string savedSystemZone_;
-    std::string savedGlobalZone_;
-    std::string savedLocale_;
 };
 
 TEST_F(DateFormattingTest, DateFormatKindsRoundTripThroughTheirRawValues) {

@@ -571,7 +571,6 @@ TEST_F(NumberFormattingTest, TimeSpansShowTheirLargestParts) {
     std::ofstream(root / "en.lproj" / "Localizable.strings")
         << "\"chart.shortPeriodName.D\" = \"d\";\n\"chart.shortPeriodName.H\" = \"h\";\n"
            "\"chart.shortPeriodName.m\" = \"m\";\n\"chart.shortPeriodName.s\" = \"s\";\n";
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(root);
     struct Case {
         std::int64_t span;
@@ -590,7 +589,6 @@ TEST_F(NumberFormattingTest, TimeSpansShowTheirLargestParts) {
     for (const Case& each : cases) {
         EXPECT_EQ(NF::formatTimeSpan(each.span), each.expected) << each.span;
     }
-    LanguageSwitch::setResourceRoot(previous);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
 }

@@ -152,7 +152,6 @@ protected:
         mainQueue = std::make_unique<ScopedQtMainQueue>();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         // The rows' times are searched too: read in UTC, they hold no "A".
-        previousZone_ = FormatType::globalTimeZone();
         FormatType::setGlobalTimeZone("UTC");
         cache->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
         context.lookups = SessionLookups::over(cache);
@@ -164,8 +163,6 @@ protected:
         };
         context.scanners = scanners;
     }
-    void TearDown() override { FormatType::setGlobalTimeZone(previousZone_); }
-    std::string previousZone_;
 
     std::unique_ptr<HighLowListViewController> makePanel(const nlohmann::json* saved = nullptr) {
         auto panel = std::make_unique<HighLowListViewController>(context);

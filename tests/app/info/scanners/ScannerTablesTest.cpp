@@ -164,16 +164,10 @@ protected:
     void SetUp() override {
         test::testApplication();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        previousLocale = FormatType::currentLocale();
-        previousZone = FormatType::globalTimeZone();
         FormatType::setCurrentLocale("en_US");
         cache->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
         services.dataCache = [this] { return cache; };
         services.disableRegionalFormattingNumbers = [this] { return plainNumbers; };
-    }
-    void TearDown() override {
-        FormatType::setCurrentLocale(previousLocale);
-        FormatType::setGlobalTimeZone(previousZone);
     }
 
     std::shared_ptr<const SymbolInfo> cached(const SymbolID& id, const std::string& name) {
@@ -210,8 +204,6 @@ protected:
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     ScannerCellServices services;
     bool plainNumbers = true;
-    std::string previousLocale;
-    std::string previousZone;
 };
 
 TEST_F(ScannerCellsTest, CellsOfBothTables) {

@@ -67,7 +67,6 @@ class SnapshotViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         ColorManager::applyTheme(ColorTheme::dark);
         // Priced by the bid, as forex is: the snapshot's high, low and close
@@ -96,7 +95,6 @@ protected:
         test::storeTradeQueue()->sync([] {});
         main_->drain();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LanguageSwitch::setResourceRoot(previousRoot_);
         ColorManager::applyTheme(ColorTheme::light);
     }
 
@@ -159,7 +157,6 @@ protected:
     std::shared_ptr<SnapshotBox> box_;
     std::shared_ptr<Settings> settings_ = Settings::makeForTesting();
     std::vector<std::int32_t> sent_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(SnapshotViewControllerTest, TheButtonFollowsTheRequestsLeft) {

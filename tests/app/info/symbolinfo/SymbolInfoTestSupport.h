@@ -96,20 +96,12 @@ public:
     SymbolInfoEnvironment() {
         testApplication();
         ColorManager::applyTheme(ColorTheme::light);
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        previousLocale_ = FormatType::currentLocale();
-        previousZone_ = FormatType::globalTimeZone();
         FormatType::setCurrentLocale("en_US");
         FormatType::setGlobalTimeZone(QTimeZone::systemTimeZoneId().toStdString());
         account->accountID = 7;
         account->name = "Demo 7";
         symbolEnvironment->setDirectory(directory.directory);
-    }
-    ~SymbolInfoEnvironment() {
-        FormatType::setCurrentLocale(previousLocale_);
-        FormatType::setGlobalTimeZone(previousZone_);
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     // A symbol on route 3 of an instrument (id 90) of the type, adjusted.
@@ -169,11 +161,6 @@ public:
     // What the symbols read of their session: its risk plans and the directory.
     std::shared_ptr<SymbolEnvironment> symbolEnvironment = std::make_shared<SymbolEnvironment>();
     std::shared_ptr<Account> account = std::make_shared<Account>();
-
-private:
-    std::filesystem::path previousRoot_;
-    std::string previousLocale_;
-    std::string previousZone_;
 };
 
 // An adapter without forbidden rows, set up, whose builds take `now`.

@@ -409,7 +409,6 @@ TEST_F(TimeSalesFeedTest, ABatchShowsTheTextsOfEachKeptPrintAsSinglePrintsDo) {
 }
 
 TEST_F(TimeSalesFeedTest, TimeTextsFollowTheMillisecondsFormatAndTheTimeZone) {
-    const std::string zone = FormatType::globalTimeZone();
     FormatType::setGlobalTimeZone("UTC");
     const std::int64_t second = 1'700'000'000'000;
     const auto textOf = [&](std::int64_t date, const char* format) {
@@ -426,7 +425,6 @@ TEST_F(TimeSalesFeedTest, TimeTextsFollowTheMillisecondsFormatAndTheTimeZone) {
     FormatType::setGlobalTimeZone("Asia/Tokyo");
     print({.price = 1.15, .date = second + 789});
     const auto records = shown();
-    FormatType::setGlobalTimeZone(zone);
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[4].time, at123);
     EXPECT_EQ(records[3].time, records[4].time) << "one second, one text";

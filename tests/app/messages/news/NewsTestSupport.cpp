@@ -84,9 +84,7 @@ std::string rssDocument(const std::string& channel, const std::vector<NewsItemTe
     return text + "</channel></rss>\n";
 }
 
-NewsWorld::NewsWorld()
-    : root(makeTempDir("news")), previousZone_(FormatType::globalTimeZone()),
-      previousLocale_(FormatType::currentLocale()), previousStrings_(LanguageSwitch::resourceRoot()) {
+NewsWorld::NewsWorld() : root(makeTempDir("news")) {
     testApplication();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     FormatType::setGlobalTimeZone("UTC");
@@ -101,9 +99,6 @@ NewsWorld::~NewsWorld() {
     context = PanelContext();
     dataFolder_.reset();
     installColorThemeReader(nullptr);
-    FormatType::setGlobalTimeZone(previousZone_);
-    FormatType::setCurrentLocale(previousLocale_);
-    LanguageSwitch::setResourceRoot(previousStrings_);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
 }

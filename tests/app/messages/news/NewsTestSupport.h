@@ -93,9 +93,6 @@ public:
 
 private:
     std::unique_ptr<ScopedDataFolder> dataFolder_;
-    std::string previousZone_;
-    std::string previousLocale_;
-    std::filesystem::path previousStrings_;
 };
 
 // The subjects of a panel's shown rows, in order.

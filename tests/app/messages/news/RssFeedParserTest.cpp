@@ -6,6 +6,7 @@
 #include "foundation/dates/FormatType.h"
 #include "messages/news/RssFeedParser.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScopedMachineTimeZone.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -23,9 +24,9 @@ Date newsUtc(int year, int month, int day, int hour, int minute = 0, int second 
 }
 
 TEST(RssFeedParserTest, EveryItemFillsItsFieldsInDocumentOrder) {
+    // Hours of a calendar at UTC; the world shows times in UTC.
+    const test::ScopedMachineTimeZone machineZone("UTC");
     test::NewsWorld world;
-    ASSERT_EQ(QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::currentDateTimeUtc()), 0)
-        << "the date rule is checked with the system's zone at UTC";
     const std::string body = test::rssDocument(
         "Wire &amp; Co", {{"First",
                            "<![CDATA[<b>bold</b> text]]>",
@@ -53,6 +54,7 @@ TEST(RssFeedParserTest, EveryItemFillsItsFieldsInDocumentOrder) {
 }
 
 TEST(RssFeedParserTest, OnlyTheFeedDateFormatGivesADate) {
+    const test::ScopedMachineTimeZone machineZone("UTC");
     const std::pair<const char*, std::optional<Date>> cases[] = {
         {"Tue, 10 Jun 2003 04:25:36 +0000", newsUtc(2003, 6, 10, 4)},
         {"Tue, 10 Jun 2003 04:25:36 GMT", newsUtc(2003, 6, 10, 4)},
@@ -68,6 +70,20 @@ TEST(RssFeedParserTest, OnlyTheFeedDateFormatGivesADate) {
     for (const auto& [text, date] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(RssFeedParser::parseDate(text), date);
+    }
+}
+
+TEST(RssFeedParserTest, TheDateIsCutToTheWholeHourOfTheMachinesCalendar) {
+    // 04:25:36 UTC is 09:55:36 in Kolkata (UTC+5:30): its whole hour, 09:00,
+    // is 03:30 UTC.
+    const std::pair<const char*, Date> cases[] = {
+        {"UTC", newsUtc(2003, 6, 10, 4)},
+        {"Asia/Kolkata", newsUtc(2003, 6, 10, 3, 30)},
+    };
+    for (const auto& [zone, cut] : cases) {
+        SCOPED_TRACE(zone);
+        const test::ScopedMachineTimeZone machineZone(zone);
+        EXPECT_EQ(RssFeedParser::parseDate("Tue, 10 Jun 2003 04:25:36 +0000"), cut);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/buttons/QLButton.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
+#include "platform/JsonFileStore.h"
 #include "properties/editors/TimeZoneCustomizeController.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -31,16 +32,10 @@ protected:
     void SetUp() override {
         test::PropertyFolders::SetUp();
         test::testApplication();
-        previousGlobal = FormatType::globalTimeZone();
-        previousSystem = systemTimeZone();
         ASSERT_TRUE(FormatType::setGlobalTimeZone("Asia/Tokyo"));
         ASSERT_TRUE(setSystemTimeZone("Europe/Berlin"));
     }
-    void TearDown() override {
-        FormatType::setGlobalTimeZone(previousGlobal);
-        setSystemTimeZone(previousSystem);
-        test::PropertyFolders::TearDown();
-    }
+    void TearDown() override { test::PropertyFolders::TearDown(); }
 
     std::filesystem::path storedFile() const { return data / "TimeZones.json"; }
 
@@ -58,9 +53,6 @@ protected:
         QAbstractItemModel* model = controller.tableView()->model();
         ASSERT_TRUE(model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole));
     }
-
-    std::string previousGlobal;
-    std::string previousSystem;
 };
 
 TEST_F(TimeZoneCustomizeTest, WithoutAFileEveryZoneIsListedByOffsetUnchecked) {

@@ -53,8 +53,7 @@ std::shared_ptr<KXMessageWrapper> loggedMessage(std::int16_t type, const std::fu
                                               "session-7");
 }
 
-MessageLogWorld::MessageLogWorld()
-    : folder_(makeTempDir("messagelog")), previousStrings_(LanguageSwitch::resourceRoot()) {
+MessageLogWorld::MessageLogWorld() : folder_(makeTempDir("messagelog")) {
     testApplication();
     // The panels' settings files go to a folder of the test's own.
     dataFolder_ = std::make_unique<ScopedDataFolder>(folder_.string());
@@ -81,7 +80,6 @@ MessageLogWorld::~MessageLogWorld() {
     main.queue().drain();
     context = PanelContext();
     installColorThemeReader(nullptr);
-    LanguageSwitch::setResourceRoot(previousStrings_);
     dataFolder_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

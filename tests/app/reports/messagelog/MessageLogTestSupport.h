@@ -60,7 +60,6 @@ public:
 private:
     std::filesystem::path folder_;
     std::unique_ptr<ScopedDataFolder> dataFolder_;
-    std::filesystem::path previousStrings_;
 };
 
 } // namespace quantelo::test

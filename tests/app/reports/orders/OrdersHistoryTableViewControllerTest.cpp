@@ -228,13 +228,18 @@ TEST_F(OrdersHistoryTableViewControllerTest, ARestoredRangeAsksForTheDayThenTheR
         std::lock_guard lock(*guard);
         sent->emplace_back(*criteria.fromDateLocal(), *criteria.toDateLocal());
     };
-    const QDateTime from(QDate(2026, 12, 1), QTime(0, 0), QTimeZone::utc());
+    // A whole day of the user's calendar, whatever the machine's zone.
+    const QDate firstDay(2026, 12, 1);
+    QTimeZone calendar;
     nlohmann::ordered_json saved;
     {
         auto panel = openPanel();
+        DateRangeViewController& range = *panel->datePeriodControl->dateRangeViewController;
+        calendar = range.calendarTimeZone;
+        const QDateTime from(firstDay, QTime(0, 0), calendar);
         panel->datePeriodControl->periodType = DatePeriodControl::PeriodType::range;
-        panel->datePeriodControl->dateRangeViewController->setDateFrom(from);
-        panel->datePeriodControl->dateRangeViewController->setDateTo(from.addDays(5));
+        range.setDateFrom(from);
+        range.setDateTo(from.addDays(5));
         panel->encode(saved);
     }
     ReportTableViewController::reportQueue()->sync([] {});
@@ -254,9 +259,8 @@ TEST_F(OrdersHistoryTableViewControllerTest, ARestoredRangeAsksForTheDayThenTheR
     EXPECT_EQ(
         QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(sent->front().first), displayTimeZone()).date(),
         today);
-    EXPECT_EQ(
-        QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(sent->back().first), QTimeZone::utc()).date(),
-        from.date());
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(sent->back().first), calendar).date(),
+              firstDay);
 }
 
 } // namespace

@@ -45,18 +45,13 @@ class MainMenuLinkToolsSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         SimulatorFixture::SetUp();
     }
-    void TearDown() override {
-        SimulatorFixture::TearDown();
-        LanguageSwitch::setResourceRoot(previousRoot_);
-    }
+    void TearDown() override { SimulatorFixture::TearDown(); }
 
     test::ShellSandbox sandbox_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(MainMenuLinkToolsSimulatorTest, TheDemoToolsGoToTheirMenusAndOnlyWebAddressesOpen) {

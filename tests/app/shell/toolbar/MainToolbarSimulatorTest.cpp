@@ -59,7 +59,6 @@ protected:
         test::shellApplication();
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
-        previousStrings_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installColorThemeReader([] { return ColorTheme::light; });
         ColorManager::applyTheme(ColorTheme::light);
@@ -67,7 +66,6 @@ protected:
 
     void TearDown() override {
         installColorThemeReader(nullptr);
-        LanguageSwitch::setResourceRoot(previousStrings_);
         SimulatorFixture::TearDown();
         drain();
         mainQueue_.reset();
@@ -114,7 +112,6 @@ protected:
 
     test::ShellSandbox sandbox_;
     std::unique_ptr<ScopedQtMainQueue> mainQueue_;
-    std::filesystem::path previousStrings_;
     std::vector<std::string> opened_;
 };
 

@@ -50,7 +50,6 @@ class ToolbarPicturesTest : public ::testing::TestWithParam<ColorTheme> {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousStrings_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         ColorManager::applyTheme(GetParam());
         installColorThemeReader([theme = GetParam()] { return theme; });
@@ -101,7 +100,6 @@ protected:
         ColorManager::applyTheme(ColorTheme::light);
         installColorThemeReader([] { return ColorTheme::light; });
         announceColorThemeChange();
-        LanguageSwitch::setResourceRoot(previousStrings_);
     }
     std::string themeName() const { return GetParam() == ColorTheme::dark ? "dark" : "light"; }
     void save(const QImage& picture, const std::string& name) const {
@@ -113,9 +111,6 @@ protected:
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<WorkspaceManager> workspaces = std::make_shared<WorkspaceManager>();
     PanelContext context;
-
-private:
-    std::filesystem::path previousStrings_;
 };
 
 TEST_P(ToolbarPicturesTest, TheStripItsPanelAndItsMenu) {

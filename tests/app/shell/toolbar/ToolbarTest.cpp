@@ -81,7 +81,7 @@ std::shared_ptr<Account> account(std::int64_t accountID, std::vector<std::shared
 // and the light palette.
 class ToolbarWorld : public ::testing::Test {
 protected:
-    ToolbarWorld() : previousStrings_(LanguageSwitch::resourceRoot()) {
+    ToolbarWorld() {
         test::testApplication();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         ColorManager::applyTheme(ColorTheme::light);
@@ -96,7 +96,6 @@ protected:
     ~ToolbarWorld() override {
         mainQueue.queue().drain();
         installColorThemeReader(nullptr);
-        LanguageSwitch::setResourceRoot(previousStrings_);
     }
 
     std::shared_ptr<const Account> store(std::shared_ptr<Account> stored) {
@@ -121,9 +120,6 @@ protected:
     PanelContext context;
     SessionStatus status = SessionStatus::ready;
     bool hasServer = true;
-
-private:
-    std::filesystem::path previousStrings_;
 };
 
 using ToolbarTest = ToolbarWorld;

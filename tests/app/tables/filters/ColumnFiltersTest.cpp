@@ -81,13 +81,7 @@ protected:
         FormatType::setCurrentLocale("en_US");
         adapter->setUp(false);
     }
-    ~ColumnFiltersTest() override {
-        FormatType::setGlobalTimeZone(zone_);
-        FormatType::setCurrentLocale(locale_);
-    }
 
-    std::string zone_ = FormatType::globalTimeZone();
-    std::string locale_ = FormatType::currentLocale();
     ScopedInstall<FormattingSettings> numbers{std::make_shared<ColumnFiltersLocale>("en_US")};
     std::shared_ptr<FilteredAdapter> adapter = std::make_shared<FilteredAdapter>();
 };

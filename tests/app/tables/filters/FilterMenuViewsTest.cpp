@@ -152,7 +152,6 @@ TEST_F(FilterMenuViewsTest, AClearedQuickFilterHandsBackNothing) {
 }
 
 TEST_F(FilterMenuViewsTest, MenusOfTheFourKindsShowTheirValues) {
-    const std::string zone = FormatType::globalTimeZone();
     FormatType::setGlobalTimeZone("UTC");
     auto adapter = test::makeTestAdapter();
     for (const auto& name : {"EURUSD", "GBPUSD", "USDJPY"}) {
@@ -203,7 +202,6 @@ TEST_F(FilterMenuViewsTest, MenusOfTheFourKindsShowTheirValues) {
     EXPECT_EQ(viewOf<FilteringMenuItemView>(*datesMenu)->moreField()->text().toStdString(),
               dates->stringFrom);
     save(*datesMenu, "date-filter-menu.png");
-    FormatType::setGlobalTimeZone(zone);
 }
 
 } // namespace

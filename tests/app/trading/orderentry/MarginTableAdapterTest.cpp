@@ -69,7 +69,6 @@ class MarginTableAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         auto instrument = std::make_shared<Instrument>();
         instrument->exp1 = "EUR";
@@ -78,10 +77,7 @@ protected:
         world.symbolBuilder().instrument(instrument);
         world.account->currentAsset = assetAccount(1, "USD", 1000);
     }
-    void TearDown() override {
-        AppLocale::setLanguage(AppLocale::English);
-        LanguageSwitch::setResourceRoot(previousRoot_);
-    }
+    void TearDown() override { AppLocale::setLanguage(AppLocale::English); }
 
     std::shared_ptr<MarketOperationsBuilder> order(MarketOperationType side) {
         auto builder = std::make_shared<MarketOperationsBuilder>(world.environment());
@@ -122,9 +118,6 @@ protected:
     test::OrderEntryWorld world;
     std::map<std::int64_t, std::shared_ptr<AssetType>> assets;
     const std::shared_ptr<const CommissionConversion> dollarRates = std::make_shared<DollarConversion>();
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(MarginTableAdapterTest, ForbiddenRowsAreComparedAsLocalisedTexts) {

@@ -50,7 +50,6 @@ protected:
     void SetUp() override {
         test::testApplication();
         ColorManager::applyTheme(ColorTheme::light);
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         world.account->rules.allowTradingOutOfSession = true;
@@ -70,7 +69,6 @@ protected:
         world.cache->ordersDictionary.setValue(working, 555);
         context.notifications = center;
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     // `sized`: at a size of the test's; else at the size it asks for, as
     // the panels show it.
@@ -120,9 +118,6 @@ protected:
     std::vector<Order> sent;
     std::vector<TradeAnswerHandler> answers;
     std::vector<Seen> alerts;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(ModifyOrderViewControllerTest, ValidationKeepsTheLibrarysRefusalAtLevel2) {

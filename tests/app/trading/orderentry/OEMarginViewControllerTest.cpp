@@ -49,7 +49,6 @@ protected:
         test::testApplication();
         // The theme's colours, which the application applies before any view is made.
         ColorManager::applyTheme(ColorTheme::light);
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         auto asset = std::make_shared<AssetType>("USD");
         asset->assetID = 1;
@@ -60,7 +59,6 @@ protected:
         world.account->currentAsset = funds;
         world.symbolBuilder().instrument(std::make_shared<Instrument>());
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     // A block made at `clock` over a market buy of the world's instrument.
     std::unique_ptr<OEMarginViewController> makeBlock() {
@@ -95,9 +93,6 @@ protected:
     std::vector<Order> sent;
     std::vector<OEMarginViewController::MarginCompletion> completions;
     ScopedQtMainQueue mainQueue;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(OEMarginViewControllerTest, OneCheckASecondHoweverFastTheFormChanges) {

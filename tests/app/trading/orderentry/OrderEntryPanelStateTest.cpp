@@ -60,7 +60,6 @@ protected:
     void SetUp() override {
         test::testApplication();
         ColorManager::applyTheme(ColorTheme::light);
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         savedInfoOpened_ = KXBrandingSettings::shared().oeInfoOpened;
@@ -75,10 +74,7 @@ protected:
         context.settings = world.settings;
         context.notifications = center;
     }
-    void TearDown() override {
-        KXBrandingSettings::shared().oeInfoOpened = savedInfoOpened_;
-        LanguageSwitch::setResourceRoot(previousRoot_);
-    }
+    void TearDown() override { KXBrandingSettings::shared().oeInfoOpened = savedInfoOpened_; }
 
     std::shared_ptr<MarketOperationsBuilder> makeOrder() {
         auto order = std::make_shared<MarketOperationsBuilder>(environment);
@@ -136,7 +132,6 @@ protected:
     bool active = true;
 
 private:
-    std::filesystem::path previousRoot_;
     bool savedInfoOpened_ = false;
 };
 

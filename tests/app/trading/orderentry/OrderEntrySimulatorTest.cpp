@@ -76,7 +76,6 @@ class OrderEntrySimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
@@ -107,7 +106,6 @@ protected:
     void TearDown() override {
         SimulatorFixture::TearDown();
         main_->drain();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     // The fixture's platform, the accounts that may trade on it and further
@@ -180,7 +178,6 @@ protected:
     std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
     std::shared_ptr<Settings> settings_;
     PanelContext context_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {

@@ -50,7 +50,6 @@ protected:
         test::testApplication();
         // The theme's colours, which the application applies before any view is made.
         ColorManager::applyTheme(ColorTheme::light);
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         context.notifications = std::make_shared<NotificationCenter>();
@@ -60,7 +59,6 @@ protected:
         world.settings->warnIdenticalOrder = false;
         world.settings->warnIfAggressiveOrder = true;
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::unique_ptr<OrderEntryViewController> makePanel(OrderType type = OrderType::market) {
         order = std::make_shared<MarketOperationsBuilder>(world.environment());
@@ -122,9 +120,6 @@ protected:
     std::vector<Order> sent;
     std::vector<TradeAnswerHandler> answers;
     std::vector<Dialog> dialogs;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder) {

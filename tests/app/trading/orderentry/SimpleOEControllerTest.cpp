@@ -63,7 +63,6 @@ public:
         test::testApplication();
         hostWidget = std::make_unique<QWidget>();
         ColorManager::applyTheme(ColorTheme::light);
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         world.account->rules.allowTradingOutOfSession = true;
@@ -75,10 +74,7 @@ public:
         context.notifications = center;
         context.quotes = quotes;
     }
-    void TearDown() override {
-        hostWidget.reset();
-        LanguageSwitch::setResourceRoot(previousRoot_);
-    }
+    void TearDown() override { hostWidget.reset(); }
 
     std::unique_ptr<SimpleOEController> makeControl(OrderType type = OrderType::market) {
         order = std::make_shared<MarketOperationsBuilder>(environment);
@@ -144,9 +140,6 @@ public:
     std::vector<std::string> asked;
     // A second press while the confirmation is open.
     std::function<void()> pressAgain;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(SimpleOEControllerTest, ButtonsFollowTheOrderAndTheRefusals) {

@@ -72,7 +72,6 @@ protected:
     void SetUp() override {
         test::testApplication();
         // The shipped string table: the texts the user reads.
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
@@ -110,7 +109,6 @@ protected:
         }
         SimulatorFixture::TearDown();
         main_->drain();
-        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     static std::shared_ptr<const SymbolInfo> symbolOf(std::int64_t tradableID) {
@@ -158,7 +156,6 @@ protected:
     std::shared_ptr<Settings> settings_ = Settings::makeForTesting();
     std::shared_ptr<BlockQuoteListener> listener_ = std::make_shared<BlockQuoteListener>();
     std::vector<SymbolID> subscribed_;
-    std::filesystem::path previousRoot_;
     std::vector<SnapshotResult> shown_;
 };
 

@@ -42,14 +42,12 @@ class OEInfoViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         ColorManager::applyTheme(ColorTheme::dark);
         installColorThemeReader([] { return ColorTheme::dark; });
         account.accountID = 7;
         settings = Settings::makeForTesting();
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     static std::shared_ptr<SymbolInfo> symbolOf(KXInstrumentType type, double tick, int precision, double bid,
                                                 double ask, SymbolID id = SymbolID(1, 1001, false, 1)) {
@@ -92,9 +90,6 @@ protected:
     std::shared_ptr<SnapshotBox> snapshots;
     std::int64_t delay = 0;
     int shown = 0;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(OEInfoViewTest, TopRowShowsBidSpreadAndAsk) {

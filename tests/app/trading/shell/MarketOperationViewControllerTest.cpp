@@ -48,13 +48,11 @@ class MarketOperationViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         context.notifications = center;
         world.extraAccounts.clear();
     }
-    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::unique_ptr<TestOrderForm> makeForm() {
         auto order = std::make_shared<MarketOperationsBuilder>(world.environment());
@@ -68,9 +66,6 @@ protected:
     OrderEntryWorld world;
     std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     PanelContext context;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(MarketOperationViewControllerTest, OneErrorAtATimeInPlaceOfTheTradeButton) {

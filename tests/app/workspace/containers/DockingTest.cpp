@@ -320,9 +320,7 @@ TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
 TEST_F(TabDockingTest, TheOverlaySaysWhatItWaitsForAndEscapeOrATabLeavesIt) {
     // The application's own English texts, for this test only.
     struct EnglishTexts {
-        std::filesystem::path previous = LanguageSwitch::resourceRoot();
         EnglishTexts() { LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources"); }
-        ~EnglishTexts() { LanguageSwitch::setResourceRoot(previous); }
     } english;
     ControlView& overlay = *left_->controlView();
     const auto choose = [&] {
@@ -490,7 +488,6 @@ TEST_F(TabDockingTest, ACarriedPanelDropsOnlyWhereTheUserClicks) {
 // The picker names each kind as the user reads it, never by its class.
 TEST(PanelChooserTest, EveryKindIsOfferedByItsEnglishName) {
     test::workspaceApplication();
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     test::WorkspaceFolders folders;
     for (std::string_view name : PanelRegistry::panelRegistryNames()) {
@@ -513,7 +510,6 @@ TEST(PanelChooserTest, EveryKindIsOfferedByItsEnglishName) {
     }
     EXPECT_EQ(dynamic_cast<MenuCellView*>(chooser.tile("ChartPanelViewController"))->itemTitle->text(),
               QStringLiteral("Chart"));
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 } // namespace

@@ -262,7 +262,6 @@ TEST_F(TabRestoreTest, APlaceholdersBytesComeBackUnchangedInTheNextSave) {
 // A panel file that does not decode is kept aside, its panel starts from the
 // template, and the user is told once, by the panel's name, after the restore.
 TEST_F(TabRestoreTest, AnUndecodableFileIsKeptAsideAndToldOnceByThePanelsName) {
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     registry().registerPanel(
         "SymbolInfoViewController",
@@ -312,7 +311,6 @@ TEST_F(TabRestoreTest, AnUndecodableFileIsKeptAsideAndToldOnceByThePanelsName) {
     container = restoreWith({R"({"from": "file"})"});
     QCoreApplication::processEvents();
     EXPECT_EQ(told.size(), 1u);
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 // Qt walks every event it holds for each one it posts to be merged or drops

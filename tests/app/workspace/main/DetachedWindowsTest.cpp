@@ -426,7 +426,6 @@ TEST_F(DetachedWindowsTest, PicturesOfARestoredWorkspaceAndTheLimitMessage) {
     fixture.writeWorkspace(panes, {detached});
     // The shipped palette, strings and images, not the fixture's bundle.
     const std::filesystem::path shipped = test::sourceRoot() / "app" / "resources";
-    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(shipped);
     AppLocale::setLanguage(AppLocale::English);
     {
@@ -457,7 +456,6 @@ TEST_F(DetachedWindowsTest, PicturesOfARestoredWorkspaceAndTheLimitMessage) {
         test::saveWorkspacePicture(*alert, "root-limit-message.png");
         alert->close();
     }
-    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 } // namespace

@@ -129,10 +129,8 @@ class RootViewControllerTest : public ::testing::Test {
 protected:
     test::RootWindowFixture fixture;
     OpenPanels openPanels;
-    std::string previousZone = FormatType::globalTimeZone();
 
     RootViewControllerTest() { openPanels.registry = &fixture.registry(); }
-    ~RootViewControllerTest() override { FormatType::setGlobalTimeZone(previousZone); }
 
     void writeZone(const std::string& json) {
         test::writeTextFile(fs::path(generalPropertiesFolder()) / "SelectedTimeZone.json", json);
@@ -366,7 +364,6 @@ TEST_F(RootViewControllerTest, TheFootersTextsAreReadableInBothThemes) {
     // The shipped palette and strings, not the fixture's bundle.
     const std::filesystem::path shipped = test::sourceRoot() / "app" / "resources";
     const ScopedBundleResourceFolder bundle(shipped);
-    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(shipped);
     AppLocale::setLanguage(AppLocale::English);
     for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
@@ -395,7 +392,6 @@ TEST_F(RootViewControllerTest, TheFootersTextsAreReadableInBothThemes) {
                                             << QColor(colours.background).name().toStdString();
         }
     }
-    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 // "Event Log", "Check for updates" and "Lock trading" did nothing when
@@ -746,7 +742,6 @@ TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotK
 // the footer, with the shipped strings and palette.
 TEST_F(RootViewControllerTest, PicturesOfTheLockPopoverAndTheZoneListInBothThemes) {
     // The shipped colour tables, strings and zone list.
-    const std::filesystem::path previousStrings = LanguageSwitch::resourceRoot();
     const ScopedBundleResourceFolder shipped(test::sourceRoot() / "app" / "resources");
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     AppLocale::setLanguage(AppLocale::English);
@@ -793,7 +788,6 @@ TEST_F(RootViewControllerTest, PicturesOfTheLockPopoverAndTheZoneListInBothTheme
         QCoreApplication::processEvents();
     }
     ColorManager::applyTheme(ColorTheme::light);
-    LanguageSwitch::setResourceRoot(previousStrings);
 }
 
 } // namespace

@@ -183,7 +183,6 @@ TEST_F(RootWindowSimulatorTest, TablePanelsOpenWideEnoughForTheirTexts) {
     std::filesystem::copy(test::sourceRoot() / "app/resources", folders->bundle(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::skip_existing);
-    const std::filesystem::path strings = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
     registerPanelKinds(root_->registry());
     int widestScreen = 0;
@@ -227,7 +226,6 @@ TEST_F(RootWindowSimulatorTest, TablePanelsOpenWideEnoughForTheirTexts) {
         QApplication::processEvents();
         ASSERT_TRUE(root->openPanels.opendTabWindowsList.empty());
     }
-    LanguageSwitch::setResourceRoot(strings);
 }
 
 } // namespace

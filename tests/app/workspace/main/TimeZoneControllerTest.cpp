@@ -28,7 +28,7 @@ TimeZoneCustom zone(const char* id, const char* abbreviation, std::int64_t offse
 
 class TimeZoneControllerTest : public ::testing::Test {
 protected:
-    TimeZoneControllerTest() : previousZone_(FormatType::globalTimeZone()) {
+    TimeZoneControllerTest() {
         test::testApplication();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         services.localTimeZone = [] { return std::string("Europe/Berlin"); };
@@ -38,7 +38,6 @@ protected:
         observer = observe(center, TimeZoneController::timeZoneChangedNotification,
                            [this](const Notification&) { ++notices; });
     }
-    ~TimeZoneControllerTest() override { FormatType::setGlobalTimeZone(previousZone_); }
 
     std::vector<QString> texts(const TimeZoneController& list) const {
         std::vector<QString> out;
@@ -55,9 +54,6 @@ protected:
     std::optional<std::string> serverZone;
     int notices = 0;
     ObserverRegistration observer;
-
-private:
-    std::string previousZone_;
 };
 
 TEST_F(TimeZoneControllerTest, RowsComeInTheirOrderWithTheirTexts) {

@@ -258,7 +258,6 @@ TEST_F(HotKeyTradingTest, OnePressOneAction) {
 }
 
 TEST_F(HotKeyTradingTest, TheQuestionNamesTheAccountAndInstrument) {
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     ProbePanel panel(session.context);
     panel.setSelectedAccount(session.cache().accountsDictionary.valueForKey(1).value_or(nullptr));
@@ -269,7 +268,6 @@ TEST_F(HotKeyTradingTest, TheQuestionNamesTheAccountAndInstrument) {
     EXPECT_NE(question.find(panel.selectedAccount()->displayName()), std::string::npos) << question;
     EXPECT_NE(question.find(session.symbolInfo(2)->name()), std::string::npos) << question;
     EXPECT_EQ(question.find("%@"), std::string::npos) << question;
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 TEST_F(HotKeyTradingTest, TheBaseAnswersItsTwelveActions) {

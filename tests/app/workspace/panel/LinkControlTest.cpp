@@ -36,7 +36,6 @@ class LinkControlTest : public ::testing::Test {
 protected:
     LinkControlTest() {
         test::workspaceApplication();
-        previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         workspaces_->workspaces = {std::make_shared<Workspace>()};
         // The toolbar's account link is active only with two accounts or more.
@@ -46,9 +45,7 @@ protected:
             cache_->accountsDictionary.setValue(account, id);
         }
     }
-    ~LinkControlTest() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
-    std::filesystem::path previousRoot_;
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<WorkspaceManager> workspaces_ = std::make_shared<WorkspaceManager>();
 

@@ -52,7 +52,6 @@ TEST(PanelRegistryNameTest, WholeNamesOnlyHolderFirst) {
 // What the add-panel menu and the messages naming a panel show: an English
 // name for every panel name, never the class name.
 TEST(PanelRegistryNameTest, EveryPanelNameHasAnEnglishDisplayName) {
-    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     for (std::string_view name : PanelRegistry::panelNames()) {
         const std::string_view key = workspacePanelDisplayNameKey(name);
@@ -64,7 +63,6 @@ TEST(PanelRegistryNameTest, EveryPanelNameHasAnEnglishDisplayName) {
     }
     EXPECT_EQ(PanelRegistry::displayName("OrderEntryViewController"), "Order entry");
     EXPECT_EQ(PanelRegistry::displayName("NoSuchViewController"), "NoSuchViewController");
-    LanguageSwitch::setResourceRoot(previous);
 }
 
 class PanelCreationTest : public ::testing::Test {
