@@ -71,10 +71,13 @@ void setPositionRules(ColumnItem& column, Value noPositionValue, std::string noP
 
 double roundedTo10(double value) { return std::round(value * 1e10) / 1e10; }
 
-// The amount text in the position's operation asset.
+// The amount text in the asset the position's money figures are in. On a
+// multi-asset account a position is valued on the asset account of the
+// instrument's quote currency, for a buy as for a sell: its profit, fees and
+// exposure are in that currency (a long GBP/USD's in USD, not in the pound).
 Text amountText(const Position& position, std::optional<double> value, bool toPrecision,
                 const std::string& nothing, const std::string& noAsset) {
-    const auto asset = position.operationAsset(false);
+    const auto asset = position.operationAsset(true);
     if (!asset) {
         return noAsset;
     }

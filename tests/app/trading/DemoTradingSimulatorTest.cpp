@@ -70,6 +70,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace quantelo {
 namespace demotrading {
@@ -601,7 +602,7 @@ TEST_F(DemoTradingSimulatorTest, PositionRowsFollowTheQuotesAndShowTheirProfitIn
         return row && net && net->stringValue ? net->stringValue(*row).value_or("") : std::string();
     };
     // Long 0.5 lot of 100,000 GBP at 1.265 on the dollar asset of DEMO-1001
-    // (a multi-asset account: its amounts are in the pound).
+    // (a multi-asset account: its amounts are in the quote currency, USD).
     const auto valuedAtItsPrice = [&](double& price) {
         const Position* row = shown(kGbpPosition);
         if (row == nullptr || !(row->currentPrice > 0) || !row->netPnL) {
@@ -648,20 +649,59 @@ TEST_F(DemoTradingSimulatorTest, PositionRowsFollowTheQuotesAndShowTheirProfitIn
     EXPECT_NE(netText(euroPosition).find_first_of("0123456789"), std::string::npos) << netText(euroPosition);
 }
 
+// A money text of the positions table split into its number and its
+// currency ("-10.90 USD" gives -10.9 and "USD"); no number gives NaN.
+struct MoneyText {
+    double value = std::nan("");
+    std::string currency;
+};
+MoneyText moneyText(const std::string& text) {
+    MoneyText money;
+    const auto blank = text.rfind(' ');
+    if (blank == std::string::npos) {
+        return money;
+    }
+    money.currency = text.substr(blank + 1);
+    std::string number;
+    const std::string head = text.substr(0, blank);
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (head.compare(i, 3, "\u2212") == 0) {
+            number += '-';
+            i += 2;
+        } else if (head[i] != ',' && head[i] != ' ') {
+            number += head[i];
+        }
+    }
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    if (!number.empty() && end == number.c_str() + number.size()) {
+        money.value = value;
+    }
+    return money;
+}
+
 // A GBP/USD half lot bought on each demo account: its row shows a Net P/L,
-// the price move from the fill to the quote's bid in the account's money,
-// less the position's commission, plus its swap (the row stayed empty).
+// the price move from the fill to the quote's bid in the money of the asset
+// the position is valued on, less the position's commission, plus its swap,
+// and labels it with that money: the dollar on the multi-asset DEMO-1001 (the
+// row said "GBP" of a dollar figure), the euro on the euro account. The
+// totals row sums the rows' Net P/L in its own currency at the cross rates,
+// never two currencies one for one.
 TEST_F(DemoTradingSimulatorTest, ABoughtPositionShowsItsNetProfitFromTheFillAndTheQuote) {
     constexpr std::int64_t kGbpUsd = 1002;
     constexpr double kEurUsdRate = 1.0843;
     struct Case {
         std::int64_t account;
         double usdInAccountsMoney;
+        const char* label;
     };
     ASSERT_NO_FATAL_FAILURE(logOnAndWait());
     openPanels();
     ASSERT_TRUE(waitFor([&] { return std::isfinite(bid(kGbpUsd)); }));
-    for (const Case& c : {Case{kAccount, 1.0}, Case{1002, 1 / kEurUsdRate}}) {
+    const auto net = positions_->adapter()->columnsDictionary.column("panel.positions.Net_PL");
+    ASSERT_TRUE(net && net->stringValue);
+    const auto textOf = [&](const RowItem& row) { return net->stringValue(row).value_or(""); };
+    for (const Case& c : {Case{kAccount, 1.0, "USD"}, Case{1002, 1 / kEurUsdRate, "EUR"}}) {
         SCOPED_TRACE("account " + std::to_string(c.account));
         const auto held = [&]() -> std::shared_ptr<const Position> {
             for (const auto& row : positions_->adapter()->arrayRowItems) {
@@ -686,8 +726,7 @@ TEST_F(DemoTradingSimulatorTest, ABoughtPositionShowsItsNetProfitFromTheFillAndT
         const auto netText = [&] {
             const auto position = held();
             const auto row = position ? positions_->adapter()->rowFor(position->positionID) : nullptr;
-            const auto net = positions_->adapter()->columnsDictionary.column("panel.positions.Net_PL");
-            return row && net && net->stringValue ? net->stringValue(*row).value_or("") : std::string();
+            return row ? textOf(*row) : std::string();
         };
         const auto valued = [&] {
             const auto position = held();
@@ -698,14 +737,53 @@ TEST_F(DemoTradingSimulatorTest, ABoughtPositionShowsItsNetProfitFromTheFillAndT
             const double gross = position->amount().doubleValue() * 100000 *
                                  (position->currentPrice - position->price().doubleValue()) *
                                  c.usdInAccountsMoney;
+            const MoneyText shown = moneyText(netText());
             return std::abs(position->grossPnL - gross) < 1e-6 &&
-                   std::abs(*position->netPnL - (gross - position->commission + position->swap)) < 1e-6;
+                   std::abs(*position->netPnL - (gross - position->commission + position->swap)) < 1e-6 &&
+                   std::abs(shown.value - *position->netPnL) < 0.0051;
         };
         EXPECT_TRUE(waitFor(valued)) << "Net P/L \"" << netText() << "\" at "
                                      << (held() ? held()->currentPrice : std::nan("")) << ", gross "
                                      << (held() ? held()->grossPnL : std::nan(""));
-        EXPECT_NE(netText().find_first_of("0123456789"), std::string::npos) << netText();
+        EXPECT_EQ(moneyText(netText()).currency, c.label) << netText();
     }
+
+    // The totals row against the rows: each row's Net P/L converted from the
+    // currency it is labelled in to the totals' currency.
+    const std::map<std::pair<std::string, std::string>, double> rates = {{{"USD", "USD"}, 1.0},
+                                                                         {{"EUR", "EUR"}, 1.0},
+                                                                         {{"EUR", "USD"}, kEurUsdRate},
+                                                                         {{"USD", "EUR"}, 1 / kEurUsdRate}};
+    std::string found;
+    const auto totalled = [&] {
+        QuickTableAdapter& adapter = *positions_->adapter();
+        adapter.updateTotals();
+        if (!adapter.totalRowItem) {
+            found = "no totals row";
+            return false;
+        }
+        const MoneyText total = moneyText(textOf(*adapter.totalRowItem));
+        double sum = 0;
+        std::ostringstream rows;
+        for (const auto& row : adapter.filteredArrayRowItems) {
+            const Position* position = row->position();
+            if (position == nullptr || !position->netPnL || !std::isfinite(*position->netPnL)) {
+                continue;
+            }
+            const MoneyText shown = moneyText(textOf(*row));
+            rows << " " << textOf(*row);
+            const auto rate = rates.find({shown.currency, total.currency});
+            if (rate == rates.end()) {
+                found = "no rate from \"" + shown.currency + "\" to \"" + total.currency + "\";" + rows.str();
+                return false;
+            }
+            sum += *position->netPnL * rate->second;
+        }
+        found = "total " + textOf(*adapter.totalRowItem) + ", rows" + rows.str() + ", expected " +
+                std::to_string(sum);
+        return std::abs(total.value - sum) < 0.0051;
+    };
+    EXPECT_TRUE(waitFor(totalled)) << found;
 }
 
 // The index future's seeded short on the dollar account, over a run of
