@@ -563,7 +563,8 @@ LibraryBars barsOf(const std::shared_ptr<CashItem>& series) {
 // loaded anew with one changed, a price type changed) gives what a
 // calculator made afresh on the same bars gives.
 TEST(IndicatorLibraryTest, ARebuildAfterTheBarsChangeGivesWhatAFreshBuildGives) {
-    const LibraryUtcZone utc;
+    // Days start at UTC midnight.
+    ASSERT_TRUE(setSystemTimeZone("UTC"));
     // The calculators that read the bars' prices (VWAP reads its own windows).
     std::vector<LibraryCase> cases;
     for (const auto& c : libraryCases())
