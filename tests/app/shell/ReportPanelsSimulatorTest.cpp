@@ -9,6 +9,7 @@
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "foundation/dates/FormatType.h"
 #include "platform/QtMainQueue.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "reports/ReportTableViewController.h"
@@ -68,6 +69,9 @@ class ReportPanelsSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        // The terminal's day is the platform's, so that the daily period
+        // holds the demo's trades of the run's day at any hour.
+        FormatType::setGlobalTimeZone("Europe/Berlin");
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
         folder_ = test::makeTempDir("reportpanels");
@@ -81,6 +85,7 @@ protected:
         mainQueue_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
+        FormatType::setGlobalTimeZone(zone_);
     }
 
     bool waitFor(const std::function<bool()>& condition,
@@ -100,6 +105,7 @@ protected:
         }
     }
 
+    std::string zone_ = FormatType::globalTimeZone();
     test::ShellSandbox sandbox_;
     std::unique_ptr<ScopedQtMainQueue> mainQueue_;
     std::filesystem::path folder_;
