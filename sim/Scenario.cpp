@@ -8,6 +8,7 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/MessageID.h"
 #include "sim/PlatformConstants.h"
+#include "sim/RunDay.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -53,7 +54,7 @@ bool isKnownPlaceholder(std::string_view name) noexcept {
         if (known == name)
             return true;
     }
-    return false;
+    return RunDay::isPlaceholder(name);
 }
 
 std::string nodeOfPlaceholder(std::string_view name) {

@@ -12,6 +12,7 @@
 #include "sim/OrderEngine.h"
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
+#include "sim/RunDay.h"
 #include "sim/Scenario.h"
 #include "sim/SimConnection.h"
 #include "sim/TimedReplies.h"
@@ -79,7 +80,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
           feed(scenario.quotes, scenario.history),
           orders(scenario.orders, feed, scenario.transfer, platformTimeZone(scenario)),
-          history(scenario.history, scenario.quotes) {
+          history(scenario.history, scenario.quotes), runDay(nowMilliseconds(), platformTimeZone(scenario)) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);
@@ -380,6 +381,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         // scenario offers stays available whenever it runs.
         if (name == "time.yearAhead")
             return std::to_string(nowMilliseconds() + 365LL * 86'400'000LL);
+        if (auto moment = runDay.placeholder(name))
+            return moment;
         auto forms = [&](const std::string& base, const Listener* listener) -> std::optional<std::string> {
             const bool secure = listener && listener->secure;
             if (name == base)
@@ -600,6 +603,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     QuoteFeed feed;
     OrderEngine orders;
     HistoryNode history;
+    // The day the scenario's "${time.day...}" moments are of.
+    RunDay runDay;
     AlortEngine alorts{feed};
     // The rounds of the scenario's timed replies, each to the connections
     // that subscribed to it; like the market data, not logged.

@@ -3,12 +3,14 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
 #include "codec/wire/GroupType.h"
+#include "codec/wire/GroupsHolder.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/dates/DateUtils.h"
 #include "protocol/SearchCriteria.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -148,6 +150,43 @@ std::vector<std::string> headerOf(const std::vector<std::shared_ptr<Message>>& p
     return names;
 }
 
+// The column that dates a report's lines.
+std::string_view timeColumnOf(int32_t reportId) {
+    return reportId == TradingJournal::kTradesReport ? "time" : "order_book_datetime";
+}
+
+// Takes out of the scripted parts the lines whose time (milliseconds since
+// 1970 under the header's `column`) lies outside the period; a line without
+// a readable time stays.
+void keepLinesOfPeriod(const std::vector<std::shared_ptr<Message>>& parts,
+                       const std::vector<std::string>& header, std::string_view column,
+                       const Period& period) {
+    const auto at = std::find(header.begin(), header.end(), column);
+    if (at == header.end())
+        return;
+    const auto index = static_cast<std::size_t>(at - header.begin());
+    const auto outside = [&](const std::shared_ptr<Group>& line) {
+        const auto cells = line ? getStringArray(*line, FieldID::content) : std::nullopt;
+        if (!cells || cells->size() <= index)
+            return false;
+        const std::string& text = (*cells)[index];
+        int64_t time = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), time);
+        return error == std::errc() && end == text.data() + text.size() && !period.holds(time);
+    };
+    for (const auto& part : parts) {
+        const auto* reports = part->groupsForType(GroupType::reportGroup);
+        for (const auto& report : reports ? *reports : std::vector<std::shared_ptr<Group>>{}) {
+            std::vector<GroupsHolder> holders = report->groupByID();
+            for (GroupsHolder& holder : holders) {
+                if (holder.type() == raw(GroupType::reportLineGroup))
+                    std::erase_if(holder.groups(), outside);
+            }
+            report->setGroupByID(std::move(holders));
+        }
+    }
+}
+
 } // namespace
 
 TradingJournal::TradingJournal(const std::vector<WireTemplate>& transfer, std::string timeZone)
@@ -251,6 +290,8 @@ void TradingJournal::completeReport(const std::string& login, const Message& req
     if (header.empty())
         return;
     const Period period = periodOf(request, timeZone_);
+    // The platform answers the lines of the period only, the scenario's as its own.
+    keepLinesOfPeriod(parts, header, timeColumnOf(*reportId), period);
 
     std::vector<std::map<std::string, std::string>> lines;
     if (*reportId == kTradesReport) {

@@ -18,9 +18,10 @@ namespace quantelo::sim {
 // What the trade node did since it started: every trade it sent and every
 // order event it reported, as the trades report (id 117) and the order book
 // report (id 141) list them. A request for either report gets the scenario's
-// written lines and, after them, the journal's lines of the requesting login
-// whose time lies in the request's period ("fromDate" and "toDate", written
-// in the platform's time zone). Runs on the simulator's thread only.
+// written lines and, after them, the journal's lines of the requesting login,
+// each only when its time lies in the request's period ("fromDate" and
+// "toDate", written in the platform's time zone). Runs on the simulator's
+// thread only.
 class TradingJournal {
 public:
     static constexpr int32_t kTradesReport = 117;
@@ -69,10 +70,11 @@ public:
     // Events the order book report does not list (a removal) are left out.
     void addOrderEvent(OrderEntry event);
 
-    // Adds the journal's lines of the login to the scripted answer of a
-    // report request: into the answer's last part, each line with the cells
-    // of the answer's header. Nothing for another request or report, or an
-    // answer without its last part.
+    // Keeps the scripted answer of a report request to the lines of its
+    // period (by their "time" or "order_book_datetime" cell) and adds the
+    // journal's lines of the login: into the answer's last part, each line
+    // with the cells of the answer's header. Nothing for another request or
+    // report, or an answer without its last part.
     void completeReport(const std::string& login, const Message& request,
                         std::vector<std::shared_ptr<Message>>& replies) const;
 

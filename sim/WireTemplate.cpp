@@ -4,6 +4,8 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/TypedFieldAccess.h"
 
+#include <algorithm>
+
 namespace quantelo::sim {
 
 const IField* WireTemplate::field(FieldID id) const noexcept {
@@ -51,10 +53,21 @@ std::string fillPlaceholders(std::string_view text, const Placeholders& placehol
 namespace {
 
 IField filled(const IField& record, const Placeholders& placeholders) {
-    const std::string* text = record.getIf<std::string>();
-    if (!text || text->find("${") == std::string::npos)
+    const auto holds = [](const std::string& text) { return text.find("${") != std::string::npos; };
+    if (const std::string* text = record.getIf<std::string>()) {
+        if (!holds(*text))
+            return record;
+        return IField(record.id(), FieldValue(fillPlaceholders(*text, placeholders)), record.kind());
+    }
+    // A list of texts, such as the cells of a report line.
+    const auto* texts = record.getIf<std::vector<std::string>>();
+    if (!texts || std::none_of(texts->begin(), texts->end(), holds))
         return record;
-    return IField(record.id(), FieldValue(fillPlaceholders(*text, placeholders)), record.kind());
+    std::vector<std::string> out;
+    out.reserve(texts->size());
+    for (const std::string& text : *texts)
+        out.push_back(holds(text) ? fillPlaceholders(text, placeholders) : text);
+    return IField(record.id(), FieldValue(std::move(out)), record.kind());
 }
 
 } // namespace

@@ -23,9 +23,8 @@ std::string TradingTableContext::priceText(const SymbolInfo& symbol, double pric
 }
 
 std::string TradingTableContext::dateText(std::int64_t milliseconds) {
-    return FormatType::stringFromDate(
-        dateFromMilliseconds(milliseconds), FormatType::DateFormat::yyyyMMddHHmmss, std::nullopt,
-        FormatType::Style::none, FormatType::Style::none, std::string(AppLocale::current().code()));
+    // The terminal's one date-and-time text, as the filled orders show theirs.
+    return FormatType::stringFromDateShortDateMediumTime(dateFromMilliseconds(milliseconds));
 }
 
 double TradingTableContext::rate(const std::string& from, const std::string& to) const {

@@ -2,10 +2,14 @@
 
 #include "decoders/rules/RuleDecoders.h"
 #include "decoders/trading/MarketOperationDecoders.h"
+#include "foundation/dates/DateUtils.h"
+#include "protocol/SearchCriteria.h"
+#include "sim/RunDay.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <thread>
 
 namespace quantelo::sim {
@@ -703,6 +707,96 @@ TEST_F(OrderEngineTest, EveryFillSendsItsTradeRightAfterIt) {
     EXPECT_EQ(trade->isBuy, true);
     EXPECT_EQ(trade->commission, -7.5) << "2.5 a lot, with the client's sign";
     EXPECT_EQ(other.waitFor(MessageID::trade, 300ms), nullptr) << "no trade on another connection";
+}
+
+// The lines of a report the trade node answers for a period: its parts,
+// joined, each line by its cells (the columns as the header names them).
+std::vector<std::map<std::string, std::string>> reportLinesOf(SimClient& client, int32_t report, int64_t from,
+                                                              int64_t to, int32_t requestId) {
+    // Written as the terminal writes them, in the platform's zone.
+    SearchCriteria criteria("Europe/Berlin");
+    criteria.setFromDate(dateFromMilliseconds(from));
+    criteria.setToDate(dateFromMilliseconds(to));
+    auto request = std::make_shared<Message>(rawType(MessageID::reportGroupRequest));
+    addMessageType(*request, rawType(MessageID::reportGroupRequest));
+    setInt32(*request, FieldID::requestId, requestId);
+    setInt32(*request, FieldID::reportId, report);
+    for (const auto& [key, value] : criteria.criteria()) {
+        Group& bean = *request->addGroup(static_cast<int32_t>(rawValue(GroupType::keyValueBean)));
+        setString(bean, FieldID::key, key);
+        setString(bean, FieldID::value, value);
+    }
+    client.send(request);
+    std::vector<std::shared_ptr<Message>> parts;
+    client.journal().waitUntil(
+        [&](const auto& messages, const auto&) {
+            parts.clear();
+            for (const auto& message : messages) {
+                if (message->type() == rawType(MessageID::reportGroupResponse) &&
+                    getInt32(*message, FieldID::requestId) == requestId)
+                    parts.push_back(message);
+            }
+            return !parts.empty() && getBool(*parts.back(), FieldID::responceEnd).value_or(false);
+        },
+        2s);
+    std::vector<std::string> header;
+    std::vector<std::map<std::string, std::string>> lines;
+    for (const auto& part : parts) {
+        for (const auto& group : groupsOf(*part, GroupType::reportGroup)) {
+            for (const auto& head : groupsOf(*group, GroupType::reportHeaderGroup)) {
+                for (const auto& column : groupsOf(*head, GroupType::reportColumnGroup))
+                    header.push_back(getString(*column, FieldID::name).value_or(""));
+            }
+            for (const auto& line : groupsOf(*group, GroupType::reportLineGroup)) {
+                const auto cells =
+                    getStringArray(*line, FieldID::content).value_or(std::vector<std::string>{});
+                std::map<std::string, std::string> named;
+                for (size_t i = 0; i < cells.size() && i < header.size(); ++i)
+                    named[header[i]] = cells[i];
+                lines.push_back(std::move(named));
+            }
+        }
+    }
+    return lines;
+}
+
+// The demo's written trades and order events are of the run's day and the
+// day before: a report lists those of the period asked for, as it lists the
+// day's own trading.
+TEST_F(OrderEngineTest, TheDemosWrittenReportLinesAreThoseOfThePeriodAsked) {
+    const RunDay runDay(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count(),
+                        "Europe/Berlin");
+    const auto at = [&runDay](const char* name) { return std::stoll(runDay.placeholder(name).value()); };
+    const int64_t today = at("time.day");
+    const int64_t tomorrow = at("time.day+1");
+    const int64_t yesterday = at("time.day-1");
+    struct Case {
+        const char* what;
+        int32_t report;
+        int64_t from;
+        int64_t to;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases = {
+        {"daily, the run's day", 117, today, tomorrow - 1000, {"5001", "5002", "5003", "5004", "5005"}},
+        {"a range holding the day before",
+         117,
+         yesterday,
+         tomorrow - 1000,
+         {"4999", "5001", "5002", "5003", "5004", "5005"}},
+        {"a range without them", 117, at("time.day-30"), at("time.day-2"), {}},
+        {"the order book of the day", 141, today, tomorrow - 1000, {"7001", "7001", "7002", "7001", "7002"}},
+        {"the order book of the day before", 141, yesterday, today - 1000, {"6999"}},
+    };
+    int32_t requestId = 900;
+    for (const Case& test : cases) {
+        std::vector<std::string> ids;
+        for (const auto& line : reportLinesOf(client_, test.report, test.from, test.to, ++requestId))
+            ids.push_back(line.count("tradeid") ? line.at("tradeid") : line.at("order_book_orderid"));
+        EXPECT_EQ(ids, test.ids) << test.what;
+    }
 }
 
 } // namespace

@@ -35,8 +35,12 @@ std::shared_ptr<Message> journalRequest(int32_t report, const std::string& from,
     return request;
 }
 
-// A scripted answer in two parts: the header in the first, the end in the second.
-std::vector<std::shared_ptr<Message>> journalAnswer(const std::vector<std::string>& header) {
+// A scripted answer in two parts: the header in the first, the end in the
+// second, each with its scripted lines.
+std::vector<std::shared_ptr<Message>>
+journalAnswer(const std::vector<std::string>& header,
+              const std::vector<std::vector<std::string>>& firstLines = {},
+              const std::vector<std::vector<std::string>>& lastLines = {}) {
     std::vector<std::shared_ptr<Message>> parts;
     for (const bool last : {false, true}) {
         auto part = std::make_shared<Message>(journalRaw(MessageID::reportGroupResponse));
@@ -48,6 +52,9 @@ std::vector<std::shared_ptr<Message>> journalAnswer(const std::vector<std::strin
             for (const std::string& name : header) {
                 setString(*head.addGroup(journalRaw(GroupType::reportColumnGroup)), FieldID::name, name);
             }
+        }
+        for (const auto& cells : last ? lastLines : firstLines) {
+            setStringArray(*report.addGroup(journalRaw(GroupType::reportLineGroup)), FieldID::content, cells);
         }
         parts.push_back(std::move(part));
     }
@@ -159,6 +166,69 @@ TEST(TradingJournalTest, AReportListsTheLoginsLinesOfThePeriodUnderTheScriptedHe
         EXPECT_EQ(journalLines(parts), test.lines) << test.what;
         // The lines go into the last part, after the header.
         EXPECT_TRUE(parts.front()->groupsForType(GroupType::reportGroup)->size() == 1) << test.what;
+    }
+}
+
+// The scenario's written lines keep to the period as the journal's do:
+// a platform answers only the lines of the period asked for.
+TEST(TradingJournalTest, TheScriptedLinesOfAReportKeepToTheRequestedPeriod) {
+    const TradingJournal days = dayOfTrading();
+    const std::string yesterday = std::to_string(kJournalNoon - kJournalDay);
+    const std::string today = std::to_string(kJournalNoon);
+    // 00:30 in Berlin on the first of January, still the 31st in UTC.
+    const std::string newYear = std::to_string(kJournalNoon + 11 * 3600 * 1000 + 30 * 60 * 1000);
+    struct Case {
+        const char* what;
+        int32_t report;
+        std::string from;
+        std::string to;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases = {
+        {"daily, the scripted day",
+         TradingJournal::kTradesReport,
+         "31.12.2026 00:00:00",
+         "31.12.2026 23:59:59",
+         {"s2", "s4", "s5", "2", "4"}},
+        {"a range holding the scripted days",
+         TradingJournal::kTradesReport,
+         "30.12.2026 00:00:00",
+         "01.01.2027 23:59:59",
+         {"s1", "s2", "s3", "s4", "s5", "1", "2", "4"}},
+        {"a range without them",
+         TradingJournal::kTradesReport,
+         "01.12.2026 00:00:00",
+         "29.12.2026 23:59:59",
+         {"s4"}},
+        {"daily, the next day in Berlin",
+         TradingJournal::kTradesReport,
+         "01.01.2027 00:00:00",
+         "01.01.2027 23:59:59",
+         {"s3", "s4"}},
+        {"the order book by its own time column",
+         TradingJournal::kOrderBookReport,
+         "31.12.2026 00:00:00",
+         "31.12.2026 23:59:59",
+         {"s2", "s4", "s5", "900001"}},
+        {"another report keeps its lines",
+         119,
+         "01.12.2026 00:00:00",
+         "01.12.2026 23:59:59",
+         {"s1", "s2", "s3", "s4", "s5"}},
+    };
+    for (const Case& test : cases) {
+        const bool orderBook = test.report == TradingJournal::kOrderBookReport;
+        const std::vector<std::string> header = {orderBook ? "order_book_orderid" : "tradeid",
+                                                 orderBook ? "order_book_datetime" : "time"};
+        // A line without a readable time stays: the platform cannot place it.
+        auto parts = journalAnswer(header, {{"s1", yesterday}, {"s2", today}, {"s3", newYear}},
+                                   {{"s4", "unknown"}, {"s5", today}});
+        days.completeReport("demo", *journalRequest(test.report, test.from, test.to), parts);
+        std::vector<std::string> ids;
+        for (const auto& line : journalLines(parts)) {
+            ids.push_back(line.front());
+        }
+        EXPECT_EQ(ids, test.ids) << test.what;
     }
 }
 

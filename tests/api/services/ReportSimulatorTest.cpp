@@ -10,10 +10,12 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "foundation/dates/DateUtils.h"
 #include "messages/ReportMessages.h"
 #include "protocol/SearchCriteria.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "sim/RunDay.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -59,11 +61,13 @@ TEST_F(ReportSimulatorTest, ADaysReportArrivesAsOneTableAfterItsParts) {
         SCOPED_TRACE(c.name);
         const auto box = test::session().reportBox();
         ASSERT_NE(box, nullptr);
-        SearchCriteria criteria("UTC");
+        // The demo's day of trading is the run's, in the platform's zone.
+        SearchCriteria criteria("Europe/Berlin");
         criteria.reportsType = ReportsType{c.id, c.name};
-        const Date day{std::chrono::seconds(1797292800)};
+        const sim::RunDay runDay(millisecondsSince1970(dateNow()), "Europe/Berlin");
+        const Date day = dateFromMilliseconds(std::stoll(runDay.placeholder("time.day").value()));
         criteria.setFromDate(day);
-        criteria.setToDate(day + std::chrono::hours(24));
+        criteria.setToDate(day + std::chrono::hours(24) - std::chrono::seconds(1));
         criteria.setLogin(std::to_string(account));
 
         std::atomic<int> calls{0};

@@ -6,11 +6,13 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
 #include "services/ReportBox.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "sim/RunDay.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -84,11 +86,14 @@ protected:
 
 TEST_F(ReportExportSimulatorTest, SavedFilesHoldTheRowsOfADaysTrades) {
     ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
-    SearchCriteria criteria("UTC");
+    // The demo's trades are of the run's day, in the platform's zone.
+    SearchCriteria criteria("Europe/Berlin");
     criteria.reportsType = ReportsType{117, "Trades Report"};
-    const Date day{std::chrono::seconds(1797292800)};
+    const sim::RunDay runDay(millisecondsSince1970(dateNow()), "Europe/Berlin");
+    const auto at = [&runDay](const char* name) { return runDay.placeholder(name).value(); };
+    const Date day = dateFromMilliseconds(std::stoll(at("time.day")));
     criteria.setFromDate(day);
-    criteria.setToDate(day + std::chrono::hours(24));
+    criteria.setToDate(day + std::chrono::hours(24) - std::chrono::seconds(1));
     const auto exporter = makeExporter();
 
     exporter->exportReport(ReportExportFormat::csv, criteria, "Trades Report");
@@ -96,15 +101,21 @@ TEST_F(ReportExportSimulatorTest, SavedFilesHoldTheRowsOfADaysTrades) {
     EXPECT_EQ(reportExportSimulatorText(folder_ / "report.csv").toStdString(),
               "tradeid, time, account, instrumentname, tradableinstrumentid, routename, operation, type, "
               "amount, price, orderid, executionfee, profit, rebates\n"
-              "5001, 1797325200000, DEMO-1001, EUR/USD, 1001, SIMDEMO, Buy, Market, 1, 1.0841, 6001, "
-              "-2.5, 0, 0\n"
-              "5002, 1797328800000, DEMO-1001, GBP/USD, 1002, SIMDEMO, Sell, Limit, 0.5, 1.2649, 6002, "
-              "-1.25, 0, 0\n"
-              "5003, 1797332400000, DEMO-1001, AAPL, 4001, SIMDEMO, Buy, Market, 10, 231.20, 6003, -1, 0, 0\n"
-              "5004, 1797336000000, DEMO-1001, EUR/USD, 1001, SIMDEMO, Sell, Limit, 1, 1.0846, 6004, "
-              "-2.5, 50, 0.5\n"
-              "5005, 1797339600000, DEMO-1001, AAPL, 4001, SIMDEMO, Sell, Market, 10, 231.40, 6005, -1, 2, "
-              "0\n");
+              "5001, " +
+                  at("time.day@10:00") +
+                  ", DEMO-1001, EUR/USD, 1001, SIMDEMO, Buy, Market, 1, 1.0841, 6001, -2.5, 0, 0\n"
+                  "5002, " +
+                  at("time.day@11:00") +
+                  ", DEMO-1001, GBP/USD, 1002, SIMDEMO, Sell, Limit, 0.5, 1.2649, 6002, -1.25, 0, 0\n"
+                  "5003, " +
+                  at("time.day@12:00") +
+                  ", DEMO-1001, AAPL, 4001, SIMDEMO, Buy, Market, 10, 231.20, 6003, -1, 0, 0\n"
+                  "5004, " +
+                  at("time.day@13:00") +
+                  ", DEMO-1001, EUR/USD, 1001, SIMDEMO, Sell, Limit, 1, 1.0846, 6004, -2.5, 50, 0.5\n"
+                  "5005, " +
+                  at("time.day@14:00") +
+                  ", DEMO-1001, AAPL, 4001, SIMDEMO, Sell, Market, 10, 231.40, 6005, -1, 2, 0\n");
 
     exporter->exportReport(ReportExportFormat::html, criteria, "Trades Report");
     ASSERT_TRUE(waitFor([&] { return proposed_.size() == 2; }, 10s));

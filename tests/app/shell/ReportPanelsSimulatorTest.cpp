@@ -9,6 +9,7 @@
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "foundation/dates/FormatType.h"
 #include "platform/QtMainQueue.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "reports/ReportTableViewController.h"
@@ -68,6 +69,9 @@ class ReportPanelsSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        // The terminal's day is the platform's, so that the daily period
+        // holds the demo's trades of the run's day at any hour.
+        FormatType::setGlobalTimeZone("Europe/Berlin");
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
         folder_ = test::makeTempDir("reportpanels");
@@ -81,6 +85,7 @@ protected:
         mainQueue_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
+        FormatType::setGlobalTimeZone(zone_);
     }
 
     bool waitFor(const std::function<bool()>& condition,
@@ -100,6 +105,7 @@ protected:
         }
     }
 
+    std::string zone_ = FormatType::globalTimeZone();
     test::ShellSandbox sandbox_;
     std::unique_ptr<ScopedQtMainQueue> mainQueue_;
     std::filesystem::path folder_;
@@ -467,6 +473,57 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
         << testing::PrintToString(historyLines()) << " after the reload, live "
         << testing::PrintToString(liveHistory);
     EXPECT_EQ(tradeRows.size(), 8u);
+}
+
+// The order tables write a moment in one date text: the scenario's order
+// 7001 is created at 10:00 of the day, the moment of its trade 5001.
+TEST_F(ReportPanelsSimulatorTest, BothOrderTablesWriteAMomentInTheSameDateText) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-tables-dates-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+
+    FilledOrdersTableViewController trades(root.panelContext());
+    trades.isNewController = true;
+    trades.loadViewIfNeeded();
+    OrdersHistoryTableViewController history(root.panelContext());
+    history.isNewController = true;
+    history.loadViewIfNeeded();
+    const auto cellOf = [](const QuickTableAdapter& adapter, const char* column,
+                           const std::function<bool(const RowItem&)>& pick) -> std::optional<std::string> {
+        const auto item = adapter.columnsDictionary.column(column);
+        for (const auto& row : adapter.arrayRowItems) {
+            if (item && item->stringValue && pick(*row)) {
+                return item->stringValue(*row);
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<std::string> traded;
+    std::optional<std::string> created;
+    ASSERT_TRUE(waitFor([&] {
+        traded = cellOf(*trades.quickTable()->adapter(), "panel.NewTrades.Time/Date", [](const RowItem& row) {
+            const auto* shown = dynamic_cast<const FilledOrdersRowItem*>(&row);
+            return shown && shown->trade() && shown->trade()->tradeID == 5001;
+        });
+        created =
+            cellOf(*history.quickTable()->adapter(), "panel.orders.dateTimeHistory", [](const RowItem& row) {
+                return row.order() && row.order()->orderID == 7001 &&
+                       row.order()->executionType == OrderStatus::new_;
+            });
+        return traded && created;
+    }));
+    EXPECT_EQ(*created, *traded);
+    // The short date and medium time of the terminal's locale and zone.
+    std::optional<Date> moment;
+    for (const auto& row : trades.quickTable()->adapter()->arrayRowItems) {
+        const auto* shown = dynamic_cast<const FilledOrdersRowItem*>(row.get());
+        if (shown && shown->trade() && shown->trade()->tradeID == 5001) {
+            moment = shown->trade()->createdDate;
+        }
+    }
+    ASSERT_TRUE(moment);
+    EXPECT_EQ(*traded, FormatType::stringFromDateShortDateMediumTime(*moment));
 }
 
 } // namespace
