@@ -654,8 +654,7 @@ void ChangePasswordViewController::showSuccess() {
             logout();
         }
     });
-    closing_ = true;
-    close();
+    closeWindow();
 }
 
 void ChangePasswordViewController::showVerification() {
@@ -693,6 +692,20 @@ void ChangePasswordViewController::showVerification() {
 void ChangePasswordViewController::cancel() {
     if (closeCallback) {
         closeCallback();
+    }
+    closeWindow();
+}
+
+void ChangePasswordViewController::closeWindow() {
+    if (showedPopover) {
+        showedPopover->close();
+    }
+    // Shown from the main window the dialog is the content of a window of
+    // its own: that window goes with it (it then takes the dialog along).
+    QWidget* frame = window();
+    if (frame != this) {
+        frame->close();
+        return;
     }
     closing_ = true;
     close();

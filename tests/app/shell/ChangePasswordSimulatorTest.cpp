@@ -1,0 +1,103 @@
+// End to end over the demo platform, as the executable runs the terminal:
+// the logged-on user opens Account › Change password from the main menu.
+// Cancel takes the dialog's whole window away.
+
+#include "TerminalRunFixture.h"
+
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/ProgressIndicatorQLButton.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/views/ErrorPopover.h"
+#include "login/ChangePasswordViewController.h"
+#include "login/FocusSecureTextField.h"
+#include "login/KXLoginButton.h"
+#include "login/LoginViewController.h"
+#include "shell/MainWindow.h"
+#include "workspace/containers/TabWindowController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quantelo::change_password_sim {
+namespace {
+
+using terminal_run::choosable;
+using terminal_run::loginForm;
+using terminal_run::mainWindow;
+using terminal_run::menuItemTitled;
+using terminal_run::shownWindows;
+using terminal_run::Step;
+
+// The shown window that holds the password dialog, and the dialog.
+TabWindowController* dialogWindow() {
+    for (TabWindowController* window : shownWindows<TabWindowController>()) {
+        if (dynamic_cast<ChangePasswordViewController*>(window->contentPanel()) != nullptr) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+ChangePasswordViewController* shownDialog() {
+    TabWindowController* window = dialogWindow();
+    auto* dialog =
+        window != nullptr ? dynamic_cast<ChangePasswordViewController*>(window->contentPanel()) : nullptr;
+    return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
+}
+
+Alert* passwordChangedBox() {
+    for (Alert* box : shownWindows<Alert>()) {
+        if (box->objectName() == QStringLiteral("ChangePasswordSuccessAlert")) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// The main window's status line says the session has ended.
+bool disconnectedShown() {
+    MainWindow* window = mainWindow();
+    return window != nullptr &&
+           window->connectionStatusLabel()->text() == MainWindow::connectionStatusText(SessionStatus::empty);
+}
+
+Step openTheDialog() {
+    return {"Account › Change password", [] { return choosable(menuItemTitled("panel.changePassword")); },
+            [] { menuItemTitled("panel.changePassword")->trigger(); }};
+}
+
+void fill(ChangePasswordViewController& dialog, const char* current, const char* next, const char* confirm) {
+    dialog.currentPasswordField->setText(QString::fromLatin1(current));
+    dialog.newPasswordField->setText(QString::fromLatin1(next));
+    dialog.confirmPasswordField->setText(QString::fromLatin1(confirm));
+}
+
+using ChangePasswordSimulatorTest = terminal_run::TerminalRunFixture;
+
+TEST_F(ChangePasswordSimulatorTest, CancelTakesTheDialogsWholeWindow) {
+    QPointer<TabWindowController> frame;
+    std::vector<Step> steps = logOn();
+    steps.push_back(openTheDialog());
+    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; },
+                     [&frame] {
+                         frame = dialogWindow();
+                         shownDialog()->btnCancel->click();
+                     }});
+    steps.push_back({"the dialog gone after Cancel", [] { return shownDialog() == nullptr; },
+                     [&frame] {
+                         EXPECT_TRUE(!frame || !frame->isVisible()) << "an empty window stayed behind";
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+} // namespace
+} // namespace quantelo::change_password_sim
