@@ -280,7 +280,10 @@ void ChangePasswordViewController::showPopover(const QString& message, FocusSecu
     }
     showedPopover = popover;
     popoverField_ = &field;
-    popover->showRelativeTo(&field);
+    // Within the dialog's window: past its edge it would seem to belong to
+    // whatever lies beside the dialog, or be cut off by the screen's edge.
+    const QWidget* frame = window();
+    popover->showRelativeTo(&field, QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()));
 }
 
 QString ChangePasswordViewController::popoverText() const {

@@ -1,6 +1,7 @@
 // End to end over the demo platform, as the executable runs the terminal:
 // the logged-on user opens Account › Change password from the main menu.
-// Cancel takes the dialog's whole window away.
+// Cancel takes the dialog's whole window away and an error stays within the
+// dialog.
 
 #include "TerminalRunFixture.h"
 
@@ -82,18 +83,36 @@ void fill(ChangePasswordViewController& dialog, const char* current, const char*
 
 using ChangePasswordSimulatorTest = terminal_run::TerminalRunFixture;
 
-TEST_F(ChangePasswordSimulatorTest, CancelTakesTheDialogsWholeWindow) {
+TEST_F(ChangePasswordSimulatorTest, CancelTakesTheDialogsWholeWindowAndErrorsStayWithinIt) {
     QPointer<TabWindowController> frame;
     std::vector<Step> steps = logOn();
     steps.push_back(openTheDialog());
-    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; },
+    steps.push_back({"the dialog, with a confirmation that differs", [] { return shownDialog() != nullptr; },
                      [&frame] {
                          frame = dialogWindow();
-                         shownDialog()->btnCancel->click();
+                         ChangePasswordViewController& dialog = *shownDialog();
+                         fill(dialog, "demo", "long-enough-2", "long-enough-3");
+                         dialog.btnSave->click();
                      }});
+    steps.push_back(
+        {"the error popover", [] { return shownDialog() != nullptr && shownDialog()->showedPopover; },
+         [&frame] {
+             ChangePasswordViewController& dialog = *shownDialog();
+             ASSERT_TRUE(frame);
+             const QRect popover = dialog.showedPopover->frameGeometry();
+             const QRect window(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+             EXPECT_TRUE(window.contains(popover))
+                 << "popover (" << popover.x() << ", " << popover.y() << ", " << popover.width() << " x "
+                 << popover.height() << ") outside the dialog (" << window.x() << ", " << window.y() << ", "
+                 << window.width() << " x " << window.height() << ")";
+             EXPECT_TRUE(frame->screen()->availableGeometry().contains(popover));
+             EXPECT_EQ(dialog.popoverText(), QStringLiteral("The new password and its confirmation differ"));
+             dialog.btnCancel->click();
+         }});
     steps.push_back({"the dialog gone after Cancel", [] { return shownDialog() == nullptr; },
                      [&frame] {
                          EXPECT_TRUE(!frame || !frame->isVisible()) << "an empty window stayed behind";
+                         EXPECT_TRUE(shownWindows<ErrorPopover>().empty());
                          mainWindow()->close();
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
