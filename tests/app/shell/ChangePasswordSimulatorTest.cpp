@@ -1,7 +1,9 @@
 // End to end over the demo platform, as the executable runs the terminal:
 // the logged-on user opens Account › Change password from the main menu.
-// Cancel takes the dialog's whole window away and an error stays within the
-// dialog.
+// Cancel takes the dialog's whole window away, an error stays within the
+// dialog, and a changed password ends the session as the user's own doing:
+// the box tells of the change, its OK brings the login window with nothing
+// lost to tell, and the new password logs on.
 
 #include "TerminalRunFixture.h"
 
@@ -115,6 +117,42 @@ TEST_F(ChangePasswordSimulatorTest, CancelTakesTheDialogsWholeWindowAndErrorsSta
                          EXPECT_TRUE(shownWindows<ErrorPopover>().empty());
                          mainWindow()->close();
                      }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+TEST_F(ChangePasswordSimulatorTest, AChangedPasswordLogsOutWithNoLostConnectionAndTheNewOneLogsOn) {
+    QPointer<TabWindowController> frame;
+    std::vector<Step> steps = logOn();
+    steps.push_back(openTheDialog());
+    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; },
+                     [&frame] {
+                         frame = dialogWindow();
+                         ChangePasswordViewController& dialog = *shownDialog();
+                         fill(dialog, "demo", "long-enough-2", "long-enough-2");
+                         dialog.btnSave->click();
+                     }});
+    steps.push_back({"the box that tells of the change, the session ended",
+                     [] { return passwordChangedBox() != nullptr && disconnectedShown(); },
+                     [&frame] {
+                         EXPECT_EQ(passwordChangedBox()->message, QStringLiteral("The password was changed"));
+                         EXPECT_TRUE(!frame || !frame->isVisible()) << "the dialog's window stayed";
+                         // The box comes first: its OK brings the login.
+                         EXPECT_EQ(loginForm(), nullptr);
+                         passwordChangedBox()->yesButton->click();
+                     }});
+    steps.push_back({"the login window", [] { return loginForm() != nullptr; },
+                     [] {
+                         LoginViewController& form = *loginForm();
+                         EXPECT_TRUE(form.messageView->isHidden());
+                         EXPECT_TRUE(form.loginButton->errorMessage.isEmpty())
+                             << form.loginButton->errorMessage.toStdString();
+                         form.loginField->setText(QStringLiteral("demo"));
+                         form.passwordField->setText(QStringLiteral("long-enough-2"));
+                         form.login();
+                     }});
+    steps.push_back({"the main window after the logon with the new password",
+                     [] { return loginForm() == nullptr && choosable(menuItemTitled("panel.watchlist")); },
+                     [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 
