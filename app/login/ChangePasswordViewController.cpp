@@ -142,7 +142,8 @@ void ChangePasswordViewController::buildViews() {
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("ChangePasswordMainView"));
     auto* grid = new QGridLayout(form);
-    grid->setContentsMargins(20, 20, 20, 16);
+    // Under the last field, room for the line of its error popover.
+    grid->setContentsMargins(20, 20, 20, 28);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
     const auto row = [&](int index, QLabel*& label, FocusSecureTextField*& field, const char* key,
@@ -182,7 +183,7 @@ void ChangePasswordViewController::buildViews() {
     outer->addWidget(buttonsPlate);
     connect(btnSave, &QAbstractButton::clicked, this, [this] { save(); });
     connect(btnCancel, &QAbstractButton::clicked, this, [this] { cancel(); });
-    resize(400, 190);
+    resize(400, 202);
 }
 
 void ChangePasswordViewController::showReason(const QString& text) {

@@ -58,9 +58,12 @@ void ErrorPopover::showRelativeTo(QWidget* control, const QRect& bounds) {
     const QRect field(control->mapToGlobal(QPoint(0, 0)), control->size());
     QRect shown(QPoint(field.right() + 1, field.center().y() - height() / 2), size());
     if (bounds.isValid() && !bounds.contains(shown)) {
-        // Under the control, its right edge at the control's, as wide as the
-        // bounds allow: the text wraps to that width.
-        const int width = std::min(shown.width(), std::max(bounds.width() - 2 * kGap, 1));
+        // Under the control, its right edge at the control's: on one line
+        // where the bounds allow it, else wrapped to their width.
+        const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+        const int oneLine =
+            label_->fontMetrics().size(0, label_->text()).width() + margins.left() + margins.right() + 1;
+        const int width = std::min(std::max(oneLine, shown.width()), std::max(bounds.width() - 2 * kGap, 1));
         const int height = layout() != nullptr && layout()->hasHeightForWidth()
                                ? layout()->totalHeightForWidth(width)
                                : shown.height();

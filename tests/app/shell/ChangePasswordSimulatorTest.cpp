@@ -108,6 +108,12 @@ TEST_F(ChangePasswordSimulatorTest, CancelTakesTheDialogsWholeWindowAndErrorsSta
                  << popover.height() << ") outside the dialog (" << window.x() << ", " << window.y() << ", "
                  << window.width() << " x " << window.height() << ")";
              EXPECT_TRUE(frame->screen()->availableGeometry().contains(popover));
+             // Nor over the buttons the user presses next.
+             for (QWidget* button :
+                  {static_cast<QWidget*>(dialog.btnCancel), static_cast<QWidget*>(dialog.btnSave)}) {
+                 const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+                 EXPECT_FALSE(at.intersects(popover)) << button->objectName().toStdString();
+             }
              EXPECT_EQ(dialog.popoverText(), QStringLiteral("The new password and its confirmation differ"));
              dialog.btnCancel->click();
          }});
