@@ -17,6 +17,9 @@
 #include "login/LoginViewController.h"
 #include "shell/MainWindow.h"
 #include "workspace/containers/TabWindowController.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +163,21 @@ TEST_F(ChangePasswordSimulatorTest, AChangedPasswordLogsOutWithNoLostConnectionA
                      [] { return loginForm() == nullptr && choosable(menuItemTitled("panel.watchlist")); },
                      [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// A quit with the dialog open: the dialog is not a panel the workspace keeps,
+// and it leaves no record without a name in the workspace file.
+TEST_F(ChangePasswordSimulatorTest, AQuitWithTheDialogOpenStoresNoNamelessWindow) {
+    std::vector<Step> steps = logOn();
+    steps.push_back(openTheDialog());
+    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    WorkspaceManager manager;
+    const WorkspacePtr stored = manager.restore();
+    ASSERT_TRUE(stored);
+    for (const WindowObjectPtr& entry : stored->opendWindows) {
+        EXPECT_TRUE(entry && !entry->contentClassName.empty()) << "a window stored without a name";
+    }
 }
 
 } // namespace
