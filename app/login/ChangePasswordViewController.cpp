@@ -142,7 +142,8 @@ void ChangePasswordViewController::buildViews() {
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("ChangePasswordMainView"));
     auto* grid = new QGridLayout(form);
-    grid->setContentsMargins(20, 20, 20, 16);
+    // Under the last field, room for the line of its error popover.
+    grid->setContentsMargins(20, 20, 20, 28);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
     const auto row = [&](int index, QLabel*& label, FocusSecureTextField*& field, const char* key,
@@ -182,7 +183,7 @@ void ChangePasswordViewController::buildViews() {
     outer->addWidget(buttonsPlate);
     connect(btnSave, &QAbstractButton::clicked, this, [this] { save(); });
     connect(btnCancel, &QAbstractButton::clicked, this, [this] { cancel(); });
-    resize(400, 190);
+    resize(400, 202);
 }
 
 void ChangePasswordViewController::showReason(const QString& text) {
@@ -280,7 +281,10 @@ void ChangePasswordViewController::showPopover(const QString& message, FocusSecu
     }
     showedPopover = popover;
     popoverField_ = &field;
-    popover->showRelativeTo(&field);
+    // Within the dialog's window: past its edge it would seem to belong to
+    // whatever lies beside the dialog, or be cut off by the screen's edge.
+    const QWidget* frame = window();
+    popover->showRelativeTo(&field, QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()));
 }
 
 QString ChangePasswordViewController::popoverText() const {
@@ -654,8 +658,7 @@ void ChangePasswordViewController::showSuccess() {
             logout();
         }
     });
-    closing_ = true;
-    close();
+    closeWindow();
 }
 
 void ChangePasswordViewController::showVerification() {
@@ -693,6 +696,20 @@ void ChangePasswordViewController::showVerification() {
 void ChangePasswordViewController::cancel() {
     if (closeCallback) {
         closeCallback();
+    }
+    closeWindow();
+}
+
+void ChangePasswordViewController::closeWindow() {
+    if (showedPopover) {
+        showedPopover->close();
+    }
+    // Shown from the main window the dialog is the content of a window of
+    // its own: that window goes with it (it then takes the dialog along).
+    QWidget* frame = window();
+    if (frame != this) {
+        frame->close();
+        return;
     }
     closing_ = true;
     close();

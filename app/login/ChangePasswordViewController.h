@@ -126,6 +126,9 @@ private:
     void showSuccess();
     void showVerification();
     void disconnectSession();
+    // Closes the window the dialog is shown in, the dialog's own or the one
+    // it is the content of.
+    void closeWindow();
     void emptyFields();
     void console(const std::string& line);
     void unknownStatus(std::int64_t status, const QString& serverText);

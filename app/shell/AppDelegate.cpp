@@ -56,12 +56,24 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace quantelo {
 
 namespace {
 
 constexpr const char* kAutoLoginKey = "autoLogin";
+// The id of the box that tells the user the login password was changed.
+constexpr int kPasswordChangedAlertId = 4557;
+
+bool passwordChangedBoxShown() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->property("alertId").toInt() == kPasswordChangedAlertId) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Hands the documents the user signed in the preferences' signing dialog to
 // the subscription; lives as a child of the dialog.
@@ -397,10 +409,8 @@ void AppDelegate::logoutByUser() {
         return;
     }
     // The box that tells a password was changed logs out itself.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->property("alertId").toInt() == 4557) {
-            return;
-        }
+    if (passwordChangedBoxShown()) {
+        return;
     }
     if (loginWC_ && loginWC_->isVisible()) {
         return;
@@ -526,6 +536,10 @@ void AppDelegate::followConnectionLoss() {
                 // A new session: what the last one ended with is told no more.
                 lastStopReason_.reset();
                 lossWithoutReason_ = nullptr;
+                passwordChanged_ = false;
+            }
+            if (status && *status == SessionStatus::passwordChanged) {
+                passwordChanged_ = true;
             }
             if (!status || *status != SessionStatus::empty || !mainWindow_ || !mainWindow_->isVisible()) {
                 return;
@@ -536,6 +550,17 @@ void AppDelegate::followConnectionLoss() {
             // The session ended under the main window: its layout is kept
             // before the login comes over it.
             saveWorkspace();
+            // The user changed the login password, which ends the session:
+            // nothing was lost. The box that tells of the change brings the
+            // login with its OK; without it the login comes at once.
+            if (std::exchange(passwordChanged_, false)) {
+                lastStopReason_.reset();
+                lossWithoutReason_ = nullptr;
+                if (!passwordChangedBoxShown()) {
+                    showLoginWindow();
+                }
+                return;
+            }
             showLoginWindow();
             // The user's own logout: the login window, with nothing lost to tell.
             const bool byUser = lastStopReason_ && *lastStopReason_ == kLogoutByUserReason;

@@ -162,6 +162,9 @@ private:
     // (the session posts the empty status first): the reason goes to it when
     // the stop comes, while no new attempt has begun.
     QPointer<QWidget> lossWithoutReason_;
+    // The session's password was changed: the fall that follows is the
+    // user's own doing.
+    bool passwordChanged_ = false;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
     // How numbers print (the user's settings), installed by launch.

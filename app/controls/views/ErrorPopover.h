@@ -27,8 +27,14 @@ public:
     QString message() const { return message_; }
     QLabel* messageLabel() const { return label_; }
 
-    // Shows it at the right edge of the control, vertically centred on it.
+    // Shows it at the right edge of the control, vertically centred on it,
+    // kept on the control's screen.
     void showRelativeTo(QWidget* control);
+    // The same within `bounds` (global coordinates, a dialog's frame say):
+    // where the right of the control has no room, under the control (over it
+    // when there is no room under it), as wide as the bounds allow; always
+    // on the control's screen.
+    void showRelativeTo(QWidget* control, const QRect& bounds);
 
 protected:
     QLabel* label_ = nullptr;

@@ -22,7 +22,7 @@ using Rules = AccountRules;
 
 // The rules table; the six limited kinds are also listed, in their own
 // order, below.
-const std::array<PanelRuleKind, 15> kPanelRuleKinds = {{
+const std::array<PanelRuleKind, 16> kPanelRuleKinds = {{
     {"WatchListTableViewController", &Rules::allowWatchlist, &Rules::watchlistPanelCount, "panel.watchlist"},
     {"MarketDepthTableViewController", &Rules::allowMarketDepth, &Rules::marketDepthPanelCount,
      "panel.level2"},
@@ -40,6 +40,9 @@ const std::array<PanelRuleKind, 15> kPanelRuleKinds = {{
     {"SuperDOMViewController", &Rules::allowSuperDOM, &Rules::superDOMPanelCount, "panel.superDOM"},
     {"HighLowListViewController", &Rules::allowHighLowList, nullptr, "panel.highLowList"},
     {"GainersLosersListViewController", &Rules::allowGainersLosersList, nullptr, "panel.gainersLosersList"},
+    // Opened from the menus and the toolbar only when allowed: a stored
+    // window comes back on the same terms.
+    {"NotificationsViewController", &Rules::allowNotifications, nullptr, "panel.notifications"},
 }};
 
 const std::array<PanelRuleKind, 6> kLimitedPanelKinds = {{

@@ -34,7 +34,7 @@ struct PanelRuleKind {
     std::string_view nameKey;
 };
 
-// The fifteen kinds the rules switch on and off, in deciding order.
+// The sixteen kinds the rules switch on and off, in deciding order.
 std::span<const PanelRuleKind> panelRuleKinds();
 // The six kinds whose number of open panels is limited.
 std::span<const PanelRuleKind> limitedPanelKinds();

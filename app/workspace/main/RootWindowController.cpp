@@ -390,7 +390,10 @@ bool RootWindowController::saveWorkspace() {
             entry->contentFrame = detached->windowFrame();
             entry->windowIsOnTop = detached->windowIsOnTop();
             stored = saveController(*entry, *panel, *manager, folder) && stored;
-            current.opendWindows.push_back(entry);
+            // A panel that is not stored (a dialog) leaves no nameless record.
+            if (!entry->contentClassName.empty()) {
+                current.opendWindows.push_back(entry);
+            }
         }
         return stored;
     });

@@ -144,9 +144,21 @@ std::unique_ptr<BaseViewController> makeModalController(const PanelRegistry& reg
     return factory->makeNew ? factory->makeNew(context) : nullptr;
 }
 
+std::optional<std::string> storedPanelName(const BaseViewController* panel) {
+    if (std::optional<std::string> name = registryName(panel)) {
+        return name;
+    }
+    // The notifications panel is left out of the registry's list, yet is
+    // restored from its file by its class name like every panel.
+    if (panel != nullptr && panel->holderClassName() == kNotificationsPanelName) {
+        return std::string(kNotificationsPanelName);
+    }
+    return std::nullopt;
+}
+
 bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,
                     const std::string& folder) {
-    const std::optional<std::string> name = registryName(&panel);
+    const std::optional<std::string> name = storedPanelName(&panel);
     if (!name) {
         return true;
     }

@@ -82,6 +82,13 @@ private:
 // nothing. Names are compared whole.
 std::optional<std::string> registryName(const BaseViewController* panel);
 
+// The class name of the notifications panel.
+inline constexpr std::string_view kNotificationsPanelName = "NotificationsViewController";
+// The name a panel's file and record are stored under: its registry name, or
+// for the notifications panel (restored by its class name, though not in the
+// registry's list) that class name; nothing for a panel that is not stored.
+std::optional<std::string> storedPanelName(const BaseViewController* panel);
+
 // A new panel of the kind from its template (the bundle's `name`.json),
 // marked isNewController. Nothing, silently, for a name outside the table, an
 // empty slot or a missing template; "### CONTROLLER NO LOCAL DATA" when the
@@ -103,8 +110,8 @@ std::unique_ptr<BaseViewController> makeModalController(const PanelRegistry& reg
 // A window node's panel, filed by the registry (the node is a record and
 // knows no panel).
 // Records the panel in the node and writes the panel's file into `folder`:
-// the panel's registry name becomes the node's contentClassName, and the node
-// and the panel take the manager's next id. A panel without a registry name
+// the panel's stored name becomes the node's contentClassName, and the node
+// and the panel take the manager's next id. A panel without a stored name
 // leaves the node as it is and writes nothing. Answers whether the file was
 // written (or nothing had to be).
 bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace quantelo {
@@ -179,6 +180,44 @@ TEST_F(SmallViewsTest, ErrorPopoversShowTheMessageOnly) {
         // Set after showing, the text is written at once.
         popover->setMessage(QString(), QStringLiteral("Mismatch"));
         EXPECT_EQ(popover->messageLabel()->text(), QStringLiteral("Mismatch"));
+        popover->close();
+    }
+}
+
+// Within bounds (a dialog's window) the popover keeps to the right of its
+// field where there is room, goes under it where there is none, and over it
+// where the field is at the bottom; it never leaves the bounds.
+TEST_F(SmallViewsTest, ErrorPopoversStayWithinTheirBounds) {
+    struct Case {
+        const char* name;
+        QRect field;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(10, 10, 100, 22), "right"},
+        {"field at the right edge", QRect(150, 10, 200, 22), "under"},
+        {"field at the bottom right", QRect(150, 170, 200, 22), "over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(c.field.right() > 200 ? 360 : 600, 200);
+        auto* field = new QLineEdit(&window);
+        field->setGeometry(c.field);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect bounds(window.mapToGlobal(QPoint(0, 0)), window.size());
+        const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+        auto* popover =
+            ErrorPopover::make(QString(), QStringLiteral("The new password and its confirmation differ"));
+        popover->showRelativeTo(field, bounds);
+        const QRect shown = popover->geometry();
+        EXPECT_TRUE(bounds.contains(shown));
+        const std::string where = shown.left() > at.right()   ? "right"
+                                  : shown.top() > at.bottom() ? "under"
+                                  : shown.bottom() < at.top() ? "over"
+                                                              : "on the field";
+        EXPECT_EQ(where, c.where);
         popover->close();
     }
 }

@@ -1,5 +1,5 @@
 // End to end over the demo platform, as the executable runs the terminal:
-// six floating panels opened from the Terminal, Tools, Account and Window
+// seven floating panels opened from the Terminal, Tools, Account and Window
 // menus are in the workspace file after each way out (the main window's
 // close button, the menu's Quit, the application's quit, SIGTERM), and the
 // next start shows them all again in their places.
@@ -41,8 +41,8 @@ using terminal_run::menuItemTitled;
 using terminal_run::shownWindows;
 using terminal_run::Step;
 
-// The panels opened: three from the Terminal menu and one each from Tools,
-// Account and Window; their menu title keys and kinds.
+// The panels opened: three from the Terminal menu, one each from Tools and
+// Account and two from Window; their menu title keys and kinds.
 struct MenuPanel {
     const char* titleKey;
     const char* kind;
@@ -54,6 +54,7 @@ constexpr MenuPanel kMenuPanels[] = {
     {"panel.highLowList.name", "HighLowListViewController"},
     {"panel.accountDetails", "AccountDetailsTableViewController"},
     {"panel.symbolInfo", "SymbolInfoViewController"},
+    {"panel.notifications", "NotificationsViewController"},
 };
 
 std::vector<std::string> menuPanelKinds() {

@@ -123,6 +123,7 @@ TEST(PanelRestorePermissionTest, TheFirstContainedKindsFlagAndLimitDecide) {
         bool allowReports;
         int openCharts;
         bool expected;
+        bool allowNotifications = true;
     };
     for (const Row& row : {
              Row{"ChartPanelViewController", {2}, true, true, 1, true},
@@ -134,6 +135,8 @@ TEST(PanelRestorePermissionTest, TheFirstContainedKindsFlagAndLimitDecide) {
              Row{"ReportViewController", {}, true, false, 0, false},
              Row{"ReportViewController", {}, true, true, 0, true},
              Row{"SymbolInfoViewController", {0}, false, false, 3, true}, // outside the table
+             Row{"NotificationsViewController", {}, true, true, 0, false, false},
+             Row{"NotificationsViewController", {}, true, true, 0, true, true},
              Row{"", {0}, false, false, 0, true},
          }) {
         OpenChartPanels panels(row.openCharts, 0, true);
@@ -141,6 +144,7 @@ TEST(PanelRestorePermissionTest, TheFirstContainedKindsFlagAndLimitDecide) {
         main.rules.chartPanelCount = row.chartLimits;
         main.rules.allowChart = row.allowChart;
         main.rules.allowReports = row.allowReports;
+        main.rules.allowNotifications = row.allowNotifications;
         EXPECT_EQ(mayRestorePanel(row.className, panels.open, main), row.expected)
             << row.className << " with " << row.openCharts << " open";
     }

@@ -1,0 +1,184 @@
+// End to end over the demo platform, as the executable runs the terminal:
+// the logged-on user opens Account › Change password from the main menu.
+// Cancel takes the dialog's whole window away, an error stays within the
+// dialog, and a changed password ends the session as the user's own doing:
+// the box tells of the change, its OK brings the login window with nothing
+// lost to tell, and the new password logs on.
+
+#include "TerminalRunFixture.h"
+
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/ProgressIndicatorQLButton.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/views/ErrorPopover.h"
+#include "login/ChangePasswordViewController.h"
+#include "login/FocusSecureTextField.h"
+#include "login/KXLoginButton.h"
+#include "login/LoginViewController.h"
+#include "shell/MainWindow.h"
+#include "workspace/containers/TabWindowController.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quantelo::change_password_sim {
+namespace {
+
+using terminal_run::choosable;
+using terminal_run::loginForm;
+using terminal_run::mainWindow;
+using terminal_run::menuItemTitled;
+using terminal_run::shownWindows;
+using terminal_run::Step;
+
+// The shown window that holds the password dialog, and the dialog.
+TabWindowController* dialogWindow() {
+    for (TabWindowController* window : shownWindows<TabWindowController>()) {
+        if (dynamic_cast<ChangePasswordViewController*>(window->contentPanel()) != nullptr) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+ChangePasswordViewController* shownDialog() {
+    TabWindowController* window = dialogWindow();
+    auto* dialog =
+        window != nullptr ? dynamic_cast<ChangePasswordViewController*>(window->contentPanel()) : nullptr;
+    return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
+}
+
+Alert* passwordChangedBox() {
+    for (Alert* box : shownWindows<Alert>()) {
+        if (box->objectName() == QStringLiteral("ChangePasswordSuccessAlert")) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// The main window's status line says the session has ended.
+bool disconnectedShown() {
+    MainWindow* window = mainWindow();
+    return window != nullptr &&
+           window->connectionStatusLabel()->text() == MainWindow::connectionStatusText(SessionStatus::empty);
+}
+
+Step openTheDialog() {
+    return {"Account › Change password", [] { return choosable(menuItemTitled("panel.changePassword")); },
+            [] { menuItemTitled("panel.changePassword")->trigger(); }};
+}
+
+void fill(ChangePasswordViewController& dialog, const char* current, const char* next, const char* confirm) {
+    dialog.currentPasswordField->setText(QString::fromLatin1(current));
+    dialog.newPasswordField->setText(QString::fromLatin1(next));
+    dialog.confirmPasswordField->setText(QString::fromLatin1(confirm));
+}
+
+using ChangePasswordSimulatorTest = terminal_run::TerminalRunFixture;
+
+TEST_F(ChangePasswordSimulatorTest, CancelTakesTheDialogsWholeWindowAndErrorsStayWithinIt) {
+    QPointer<TabWindowController> frame;
+    std::vector<Step> steps = logOn();
+    steps.push_back(openTheDialog());
+    steps.push_back({"the dialog, with a confirmation that differs", [] { return shownDialog() != nullptr; },
+                     [&frame] {
+                         frame = dialogWindow();
+                         ChangePasswordViewController& dialog = *shownDialog();
+                         fill(dialog, "demo", "long-enough-2", "long-enough-3");
+                         dialog.btnSave->click();
+                     }});
+    steps.push_back(
+        {"the error popover", [] { return shownDialog() != nullptr && shownDialog()->showedPopover; },
+         [&frame] {
+             ChangePasswordViewController& dialog = *shownDialog();
+             ASSERT_TRUE(frame);
+             const QRect popover = dialog.showedPopover->frameGeometry();
+             const QRect window(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+             EXPECT_TRUE(window.contains(popover))
+                 << "popover (" << popover.x() << ", " << popover.y() << ", " << popover.width() << " x "
+                 << popover.height() << ") outside the dialog (" << window.x() << ", " << window.y() << ", "
+                 << window.width() << " x " << window.height() << ")";
+             EXPECT_TRUE(frame->screen()->availableGeometry().contains(popover));
+             // Nor over the buttons the user presses next.
+             for (QWidget* button :
+                  {static_cast<QWidget*>(dialog.btnCancel), static_cast<QWidget*>(dialog.btnSave)}) {
+                 const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+                 EXPECT_FALSE(at.intersects(popover)) << button->objectName().toStdString();
+             }
+             EXPECT_EQ(dialog.popoverText(), QStringLiteral("The new password and its confirmation differ"));
+             dialog.btnCancel->click();
+         }});
+    steps.push_back({"the dialog gone after Cancel", [] { return shownDialog() == nullptr; },
+                     [&frame] {
+                         EXPECT_TRUE(!frame || !frame->isVisible()) << "an empty window stayed behind";
+                         EXPECT_TRUE(shownWindows<ErrorPopover>().empty());
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+TEST_F(ChangePasswordSimulatorTest, AChangedPasswordLogsOutWithNoLostConnectionAndTheNewOneLogsOn) {
+    QPointer<TabWindowController> frame;
+    std::vector<Step> steps = logOn();
+    steps.push_back(openTheDialog());
+    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; },
+                     [&frame] {
+                         frame = dialogWindow();
+                         ChangePasswordViewController& dialog = *shownDialog();
+                         fill(dialog, "demo", "long-enough-2", "long-enough-2");
+                         dialog.btnSave->click();
+                     }});
+    steps.push_back({"the box that tells of the change, the session ended",
+                     [] { return passwordChangedBox() != nullptr && disconnectedShown(); },
+                     [&frame] {
+                         EXPECT_EQ(passwordChangedBox()->message, QStringLiteral("The password was changed"));
+                         EXPECT_TRUE(!frame || !frame->isVisible()) << "the dialog's window stayed";
+                         // The box comes first: its OK brings the login.
+                         EXPECT_EQ(loginForm(), nullptr);
+                         passwordChangedBox()->yesButton->click();
+                     }});
+    steps.push_back({"the login window", [] { return loginForm() != nullptr; },
+                     [] {
+                         LoginViewController& form = *loginForm();
+                         EXPECT_TRUE(form.messageView->isHidden());
+                         EXPECT_TRUE(form.loginButton->errorMessage.isEmpty())
+                             << form.loginButton->errorMessage.toStdString();
+                         form.loginField->setText(QStringLiteral("demo"));
+                         form.passwordField->setText(QStringLiteral("long-enough-2"));
+                         form.login();
+                     }});
+    steps.push_back({"the main window after the logon with the new password",
+                     [] { return loginForm() == nullptr && choosable(menuItemTitled("panel.watchlist")); },
+                     [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// A quit with the dialog open: the dialog is not a panel the workspace keeps,
+// and it leaves no record without a name in the workspace file.
+TEST_F(ChangePasswordSimulatorTest, AQuitWithTheDialogOpenStoresNoNamelessWindow) {
+    std::vector<Step> steps = logOn();
+    steps.push_back(openTheDialog());
+    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    WorkspaceManager manager;
+    const WorkspacePtr stored = manager.restore();
+    ASSERT_TRUE(stored);
+    for (const WindowObjectPtr& entry : stored->opendWindows) {
+        EXPECT_TRUE(entry && !entry->contentClassName.empty()) << "a window stored without a name";
+    }
+}
+
+} // namespace
+} // namespace quantelo::change_password_sim
