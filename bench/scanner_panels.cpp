@@ -270,7 +270,7 @@ struct LookUps {
             symbols->setValue(symbol, symbol->symbolID());
             auto row = std::make_shared<AlgorithmInfo>(40, index % 2 == 0 ? id : SymbolID(9, 20000 + index));
             if (index % 2 == 0) {
-                row->resolvedSymbolID.set(symbol->symbolID());
+                row->resolvedSymbolID.keep(symbol->symbolID());
             }
             rows.push_back(std::move(row));
         }
@@ -280,7 +280,7 @@ struct LookUps {
     // The odd rows are looked for again each pass.
     void forget() {
         for (std::size_t index = 1; index < rows.size(); index += 2) {
-            rows[index]->resolvedSymbolID.set(std::nullopt);
+            rows[index]->resolvedSymbolID = KeptOnce<SymbolID>();
         }
     }
     DataCache cache;
@@ -322,7 +322,7 @@ void BM_HandWrittenSymbolIDs(benchmark::State& state) {
                             symbols->valueForKey(SymbolID(route, row->infoSymbolID.tradableID(), false, -1))
                                 .value_or(nullptr)) {
                         found = mapped->symbolID();
-                        row->resolvedSymbolID.set(found);
+                        row->resolvedSymbolID.keep(found);
                         break;
                     }
                 }
