@@ -277,14 +277,11 @@ struct LookUps {
         cache.symbolsDictionary.set(symbols);
         cache.routeByInfoRouteDictionary.set({{9, {8, 1}}});
     }
-    // The odd rows are looked for again each pass: a found instrument is kept
-    // once, so they are made again, outside the timed part.
-    void forget(benchmark::State& state) {
-        state.PauseTiming();
+    // The odd rows are looked for again each pass.
+    void forget() {
         for (std::size_t index = 1; index < rows.size(); index += 2) {
-            rows[index] = std::make_shared<AlgorithmInfo>(40, rows[index]->infoSymbolID);
+            rows[index]->resolvedSymbolID = KeptOnce<SymbolID>();
         }
-        state.ResumeTiming();
     }
     DataCache cache;
     std::vector<std::shared_ptr<AlgorithmInfo>> rows;
@@ -293,7 +290,7 @@ struct LookUps {
 void BM_AlgorithmSymbolIDs(benchmark::State& state) {
     LookUps lookUps;
     for (auto _ : state) {
-        lookUps.forget(state);
+        lookUps.forget();
         std::int64_t sum = 0;
         for (const auto& row : lookUps.rows) {
             sum += algorithmSymbolID(*row, lookUps.cache).tradableID();
@@ -306,7 +303,7 @@ BENCHMARK(BM_AlgorithmSymbolIDs);
 void BM_HandWrittenSymbolIDs(benchmark::State& state) {
     LookUps lookUps;
     for (auto _ : state) {
-        lookUps.forget(state);
+        lookUps.forget();
         std::int64_t sum = 0;
         for (const auto& row : lookUps.rows) {
             if (const auto kept = row->resolvedSymbolID.get()) {
