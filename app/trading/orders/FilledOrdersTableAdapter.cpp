@@ -61,10 +61,13 @@ KXInstrumentType instrumentTypeOf(const Trade& trade) {
     return instrument ? instrument->type : KXInstrumentType::general;
 }
 
-// A money figure as an amount of the trade's asset.
-Text moneyText(const Trade& trade, std::optional<double> value, bool counterSide, bool toPrecision,
+// A money figure as an amount of the asset it is charged or booked in. On a
+// multi-asset account a trade's commission, profit, exposure and rebates are
+// in the instrument's quote currency, for a buy as for a sell (a EUR/USD
+// buy's fee is in USD, not in the euro), as the totals count them.
+Text moneyText(const Trade& trade, std::optional<double> value, bool toPrecision,
                const std::string& noAsset) {
-    const auto asset = trade.operationAsset(counterSide);
+    const auto asset = trade.operationAsset(true);
     if (!asset) {
         return noAsset;
     }
@@ -192,17 +195,17 @@ void FilledOrdersTableAdapter::createColumns() {
     auto commission = total(FilledOrdersInfoData::execution, false, true);
     setTradeRules(
         *commission, none, [](const Trade& t) -> Value { return t.commission; },
-        [](const Trade& t) { return moneyText(t, t.commission, false, true, std::string()); });
+        [](const Trade& t) { return moneyText(t, t.commission, true, std::string()); });
     add(FilledOrdersInfoData::execution, commission);
     auto gross = total(FilledOrdersInfoData::grossPL, false, false);
     setTradeRules(
         *gross, none, [](const Trade& t) -> Value { return t.grossPnL; },
-        [](const Trade& t) { return moneyText(t, t.grossPnL, false, true, std::string()); });
+        [](const Trade& t) { return moneyText(t, t.grossPnL, true, std::string()); });
     add(FilledOrdersInfoData::grossPL, gross);
     auto net = total(FilledOrdersInfoData::netPL, false, false);
     setTradeRules(
         *net, none, [](const Trade& t) -> Value { return t.netPnL; },
-        [](const Trade& t) { return moneyText(t, t.netPnL, false, false, std::string()); });
+        [](const Trade& t) { return moneyText(t, t.netPnL, false, std::string()); });
     add(FilledOrdersInfoData::netPL, net);
     auto price = decimal(FilledOrdersInfoData::price, false, ColumnFilterType::value);
     price->isConstant = false;
@@ -268,12 +271,12 @@ void FilledOrdersTableAdapter::createColumns() {
     auto exposure = total(FilledOrdersInfoData::exposure, true, true);
     setTradeRules(
         *exposure, none, [](const Trade& t) -> Value { return t.exposure; },
-        [none](const Trade& t) { return moneyText(t, t.exposure, true, false, none); });
+        [none](const Trade& t) { return moneyText(t, t.exposure, false, none); });
     add(FilledOrdersInfoData::exposure, exposure);
     auto rebates = total(FilledOrdersInfoData::rebates, true, true);
     setTradeRules(
         *rebates, none, [](const Trade& t) -> Value { return t.rebates; },
-        [none](const Trade& t) { return moneyText(t, t.rebates, true, false, none); });
+        [none](const Trade& t) { return moneyText(t, t.rebates, false, none); });
     add(FilledOrdersInfoData::rebates, rebates);
     auto exchange =
         plain(FilledOrdersInfoData::tradingExchange, false, left, ColumnFilterType::simple, false);

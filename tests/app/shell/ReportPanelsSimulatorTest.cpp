@@ -8,8 +8,11 @@
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "foundation/dates/FormatType.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
 #include "platform/QtMainQueue.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "reports/ReportTableViewController.h"
@@ -34,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -300,6 +305,87 @@ TEST_F(ReportPanelsSimulatorTest, TheFilledOrdersLoadTheDaysTradesWithTotalsAndA
         amounts.push_back(shown && shown->trade() ? shown->trade()->amountDouble().value_or(-1) : -1);
     }
     EXPECT_EQ(amounts, (std::vector<double>{1, 10, 1, 10, 0.5, 1}));
+}
+
+// A live buy and a live sell of EUR/USD on the multi-asset DEMO-1001: the
+// platform charges each the demo's 2.5 USD a lot and books its money on the
+// dollar asset account, so each row's fee reads that charge in USD, and its
+// profit columns name the dollar too (a buy's read "EUR" of a dollar figure).
+TEST_F(ReportPanelsSimulatorTest, ALiveBuyAndSellShowTheirFeesInTheQuoteCurrency) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "filled-fees-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+
+    FilledOrdersTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.loadViewIfNeeded();
+    const auto adapter = panel.quickTable()->adapter();
+    const auto& rows = adapter->arrayRowItems;
+    ASSERT_TRUE(waitFor([&] { return rows.size() == 5; })) << rows.size() << " rows";
+
+    const auto cell = [&](const RowItem& row, const char* column) {
+        const auto item = adapter->columnsDictionary.column(column);
+        return item && item->stringValue ? item->stringValue(row).value_or("") : std::string();
+    };
+    // "-2.50 USD" as -2.5 and "USD"; no number gives NaN.
+    const auto split = [](const std::string& text) {
+        const auto blank = text.rfind(' ');
+        std::string number;
+        for (std::size_t i = 0; blank != std::string::npos && i < blank; ++i) {
+            if (text.compare(i, 3, "\u2212") == 0) {
+                number += '-';
+                i += 2;
+            } else if (text[i] != ',') {
+                number += text[i];
+            }
+        }
+        char* end = nullptr;
+        const double value = std::strtod(number.c_str(), &end);
+        const bool whole = !number.empty() && end == number.c_str() + number.size();
+        return std::make_pair(whole ? value : std::nan(""),
+                              blank == std::string::npos ? std::string() : text.substr(blank + 1));
+    };
+    const auto liveRow = [&](MarketOperationType side) -> RowItemPtr {
+        for (const auto& row : rows) {
+            const auto* shown = dynamic_cast<const FilledOrdersRowItem*>(row.get());
+            if (shown != nullptr && shown->trade() != nullptr && shown->trade()->tradeID > 5005 &&
+                shown->trade()->operationType == side) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+
+    struct Case {
+        MarketOperationType side;
+        double lots;
+    };
+    for (const Case& c : {Case{MarketOperationType::buy, 1}, Case{MarketOperationType::sell, 0.5}}) {
+        SCOPED_TRACE(c.side == MarketOperationType::buy ? "buy" : "sell");
+        Order order;
+        order.symbolID = SymbolID(1, 1001);
+        order.accountID = 1001;
+        order.operationType = c.side;
+        order.orderType = OrderType::market;
+        order.validity = OrderValidity::day;
+        order.setAmount(Decimal::fromDouble(c.lots));
+        root.executor()->placeOrder(order);
+        RowItemPtr row;
+        ASSERT_TRUE(waitFor([&] { return (row = liveRow(c.side)) != nullptr; })) << rows.size() << " rows";
+        const Trade& trade = *dynamic_cast<const FilledOrdersRowItem*>(row.get())->trade();
+        ASSERT_TRUE(trade.account && trade.symbol() && trade.symbol()->instrument());
+        ASSERT_EQ(trade.account->accountType, AccountType::multiAsset);
+        EXPECT_EQ(trade.symbol()->instrument()->name, "EUR/USD");
+
+        const auto fee = split(cell(*row, "panel.NewTrades.Commission"));
+        EXPECT_EQ(fee.second, "USD") << cell(*row, "panel.NewTrades.Commission");
+        EXPECT_DOUBLE_EQ(std::abs(trade.commission), 2.5 * c.lots);
+        EXPECT_NEAR(fee.first, trade.commission, 1e-9) << cell(*row, "panel.NewTrades.Commission");
+        for (const char* column : {"panel.NewTrades.RealizedProfitLoss", "panel.NewTrades.Net_PL"}) {
+            EXPECT_EQ(split(cell(*row, column)).second, "USD") << column << ": " << cell(*row, column);
+        }
+    }
 }
 
 // A day of trading through the trading road: two market fills, two limits
