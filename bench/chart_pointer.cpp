@@ -5,8 +5,8 @@
 //     most 1.5× and under 20 µs a move. Two anchors: BM_PlainPointerWalks
 //     asks each renderer three times a move (hover, move, cursor, tooltip
 //     walks once each); BM_PlainPointerSameCalls makes the calls the view
-//     makes, five a renderer (the hover step's cursor and tooltip walks, the
-//     move, the cursor and tooltip walks after it). A third,
+//     makes in the view's order, each walk stopping at the first answer
+//     (the hover step, the move, then the cursor and tooltip walks). A third,
 //     BM_PlainWidgetSameCalls, makes those calls in a plain widget's move
 //     handler, the moves sent as the view's are: Qt's making and delivering
 //     of each QMouseEvent is in both, so it reads the view's own share.
@@ -158,9 +158,8 @@ BENCHMARK(BM_PlainPointerWalks)->Unit(benchmark::kMicrosecond);
 // The walks a move through the view makes, as plain loops over a flat array
 // of the renderers, with each renderer getting the same virtual calls in the
 // same order: the pane under the pointer, the hover walk (enter or exit on a
-// change), the cursor and tooltip walks of the hover step, the move, then the
-// cursor and tooltip walks once more. Each walk stops at the first answer, as
-// the view's do (no renderer here answers).
+// change), the move, then the cursor and tooltip walks. Each walk stops at
+// the first answer, as the view's do (no renderer here answers).
 // One move's calls of BM_PlainPointerSameCalls at `at`.
 void plainSameCalls(PointerChart& c, QPointF at) {
     const auto cursorWalk = [&c](ChartMouseEvent& event) -> std::optional<QCursor> {
@@ -194,8 +193,6 @@ void plainSameCalls(PointerChart& c, QPointF at) {
             renderer->mouseIn = inside;
         }
     }
-    benchmark::DoNotOptimize(cursorWalk(event));
-    benchmark::DoNotOptimize(tooltipWalk(event));
     bool taken = false;
     for (ChartBaseRenderer* renderer : c.plain) {
         if (renderer->processMouseMove(event)) {

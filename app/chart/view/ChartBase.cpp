@@ -326,18 +326,25 @@ bool ChartBase::handleMouseUp(ChartMouseEvent& event) {
 }
 
 bool ChartBase::handleMouseMove(ChartMouseEvent& event) {
+    // Enter and exit before the move; the cursor and tooltip are asked once,
+    // after it, whether a renderer took the move or not: the move may change
+    // what a renderer answers (a drawing hovered, a knob grabbed), and an
+    // answer asked before it would be a move late.
     if (mouseIn) {
-        updateRendererHover(event);
+        for (const auto& container : windowContainers) {
+            container->trackMouseInRenderers(event);
+        }
     }
+    bool taken = false;
     for (const auto& container : windowContainers) {
         if (container->processMouseMove(event)) {
-            updateTooltip(&event);
-            return true;
+            taken = true;
+            break;
         }
     }
     updateCursor(nullptr);
     updateTooltip(&event);
-    return false;
+    return taken;
 }
 
 bool ChartBase::handleMagnify(ChartMouseEvent& event) {

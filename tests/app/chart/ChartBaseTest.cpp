@@ -356,6 +356,43 @@ TEST_F(ChartBaseTest, CursorAppliedOnlyWhileActiveAndOver) {
     }
 }
 
+// A renderer that takes a move changes what it answers by it: the cursor and
+// tooltip the view shows are the answers after the move, not before it.
+TEST_F(ChartBaseTest, CursorAndTooltipFollowTheMoveThatChangedThem) {
+    class Grabbing : public RecordingRenderer {
+    public:
+        using RecordingRenderer::RecordingRenderer;
+        bool processMouseMove(ChartMouseEvent& event) override {
+            over = event.location.x() < 100;
+            tooltip = over ? std::optional<QString>("over") : std::nullopt;
+            return over;
+        }
+        std::optional<QCursor> getCursor(ChartMouseEvent&) override {
+            return over ? std::optional<QCursor>(QCursor(Qt::OpenHandCursor)) : std::nullopt;
+        }
+        bool over = false;
+    };
+    TestChartBase view;
+    auto grabbing = std::make_shared<Grabbing>("grabbing", view.log);
+    grabbing->rectangle = view.mainPane->clientRectangle();
+    view.mainPane->renderers = {grabbing, view.mainA};
+    view.show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&view);
+    enter(view, {150, 50});
+    ASSERT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+
+    mouse(view, QEvent::MouseMove, {50, 50}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(view.cursor().shape(), Qt::OpenHandCursor) << "the move onto it";
+    ASSERT_TRUE(view.currentToolTip);
+    EXPECT_EQ(view.currentToolTip->text, "over");
+    EXPECT_EQ(count(*view.log, "mainA.move"), 0) << "the move was taken";
+
+    mouse(view, QEvent::MouseMove, {150, 50}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor) << "the move off it";
+    EXPECT_FALSE(view.currentToolTip);
+}
+
 TEST_F(ChartBaseTest, TooltipRestsBeforeShowing) {
     auto view = std::make_unique<TestChartBase>();
     view->useTooltips = true;
