@@ -23,7 +23,116 @@
 
 namespace quantelo {
 
-ChartToolRenderer::ChartToolRenderer() { setUseInAutoScale(false); }
+// ---- The hover's record of the drawings
+
+// One entry a drawing, in the list's order, flat: the hover walks them all at
+// each pointer move and, for a drawing neither hovered, selected nor moving
+// whose box does not hold the pointer, reads nothing of its view or model.
+// The final word on a hit stays the view's.
+struct ChartToolRenderer::HoverCache {
+    // What isAvailable may read of the chart's facts (not its callbacks).
+    struct FactsKey {
+        bool present = false;
+        bool hasChart = false;
+        ChartAggregationType aggregationType = ChartAggregationType::time;
+        bool hasTimeFrame = false;
+        std::int64_t period = 0;
+        QuoteBarType historyType = QuoteBarType::null;
+        bool onlyMainSession = false;
+        const void* aggregationMode = nullptr;
+        const void* symbol = nullptr;
+        const void* account = nullptr;
+        const void* mainSeries = nullptr;
+        bool regionalFormatting = true;
+        OffsetType offsetType = OffsetType::ticks;
+        ProductType productType = ProductType::general;
+
+        explicit FactsKey(const ToolChartFacts* facts) {
+            if (facts == nullptr) {
+                return;
+            }
+            present = true;
+            hasChart = facts->hasChart;
+            aggregationType = facts->aggregationType;
+            if (facts->timeFrame) {
+                hasTimeFrame = true;
+                period = facts->timeFrame->period;
+                historyType = facts->timeFrame->historyType;
+                onlyMainSession = facts->timeFrame->onlyMainSession;
+                aggregationMode = facts->timeFrame->aggregationMode.get();
+            }
+            symbol = facts->symbol.get();
+            account = facts->account.get();
+            mainSeries = facts->mainSeries;
+            regionalFormatting = facts->regionalFormatting;
+            offsetType = facts->offsetType;
+            productType = facts->productType;
+        }
+        friend bool operator==(const FactsKey&, const FactsKey&) = default;
+    };
+
+    struct Entry {
+        // The list's view when the entry was made; each entry is checked
+        // against it before the state pointers (the view's own) are read.
+        const ToolView* view = nullptr;
+        Selection* selection = nullptr;
+        Movement* movement = nullptr;
+        HitBounds bounds;
+        // Shown (its instrument) and available on this chart.
+        bool shown = false;
+    };
+    std::vector<Entry> entries;
+    bool valid = false;
+    const ChartWindow* window = nullptr;
+    QRectF rect;
+    const SymbolInfo* symbol = nullptr;
+    std::uint64_t screenPointChanges = 0;
+    FactsKey facts{nullptr};
+};
+
+ChartToolRenderer::ChartToolRenderer() : hover_(std::make_unique<HoverCache>()) { setUseInAutoScale(false); }
+
+ChartToolRenderer::~ChartToolRenderer() = default;
+
+void ChartToolRenderer::forgetHover() { hover_->valid = false; }
+
+const ChartToolRenderer::HoverCache&
+ChartToolRenderer::hoverCache(const ChartWindow& window, const QRectF& rect, const ToolChartFacts* facts) {
+    HoverCache& cache = *hover_;
+    const HoverCache::FactsKey key(facts);
+    bool fresh = cache.valid && cache.window == &window && cache.rect == rect &&
+                 cache.symbol == symbol.get() && cache.screenPointChanges == ToolView::screenPointChanges() &&
+                 cache.facts == key && cache.entries.size() == tools.size();
+    for (std::size_t i = 0; fresh && i < tools.size(); ++i) {
+        fresh = cache.entries[i].view == tools[i].get();
+    }
+    if (fresh) {
+        return cache;
+    }
+    cache.entries.resize(tools.size());
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        HoverCache::Entry& entry = cache.entries[i];
+        const ToolView* view = tools[i].get();
+        entry = HoverCache::Entry{};
+        entry.view = view;
+        if (view == nullptr) {
+            continue;
+        }
+        entry.selection = view->currentSelection.get();
+        entry.movement = view->currentMovement.get();
+        entry.shown = shows(*view) && view->dataCacheTool->isAvailable(facts);
+        if (entry.shown) {
+            entry.bounds = view->hitBounds(rect);
+        }
+    }
+    cache.window = &window;
+    cache.rect = rect;
+    cache.symbol = symbol.get();
+    cache.screenPointChanges = ToolView::screenPointChanges();
+    cache.facts = key;
+    cache.valid = true;
+    return cache;
+}
 
 // ---- The list
 
@@ -37,6 +146,7 @@ void ChartToolRenderer::addTool(const std::shared_ptr<DataCacheTool>& tool, bool
     }
     auto view = makeView(tool);
     tools.push_back(view);
+    forgetHover();
     // A new tool is laid out on the chart as it is now.
     refreshFacts();
     if (didAdd) {
@@ -59,6 +169,7 @@ void ChartToolRenderer::addTools(const std::vector<std::shared_ptr<DataCacheTool
         joinSymbol(*drawing);
         auto view = makeView(drawing);
         tools.push_back(view);
+        forgetHover();
         if (didAdd) {
             didAdd(*view, false);
         }
@@ -100,6 +211,7 @@ void ChartToolRenderer::keepRecord(const nlohmann::ordered_json& record) {
 void ChartToolRenderer::setSymbol(std::shared_ptr<const SymbolInfo> value) {
     symbol = std::move(value);
     hoverTool.reset();
+    forgetHover();
     if (symbol && !pendingTools.empty()) {
         std::vector<std::shared_ptr<DataCacheTool>> waiting;
         waiting.swap(pendingTools);
@@ -154,6 +266,7 @@ bool ChartToolRenderer::removeView(const std::shared_ptr<ToolView>& view) {
         return false;
     }
     tools.erase(found);
+    forgetHover();
     movingTools.erase(std::remove(movingTools.begin(), movingTools.end(), view), movingTools.end());
     if (hoverTool == view) {
         hoverTool.reset();
@@ -180,6 +293,9 @@ void ChartToolRenderer::drawTools(QPainter& painter, ChartWindow* window,
     ChartCashItemSeries* series = mainSeries();
     refreshFacts();
     ++facts_->paintNumber;
+    // A pass lays every drawing out anew (and shows a change of its ray or
+    // hit size): the hover looks at each again.
+    forgetHover();
     const ToolChartFacts* facts = facts_->hasChart ? facts_.get() : nullptr;
     for (const auto& tool : tools) {
         if (!tool || !shows(*tool) || !tool->dataCacheTool->isAvailable(facts)) {
@@ -268,38 +384,49 @@ bool ChartToolRenderer::updateHover(const QPointF& point, ChartMouseEvent& event
     const QRectF rect = window->clientRectangle();
     refreshFacts();
     const ToolChartFacts* facts = facts_->hasChart ? facts_.get() : nullptr;
+    const HoverCache& cache = hoverCache(*window, rect, facts);
     // The topmost shown drawing under the point wins; the others below it
     // keep their state but are not hovered.
-    for (auto it = tools.rbegin(); it != tools.rend(); ++it) {
-        ToolView& tool = **it;
-        if (!shows(tool) || !tool.dataCacheTool->isAvailable(facts)) {
+    for (std::size_t k = cache.entries.size(); k-- > 0;) {
+        const HoverCache::Entry& entry = cache.entries[k];
+        if (!entry.shown) {
             continue;
         }
-        tool.currentMovement->currentMousePosition = point;
-        Selection& selection = *tool.currentSelection;
+        Selection& selection = *entry.selection;
+        Movement& movement = *entry.movement;
+        movement.currentMousePosition = point;
+        if (selection.currentState == SelectionState::none && !movement.isMovingRightNow &&
+            !entry.bounds.mayHold(point.x(), point.y())) {
+            // Nothing of it under the point and nothing holding it: what the
+            // full test below would leave.
+            selection.selectedPointNo = -1;
+            movement.creationState = false;
+            continue;
+        }
+        ToolView& tool = *tools[k];
         // Handles are grabbed only while selected.
         selection.selectedPointNo = selection.isSelected() ? tool.hitTestPoint(point) : -1;
-        const bool onTool = selection.currentState == SelectionState::selected ||
-                            tool.currentMovement->isMovingRightNow || selection.selectedPointNo >= 0 ||
-                            tool.hitTest(point, rect);
+        const bool onTool = selection.currentState == SelectionState::selected || movement.isMovingRightNow ||
+                            selection.selectedPointNo >= 0 || tool.hitTest(point, rect);
         if (selection.currentState == SelectionState::none && onTool) {
             selection.currentState = SelectionState::hovered;
         } else if (selection.currentState == SelectionState::hovered && !onTool) {
             selection.currentState = SelectionState::none;
         }
-        tool.currentMovement->creationState = false;
+        movement.creationState = false;
         if (onTool && tool.hitTest(point, rect)) {
-            if (hoverTool != *it) {
+            if (hoverTool != tools[k]) {
                 event.needRedrawDrawingsLayer = true;
             }
-            hoverTool = *it;
+            hoverTool = tools[k];
             // What lies below is no longer under the mouse.
-            for (auto below = std::next(it); below != tools.rend(); ++below) {
-                if ((*below)->currentSelection->currentState == SelectionState::hovered) {
-                    (*below)->currentSelection->currentState = SelectionState::none;
+            for (std::size_t below = k; below-- > 0;) {
+                Selection& under = *tools[below]->currentSelection;
+                if (under.currentState == SelectionState::hovered) {
+                    under.currentState = SelectionState::none;
                     event.needRedrawDrawingsLayer = true;
                 }
-                (*below)->currentSelection->selectedPointNo = -1;
+                under.selectedPointNo = -1;
             }
             return true;
         }

@@ -62,6 +62,9 @@ public:
     };
 
     ChartToolRenderer();
+    ~ChartToolRenderer() override;
+    ChartToolRenderer(const ChartToolRenderer&) = delete;
+    ChartToolRenderer& operator=(const ChartToolRenderer&) = delete;
 
     std::vector<std::shared_ptr<ToolView>> tools;
     std::vector<std::shared_ptr<ToolView>> movingTools;
@@ -133,6 +136,15 @@ private:
     // Shared with the views (held weakly there): one value per renderer,
     // renewed at each pass.
     std::shared_ptr<ToolChartFacts> facts_ = std::make_shared<ToolChartFacts>();
+
+    // What the hover keeps of the drawings between passes (see the source);
+    // renewed once the list, the instrument, the chart's facts, the pane or
+    // any view's screen points change, and at every drawing pass.
+    struct HoverCache;
+    std::unique_ptr<HoverCache> hover_;
+    // The kept entries, renewed first when stale.
+    const HoverCache& hoverCache(const ChartWindow& window, const QRectF& rect, const ToolChartFacts* facts);
+    void forgetHover();
 
     bool chartAlive() const { return !chart.alive || chart.alive(); }
     ChartCashItemSeries* mainSeries() const { return chart.mainSeries ? chart.mainSeries() : nullptr; }

@@ -219,9 +219,12 @@ void ToolView::registerView(DataCacheToolToolType type, Maker maker) {
 
 void ToolView::screenPointsChanged() {
     const int n = screenPoints.count();
-    flatScreenPoints.resize(n);
+    if (flatScreenPoints.size() != n) {
+        flatScreenPoints.resize(n);
+        ++screenPointChanges_;
+    }
     for (int i = 0; i < n; ++i) {
-        flatScreenPoints[i] = QPointF(screenPoints.value(i, 0), screenPoints.value(i, 1));
+        setFlatScreenPoint(i, screenPoints.value(i, 0), screenPoints.value(i, 1));
     }
 }
 
@@ -263,9 +266,8 @@ void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* seri
             outA[1] = ys[0];
             outB[0] = xs[1];
             outB[1] = ys[1];
-            QPointF* flat = flatScreenPoints.data();
-            flat[0] = QPointF(xs[0], ys[0]);
-            flat[1] = QPointF(xs[1], ys[1]);
+            setFlatScreenPoint(0, xs[0], ys[0]);
+            setFlatScreenPoint(1, xs[1], ys[1]);
             return;
         }
     }
@@ -318,7 +320,6 @@ void ToolView::updateScreenPointsOfModel(ChartWindow* window, ChartCashItemSerie
     // Written in place: the screen points are the view's own (copies are
     // deep); the flat copy with them. A screen point without a number keeps
     // it missing and reads 0 in the flat copy.
-    QPointF* flat = flatScreenPoints.data();
     for (int i = 0; i < count; ++i) {
         const Destination& to = destinations[i];
         const double x = to.elements >= 1 ? xs[i] : 0.0;
@@ -329,7 +330,7 @@ void ToolView::updateScreenPointsOfModel(ChartWindow* window, ChartCashItemSerie
         if (to.elements >= 2) {
             to.out[1] = y;
         }
-        flat[i] = QPointF(x, y);
+        setFlatScreenPoint(i, x, y);
     }
 }
 
@@ -393,6 +394,48 @@ bool ToolView::hitTest(const QPointF& point, const QRectF& rect) const {
         y1 = y2;
     }
     return hasShape && shapeHit(point, rect);
+}
+
+HitBounds ToolView::hitBounds(const QRectF& rect) const {
+    if (hasShape) {
+        return HitBounds::unbounded();
+    }
+    HitBounds out;
+    const int n = dataCacheTool->points.count();
+    if (n < 2) {
+        return out;
+    }
+    // The segments hitTest measures, each point read as it reads them.
+    const DataCacheToolRayType rayType = dataCacheTool->rayType;
+    const int shown = std::min(n, static_cast<int>(flatScreenPoints.size()));
+    const auto at = [&](int i) { return i < shown ? flatScreenPoints[i] : QPointF(); };
+    out.minX = out.minY = std::numeric_limits<double>::infinity();
+    out.maxX = out.maxY = -std::numeric_limits<double>::infinity();
+    for (int i = 1; i < n; ++i) {
+        const QPointF p1 = at(i - 1);
+        const QPointF p2 = at(i);
+        const auto [a, b] = extendedSegment(rayType, rect, p1.x(), p1.y(), p2.x(), p2.y());
+        out.minX = std::min({out.minX, a.x(), b.x()});
+        out.maxX = std::max({out.maxX, a.x(), b.x()});
+        out.minY = std::min({out.minY, a.y(), b.y()});
+        out.maxY = std::max({out.maxY, a.y(), b.y()});
+    }
+    // A hit lies within the square root of the hit size of a segment; one
+    // point more keeps rounding on the safe side. A size that hits nothing
+    // (negative, not a number) leaves the box empty.
+    const double size = dataCacheTool->hitTestSize;
+    if (!(size >= 0)) {
+        return HitBounds{};
+    }
+    const double reach = std::sqrt(size) + 1.0;
+    out.minX -= reach;
+    out.minY -= reach;
+    out.maxX += reach;
+    out.maxY += reach;
+    if (std::isnan(out.minX) || std::isnan(out.minY) || std::isnan(out.maxX) || std::isnan(out.maxY)) {
+        return HitBounds::unbounded();
+    }
+    return out;
 }
 
 // Out of line: the shape's path costs a frame the segments do not need.

@@ -14,6 +14,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,6 +78,27 @@ enum class EToolBlock { orderEntry };
 class ToolBlock {
 public:
     virtual ~ToolBlock() = default;
+};
+
+// A box of screen points, edges included, outside which a view's hit test
+// answers no: what the tool renderer's hover keeps of each drawing between
+// passes. `anywhere` when the view cannot bound its hits; empty (a minimum
+// above its maximum) when nothing hits it.
+struct HitBounds {
+    double minX = 0;
+    double minY = 0;
+    double maxX = -1;
+    double maxY = -1;
+    bool anywhere = false;
+
+    static HitBounds unbounded() {
+        HitBounds out;
+        out.anywhere = true;
+        return out;
+    }
+    bool mayHold(double x, double y) const {
+        return anywhere || (minX <= x && x <= maxX && minY <= y && y <= maxY);
+    }
 };
 
 // A cursor that applies inside a rectangle.
@@ -144,6 +166,11 @@ public:
     // Whether the point lies on a segment between consecutive points (with
     // the tool's rays) or inside its shape; `rect` is the client rectangle.
     virtual bool hitTest(const QPointF& point, const QRectF& rect) const;
+    // Where hitTest can answer yes for the client rectangle `rect`, from the
+    // screen points as they stand: the base's segments (with their rays)
+    // widened by the hit size; unbounded for a shape. A class that overrides
+    // hitTest overrides this too (unbounded when it cannot tell).
+    virtual HitBounds hitBounds(const QRectF& rect) const;
     virtual bool hitTestSegment(double x1, double y1, double x2, double y2, const QRectF& rect,
                                 const QPointF& point, DataCacheToolRayType rayType) const;
     // Which screen point shows model point i.
@@ -180,8 +207,22 @@ public:
     // Code that writes screenPoints itself (not through updateScreenPoints)
     // calls this afterwards: the hit tests read the view's flat copy of them.
     void screenPointsChanged();
+    // Counts the changes of any view's flat screen points, on the main
+    // thread: a hover that kept the drawings' bounds looks at them again
+    // once it moved.
+    static std::uint64_t screenPointChanges() { return screenPointChanges_; }
 
 private:
+    static inline std::uint64_t screenPointChanges_ = 0;
+    // Writes point `index` of the flat copy, counting a change.
+    void setFlatScreenPoint(int index, double x, double y) {
+        QPointF& at = flatScreenPoints[index];
+        if (at.x() != x || at.y() != y) {
+            at = QPointF(x, y);
+            ++screenPointChanges_;
+        }
+    }
+
     // updateScreenPoints of the model's first `count` points, any count.
     void updateScreenPointsOfModel(ChartWindow* window, ChartCashItemSeries* series, int count);
 

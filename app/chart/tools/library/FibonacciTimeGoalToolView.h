@@ -14,6 +14,8 @@ public:
 
     void drawLevels(QPainter& painter, ChartWindow* window, bool highlighted) override;
     bool hitTest(const QPointF& point, const QRectF& rect) const override;
+    // Its hits reach past the base's segments: tested at every hover.
+    HitBounds hitBounds(const QRectF& /*rect*/) const override { return HitBounds::unbounded(); }
 };
 
 } // namespace quantelo

@@ -27,6 +27,8 @@ public:
     void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) override;
     // Every ray, recomputed for `rect`, with the tool's rays.
     bool hitTest(const QPointF& point, const QRectF& rect) const override;
+    // Its hits reach past the base's segments: tested at every hover.
+    HitBounds hitBounds(const QRectF& /*rect*/) const override { return HitBounds::unbounded(); }
     void drawSelection(QPainter& painter, ChartWindow* window) override;
 
     // In the price-up frame of `rect`: the end of the ray at `angle` from

@@ -28,6 +28,8 @@ public:
     void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) override;
     // The kept segments with the tool's rays, then the base test.
     bool hitTest(const QPointF& point, const QRectF& rect) const override;
+    // Its hits reach past the base's segments: tested at every hover.
+    HitBounds hitBounds(const QRectF& /*rect*/) const override { return HitBounds::unbounded(); }
     void drawSelection(QPainter& painter, ChartWindow* window) override;
 
     // The lattice steps of anchors (in any frame): a along y, b along x.

@@ -20,6 +20,8 @@ public:
     void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) override;
     // The anchor to the kept end, with the tool's rays.
     bool hitTest(const QPointF& point, const QRectF& rect) const override;
+    // Its hits reach past the base's segments: tested at every hover.
+    HitBounds hitBounds(const QRectF& /*rect*/) const override { return HitBounds::unbounded(); }
     void drawSelection(QPainter& painter, ChartWindow* window) override;
 
     // The end of the line from `anchor` in a pane `height` high, both in

@@ -20,6 +20,8 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) override;
     bool hitTest(const QPointF& point, const QRectF& rect) const override;
+    // Its hits reach past the base's segments: tested at every hover.
+    HitBounds hitBounds(const QRectF& /*rect*/) const override { return HitBounds::unbounded(); }
     void drawSelection(QPainter& painter, ChartWindow* window) override;
 
     // The line, and its label when not highlighted.

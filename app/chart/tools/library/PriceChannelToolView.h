@@ -20,6 +20,8 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) override;
     bool hitTest(const QPointF& point, const QRectF& rect) const override;
+    // Its hits reach past the base's segments: tested at every hover.
+    HitBounds hitBounds(const QRectF& /*rect*/) const override { return HitBounds::unbounded(); }
     int hitTestPoint(const QPointF& point) const override;
     void drawSelection(QPainter& painter, ChartWindow* window) override;
 

@@ -26,6 +26,8 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) override;
     bool hitTest(const QPointF& point, const QRectF& rect) const override;
+    // Its hits reach past the base's segments: tested at every hover.
+    HitBounds hitBounds(const QRectF& /*rect*/) const override { return HitBounds::unbounded(); }
     // After corner k moved: corner 3 − k takes its price, corner (k + 2) mod 4
     // its time. Nothing for k < 0.
     void updateAdditionalPoints(ChartWindow* window, int pointIndex, ChartCashItemSeries* series) override;

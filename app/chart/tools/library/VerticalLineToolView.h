@@ -14,6 +14,8 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) override;
     bool hitTest(const QPointF& point, const QRectF& rect) const override;
+    // Its hits reach past the base's segments: tested at every hover.
+    HitBounds hitBounds(const QRectF& /*rect*/) const override { return HitBounds::unbounded(); }
     void drawHaloSegment(QPainter& painter, ChartWindow* window, double x1, double y1, double x2,
                          double y2) override;
 };

@@ -3,7 +3,10 @@
 
 #include <QMenu>
 
+#include <array>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace quantelo {
 namespace {
@@ -185,6 +188,118 @@ TEST_F(ChartToolRendererTest, ANewDrawingWithoutAnInstrumentWaitsAndJoinsWithThe
     EXPECT_EQ(tools->storedTools().size(), 1U);
     tools->setSymbol(symbolA);
     ASSERT_EQ(tools->tools.size(), 1U);
+}
+
+// The hover keeps where each drawing can be hit between passes: whatever
+// moves a drawing, shows or hides it, or changes what it reaches renews that.
+TEST_F(ChartToolRendererTest, TheHoverFollowsEveryChangeOfWhereADrawingLies) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const SymbolInfo> drawnOn;
+        std::array<double, 4> line;
+        std::function<void(ToolView&)> change;
+        // Hit before the change and not after; not hit before and hit after.
+        std::optional<QPointF> gone;
+        std::optional<QPointF> now;
+    };
+    const auto giveRightRay = [](ToolView& view) {
+        view.dataCacheTool->rightRay = true;
+        view.dataCacheTool->updateRayType();
+    };
+    const Case cases[] = {
+        {"dragged, released, deselected and drawn",
+         nullptr,
+         {100, 300, 500, 300},
+         [this](ToolView&) {
+             auto press = event(300, 300);
+             ASSERT_TRUE(tools->processMouseDown(press));
+             for (const double y : {250.0, 100.0}) {
+                 auto drag = event(300, y);
+                 tools->processMouseDragged(drag);
+             }
+             auto release = event(300, 100);
+             tools->processMouseUp(release);
+             tools->selectToolAt(QPointF(700, 550), window->clientRectangle());
+             paint();
+         },
+         QPointF(300, 300),
+         QPointF(300, 100)},
+        {"moved and laid out outside a pass",
+         nullptr,
+         {100, 300, 500, 300},
+         [this](ToolView& view) {
+             ScreenPoints& points = view.dataCacheTool->points;
+             for (int i = 0; i < 2; ++i) {
+                 points.setPoint(
+                     std::make_shared<Point>(std::vector<double>{points.value(i, 0), priceAt(100)}), i);
+             }
+             layout();
+         },
+         QPointF(300, 300),
+         QPointF(300, 100)},
+        {"its instrument shown",
+         symbolB,
+         {100, 300, 500, 300},
+         [this](ToolView&) { tools->setSymbol(symbolB); },
+         std::nullopt,
+         QPointF(300, 300)},
+        {"another instrument shown",
+         nullptr,
+         {100, 300, 500, 300},
+         [this](ToolView&) { tools->setSymbol(symbolB); },
+         QPointF(300, 300),
+         std::nullopt},
+        {"a right ray given, then drawn",
+         nullptr,
+         {100, 300, 200, 300},
+         [this, giveRightRay](ToolView& view) {
+             giveRightRay(view);
+             paint();
+         },
+         std::nullopt,
+         QPointF(600, 300)},
+        {"the pane widened under a ray",
+         nullptr,
+         {100, 300, 200, 300},
+         [this, giveRightRay](ToolView& view) {
+             giveRightRay(view);
+             paint();
+             auto first = event(790, 300, std::nullopt);
+             ASSERT_TRUE(tools->updateHover(QPointF(790, 300), first));
+             auto away = event(400, 550, std::nullopt);
+             ASSERT_FALSE(tools->updateHover(QPointF(400, 550), away));
+             window->rectangle = QRectF(0, 0, 1000, 600);
+         },
+         std::nullopt,
+         QPointF(950, 300)},
+    };
+    for (const Case& c : cases) {
+        tools = std::make_shared<ChartToolRenderer>();
+        tools->instanceWindow = window;
+        tools->chart.alive = [] { return true; };
+        tools->chart.mainSeries = [this] { return series.get(); };
+        tools->setSymbol(symbolA);
+        window->rectangle = QRectF(0, 0, 800, 600);
+        const auto view = add(make(Kind::line, c.line[0], c.line[1], c.line[2], c.line[3], c.drawnOn));
+        layout();
+        const auto hits = [&](QPointF at) {
+            auto move = event(at.x(), at.y(), std::nullopt);
+            return tools->updateHover(at, move) && tools->hoverTool == view;
+        };
+        if (c.gone) {
+            ASSERT_TRUE(hits(*c.gone)) << c.name;
+        }
+        if (c.now) {
+            ASSERT_FALSE(hits(*c.now)) << c.name;
+        }
+        c.change(*view);
+        if (c.gone) {
+            EXPECT_FALSE(hits(*c.gone)) << c.name;
+        }
+        if (c.now) {
+            EXPECT_TRUE(hits(*c.now)) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -125,6 +125,24 @@ TEST_F(PositionToolsTest, TheToolIsAvailableOnMinuteTimeBarsOnly) {
     EXPECT_FALSE(tool->isAvailable(&noModel));
 }
 
+// The chart's time frame decides whether the tool is shown, and so hovered:
+// the hover follows a change of it without a repaint in between.
+TEST_F(PositionToolsTest, TheHoverLeavesTheToolOnAChartOfSecondsAndFindsItBack) {
+    const auto view = box(Kind::longPosition, 110, 115, 105, 0, 10);
+    view->currentSelection->currentState = SelectionState::none;
+    const auto hovered = [&] {
+        auto move = event(50, 200);
+        return tools->updateHover(QPointF(50, 200), move) && tools->hoverTool == view;
+    };
+    ASSERT_TRUE(hovered()) << "inside the box";
+    facts = factsFor(symbol, 3 * TimeFrameInfo::secondPeriod);
+    EXPECT_FALSE(hovered()) << "seconds";
+    facts = factsFor(symbol, 60);
+    EXPECT_TRUE(hovered()) << "minutes again";
+    facts = factsFor(symbol, 60, ChartAggregationType::renko);
+    EXPECT_FALSE(hovered()) << "renko";
+}
+
 TEST_F(PositionToolsTest, ThePointsTableKeepsTheLevelsOffTheEntryAndTheRightPointOnIt) {
     const auto make = [this] {
         auto tool = newTool();
