@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "foundation/dates/FormatType.h"
+#include "instruments/LiveQuote.h"
 #include "instruments/SymbolInfo.h"
 #include "market/timesales/TimeSalesRowItem.h"
 #include "market/timesales/TimeSalesTableAdapter.h"
@@ -97,22 +98,30 @@ std::string TimeSalesFeed::symbolName(const SymbolID& symbolID) {
 }
 
 std::pair<double, double> TimeSalesFeed::accountSpread(const SymbolInfo& symbol, const Account& account) {
+    if (batch_) {
+        // A batch's prints mostly meet the same quote: while the slot has not
+        // been written since, the figures read from it hold, and the quote
+        // is not taken again (a copy of a shared snapshot per print). The
+        // count is read before the quote, so a write between is seen next.
+        const LiveQuote& live = *symbol.liveQuote();
+        const std::uint64_t writes = live.writes();
+        if (batch_->spreadLive == &live && batch_->spreadWrites == writes &&
+            batch_->spreadAccountID == account.accountID) {
+            return {batch_->bid, batch_->ask};
+        }
+        const QuoteSnapshot quote = live.quote();
+        batch_->spreadLive = &live;
+        batch_->spreadWrites = writes;
+        batch_->spreadAccountID = account.accountID;
+        batch_->bid = quote ? quote->bidForAccount(account.accountID) : Quote::kNaN;
+        batch_->ask = quote ? quote->askForAccount(account.accountID) : Quote::kNaN;
+        return {batch_->bid, batch_->ask};
+    }
     const QuoteSnapshot quote = symbol.quote();
     if (!quote) {
         return {Quote::kNaN, Quote::kNaN};
     }
-    // A batch's prints mostly meet the same quote: its figures are read once.
-    if (batch_ && batch_->spreadQuote == quote) {
-        return {batch_->bid, batch_->ask};
-    }
-    const double bid = quote->bidForAccount(account.accountID);
-    const double ask = quote->askForAccount(account.accountID);
-    if (batch_) {
-        batch_->spreadQuote = quote;
-        batch_->bid = bid;
-        batch_->ask = ask;
-    }
-    return {bid, ask};
+    return {quote->bidForAccount(account.accountID), quote->askForAccount(account.accountID)};
 }
 
 void TimeSalesFeed::received(const std::vector<Arrival>& arrivals) {
@@ -315,11 +324,17 @@ void TimeSalesFeed::tradeReceived(const QuoteSnapshot& quote, const Level3QuoteM
     assertOnMainThread();
     std::shared_ptr<const SymbolInfo> held;
     const std::shared_ptr<const SymbolInfo>& selected = selectedSymbol(held);
-    const std::shared_ptr<const SymbolInfo> quoted = quote ? quote->symbol() : nullptr;
-    const std::optional<SymbolID> selectedID = selected ? std::optional(selected->symbolID()) : std::nullopt;
-    const std::optional<SymbolID> quotedID = quoted ? std::optional(quoted->symbolID()) : std::nullopt;
-    if (selectedID != quotedID) {
-        return;
+    // A print of the panel's own record matches without locking the quote's
+    // symbol (held here through `selected`, so it is alive); any other is
+    // compared by id.
+    if (!selected || !quote || !quote->belongsTo(selected)) {
+        const std::shared_ptr<const SymbolInfo> quoted = quote ? quote->symbol() : nullptr;
+        const std::optional<SymbolID> selectedID =
+            selected ? std::optional(selected->symbolID()) : std::nullopt;
+        const std::optional<SymbolID> quotedID = quoted ? std::optional(quoted->symbolID()) : std::nullopt;
+        if (selectedID != quotedID) {
+            return;
+        }
     }
     if (shouldCheckCounterparties && trade.buyerID == trade.sellerID) {
         // Both absent, or one party on both sides.

@@ -31,6 +31,7 @@ namespace quantelo {
 
 struct Account;
 class DataCache;
+class LiveQuote;
 class QuickTable;
 class SymbolInfo;
 class TimeSalesRowItem;
@@ -150,9 +151,11 @@ private:
         // The settings the time texts depend on.
         std::string locale;
         std::string zone;
-        // The account's bid and ask of the last quote read (held, so that
-        // no later quote can take its address).
-        QuoteSnapshot spreadQuote;
+        // The account's bid and ask of the last quote read, and the slot's
+        // count of writes before it was read.
+        const LiveQuote* spreadLive = nullptr;
+        std::uint64_t spreadWrites = 0;
+        std::int64_t spreadAccountID = 0;
         double bid = Quote::kNaN;
         double ask = Quote::kNaN;
         // The texts still to make of the records waiting from index

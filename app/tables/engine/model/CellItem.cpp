@@ -60,7 +60,11 @@ CellItem::Extras& CellItem::extras() {
 
 const CellOwnFormat& CellItem::ownFormat() const { return extras_ ? extras_->format : kNoOwnFormat; }
 
-CellOwnFormat& CellItem::editOwnFormat() { return extras().format; }
+CellOwnFormat& CellItem::editOwnFormat() {
+    // The caller may change any of it.
+    knownFormat_ = KnownFormat::unknown;
+    return extras().format;
+}
 
 const std::function<std::optional<std::string>()>& CellItem::formatterString() const {
     return extras_ ? extras_->formatterString : kNoFormatter;
@@ -143,7 +147,10 @@ std::optional<std::string> CellItem::formatOwnValue() const {
 
 void CellItem::setValue(std::optional<double> value, std::optional<std::string> newSuffix) {
     if (sameCellNumber(value, realValue_)) {
-        if (newSuffix != suffix()) {
+        // A plain format has no suffix: nothing apart to read.
+        const bool suffixChanged =
+            knownFormat_ != KnownFormat::unknown ? newSuffix.has_value() : newSuffix != suffix();
+        if (suffixChanged) {
             editOwnFormat().suffix = std::move(newSuffix);
             isNeedUpdate = true;
         }
@@ -215,14 +222,40 @@ bool CellItem::update() {
 void CellItem::configure(std::optional<double> value, std::optional<int> newMinPrecision,
                          std::optional<int> newMaxPrecision, std::optional<std::string> newSuffix,
                          std::optional<std::string> newCustomString, bool newAlwaysPositiveValue) {
+    const bool plain = !newMinPrecision && !newMaxPrecision && !newSuffix && !newCustomString;
+    const KnownFormat wanted = !plain                   ? KnownFormat::unknown
+                               : newAlwaysPositiveValue ? KnownFormat::plainPositive
+                                                        : KnownFormat::plain;
     setValue(value, newSuffix);
     tickSize = 0;
+    type = CellItemType::base;
+    // Most cells are given the same plain format on every assignment: the
+    // format, which lives apart, is left untouched then.
+    if (wanted != KnownFormat::unknown && knownFormat_ == wanted) {
+        return;
+    }
     CellOwnFormat& format = editOwnFormat();
     format.minPrecision = newMinPrecision;
     format.maxPrecision = newMaxPrecision;
     format.suffix = std::move(newSuffix);
     format.alwaysPositiveValue = newAlwaysPositiveValue;
     format.customString = std::move(newCustomString);
+    knownFormat_ = wanted;
+}
+
+void CellItem::configurePlain(std::optional<double> value, bool alwaysPositiveValue) {
+    const KnownFormat wanted = alwaysPositiveValue ? KnownFormat::plainPositive : KnownFormat::plain;
+    if (knownFormat_ != wanted) {
+        CellItem::configure(value, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                            alwaysPositiveValue);
+        return;
+    }
+    // What configure does to a cell whose format it leaves as it is.
+    if (!sameCellNumber(value, realValue_)) {
+        setRealValue(value);
+        isNeedUpdate = true;
+    }
+    tickSize = 0;
     type = CellItemType::base;
 }
 

@@ -115,6 +115,9 @@ public:
     virtual void configure(std::optional<double> value, std::optional<int> minPrecision,
                            std::optional<int> maxPrecision, std::optional<std::string> suffix,
                            std::optional<std::string> customString, bool alwaysPositiveValue);
+    // As configure with no precision bounds, suffix or custom text; cheap
+    // when the cell's format is that already (a cell assigned again).
+    void configurePlain(std::optional<double> value, bool alwaysPositiveValue);
     virtual void configureCut(std::optional<double> value, double tickSize, std::optional<std::string> suffix,
                               bool alwaysPositiveValue);
     virtual void configureCutWithPrecision(std::optional<double> value, int minPrecision, int maxPrecision,
@@ -126,11 +129,14 @@ protected:
     std::optional<std::string> formatOwnValue() const;
 
 private:
+    // What the own format is known to be without reading it (it lives apart).
+    enum class KnownFormat : std::uint8_t { unknown, plain, plainPositive };
     struct Extras;
     Extras& extras();
     std::unique_ptr<Extras> extras_;
     // The constant column's text is still to be made (at the first read).
     bool textOwed_ = false;
+    KnownFormat knownFormat_ = KnownFormat::plain;
 };
 
 // The cell of numeric columns whose colouring follows changes: it records the

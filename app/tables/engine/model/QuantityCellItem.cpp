@@ -38,7 +38,7 @@ void QuantityCellItem::setQuantity(std::optional<double> quantity, std::optional
         DecimalCellItem::setRealValue(std::nullopt);
         isNeedUpdate = true;
     }
-    configure(display, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true);
+    configurePlain(display, true);
     value = quantity;
 }
 

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 namespace quantelo {
@@ -91,7 +93,13 @@ protected:
         sources.selectedSymbol = [this] { return selected_; };
         sources.toolbarAccount = [this]() -> std::shared_ptr<const Account> { return account_; };
         sources.dataCache = [this]() -> std::shared_ptr<const DataCache> { return cache_; };
-        sources.showQuantityInLots = [] { return true; };
+        sources.showQuantityInLots = [this] {
+            // Asked once per record: where a test lets the quote move between prints.
+            if (beforeEachRecord_) {
+                beforeEachRecord_();
+            }
+            return true;
+        };
         feed_ = std::make_unique<TimeSalesFeed>(std::move(sources), adapter_);
         selected_ = symbol_;
     }
@@ -153,6 +161,7 @@ protected:
     std::shared_ptr<TimeSalesTableAdapter> adapter_ = std::make_shared<TimeSalesTableAdapter>();
     std::unique_ptr<QuickTable> tableHolder_;
     std::unique_ptr<TimeSalesFeed> feed_;
+    std::function<void()> beforeEachRecord_;
 };
 
 TEST_F(TimeSalesFeedTest, QuoteRowsTickAgainstTheLastQuoteAndRepeatsAreSkipped) {
@@ -450,6 +459,76 @@ TEST_F(TimeSalesFeedTest, ForgettingTheTapeLeavesNothingOfItForTheNextInstrument
     ASSERT_EQ(records.size(), 2u) << "no pending row of the old tape";
     EXPECT_EQ(records[1].size, 100) << "no merge into a row no longer shown";
     EXPECT_EQ(records[0].bidPresentType, Q::none) << "no tick against the old instrument";
+}
+
+// The live quote may be written between two prints of one batch (the trade
+// queue does not wait for the main thread): the prints after it meet the
+// new spread, as single prints do, also when it moves back. A print's
+// instrument is the panel's record, another record of the same id (kept),
+// or another instrument (dropped).
+TEST_F(TimeSalesFeedTest, ABatchMeetsTheQuoteOfEachPrintAsSinglePrintsDo) {
+    using T = TimeSalesTradePresentType;
+    const auto sameID = test::SymbolBuilder().id(symbol_->symbolID()).shared();
+    const auto other = test::SymbolBuilder().id(SymbolID(kRoute, 2001)).shared();
+    struct Step {
+        double quotedBid; // the live quote written before the print's record (NaN: as it is)
+        std::shared_ptr<const SymbolInfo> of;
+        TradeOperation side;
+        std::optional<T> shown; // none: no row
+    };
+    const double asIs = Quote::kNaN;
+    const Step steps[] = {
+        {asIs, symbol_, TradeOperation::buy, T::betweenSpread},
+        {asIs, sameID, TradeOperation::sell, T::betweenSpread},
+        {1.11, symbol_, TradeOperation::buy, T::atAsk},
+        {asIs, symbol_, TradeOperation::sell, T::atBid},
+        {asIs, other, TradeOperation::sell, std::nullopt},
+        {1.10, sameID, TradeOperation::buy, T::betweenSpread},
+        {asIs, symbol_, TradeOperation::sell, T::betweenSpread},
+        {1.11, symbol_, TradeOperation::sell, T::atBid},
+    };
+    const auto run = [&](bool batched) {
+        feed_->forgetTape();
+        adapter_->arrayRowItems.clear();
+        setQuote(1.10, 1.12);
+        std::size_t step = 0;
+        beforeEachRecord_ = [&] {
+            while (step < std::size(steps) && !steps[step].shown) {
+                ++step; // makes no record
+            }
+            if (step < std::size(steps) && !std::isnan(steps[step].quotedBid)) {
+                setQuote(steps[step].quotedBid, steps[step].quotedBid + 0.02);
+            }
+            ++step;
+        };
+        std::vector<TimeSalesFeed::Arrival> arrivals;
+        for (const Step& s : steps) {
+            Print p;
+            p.side = s.side;
+            arrivals.push_back({std::make_shared<Quote>(s.of), tradeOf(p)});
+        }
+        if (batched) {
+            feed_->received(arrivals);
+        } else {
+            for (const TimeSalesFeed::Arrival& arrival : arrivals) {
+                feed_->tradeReceived(arrival.quote, *arrival.trade);
+            }
+        }
+        beforeEachRecord_ = nullptr;
+        std::vector<T> marks;
+        for (const TimeSales& record : shown()) {
+            marks.insert(marks.begin(), record.tradePresentType);
+        }
+        return marks;
+    };
+    std::vector<T> expected;
+    for (const Step& s : steps) {
+        if (s.shown) {
+            expected.push_back(*s.shown);
+        }
+    }
+    EXPECT_EQ(run(false), expected);
+    EXPECT_EQ(run(true), expected);
 }
 
 TEST_F(TimeSalesFeedTest, PrintsWithoutPriceOrSizeOrOfAnotherInstrumentMakeNoRow) {

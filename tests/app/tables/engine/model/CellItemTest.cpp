@@ -62,6 +62,57 @@ TEST(CellItemTest, AlwaysPositiveNeverShowsTheNumber) {
     EXPECT_EQ(text->find('3'), std::string::npos) << *text;
 }
 
+// A cell given the same plain format again keeps its format as it is: the
+// format it holds must be the plain one, whatever was done to it between.
+TEST(CellItemTest, PlainConfigureAgainRestoresAFormatChangedBetween) {
+    struct Step {
+        const char* name;
+        bool throughPlain; // configurePlain, else configure
+        double value;
+        bool alwaysPositive;
+        std::optional<std::string> editedSuffix; // set through editOwnFormat after the step
+        const char* text; // the cell's text after the step (and edit); none: not the number
+    };
+    const Step steps[] = {
+        {"plain, signed", true, -3, false, {}, "-3"},
+        {"the same again", true, -3, false, {}, "-3"},
+        {"always positive hides the number", true, -3, true, {}, nullptr},
+        {"back to signed", false, -3, false, {}, "-3"},
+        {"a suffix edited in", true, 5, false, "USD", "5 USD"},
+        {"plain again drops the suffix", true, 5, false, {}, "5"},
+        {"edited, then configured", false, 6, false, "EUR", "6 EUR"},
+        {"plain after configure", true, 6, false, {}, "6"},
+    };
+    DecimalCellItem cell({}, {});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.throughPlain) {
+            cell.configurePlain(step.value, step.alwaysPositive);
+        } else {
+            cell.configure(step.value, {}, {}, {}, {}, step.alwaysPositive);
+        }
+        EXPECT_EQ(cell.suffix(), std::nullopt);
+        EXPECT_EQ(cell.ownFormat().alwaysPositiveValue, step.alwaysPositive);
+        if (step.editedSuffix) {
+            cell.editOwnFormat().suffix = step.editedSuffix;
+        }
+        cell.isNeedUpdate = true;
+        if (step.text != nullptr) {
+            EXPECT_EQ(cell.stringValue(), step.text);
+        } else {
+            EXPECT_EQ(cell.stringValue().value_or("").find('3'), std::string::npos);
+        }
+    }
+    // Whichever way it came, the plain cell with another number is stale; the same number is not.
+    cell.stringValue();
+    cell.configurePlain(6, false);
+    EXPECT_FALSE(cell.isNeedUpdate);
+    cell.configurePlain(7, false);
+    EXPECT_TRUE(cell.isNeedUpdate);
+    EXPECT_EQ(cell.oldValue, 6);
+    EXPECT_EQ(cell.direction, 1);
+}
+
 TEST(CellItemTest, ConfigureCutCutsToTheTick) {
     CellItem cell({}, {});
     cell.configureCut(1.2, 0.25, std::nullopt, false);

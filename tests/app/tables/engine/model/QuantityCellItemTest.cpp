@@ -71,6 +71,18 @@ TEST(QuantityCellItemTest, TheSameWayOfShowingKeepsTheChangeTrackingAndNoInstrum
     EXPECT_EQ(cell.oldValue, 5);
     EXPECT_EQ(cell.stringValue(), "4");
 
+    // The same quantity again leaves the text; one that changes back is shown again.
+    cell.setQuantity(4, MarketOperationType::buy, symbol, false);
+    EXPECT_FALSE(cell.isNeedUpdate);
+    cell.setQuantity(6, MarketOperationType::buy, symbol, false);
+    EXPECT_EQ(cell.stringValue(), "6");
+    cell.setQuantity(4, MarketOperationType::buy, symbol, false);
+    EXPECT_TRUE(cell.isNeedUpdate);
+    EXPECT_EQ(cell.stringValue(), "4");
+    // The step recorded is the one before (4 to 6), as the next value arrives.
+    EXPECT_EQ(cell.direction, 1);
+    EXPECT_EQ(cell.oldValue, 6);
+
     // A new side is a new way of showing: the jump is no step of the quantity.
     cell.setQuantity(4, MarketOperationType::sell, symbol, false);
     EXPECT_FALSE(cell.oldValue.has_value());
@@ -85,6 +97,10 @@ TEST(QuantityCellItemTest, TheSameWayOfShowingKeepsTheChangeTrackingAndNoInstrum
     QuantityCellItem plain({}, {});
     plain.setQuantity(2, std::nullopt, symbol, false);
     EXPECT_EQ(plain.stringValue(), "2");
+    // Its format is kept as given, even after it was changed between.
+    plain.editOwnFormat().suffix = "lots";
+    plain.setQuantity(3, std::nullopt, symbol, false);
+    EXPECT_EQ(plain.stringValue(), "3");
 }
 
 } // namespace
