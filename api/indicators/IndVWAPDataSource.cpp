@@ -81,6 +81,9 @@ void IndVWAPDataSource::build() {
     diapazonWidth_ = days() * millisecondsPerDay;
     startOfDiapazon_ = -1;
     endOfDiapazon_ = -1;
+    // The first period's side is the same on every build: a rebuild starts
+    // where a calculator made afresh starts, not where the last build ended.
+    lineSide_ = 1.0;
     const auto& bars = series->nonEmptyCashArray();
     IndBuiltOutputs out(2, bars.count());
     if (calculates(*series)) {

@@ -561,15 +561,12 @@ LibraryBars barsOf(const std::shared_ptr<CashItem>& series) {
 // A calculator keeps the bars' prices it read between builds: a rebuild
 // after the bars changed (the last bar moved, bars appended, the bars
 // loaded anew with one changed, a price type changed) gives what a
-// calculator made afresh on the same bars gives.
+// calculator made afresh on the same bars gives (the VWAP's period sides
+// among them: a rebuild starts them where a fresh build does).
 TEST(IndicatorLibraryTest, ARebuildAfterTheBarsChangeGivesWhatAFreshBuildGives) {
     // Days start at UTC midnight.
     ASSERT_TRUE(setSystemTimeZone("UTC"));
-    // The calculators that read the bars' prices (VWAP reads its own windows).
-    std::vector<LibraryCase> cases;
-    for (const auto& c : libraryCases())
-        if (std::string(c.what) != "VWAP")
-            cases.push_back(c);
+    const auto cases = libraryCases();
     const LibraryBars start = libraryFixture();
     const auto series = librarySeries(start);
     std::vector<std::shared_ptr<IndDataSource>> kept;
