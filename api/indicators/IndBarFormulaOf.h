@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quantelo {
@@ -60,6 +61,8 @@ public:
         // The last bar may still grow: it is read again next time.
         settled_ = n == 0 ? 0 : n - 1;
     }
+    // The prices of one input, one a bar, as read.
+    std::span<const double> values(std::size_t input) const { return values_[input]; }
     // The volume of an existing bar.
     double volume(std::int64_t index) const { return volumes_[static_cast<std::size_t>(index)]; }
     // The prices of one input, one a bar: for a window known to lie inside
@@ -104,7 +107,10 @@ private:
 // the first index a build steps, `readsVolume` whether it reads the bars'
 // volumes. A build runs the step over the prices read
 // once and installs each output whole; calculate(i) runs the same step over
-// the bars and the live outputs.
+// the bars and the live outputs. A formula may give its build a loop of its
+// own, `buildSteps(prices, out, count)`, giving what the steps from
+// `firstIndex()` give: one tight loop over the vectors, where the steps
+// check every index and read the settings again at every bar.
 template <typename Derived>
 class IndBarFormulaOf : public IndDataSource {
 public:
@@ -118,8 +124,12 @@ public:
         keptPrices_.renew(bars, self.inputs(), Derived::readsVolume);
         const IndBuiltPriceSet& prices = keptPrices_;
         IndBuiltOutputs out(Derived::outputCount, bars.count());
-        for (auto i = std::max<std::int64_t>(self.firstIndex(), 0); i < bars.count(); ++i)
-            self.step(prices, out, i);
+        if constexpr (requires { self.buildSteps(prices, out, bars.count()); }) {
+            self.buildSteps(prices, out, bars.count());
+        } else {
+            for (auto i = std::max<std::int64_t>(self.firstIndex(), 0); i < bars.count(); ++i)
+                self.step(prices, out, i);
+        }
         installDataSets(std::move(out.values()));
         setFinishBuild(true);
     }

@@ -329,6 +329,20 @@ std::size_t librarySeriesListSize(const std::shared_ptr<CashItem>& series) {
     return n;
 }
 
+// The channel's build takes each window in pieces of one period: every
+// period, a window across two pieces or exactly one, the last piece short,
+// a period as long as the bars, and equal extremes (the newest kept).
+TEST(IndicatorLibraryTest, TheChannelHoldsForEveryPeriod) {
+    LibraryBars b = libraryFixture(23);
+    b.high[8] = b.high[11] = b.high[12];
+    b.low[15] = b.low[16];
+    for (const std::int64_t p : {1, 2, 3, 4, 5, 7, 11, 22, 23, 30}) {
+        const auto series = librarySeries(b);
+        const auto channel = IndPriceChannelDataSource::make(series, p);
+        expectLibraryOutputs(*channel, refChannel(b, p), "channel " + std::to_string(p), 0);
+    }
+}
+
 TEST(IndicatorLibraryTest, SettersStoreAndTheNextBuildApplies) {
     using T = EMovingAverageType;
     const auto series = librarySeries(libraryFixture());
