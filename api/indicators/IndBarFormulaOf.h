@@ -23,15 +23,18 @@ public:
     IndBuiltPriceSet(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
         renew(bars, types, volumes);
     }
-    // Brings the set to the bars as they stand.
-    void renew(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
+    // Brings the set to the bars as they stand (with `times`, the bars'
+    // left times too).
+    void renew(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes,
+               bool times = false) {
         const auto n = static_cast<std::size_t>(bars.count());
         const bool kept = revision_ == bars.revision() && types_ == types && volumesRead_ == volumes &&
-                          tickHolder_ == (bars.period == 0) && settled_ <= n;
+                          timesRead_ == times && tickHolder_ == (bars.period == 0) && settled_ <= n;
         const std::size_t from = kept ? settled_ : 0;
         if (!kept) {
             values_.assign(types.size(), {});
             volumes_.clear();
+            times_.clear();
         }
         std::vector<BarPrices> prices;
         prices.reserve(types.size());
@@ -41,6 +44,8 @@ public:
         }
         if (volumes)
             volumes_.resize(n);
+        if (times)
+            times_.resize(n);
         const BaseIntervalHolder::BarPtr* array = bars.array().data();
         // A block's bars stay in the second-level cache between its reads.
         constexpr std::size_t kBlock = 1024;
@@ -53,10 +58,16 @@ public:
                 for (std::size_t i = at; i < to; ++i)
                     v[i] = array[i]->volume;
             }
+            if (times) {
+                std::int64_t* t = times_.data();
+                for (std::size_t i = at; i < to; ++i)
+                    t[i] = array[i]->leftTimeTicks;
+            }
         }
         revision_ = bars.revision();
         types_ = types;
         volumesRead_ = volumes;
+        timesRead_ = times;
         tickHolder_ = bars.period == 0;
         // The last bar may still grow: it is read again next time.
         settled_ = n == 0 ? 0 : n - 1;
@@ -65,6 +76,9 @@ public:
     std::span<const double> values(std::size_t input) const { return values_[input]; }
     // The volume of an existing bar.
     double volume(std::int64_t index) const { return volumes_[static_cast<std::size_t>(index)]; }
+    const double* volumes() const { return volumes_.data(); }
+    // The left times, one a bar, when read.
+    const std::int64_t* times() const { return times_.data(); }
     // The prices of one input, one a bar: for a window known to lie inside
     // the bars, read without the bounds check of operator().
     const double* data(std::size_t input) const { return values_[input].data(); }
@@ -78,10 +92,12 @@ public:
 private:
     std::vector<std::vector<double>> values_;
     std::vector<double> volumes_;
+    std::vector<std::int64_t> times_;
     // What the values were read under; revision 0 names no holder.
     std::uint64_t revision_ = 0;
     std::vector<EPriceType> types_;
     bool volumesRead_ = false;
+    bool timesRead_ = false;
     bool tickHolder_ = false;
     // The bars read that cannot have changed under the same revision.
     std::size_t settled_ = 0;
