@@ -2,12 +2,10 @@
 
 #include "indicators/IndBarFormulaOf.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <vector>
 
 namespace quantelo {
 
@@ -46,52 +44,21 @@ public:
         out.put(highestHighIndex, i, up);
         out.put(lowestLowIndex, i, dn);
     }
-    // The same windows in three comparisons a bar, whatever the period: the
-    // bars in blocks of p, each window the end of one block (kept from its
-    // newest bar back) and the start of the next (run from its first bar).
+    // The same windows, each bar's in three comparisons whatever the period.
     void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
         const auto p = period();
-        if (p < 1 || p >= count)
-            return;
-        constexpr double most = std::numeric_limits<double>::max();
-        windowExtremes(prices.data(0), out.values()[highestHighIndex].data(), p, count, -most,
-                       [](double a, double b) { return a > b; });
-        windowExtremes(prices.data(1), out.values()[lowestLowIndex].data(), p, count, most,
-                       [](double a, double b) { return a < b; });
+        double* highest = out.values()[highestHighIndex].data();
+        double* lowest = out.values()[lowestLowIndex].data();
+        indWindowExtremes(
+            prices.data(0), prices.data(1), p, p, count, [](double v, double kept) { return v > kept; },
+            [](double v, double kept) { return v < kept; },
+            [&](std::int64_t i, double up, double dn) {
+                highest[i] = up;
+                lowest[i] = dn;
+            });
     }
 
 private:
-    // out[i] for p <= i < count: what the step's scan of x[i - p + 1 .. i]
-    // from the newest value keeps, `beyond` the way it moves from `bound`:
-    // the value beyond every other (the newest of equal ones; NaN and
-    // values short of the bound counting as the bound).
-    template <typename Beyond>
-    static void windowExtremes(const double* x, double* out, std::int64_t p, std::int64_t count, double bound,
-                               Beyond beyond) {
-        const auto bounded = [&](double v) { return beyond(v, bound) ? v : bound; };
-        const auto kept = [&](double newer, double older) { return beyond(older, newer) ? older : newer; };
-        // tail[t]: the block before's values from its t-th on (a window
-        // starts past its first), tail[p] none.
-        std::vector<double> tail(static_cast<std::size_t>(p) + 1, bound);
-        for (std::int64_t start = 0; start < count; start += p) {
-            const std::int64_t end = std::min(start + p, count);
-            if (start > 0) {
-                double head = bound;
-                for (std::int64_t i = start; i < end; ++i) {
-                    head = kept(bounded(x[i]), head);
-                    out[i] = kept(head, tail[static_cast<std::size_t>(i - start + 1)]);
-                }
-            }
-            if (end - start == p) {
-                double from = bound;
-                for (std::int64_t t = p - 1; t >= 1; --t) {
-                    from = kept(from, bounded(x[start + t]));
-                    tail[static_cast<std::size_t>(t)] = from;
-                }
-            }
-        }
-    }
-
     using IndBarFormulaOf::IndBarFormulaOf;
 };
 

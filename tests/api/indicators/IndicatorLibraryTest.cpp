@@ -329,17 +329,22 @@ std::size_t librarySeriesListSize(const std::shared_ptr<CashItem>& series) {
     return n;
 }
 
-// The channel's build takes each window in pieces of one period: every
-// period, a window across two pieces or exactly one, the last piece short,
-// a period as long as the bars, and equal extremes (the newest kept).
-TEST(IndicatorLibraryTest, TheChannelHoldsForEveryPeriod) {
+// The channel's and the stochastic's builds take each window in pieces of
+// one period: every period, a window across two pieces or exactly one, the
+// last piece short, a period as long as the bars, and equal extremes.
+TEST(IndicatorLibraryTest, WindowExtremesHoldForEveryPeriod) {
     LibraryBars b = libraryFixture(23);
     b.high[8] = b.high[11] = b.high[12];
     b.low[15] = b.low[16];
     for (const std::int64_t p : {1, 2, 3, 4, 5, 7, 11, 22, 23, 30}) {
         const auto series = librarySeries(b);
-        const auto channel = IndPriceChannelDataSource::make(series, p);
-        expectLibraryOutputs(*channel, refChannel(b, p), "channel " + std::to_string(p), 0);
+        const auto what = std::to_string(p);
+        expectLibraryOutputs(*IndPriceChannelDataSource::make(series, p), refChannel(b, p), "channel " + what,
+                             0);
+        expectLibraryOutputs(*IndStochasticDataSource::make(series, p, 3, 2), refStochastic(b, p, 3, 2),
+                             "stochastic " + what, 0);
+        expectLibraryOutputs(*IndStochasticDataSource::make(series, p, 1, 1), refStochastic(b, p, 1, 1),
+                             "stochastic " + what + "/1/1", 0);
     }
 }
 
