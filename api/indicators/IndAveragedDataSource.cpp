@@ -22,6 +22,11 @@ void IndAveragedDataSource::setPeriod(std::int64_t period) {
         average->setPeriod(period);
 }
 
+std::span<const double> IndAveragedDataSource::keptPrices(const BaseIntervalHolder& bars) {
+    keptPrices_.renew(bars, {priceType()}, false);
+    return keptPrices_.values(0);
+}
+
 std::shared_ptr<ArrayMath> IndAveragedDataSource::builtMeans(bool freshAverage,
                                                              std::span<const double> prices) {
     const auto series = cashItem();

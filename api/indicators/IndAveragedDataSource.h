@@ -2,6 +2,7 @@
 
 #include "history/bars/EPriceType.h"
 #include "indicators/EMovingAverageType.h"
+#include "indicators/IndBarFormulaOf.h"
 #include "indicators/IndDataSource.h"
 #include "indicators/IndFormulaInputs.h"
 #include "indicators/IndInnerCalculator.h"
@@ -42,6 +43,10 @@ protected:
     void createMovingAverage(EMovingAverageType type);
     void createMovingAverage() { createMovingAverage(movingAverageType()); }
 
+    // This calculator's price of every bar, kept between builds: only the
+    // bars that may have changed since the last build are read again. Valid
+    // until the next call (on the series' queue).
+    std::span<const double> keptPrices(const BaseIntervalHolder& bars);
     // The average's output over the whole series; none without an average.
     // `prices` are this calculator's price of the series' bars, just read:
     // a fresh average is made over them; a kept one builds over them when it
@@ -70,6 +75,7 @@ private:
     std::atomic<EPriceType> priceType_;
     std::atomic<EMovingAverageType> movingAverageType_;
     IndInnerCalculator<IndMADataSource> average_;
+    IndBuiltPriceSet keptPrices_;
 };
 
 } // namespace quantelo

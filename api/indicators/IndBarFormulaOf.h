@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quantelo {
@@ -22,15 +23,18 @@ public:
     IndBuiltPriceSet(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
         renew(bars, types, volumes);
     }
-    // Brings the set to the bars as they stand.
-    void renew(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
+    // Brings the set to the bars as they stand (with `times`, the bars'
+    // left times too).
+    void renew(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes,
+               bool times = false) {
         const auto n = static_cast<std::size_t>(bars.count());
         const bool kept = revision_ == bars.revision() && types_ == types && volumesRead_ == volumes &&
-                          tickHolder_ == (bars.period == 0) && settled_ <= n;
+                          timesRead_ == times && tickHolder_ == (bars.period == 0) && settled_ <= n;
         const std::size_t from = kept ? settled_ : 0;
         if (!kept) {
             values_.assign(types.size(), {});
             volumes_.clear();
+            times_.clear();
         }
         std::vector<BarPrices> prices;
         prices.reserve(types.size());
@@ -40,6 +44,8 @@ public:
         }
         if (volumes)
             volumes_.resize(n);
+        if (times)
+            times_.resize(n);
         const BaseIntervalHolder::BarPtr* array = bars.array().data();
         // A block's bars stay in the second-level cache between its reads.
         constexpr std::size_t kBlock = 1024;
@@ -52,16 +58,27 @@ public:
                 for (std::size_t i = at; i < to; ++i)
                     v[i] = array[i]->volume;
             }
+            if (times) {
+                std::int64_t* t = times_.data();
+                for (std::size_t i = at; i < to; ++i)
+                    t[i] = array[i]->leftTimeTicks;
+            }
         }
         revision_ = bars.revision();
         types_ = types;
         volumesRead_ = volumes;
+        timesRead_ = times;
         tickHolder_ = bars.period == 0;
         // The last bar may still grow: it is read again next time.
         settled_ = n == 0 ? 0 : n - 1;
     }
+    // The prices of one input, one a bar, as read.
+    std::span<const double> values(std::size_t input) const { return values_[input]; }
     // The volume of an existing bar.
     double volume(std::int64_t index) const { return volumes_[static_cast<std::size_t>(index)]; }
+    const double* volumes() const { return volumes_.data(); }
+    // The left times, one a bar, when read.
+    const std::int64_t* times() const { return times_.data(); }
     // The prices of one input, one a bar: for a window known to lie inside
     // the bars, read without the bounds check of operator().
     const double* data(std::size_t input) const { return values_[input].data(); }
@@ -75,10 +92,12 @@ public:
 private:
     std::vector<std::vector<double>> values_;
     std::vector<double> volumes_;
+    std::vector<std::int64_t> times_;
     // What the values were read under; revision 0 names no holder.
     std::uint64_t revision_ = 0;
     std::vector<EPriceType> types_;
     bool volumesRead_ = false;
+    bool timesRead_ = false;
     bool tickHolder_ = false;
     // The bars read that cannot have changed under the same revision.
     std::size_t settled_ = 0;
@@ -104,7 +123,10 @@ private:
 // the first index a build steps, `readsVolume` whether it reads the bars'
 // volumes. A build runs the step over the prices read
 // once and installs each output whole; calculate(i) runs the same step over
-// the bars and the live outputs.
+// the bars and the live outputs. A formula may give its build a loop of its
+// own, `buildSteps(prices, out, count)`, giving what the steps from
+// `firstIndex()` give: one tight loop over the vectors, where the steps
+// check every index and read the settings again at every bar.
 template <typename Derived>
 class IndBarFormulaOf : public IndDataSource {
 public:
@@ -118,8 +140,12 @@ public:
         keptPrices_.renew(bars, self.inputs(), Derived::readsVolume);
         const IndBuiltPriceSet& prices = keptPrices_;
         IndBuiltOutputs out(Derived::outputCount, bars.count());
-        for (auto i = std::max<std::int64_t>(self.firstIndex(), 0); i < bars.count(); ++i)
-            self.step(prices, out, i);
+        if constexpr (requires { self.buildSteps(prices, out, bars.count()); }) {
+            self.buildSteps(prices, out, bars.count());
+        } else {
+            for (auto i = std::max<std::int64_t>(self.firstIndex(), 0); i < bars.count(); ++i)
+                self.step(prices, out, i);
+        }
         installDataSets(std::move(out.values()));
         setFinishBuild(true);
     }

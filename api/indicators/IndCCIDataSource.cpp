@@ -17,6 +17,18 @@ std::shared_ptr<IndCCIDataSource> IndCCIDataSource::make(const std::shared_ptr<C
     return cci;
 }
 
+namespace {
+
+// A build's prices for the window of value(): from i - p + 1 to i, which
+// builtLine's indexes (from p - 1, below the count) keep inside the bars, so
+// they are read without a bounds check.
+struct CCIWindowPrices {
+    const double* values;
+    double operator[](std::int64_t index) const { return values[index]; }
+};
+
+} // namespace
+
 void IndCCIDataSource::build() {
     const auto series = cashItem();
     if (!series)
@@ -24,11 +36,13 @@ void IndCCIDataSource::build() {
     setFinishBuild(false);
     // Each build starts from a fresh average of the current settings, which
     // builds itself as it is made.
-    const auto prices = readIndPrices(series->nonEmptyCashArray(), priceType());
+    const auto prices = keptPrices(series->nonEmptyCashArray());
     const auto means = builtMeans(true, prices);
-    installDataSets({builtLine(prices, means, [](const auto& x, double m, std::int64_t i, std::int64_t p) {
-        return value(x, m, i, p);
-    })});
+    const CCIWindowPrices window{prices.data()};
+    installDataSets(
+        {builtLine(prices, means, [&window](const auto&, double m, std::int64_t i, std::int64_t p) {
+            return value(window, m, i, p);
+        })});
     setFinishBuild(true);
 }
 

@@ -7,8 +7,10 @@
 #include "indicators/CashItemArrayMath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <utility>
@@ -201,6 +203,66 @@ private:
     std::int64_t from_ = 0;
     std::vector<std::vector<double>> tails_;
 };
+
+// The highest high and the lowest low of every window of n bars ending at
+// i, for first <= i < count (first at least n - 1), as a scan of the window
+// from its newest bar keeps them: a number v takes the kept value's place
+// when replacesHigh(v, kept) (replacesLow), starting from the most negative
+// (positive) double; a NaN never does. visit(i, highest, lowest) for each.
+// The rule is a strict or a non-strict comparison (false for a NaN), which
+// keeps the newest or the oldest of equal values. Three comparisons a bar
+// for each, whatever n: the bars in blocks of n, each window the end of one
+// block (kept from its newest bar back) and the start of the next (run from
+// its first bar).
+template <typename ReplacesHigh, typename ReplacesLow, typename Visit>
+void indWindowExtremes(const double* high, const double* low, std::int64_t n, std::int64_t first,
+                       std::int64_t count, ReplacesHigh replacesHigh, ReplacesLow replacesLow, Visit visit) {
+    if (n < 1 || first < n - 1 || first >= count)
+        return;
+    constexpr double most = std::numeric_limits<double>::max();
+    // What the scan keeps going on from the newer values to the older.
+    const auto keptHigh = [&](double newer, double older) {
+        return replacesHigh(older, newer) ? older : newer;
+    };
+    const auto keptLow = [&](double newer, double older) {
+        return replacesLow(older, newer) ? older : newer;
+    };
+    // A NaN compares false: it never replaces the bound.
+    const auto boundedHigh = [&](double v) { return replacesHigh(v, -most) ? v : -most; };
+    const auto boundedLow = [&](double v) { return replacesLow(v, most) ? v : most; };
+    // The tails of the block before: its values from the t-th on (a window
+    // starts past its first), none at n.
+    std::vector<double> highTail(static_cast<std::size_t>(n) + 1, -most);
+    std::vector<double> lowTail(static_cast<std::size_t>(n) + 1, most);
+    const auto readTails = [&](std::int64_t start) {
+        double h = -most;
+        double l = most;
+        for (std::int64_t t = n - 1; t >= 1; --t) {
+            h = keptHigh(h, boundedHigh(high[start + t]));
+            l = keptLow(l, boundedLow(low[start + t]));
+            highTail[static_cast<std::size_t>(t)] = h;
+            lowTail[static_cast<std::size_t>(t)] = l;
+        }
+    };
+    std::int64_t start = first - first % n;
+    if (start > 0)
+        readTails(start - n);
+    for (; start < count; start += n) {
+        const std::int64_t end = std::min(start + n, count);
+        double h = -most;
+        double l = most;
+        for (std::int64_t i = start; i < end; ++i) {
+            h = keptHigh(boundedHigh(high[i]), h);
+            l = keptLow(boundedLow(low[i]), l);
+            if (i >= first) {
+                const auto t = static_cast<std::size_t>(i - start + 1);
+                visit(i, keptHigh(h, highTail[t]), keptLow(l, lowTail[t]));
+            }
+        }
+        if (end < count)
+            readTails(start);
+    }
+}
 
 // The larger of two values as the formulas take it: the first unless the
 // second is larger (a NaN second never wins).

@@ -32,6 +32,15 @@ public:
             return;
         out.put(momentumLineIndex, i, price(0, i) - price(0, i - p));
     }
+    void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
+        const auto p = period();
+        if (p < 1)
+            return;
+        const double* x = prices.data(0);
+        double* line = out.values()[momentumLineIndex].data();
+        for (auto i = p; i < count; ++i)
+            line[i] = x[i] - x[i - p];
+    }
 
 private:
     IndMomentumDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EPriceType priceType)

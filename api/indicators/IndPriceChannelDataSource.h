@@ -44,6 +44,19 @@ public:
         out.put(highestHighIndex, i, up);
         out.put(lowestLowIndex, i, dn);
     }
+    // The same windows, each bar's in three comparisons whatever the period.
+    void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
+        const auto p = period();
+        double* highest = out.values()[highestHighIndex].data();
+        double* lowest = out.values()[lowestLowIndex].data();
+        indWindowExtremes(
+            prices.data(0), prices.data(1), p, p, count, [](double v, double kept) { return v > kept; },
+            [](double v, double kept) { return v < kept; },
+            [&](std::int64_t i, double up, double dn) {
+                highest[i] = up;
+                lowest[i] = dn;
+            });
+    }
 
 private:
     using IndBarFormulaOf::IndBarFormulaOf;

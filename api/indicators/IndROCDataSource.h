@@ -31,6 +31,15 @@ public:
         const double c0 = price(0, i - p);
         out.put(rocLineIndex, i, (c - c0) * 100 / c0);
     }
+    void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
+        const auto p = period();
+        if (p < 1)
+            return;
+        const double* x = prices.data(0);
+        double* line = out.values()[rocLineIndex].data();
+        for (auto i = p; i < count; ++i)
+            line[i] = (x[i] - x[i - p]) * 100 / x[i - p];
+    }
 
 private:
     using IndBarFormulaOf::IndBarFormulaOf;

@@ -48,11 +48,8 @@ void IndSDDataSource::build() { buildFrom(false, std::nullopt); }
 void IndSDDataSource::buildFrom(bool freshAverage, std::optional<std::span<const double>> given) {
     setFinishBuild(false);
     if (const auto series = cashItem()) {
-        std::vector<double> read;
-        if (!given) {
-            read = readIndPrices(series->nonEmptyCashArray(), priceType());
-            given = read;
-        }
+        if (!given)
+            given = keptPrices(series->nonEmptyCashArray());
         const std::span<const double> prices = *given;
         const auto means = builtMeans(freshAverage, prices);
         const SDWindowPrices window{prices.data()};

@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    // A build over `prices` when given (else the bars' prices, read here),
+    // A build over `prices` when given (else the bars' prices, as kept),
     // around a fresh average of the current settings or the kept one.
     void buildFrom(bool freshAverage, std::optional<std::span<const double>> prices);
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <type_traits>
 
 namespace quantelo {
 
@@ -48,23 +47,12 @@ public:
             if (!std::isnan(l) && l < ll)
                 ll = l;
         };
-        bool scanned = false;
-        if constexpr (std::is_same_v<Prices, IndBuiltPriceSet>) {
-            // A build's window lies inside the bars: the prices read in place,
-            // in the same order.
-            if (n >= 1 && i - n + 1 >= 0) {
-                const double* high = price.data(0);
-                const double* low = price.data(1);
-                for (std::int64_t j = 0; j < n; ++j)
-                    take(high[i - j], low[i - j]);
-                scanned = true;
-            }
-        }
-        if (!scanned) {
-            for (std::int64_t j = 0; j < n; ++j)
-                take(price(0, i - j), price(1, i - j));
-        }
-        const double c = price(2, i);
+        for (std::int64_t j = 0; j < n; ++j)
+            take(price(0, i - j), price(1, i - j));
+        return fastKOf(price(2, i), hh, ll);
+    }
+    // Where the close c lies between the window's lowest low and highest high.
+    static double fastKOf(double c, double hh, double ll) {
         if (std::isnan(c) || ll == std::numeric_limits<double>::max() ||
             hh == -std::numeric_limits<double>::max())
             return kNaN;
@@ -89,6 +77,32 @@ public:
         out.put(dLineIndex, i, i >= d - 1 ? meanOf(out, slowKIndex, i, d) : kNaN);
     }
 
+    // The same outputs a line at a time: the raw %K's windows each in three
+    // comparisons a bar whatever the period, then the two means.
+    void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
+        const auto p = period();
+        const auto k = kPeriod();
+        const auto d = dPeriod();
+        if (p < 1)
+            return;
+        const double* close = prices.data(2);
+        double* fast = out.values()[fastKIndex].data();
+        indWindowExtremes(
+            prices.data(0), prices.data(1), p, p - 1, count, [](double v, double kept) { return kept <= v; },
+            [](double v, double kept) { return v < kept; },
+            [&](std::int64_t i, double hh, double ll) { fast[i] = fastKOf(close[i], hh, ll); });
+        if (k < 1)
+            return;
+        double* slow = out.values()[slowKIndex].data();
+        for (auto i = p + k - 2; i < count; ++i)
+            slow[i] = windowMean(fast, i, k);
+        if (d < 1)
+            return;
+        double* line = out.values()[dLineIndex].data();
+        for (auto i = p + k + d - 3; i < count; ++i)
+            line[i] = windowMean(slow, i, d);
+    }
+
 private:
     IndStochasticDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period,
                             std::int64_t kPeriod, std::int64_t dPeriod)
@@ -99,6 +113,17 @@ private:
         double sum = 0;
         for (std::int64_t j = 0; j < n; ++j) {
             const double v = out.get(output, i - j);
+            if (!std::isnan(v))
+                sum += v;
+        }
+        return sum / static_cast<double>(n);
+    }
+
+    // meanOf over a built line, for a window inside it.
+    static double windowMean(const double* values, std::int64_t i, std::int64_t n) {
+        double sum = 0;
+        for (std::int64_t j = 0; j < n; ++j) {
+            const double v = values[i - j];
             if (!std::isnan(v))
                 sum += v;
         }

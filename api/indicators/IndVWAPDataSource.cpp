@@ -81,11 +81,17 @@ void IndVWAPDataSource::build() {
     diapazonWidth_ = days() * millisecondsPerDay;
     startOfDiapazon_ = -1;
     endOfDiapazon_ = -1;
+    // The first period's side is the same on every build: a rebuild starts
+    // where a calculator made afresh starts, not where the last build ended.
+    lineSide_ = 1.0;
     const auto& bars = series->nonEmptyCashArray();
     IndBuiltOutputs out(2, bars.count());
     if (calculates(*series)) {
+        keptBars_.renew(bars, {priceType()}, true, true);
+        const BuiltBars kept{keptBars_.times(), keptBars_.data(0), keptBars_.volumes(), bars.count()};
+        const auto seriesPeriod = series->period();
         for (auto i = std::max<std::int64_t>(period() - 1, 0); i < bars.count(); ++i)
-            step(bars, series->period(), out, i);
+            step(kept, seriesPeriod, out, i);
     }
     installDataSets(std::move(out.values()));
     setFinishBuild(true);
@@ -96,7 +102,7 @@ void IndVWAPDataSource::calculate(std::int64_t index) {
     IndLiveOutputs out(dataSets());
     if (!series || !out.complete(2) || !calculates(*series))
         return;
-    step(series->nonEmptyCashArray(), series->period(), out, index);
+    step(LiveBars{series->nonEmptyCashArray()}, series->period(), out, index);
 }
 
 void IndVWAPDataSource::changeCashItem(const std::shared_ptr<CashItem>& series) {

@@ -2,6 +2,7 @@
 
 #include "history/bars/EPriceType.h"
 #include "indicators/AggregationType.h"
+#include "indicators/IndBarFormulaOf.h"
 #include "indicators/IndDataSource.h"
 #include "indicators/IndFormulaInputs.h"
 #include "indicators/VWAPRange.h"
@@ -61,12 +62,31 @@ private:
     bool isInCurrentRanges(std::int64_t time, std::int64_t seriesPeriod) const;
     bool calculates(const CashItem& series) const;
 
-    template <typename Out>
-    void step(const BaseIntervalHolder& bars, std::int64_t seriesPeriod, Out& out, std::int64_t i) {
+    // The bars as the step reads them: in place for the live step, or the
+    // times, typical prices and volumes a build keeps between builds.
+    struct LiveBars {
+        const BaseIntervalHolder& bars;
+        std::int64_t count() const { return bars.count(); }
+        std::int64_t time(std::int64_t i) const { return bars.bar(i).leftTimeTicks; }
+        double price(std::int64_t i) const { return bars.price(i, EPriceType::typical); }
+        double volume(std::int64_t i) const { return bars.bar(i).volume; }
+    };
+    struct BuiltBars {
+        const std::int64_t* times;
+        const double* prices;
+        const double* volumes;
+        std::int64_t n;
+        std::int64_t count() const { return n; }
+        std::int64_t time(std::int64_t i) const { return times[i]; }
+        double price(std::int64_t i) const { return prices[i]; }
+        double volume(std::int64_t i) const { return volumes[i]; }
+    };
+
+    template <typename Bars, typename Out>
+    void step(const Bars& bars, std::int64_t seriesPeriod, Out& out, std::int64_t i) {
         if (i < 0 || i >= bars.count())
             return;
-        const auto& bar = bars.bar(i);
-        const auto t = bar.leftTimeTicks;
+        const auto t = bars.time(i);
         if (t < startOfDiapazon_ || t >= endOfDiapazon_)
             startDiapazon(t);
         if (isInCurrentRanges(t, seriesPeriod)) {
@@ -81,8 +101,8 @@ private:
                 prevSizeSum_ = currentSizeSum_;
                 prevPriceToSizeSum_ = currentPriceToSizeSum_;
             }
-            const double price = bars.price(i, priceType());
-            const double volume = bar.volume;
+            const double price = bars.price(i);
+            const double volume = bars.volume(i);
             currentSizeSum_ = prevSizeSum_ + volume;
             currentPriceToSizeSum_ = prevPriceToSizeSum_ + price * volume;
             prevCalculatedIndex_ = i;
@@ -107,6 +127,8 @@ private:
     double currentSizeSum_ = 0;
     std::vector<VWAPRange> currentRanges_;
     std::int64_t prevCalculatedIndex_ = -1;
+    // The bars' times, typical prices and volumes of the last build.
+    IndBuiltPriceSet keptBars_;
 };
 
 } // namespace quantelo

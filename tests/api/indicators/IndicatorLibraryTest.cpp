@@ -329,6 +329,25 @@ std::size_t librarySeriesListSize(const std::shared_ptr<CashItem>& series) {
     return n;
 }
 
+// The channel's and the stochastic's builds take each window in pieces of
+// one period: every period, a window across two pieces or exactly one, the
+// last piece short, a period as long as the bars, and equal extremes.
+TEST(IndicatorLibraryTest, WindowExtremesHoldForEveryPeriod) {
+    LibraryBars b = libraryFixture(23);
+    b.high[8] = b.high[11] = b.high[12];
+    b.low[15] = b.low[16];
+    for (const std::int64_t p : {1, 2, 3, 4, 5, 7, 11, 22, 23, 30}) {
+        const auto series = librarySeries(b);
+        const auto what = std::to_string(p);
+        expectLibraryOutputs(*IndPriceChannelDataSource::make(series, p), refChannel(b, p), "channel " + what,
+                             0);
+        expectLibraryOutputs(*IndStochasticDataSource::make(series, p, 3, 2), refStochastic(b, p, 3, 2),
+                             "stochastic " + what, 0);
+        expectLibraryOutputs(*IndStochasticDataSource::make(series, p, 1, 1), refStochastic(b, p, 1, 1),
+                             "stochastic " + what + "/1/1", 0);
+    }
+}
+
 TEST(IndicatorLibraryTest, SettersStoreAndTheNextBuildApplies) {
     using T = EMovingAverageType;
     const auto series = librarySeries(libraryFixture());
@@ -561,15 +580,12 @@ LibraryBars barsOf(const std::shared_ptr<CashItem>& series) {
 // A calculator keeps the bars' prices it read between builds: a rebuild
 // after the bars changed (the last bar moved, bars appended, the bars
 // loaded anew with one changed, a price type changed) gives what a
-// calculator made afresh on the same bars gives.
+// calculator made afresh on the same bars gives (the VWAP's period sides
+// among them: a rebuild starts them where a fresh build does).
 TEST(IndicatorLibraryTest, ARebuildAfterTheBarsChangeGivesWhatAFreshBuildGives) {
     // Days start at UTC midnight.
     ASSERT_TRUE(setSystemTimeZone("UTC"));
-    // The calculators that read the bars' prices (VWAP reads its own windows).
-    std::vector<LibraryCase> cases;
-    for (const auto& c : libraryCases())
-        if (std::string(c.what) != "VWAP")
-            cases.push_back(c);
+    const auto cases = libraryCases();
     const LibraryBars start = libraryFixture();
     const auto series = librarySeries(start);
     std::vector<std::shared_ptr<IndDataSource>> kept;
