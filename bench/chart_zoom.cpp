@@ -1,15 +1,16 @@
 // Zooming a chart over 1,000,000 one-minute bars in a 1,600 × 900 view:
 // zoom-button steps in and out, wheel steps and rectangle zooms, each
-// followed by the full repaint of all five layers. The anchor finds the
-// same index range by std::lower_bound over a plain vector of the bar times
-// and strokes the visible candles with a hand-written QPainter loop into an
-// image of the same size, wicks and bodies batched per colour. Goal: at most 1.5× the anchor and under 8 ms a
-// frame (p99, reported as the counter p99_ms). The first pointer move
-// after such a frame is timed on its own.
-// The chart's frame also draws a grid, both scales with their label texts
-// and the price marker, which that anchor does not: a second anchor does
-// the same routine plus those (BM_HandZoomFrameWithScales), reported beside
-// the first for a like-for-like reading.
+// followed by the full repaint of all five layers. The anchor does the
+// same work the fastest known way (BM_HandZoomFrameWithScales): it finds
+// the same index range by std::lower_bound over a plain vector of the bar
+// times, strokes the visible candles with a hand-written QPainter loop into
+// an image of the same size, wicks and bodies batched per colour, and draws
+// the grid, both scales with their label texts and the price marker, as the
+// chart's frame does (and as the frame benchmark's straight anchor does).
+// Goal: at most 1.5× that anchor and under 8 ms a frame (p99, reported as
+// the counter p99_ms). The first pointer move after such a frame is timed
+// on its own. The candles alone (BM_HandZoomFrame) are reported beside it:
+// a floor below the frame's work, not its anchor.
 
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartMVCModel.h"
@@ -30,12 +31,11 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFont>
-#include <QHash>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStaticText>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
@@ -45,6 +45,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quantelo {
@@ -257,22 +259,34 @@ void BM_ChartFirstPointerMoveAfterZoom(benchmark::State& state) {
 BENCHMARK(BM_ChartFirstPointerMoveAfterZoom)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // The grid, the scales and the marker drawn by hand: dotted grid lines
-// (each stroked once and copied), two strips, a label every 30 points up the price scale and every 80
-// along the time scale (texts formatted by snprintf, each laid out once),
-// the price line and its label.
-// A label's line, laid out the first time its text is drawn and found again by it.
-void drawZoomLabel(QPainter& painter, QPointF baseline, const char* text) {
-    static QHash<QString, QStaticText> laidOut;
-    const QString key = QString::fromLatin1(text);
-    auto found = laidOut.find(key);
-    if (found == laidOut.end()) {
-        QStaticText line(key);
-        line.setTextFormat(Qt::PlainText);
-        line.prepare(painter.transform(), painter.font());
-        found = laidOut.insert(key, line);
+// (each stroked once and copied), two strips, a label every 30 points up the
+// price scale and every 80 along the time scale (texts formatted by
+// snprintf, each drawn once and copied), the price line and its label.
+// A label drawn once into an image of its own the first time its text is
+// drawn in its colour, then copied (fewer pixels touched than its glyphs
+// drawn one by one from the glyph cache).
+void drawZoomLabel(QPainter& painter, QPointF baseline, qreal ascent, const char* text) {
+    static std::unordered_map<std::string, QImage> drawn;
+    const QRgb colour = painter.pen().color().rgba();
+    std::string key(text);
+    key.append(reinterpret_cast<const char*>(&colour), sizeof colour);
+    auto found = drawn.find(key);
+    if (found == drawn.end()) {
+        const QString shown = QString::fromLatin1(text);
+        const QFontMetricsF metrics(painter.font());
+        QImage image(QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(shown))) + 2,
+                           static_cast<int>(std::ceil(metrics.height())) + 1),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter label(&image);
+        label.setFont(painter.font());
+        label.setPen(QColor::fromRgba(colour));
+        label.drawText(QPointF(0, metrics.ascent()), shown);
+        label.end();
+        found = drawn.emplace(std::move(key), std::move(image)).first;
     }
-    // drawText places the baseline; a static text its top.
-    painter.drawStaticText(baseline - QPointF(0, painter.fontMetrics().ascent()), *found);
+    // drawText places the baseline; the image holds the label from its top.
+    painter.drawImage(baseline - QPointF(0, ascent), found->second);
 }
 
 void drawScalesByHand(QPainter& painter, QSize size, double low, double high, std::int64_t left,
@@ -309,6 +323,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
     painter.drawLine(timeStrip.topLeft(), timeStrip.topRight());
     static const QFont font(QStringLiteral("Sans"), 10);
     painter.setFont(font);
+    const qreal ascent = painter.fontMetrics().ascent();
     char buffer[32];
     const double perPoint = (high - low) / size.height();
     for (double y = 30; y < priceStrip.bottom(); y += 30) {
@@ -316,7 +331,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
         painter.setPen(axis);
         painter.drawLine(QPointF(priceStrip.left(), y), QPointF(priceStrip.left() + 4, y));
         painter.setPen(text);
-        drawZoomLabel(painter, QPointF(priceStrip.left() + 6, y + 4), buffer);
+        drawZoomLabel(painter, QPointF(priceStrip.left() + 6, y + 4), ascent, buffer);
     }
     for (double x = 80; x < priceStrip.left(); x += 80) {
         const std::int64_t minutes = (left / kZoomMinute + static_cast<std::int64_t>(x / xScale)) % (24 * 60);
@@ -325,7 +340,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
         painter.setPen(axis);
         painter.drawLine(QPointF(x, timeStrip.top()), QPointF(x, timeStrip.top() + 3));
         painter.setPen(text);
-        drawZoomLabel(painter, QPointF(x - 14, timeStrip.bottom() - 4), buffer);
+        drawZoomLabel(painter, QPointF(x - 14, timeStrip.bottom() - 4), ascent, buffer);
     }
     const double y = (high - lastClose) / perPoint;
     const QColor marker(0x26, 0x62, 0xD9);
@@ -335,7 +350,7 @@ void drawScalesByHand(QPainter& painter, QSize size, double low, double high, st
     painter.fillRect(label, marker);
     std::snprintf(buffer, sizeof buffer, "%.2f", lastClose);
     painter.setPen(Qt::white);
-    drawZoomLabel(painter, QPointF(label.left() + 6, label.bottom() - 4), buffer);
+    drawZoomLabel(painter, QPointF(label.left() + 6, label.bottom() - 4), ascent, buffer);
 }
 
 // The anchor: the visible range by lower_bound over the bar times, the
@@ -346,14 +361,19 @@ void handZoomFrames(benchmark::State& state, bool withScales) {
     for (int i = 0; i < kZoomBars; ++i) {
         times[static_cast<std::size_t>(i)] = kZoomStart + i * kZoomMinute;
     }
+    // The bars' prices read from a plain vector, as the chart reads its bars'
+    // (bar i opens at prices[i] and closes at prices[i + 1]).
+    std::vector<double> prices(kZoomBars + 1);
+    for (int i = 0; i <= kZoomBars; ++i) {
+        prices[static_cast<std::size_t>(i)] = zoomBarPrice(i);
+    }
     QImage target(kZoomView, QImage::Format_RGB32);
     const double widths[] = {4, 8, 16, 8};
     FrameTimes frames;
     std::vector<QLineF> upWicks, downWicks;
     std::vector<QRectF> upBodies, downBodies;
     int step = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const auto frame = [&] {
         const double xScale = widths[step++ % 4];
         const int visible = static_cast<int>(kZoomView.width() / xScale);
         const std::int64_t right = times.back();
@@ -362,9 +382,9 @@ void handZoomFrames(benchmark::State& state, bool withScales) {
         const auto last = std::lower_bound(first, times.end(), right);
         double low = 1e9, high = -1e9;
         for (auto it = first; it <= last && it != times.end(); ++it) {
-            const int i = static_cast<int>(it - times.begin());
-            low = std::min(low, std::min(zoomBarPrice(i), zoomBarPrice(i + 1)) - 0.3);
-            high = std::max(high, std::max(zoomBarPrice(i), zoomBarPrice(i + 1)) + 0.3);
+            const auto i = static_cast<std::size_t>(it - times.begin());
+            low = std::min(low, std::min(prices[i], prices[i + 1]) - 0.3);
+            high = std::max(high, std::max(prices[i], prices[i + 1]) + 0.3);
         }
         const double yScale = kZoomView.height() / std::max(high - low, 1e-9);
         target.fill(Qt::white);
@@ -382,8 +402,8 @@ void handZoomFrames(benchmark::State& state, bool withScales) {
             downBodies.clear();
             double x = 0;
             for (auto it = first; it <= last && it != times.end(); ++it, x += xScale) {
-                const int i = static_cast<int>(it - times.begin());
-                const double open = zoomBarPrice(i), close = zoomBarPrice(i + 1);
+                const auto i = static_cast<std::size_t>(it - times.begin());
+                const double open = prices[i], close = prices[i + 1];
                 const bool rising = close >= open;
                 (rising ? upWicks : downWicks)
                     .emplace_back(QPointF(x + body / 2, y(std::max(open, close) + 0.3)),
@@ -404,10 +424,18 @@ void handZoomFrames(benchmark::State& state, bool withScales) {
                 painter.fillRect(rect, downBrush);
             }
             if (withScales) {
-                drawScalesByHand(painter, kZoomView, low, high, *first, xScale, zoomBarPrice(kZoomBars));
+                drawScalesByHand(painter, kZoomView, low, high, *first, xScale, prices[kZoomBars]);
             }
         }
         benchmark::DoNotOptimize(target.constBits());
+    };
+    // One frame first, untimed, as the chart's benchmarks paint one before
+    // theirs: the target's pages and the labels' layouts are made there.
+    frame();
+    step = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
         frames.add(std::chrono::steady_clock::now() - start);
     }
     frames.report(state);
@@ -422,12 +450,14 @@ BENCHMARK(BM_HandZoomFrameWithScales)->Iterations(100)->Unit(benchmark::kMillise
 } // namespace
 } // namespace quantelo
 
+// The goal's ratios first (the anchor doing the frame's work), then the
+// ratios to the candles alone.
 const std::vector<quantelo::bench::RatioPair> kChartZoomRatios = {
-    {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
-    {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
-    {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrame/iterations:100"},
     {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
     {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
     {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
+    {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
+    {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
+    {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrame/iterations:100"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartZoomRatios)

@@ -213,13 +213,16 @@ double BaseIntervalHolder::value(std::int64_t index, CashItemLevel level) const 
     if (!holds(index)) {
         return 0;
     }
-    const BaseInterval& b = bar(index);
+    return valueOf(bar(index), level, period == 0);
+}
+
+double BaseIntervalHolder::valueOf(const BaseInterval& b, CashItemLevel level, bool tickHolder) {
     switch (level) {
     case CashItemLevel::timeIndex: return static_cast<double>(b.leftTimeTicks);
     case CashItemLevel::openIndex: return b.open;
     case CashItemLevel::closeIndex: return b.close;
-    case CashItemLevel::highIndex: return period == 0 && std::isnan(b.high) ? b.close : b.high;
-    case CashItemLevel::lowIndex: return period == 0 && std::isnan(b.low) ? b.open : b.low;
+    case CashItemLevel::highIndex: return tickHolder && std::isnan(b.high) ? b.close : b.high;
+    case CashItemLevel::lowIndex: return tickHolder && std::isnan(b.low) ? b.open : b.low;
     case CashItemLevel::volumeIndex: return b.volume;
     case CashItemLevel::volumeAskIndex: return b.askVolume();
     case CashItemLevel::timeCloseIndex: return static_cast<double>(b.rightTimeTicks);

@@ -151,6 +151,9 @@ public:
     // A value of bar i; in a tick holder a NaN high reads the close and a NaN
     // low the open.
     double value(std::int64_t index, CashItemLevel level) const;
+    // The value of one bar of a holder, as value() reads it (tickHolder: the
+    // holder's period is 0).
+    static double valueOf(const BaseInterval& b, CashItemLevel level, bool tickHolder);
 
 private:
     bool holds(std::int64_t index) const { return index >= 0 && index < count(); }

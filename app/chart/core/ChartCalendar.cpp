@@ -1,9 +1,11 @@
 #include "chart/core/ChartCalendar.h"
 
+#include <unicode/basictz.h>
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+#include <unicode/tztrans.h>
 
 namespace quantelo {
 
@@ -47,6 +49,52 @@ std::optional<ChartCalendar::Parts> ChartCalendar::split(double millisecondsSinc
         return std::nullopt;
     }
     return parts;
+}
+
+std::optional<ChartCalendar::Day> ChartCalendar::dayOf(std::int64_t millisecondsSince1970) const {
+    std::unique_ptr<icu::Calendar> calendar;
+    {
+        MutexLock lock(mutex_);
+        if (calendar_ == nullptr) {
+            return std::nullopt;
+        }
+        calendar.reset(calendar_->clone());
+    }
+    if (calendar == nullptr) {
+        return std::nullopt;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(static_cast<UDate>(millisecondsSince1970), status);
+    const std::int64_t offset =
+        std::int64_t{calendar->get(UCAL_ZONE_OFFSET, status)} + calendar->get(UCAL_DST_OFFSET, status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    // The day's span at the moment's offset, then whether the zone keeps
+    // that offset over the whole span.
+    constexpr std::int64_t kDay = 86'400'000;
+    const std::int64_t local = millisecondsSince1970 + offset;
+    const std::int64_t localDay = local / kDay - (local % kDay < 0 ? 1 : 0);
+    Day day;
+    day.start = localDay * kDay - offset;
+    day.end = day.start + kDay;
+    const auto* zone = dynamic_cast<const icu::BasicTimeZone*>(&calendar->getTimeZone());
+    if (zone == nullptr) {
+        return std::nullopt;
+    }
+    icu::TimeZoneTransition transition;
+    if (zone->getNextTransition(static_cast<UDate>(day.start), false, transition) &&
+        transition.getTime() < static_cast<UDate>(day.end)) {
+        return std::nullopt;
+    }
+    // Its first and last moments split as the moment does.
+    const auto parts = split(static_cast<double>(millisecondsSince1970));
+    if (!parts || split(static_cast<double>(day.start)) != parts ||
+        split(static_cast<double>(day.end - 1)) != parts) {
+        return std::nullopt;
+    }
+    day.parts = *parts;
+    return day;
 }
 
 } // namespace quantelo

@@ -33,23 +33,20 @@ public:
     // The bar's index in the series' bar list; -1 for a hole.
     std::int64_t baseIntervalIndex = 0;
 
-    // Sets the kind and whether it belongs to the main session.
-    void setSessionPeriodType(TradeSessionPeriodType type);
-    // Becomes an entry made afresh for another time, keeping its calendar
-    // (a record made again renews the entries of an earlier one in place).
-    void renew(std::int64_t t) {
-        renewTime(t);
-        open = 0;
-        high = 0;
-        low = 0;
-        close = 0;
-        volume = 0;
-        hole = false;
-        isMainSession.reset();
-        sessionPeriodType = TradeSessionPeriodType::null;
-        separator = false;
-        dateChangeType = ChartCashItemSeriesCacheScreenDataDateChangeType::none;
-        baseIntervalIndex = 0;
+    // Sets the kind and whether it belongs to the main session (inline: a
+    // screen record sets it for every position it makes).
+    void setSessionPeriodType(TradeSessionPeriodType type) {
+        sessionPeriodType = type;
+        switch (type) {
+        case TradeSessionPeriodType::null: isMainSession.reset(); break;
+        case TradeSessionPeriodType::openAuction:
+        case TradeSessionPeriodType::mainContinuous1:
+        case TradeSessionPeriodType::inBetweenClearing:
+        case TradeSessionPeriodType::mainContinuous2:
+        case TradeSessionPeriodType::mainCloseAuction:
+        case TradeSessionPeriodType::mainClearing: isMainSession = true; break;
+        default: isMainSession = false; break;
+        }
     }
 };
 

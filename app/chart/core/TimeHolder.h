@@ -68,16 +68,17 @@ public:
         ensureSplit();
         return _weekOfYear;
     }
-    // Holds another time as a holder made afresh with it would, keeping its
-    // calendar: nothing split, no date made.
-    void renewTime(std::int64_t t) {
+    // Holds another time, its parts split already (a screen record made
+    // again renews the entries of an earlier one in place): no date made,
+    // the parts stored as storeSplit stores them.
+    void renewSplit(std::int64_t t, int year, int month, int day, int weekOfYear) {
         time = t;
         dateTime_.reset();
-        split_ = false;
-        _day = 0;
-        _month = 0;
-        _year = 0;
-        _weekOfYear = 0;
+        split_ = true;
+        _year = year;
+        _month = month;
+        _day = day;
+        _weekOfYear = weekOfYear;
     }
 
     // Whether the parts were split (or stored) already.

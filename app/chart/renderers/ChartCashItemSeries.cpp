@@ -377,7 +377,7 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
         // The list of the previous snapshot is filled again: a bar it holds
         // at the same place already is kept as it is, without touching its
         // reference count (a frame of the same bars moves no count at all).
-        std::vector<BaseIntervalHolder::BarPtr> bars = guiNonEmptyCashArray_.takeArray();
+        std::vector<BaseIntervalHolder::BarPtr>& bars = screenBars_;
         const std::int64_t end = std::min(to, loaded - 1);
         const auto size = static_cast<std::size_t>(std::max<std::int64_t>(end - start + 1, 0));
         bars.resize(std::min(bars.size(), size));
@@ -393,9 +393,7 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
                 bars[k] = bar;
             }
         }
-        guiNonEmptyCashArray_.period = p;
-        guiNonEmptyCashArray_.startTime = 0;
-        guiNonEmptyCashArray_.setArray(std::move(bars));
+        screenBarsPeriod_ = p;
     }
     lastStart_ = from;
     guiFrom_ = start;
@@ -426,73 +424,48 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
     record.maxHigh = -std::numeric_limits<double>::max();
     record.storage.reserve(static_cast<std::size_t>(to - start + 1));
     std::size_t made = 0;
-    // A fresh entry at the record's next place, made over the entry the
-    // spare record left there when it has one.
-    const auto nextEntry = [&](std::int64_t time) -> ChartCashItemSeriesCacheScreenData& {
-        if (made == record.storage.size()) {
-            ++made;
-            return record.storage.emplace_back(calendar_, time);
-        }
-        ChartCashItemSeriesCacheScreenData& entry = record.storage[made++];
-        if (entry.calendar != calendar_) {
-            entry.calendar = calendar_;
-        }
-        entry.renew(time);
-        return entry;
-    };
 
-    // The previous record's entries are in time order, as this one's are: a
-    // time it split already is found by walking it alongside, without a
-    // look-up in the series' table of split times.
-    const std::vector<ChartCashItemSeriesCacheScreenData>& earlier = chartScreenData_.storage;
-    std::size_t earlierAt = 0;
-    const auto split = [&](TimeHolder& holderOfTime) {
+    // Each calendar day is split once: an entry in the same day as the one
+    // before takes that day's parts; another day is found among those split
+    // before or split now. A time in a day the zone changes its offset in is
+    // split on its own.
+    const ChartCalendar::Day* day = nullptr;
+    // The parts of a time; all 0 where none are known (or no calendar is set).
+    const auto partsOf = [&](std::int64_t time) -> ChartCalendar::Parts {
         if (!calendar_) {
-            holderOfTime.storeSplit(false, 0, 0, 0, 0);
-            return;
+            return {};
         }
-        while (earlierAt < earlier.size() && earlier[earlierAt].time < holderOfTime.time) {
-            ++earlierAt;
+        if (day != nullptr && time >= day->start && time < day->end) {
+            return day->parts;
         }
-        if (earlierAt < earlier.size()) {
-            const ChartCashItemSeriesCacheScreenData& seen = earlier[earlierAt];
-            if (seen.time == holderOfTime.time && seen.isSplit() && seen.calendar == calendar_) {
-                holderOfTime.storeSplit(true, seen._year, seen._month, seen._day, seen._weekOfYear);
-                return;
-            }
+        day = nullptr;
+        auto after = splitDays_.upper_bound(time);
+        if (after != splitDays_.begin() && time < std::prev(after)->second.end) {
+            day = &std::prev(after)->second;
+        } else if (auto split = calendar_->dayOf(time)) {
+            day = &splitDays_.emplace_hint(after, split->start, *split)->second;
         }
-        auto found = splitTimes_.find(holderOfTime.time);
+        if (day != nullptr) {
+            return day->parts;
+        }
+        auto found = splitTimes_.find(time);
         if (found == splitTimes_.end()) {
-            Parts parts{0, 0, 0, 0, false};
-            if (const auto made = calendar_->split(static_cast<double>(holderOfTime.time))) {
-                parts = Parts{made->year, made->month, made->day, made->weekOfYear, true};
+            Parts one{0, 0, 0, 0, false};
+            if (const auto split = calendar_->split(static_cast<double>(time))) {
+                one = Parts{split->year, split->month, split->day, split->weekOfYear, true};
             }
-            found = splitTimes_.emplace(holderOfTime.time, parts).first;
+            found = splitTimes_.emplace(time, one).first;
         }
-        const Parts& parts = found->second;
-        holderOfTime.storeSplit(parts.known, parts.year, parts.month, parts.day, parts.weekOfYear);
+        const Parts& one = found->second;
+        return one.known ? ChartCalendar::Parts{one.year, one.month, one.day, one.weekOfYear}
+                         : ChartCalendar::Parts{};
     };
 
     const auto timeAt = [&](std::int64_t position) {
         return seriesWholeMs(timeForIndex(position, CashItemLevel::timeIndex)).value_or(0);
     };
     // The parts of the last entry with a time, which the marks compare with.
-    struct Previous {
-        int day, weekOfYear, month, year;
-    };
-    const auto partsOf = [](TimeHolder& holderOfTime) {
-        return Previous{holderOfTime.day(), holderOfTime.weekOfYear(), holderOfTime.month(),
-                        holderOfTime.year()};
-    };
-    Previous prev{};
-    {
-        TimeHolder first(calendar_, from > 0 ? timeAt(from - 1) : timeAt(from));
-        split(first);
-        prev = partsOf(first);
-        // The walk alongside the previous record starts again at the frame's
-        // first entry.
-        earlierAt = 0;
-    }
+    ChartCalendar::Parts prev = partsOf(from > 0 ? timeAt(from - 1) : timeAt(from));
 
     const bool markDays = p <= Periods::day || seriesRangePeriod(p) || seriesSecondsPeriod(p);
     const bool markWeeks = p <= Periods::week || seriesRangePeriod(p) || seriesSecondsPeriod(p);
@@ -501,74 +474,94 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
     bool pendingWeek = false;
     bool pendingMonth = false;
     using Mark = ChartCashItemSeriesCacheScreenDataDateChangeType;
+    const bool tickHolder = holder.period == 0;
+    const auto borders = static_cast<std::int64_t>(barBorders_.size());
+    // The record's range, kept here over the walk.
+    double minLow = record.minLow;
+    double maxHigh = record.maxHigh;
 
     for (std::int64_t i = start; i <= to; ++i) {
+        // What the entry holds, read first; then each of its fields is
+        // written once.
         std::int64_t v = -1;
+        std::int64_t time = 0;
+        const BaseInterval* bar = nullptr;
         if (i < n) {
             v = indexList_[static_cast<std::size_t>(i)];
             if (v == paddingMarker) {
                 continue;
             }
-        }
-        // Made in its place in the record (every entry made is kept); a
-        // bar's time read straight from its borders, as timeForIndex does.
-        ChartCashItemSeriesCacheScreenData& e =
-            nextEntry(i < n && v >= 0 ? barWholeMs(barLeft(v)) : timeAt(i));
-        const BaseInterval* bar = nullptr;
-        if (i < n) {
-            e.baseIntervalIndex = v;
-            if (v < 0) {
-                e.hole = true;
-            } else if (v < loaded) {
-                bar = &holder.bar(v);
-                if (bar->sessionPeriodType != TradeSessionPeriodType::null) {
-                    e.setSessionPeriodType(bar->sessionPeriodType);
+            if (v >= 0) {
+                // A bar's time read straight from its borders (barLeft), as
+                // timeForIndex does; a bar the series no longer holds is
+                // drawn as a hole.
+                time = barWholeMs(v < borders ? barBorders_[static_cast<std::size_t>(v)].left : -1);
+                if (v < loaded) {
+                    bar = &holder.bar(v);
                 }
-                e.separator = bar->separator;
             } else {
-                // A bar the series no longer holds is drawn as a hole.
-                e.hole = true;
+                time = timeAt(i);
             }
         } else {
-            e.hole = true;
-            e.baseIntervalIndex = -1;
-            e.time = rightRelativeBorder_ + (i - n) * barDuration_;
+            time = rightRelativeBorder_ + (i - n) * barDuration_;
         }
+        const ChartCalendar::Parts now = partsOf(time);
+
+        // Made in its place in the record (every entry made is kept), over
+        // the entry the spare record left there when it has one.
+        ChartCashItemSeriesCacheScreenData* entry = nullptr;
+        if (made == record.storage.size()) {
+            entry = &record.storage.emplace_back(calendar_, time);
+        } else {
+            entry = &record.storage[made];
+            if (entry->calendar != calendar_) {
+                entry->calendar = calendar_;
+            }
+        }
+        ++made;
+        ChartCashItemSeriesCacheScreenData& e = *entry;
+        // Split in the record's calendar (parts of 0 where none are known).
+        e.renewSplit(time, now.year, now.month, now.day, now.weekOfYear);
+        e.baseIntervalIndex = i < n ? v : -1;
+        e.hole = bar == nullptr;
         if (bar != nullptr) {
             // The holder's values of the bar (BaseIntervalHolder::value), read
             // from the bar at hand.
-            e.open = bar->open;
-            e.close = bar->close;
+            const double open = bar->open;
+            const double close = bar->close;
+            double high = close;
+            double low = open;
+            if (p != 0 || renko_) {
+                high = tickHolder && std::isnan(bar->high) ? close : bar->high;
+                low = tickHolder && std::isnan(bar->low) ? open : bar->low;
+            }
+            e.open = open;
+            e.high = high;
+            e.low = low;
+            e.close = close;
             e.volume = bar->volume;
-            if (p == 0 && !renko_) {
-                e.high = e.close;
-                e.low = e.open;
-            } else {
-                const bool ticks = holder.period == 0;
-                e.high = ticks && std::isnan(bar->high) ? bar->close : bar->high;
-                e.low = ticks && std::isnan(bar->low) ? bar->open : bar->low;
-            }
-        }
-        if (!e.hole) {
-            const double lo = p == 0 ? std::min(e.open, e.close) : e.low;
-            const double hi = p == 0 ? std::max(e.open, e.close) : e.high;
-            if (lo < record.minLow) {
-                record.minLow = lo;
-            }
-            if (hi > record.maxHigh) {
-                record.maxHigh = hi;
-            }
+            e.setSessionPeriodType(bar->sessionPeriodType);
+            e.separator = bar->separator;
+            minLow = std::min(minLow, p == 0 ? std::min(open, close) : low);
+            maxHigh = std::max(maxHigh, p == 0 ? std::max(open, close) : high);
+        } else {
+            e.open = 0;
+            e.high = 0;
+            e.low = 0;
+            e.close = 0;
+            e.volume = 0;
+            e.setSessionPeriodType(TradeSessionPeriodType::null);
+            e.separator = false;
         }
 
-        split(e);
-        const Previous now = partsOf(e);
+        Mark mark = Mark::none;
         const bool dayChanged = prev.day != now.day;
         if (markDays && dayChanged) {
-            e.dateChangeType = Mark::day;
+            mark = Mark::day;
         }
         if (markWeeks && (prev.weekOfYear != now.weekOfYear || pendingWeek)) {
             if (dayChanged) {
-                e.dateChangeType = Mark::week;
+                mark = Mark::week;
                 pendingWeek = false;
             } else {
                 pendingWeek = true;
@@ -587,17 +580,20 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
             }
             if (monthMark) {
                 pendingMonth = false;
-                e.dateChangeType = e.dateChangeType == Mark::week ? Mark::monthWeek : Mark::month;
+                mark = mark == Mark::week ? Mark::monthWeek : Mark::month;
             }
         }
         if (markYears && prev.year != now.year) {
-            e.dateChangeType = e.dateChangeType == Mark::monthWeek ? Mark::yearWeek : Mark::year;
+            mark = mark == Mark::monthWeek ? Mark::yearWeek : Mark::year;
         }
-        if (e.time >= 1) {
+        e.dateChangeType = mark;
+        if (time >= 1) {
             prev = now;
         }
     }
     record.storage.erase(record.storage.begin() + static_cast<std::ptrdiff_t>(made), record.storage.end());
+    record.minLow = minLow;
+    record.maxHigh = maxHigh;
     if (record.minLow != std::numeric_limits<double>::max() &&
         record.maxHigh != -std::numeric_limits<double>::max()) {
         spareScreenData_ = std::move(chartScreenData_);
@@ -684,8 +680,8 @@ double ChartCashItemSeries::barValue(std::int64_t barIndex, CashItemLevel level)
     if (level == CashItemLevel::timeCloseIndex) {
         return static_cast<double>(barRight(barIndex));
     }
-    if (barIndex >= guiFrom_ && barIndex <= guiTo_ && barIndex - guiFrom_ < guiNonEmptyCashArray_.count()) {
-        return guiNonEmptyCashArray_.value(barIndex - guiFrom_, level);
+    if (barIndex >= guiFrom_ && barIndex <= guiTo_ && barIndex - guiFrom_ < screenBarCount()) {
+        return screenBarValue(barIndex - guiFrom_, level);
     }
     const auto bar = baseIntervalAt(barIndex);
     if (!bar) {
@@ -747,7 +743,7 @@ void ChartCashItemSeries::highsAndLows(std::int64_t first, std::span<double> hig
         return index >= 0 && index < n ? indexList_[static_cast<std::size_t>(index)] : std::int64_t{-1};
     };
     const auto inRecord = [&](std::int64_t entry) {
-        return entry >= guiFrom_ && entry <= guiTo_ && entry - guiFrom_ < guiNonEmptyCashArray_.count();
+        return entry >= guiFrom_ && entry <= guiTo_ && entry - guiFrom_ < screenBarCount();
     };
     bool outside = false;
     for (std::size_t k = 0; k < size; ++k) {
@@ -758,8 +754,8 @@ void ChartCashItemSeries::highsAndLows(std::int64_t first, std::span<double> hig
             continue;
         }
         if (inRecord(entry)) {
-            highs[k] = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::highIndex);
-            lows[k] = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::lowIndex);
+            highs[k] = screenBarValue(entry - guiFrom_, CashItemLevel::highIndex);
+            lows[k] = screenBarValue(entry - guiFrom_, CashItemLevel::lowIndex);
         } else {
             outside = true;
         }
@@ -939,8 +935,8 @@ std::shared_ptr<const BaseInterval> ChartCashItemSeries::baseIntervalAt(std::int
     if (!item || barIndex < 0) {
         return nullptr;
     }
-    if (barIndex >= guiFrom_ && barIndex <= guiTo_ && barIndex - guiFrom_ < guiNonEmptyCashArray_.count()) {
-        return guiNonEmptyCashArray_.array()[static_cast<std::size_t>(barIndex - guiFrom_)];
+    if (barIndex >= guiFrom_ && barIndex <= guiTo_ && barIndex - guiFrom_ < screenBarCount()) {
+        return screenBars_[static_cast<std::size_t>(barIndex - guiFrom_)];
     }
     std::shared_ptr<const BaseInterval> bar;
     item->perform([&] {
@@ -957,10 +953,10 @@ const BaseInterval* ChartCashItemSeries::barAtPosition(std::int64_t position) co
         return nullptr;
     }
     const std::int64_t entry = indexList_[static_cast<std::size_t>(position)];
-    if (entry < guiFrom_ || entry > guiTo_ || entry - guiFrom_ >= guiNonEmptyCashArray_.count()) {
+    if (entry < guiFrom_ || entry > guiTo_ || entry - guiFrom_ >= screenBarCount()) {
         return nullptr;
     }
-    return guiNonEmptyCashArray_.array()[static_cast<std::size_t>(entry - guiFrom_)].get();
+    return screenBars_[static_cast<std::size_t>(entry - guiFrom_)].get();
 }
 
 // ---- Live changes and the throttle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/core/ChartCalendar.h"
 #include "chart/core/ChartCashItemSeriesCacheScreenData.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "history/bars/BaseIntervalHolder.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -277,9 +279,15 @@ private:
     // Calls read with the bar series' bars inside one short read of its
     // queue; false, without a call, when the bar series is gone.
     bool readBars(const std::function<void(const BaseIntervalHolder&)>& read) const;
+    std::int64_t screenBarCount() const { return static_cast<std::int64_t>(screenBars_.size()); }
+    // A value of the k-th bar of the snapshot.
+    double screenBarValue(std::int64_t k, CashItemLevel level) const {
+        return BaseIntervalHolder::valueOf(*screenBars_[static_cast<std::size_t>(k)], level,
+                                           screenBarsPeriod_ == 0);
+    }
     // The screen record's bar of an entry of indexList_, if it holds it.
     bool recordHolds(std::int64_t entry) const {
-        return entry >= guiFrom_ && entry <= guiTo_ && entry - guiFrom_ < guiNonEmptyCashArray_.count();
+        return entry >= guiFrom_ && entry <= guiTo_ && entry - guiFrom_ < screenBarCount();
     }
     // The entry of indexList_ at a position; -1 outside it.
     std::int64_t entryAt(std::int64_t index) const {
@@ -299,8 +307,8 @@ private:
             return true;
         }
         if (recordHolds(entry)) {
-            high = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::highIndex);
-            low = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::lowIndex);
+            high = screenBarValue(entry - guiFrom_, CashItemLevel::highIndex);
+            low = screenBarValue(entry - guiFrom_, CashItemLevel::lowIndex);
             return true;
         }
         if (bars == nullptr) {
@@ -370,13 +378,19 @@ private:
     std::int64_t lastStart_ = 0;
     std::int64_t guiFrom_ = 0;
     std::int64_t guiTo_ = 0;
-    BaseIntervalHolder guiNonEmptyCashArray_{1440};
+    // The bars of the record's entries guiFrom_ on (the live last bar a
+    // copy), read as a holder of screenBarsPeriod_ reads them.
+    std::vector<BaseIntervalHolder::BarPtr> screenBars_;
+    std::int64_t screenBarsPeriod_ = 1440;
     ChartCashItemSeriesCacheScreenDataStorage chartScreenData_;
     // The record before, whose entries the next record is made in: entries
     // renewed in place keep their calendar reference instead of counting it
     // up for each new entry and down for each old one.
     ChartCashItemSeriesCacheScreenDataStorage spareScreenData_;
-    // Calendar parts of each bar time split so far, kept for the series' life.
+    // The calendar days split so far by their first moment, and the parts
+    // of each time split on its own (in a day the zone changes its offset
+    // in, or that could not be split), kept for the series' life.
+    std::map<std::int64_t, ChartCalendar::Day> splitDays_;
     struct Parts {
         int year, month, day, weekOfYear;
         bool known;
@@ -438,7 +452,7 @@ std::optional<std::int64_t> ChartCashItemSeries::findBar(std::int64_t first, std
             const auto settledCount = static_cast<std::int64_t>(settled.size());
             const bool tickBars = period_ == 0;
             const std::int64_t recordFirst = guiFrom_;
-            const std::int64_t recordLast = std::min(guiTo_, guiFrom_ + guiNonEmptyCashArray_.count() - 1);
+            const std::int64_t recordLast = std::min(guiTo_, guiFrom_ + screenBarCount() - 1);
             const std::int64_t shift = from - firstEntry;
             std::int64_t entry = firstEntry;
             while (entry <= lastEntry) {

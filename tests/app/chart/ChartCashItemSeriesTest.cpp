@@ -538,7 +538,10 @@ TEST(ChartCashItemSeriesTest, ARecordMadeAgainEqualsOneMadeFresh) {
             EXPECT_TRUE(same(made.storage[k], expected.storage[k])) << "entry " << k;
         }
     };
-    const std::pair<std::int64_t, std::int64_t> frames[] = {{0, 7}, {4, 14}, {2, 5}, {0, 11}, {6, 11}};
+    // The last frame's holes are made over the entries of bars 3 to 5 (a
+    // separator and both session kinds among them).
+    const std::pair<std::int64_t, std::int64_t> frames[] = {{0, 7},  {4, 14}, {2, 5}, {0, 11},
+                                                            {6, 11}, {1, 9},  {0, 3}, {9, 14}};
     for (const auto& [from, to] : frames) {
         series->updateScreenData(from, to);
         expectFresh(from, to);
@@ -560,6 +563,67 @@ TEST(ChartCashItemSeriesTest, ARecordMadeAgainEqualsOneMadeFresh) {
     EXPECT_DOUBLE_EQ(series->chartScreenData().storage.back().close, 40);
     series->updateScreenData(1, 9);
     expectFresh(1, 9);
+}
+
+// Intraday bars over days a zone changes its offset in (by an hour, at
+// midnight, back past midnight, by half an hour) and days it keeps one:
+// each entry holds the parts its own time splits to in the series' calendar,
+// and a calendar mark starts exactly each entry whose day differs from the
+// entry's before, in every frame, also one made again over the record before.
+TEST(ChartCashItemSeriesTest, ScreenRecordSplitsEachTimeInItsZone) {
+    using Mark = ChartCashItemSeriesCacheScreenDataDateChangeType;
+    const auto utc = [](int year, int month, int day, int hour, int minute) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
+    };
+    struct Case {
+        const char* zone;
+        std::int64_t period;
+        std::int64_t first; // the first bar's left time
+        int bars;
+    };
+    const Case cases[] = {
+        // Summer time from 01:00 UTC on 28 March 2027.
+        {"Europe/London", Periods::min30, utc(2027, 3, 26, 20, 0), 240},
+        // Summer time from midnight on 4 November 2018 (00:00 is 01:00).
+        {"America/Sao_Paulo", Periods::min15, utc(2018, 11, 3, 18, 0), 300},
+        // Winter time from midnight on 17 February 2019, back into the 16th.
+        {"America/Sao_Paulo", Periods::min15, utc(2019, 2, 16, 18, 0), 300},
+        // Half an hour of summer time, from 02:00 local on 3 October 2027.
+        {"Australia/Lord_Howe", Periods::min30, utc(2027, 10, 1, 10, 0), 240},
+        // Half-hour offset, kept all year.
+        {"Asia/Kolkata", Periods::hour, utc(2027, 1, 14, 0, 0), 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const auto calendar = std::make_shared<ChartCalendar>(c.zone, "en_GB");
+        auto item = GivenBars::make(c.period);
+        item->set(run(c.first, c.period * kMinute, c.bars));
+        auto series = seriesOf(item, nullptr, calendar);
+        const auto partsOf = [&](std::int64_t time) {
+            const auto parts = calendar->split(static_cast<double>(time));
+            return parts ? *parts : ChartCalendar::Parts{};
+        };
+        const std::int64_t last = c.bars - 1;
+        const std::pair<std::int64_t, std::int64_t> frames[] = {
+            {0, last}, {c.bars / 3, last}, {1, c.bars / 2}, {0, last}};
+        for (const auto& [from, to] : frames) {
+            SCOPED_TRACE(testing::Message() << "frame " << from << ".." << to);
+            series->updateScreenData(from, to);
+            const auto& storage = series->chartScreenData().storage;
+            ASSERT_EQ(storage.size(), static_cast<std::size_t>(to - from + 1));
+            ChartCalendar::Parts before =
+                partsOf(from > 0 ? storage.front().time - c.period * kMinute : storage.front().time);
+            for (const ChartCashItemSeriesCacheScreenData& entry : storage) {
+                const ChartCalendar::Parts parts = partsOf(entry.time);
+                ASSERT_EQ((ChartCalendar::Parts{entry._year, entry._month, entry._day, entry._weekOfYear}),
+                          parts)
+                    << "time " << entry.time;
+                EXPECT_EQ(entry.dateChangeType != Mark::none, parts.day != before.day)
+                    << "time " << entry.time;
+                before = parts;
+            }
+        }
+    }
 }
 
 TEST(ChartCashItemSeriesTest, ScreenRecordDrawsPricesAtZeroAndBelow) {
