@@ -3,8 +3,10 @@
 #include "foundation/dates/DateUtils.h"
 #include "protocol/SearchCriteria.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 
 namespace quantelo::sim {
 
@@ -73,12 +75,52 @@ std::optional<int64_t> zoneMoment(const std::string& text, const std::string& ti
 
 } // namespace
 
-RunDay::RunDay(int64_t startMilliseconds, std::string timeZone)
-    : timeZone_(std::move(timeZone)), day_(zoneText(startMilliseconds, timeZone_).substr(0, 10)) {}
+RunDay::RunDay(int64_t startMilliseconds, std::string timeZone, const std::vector<std::string>& scriptedNames)
+    : timeZone_(std::move(timeZone)), day_(zoneText(startMilliseconds, timeZone_).substr(0, 10)) {
+    constexpr int64_t kMinute = 60'000;
+    std::optional<int64_t> latest;
+    std::optional<int64_t> earliestOfTheDay;
+    for (const std::string& name : scriptedNames) {
+        // Moments of a day, not its start (which stays where it is).
+        const auto parts = parse(name);
+        const auto at = parts && name.find('@') != std::string::npos ? writtenMoment(name) : std::nullopt;
+        if (!at)
+            continue;
+        latest = std::max(latest.value_or(*at), *at);
+        if (parts->days == 0)
+            earliestOfTheDay = std::min(earliestOfTheDay.value_or(*at), *at);
+    }
+    if (!latest || *latest <= startMilliseconds)
+        return;
+    // Back by whole minutes, to end in the minute before the start.
+    const int64_t back = (*latest - startMilliseconds + kMinute - 1) / kMinute * kMinute;
+    const auto dayStart = zoneMoment(day_ + " 00:00:00", timeZone_);
+    if (!earliestOfTheDay || !dayStart || *earliestOfTheDay - back >= *dayStart) {
+        move_ = Move{*latest, 0, back, 1, 1};
+        return;
+    }
+    // The day has not gone on long enough: its moments share the last hour
+    // gone by of it (a terminal in a zone whose day began less long ago
+    // lists the later of them in its daily period), in their order, the
+    // latest at the start; earlier ones keep their distance to the day's first.
+    const int64_t from = std::max(*dayStart, startMilliseconds - 60 * kMinute);
+    move_ = Move{*earliestOfTheDay, from, *earliestOfTheDay - from, startMilliseconds - from,
+                 std::max<int64_t>(*latest - *earliestOfTheDay, 1)};
+}
+
+int64_t RunDay::moved(int64_t written) const {
+    if (written < move_.from)
+        return written - move_.back;
+    if (move_.spanGone == move_.spanWritten)
+        return written - move_.back;
+    // Rounded down: the last moment stands at the start, no later.
+    const auto share = static_cast<__int128>(written - move_.from) * move_.spanGone / move_.spanWritten;
+    return move_.to + static_cast<int64_t>(share);
+}
 
 bool RunDay::isPlaceholder(std::string_view name) { return parse(name).has_value(); }
 
-std::optional<std::string> RunDay::placeholder(std::string_view name) const {
+std::optional<int64_t> RunDay::writtenMoment(std::string_view name) const {
     const auto moment = parse(name);
     if (!moment)
         return std::nullopt;
@@ -90,8 +132,16 @@ std::optional<std::string> RunDay::placeholder(std::string_view name) const {
             return std::nullopt;
         day = zoneText(*noon + int64_t{moment->days} * 86'400'000, timeZone_).substr(0, 10);
     }
-    const auto at = zoneMoment(day + " " + moment->time, timeZone_);
-    return at ? std::optional<std::string>(std::to_string(*at)) : std::nullopt;
+    return zoneMoment(day + " " + moment->time, timeZone_);
+}
+
+std::optional<std::string> RunDay::placeholder(std::string_view name) const {
+    const auto at = writtenMoment(name);
+    if (!at)
+        return std::nullopt;
+    // A day's start stays the start of its day; moments of the day move.
+    const bool timeOfDay = name.find('@') != std::string_view::npos;
+    return std::to_string(timeOfDay ? moved(*at) : *at);
 }
 
 } // namespace quantelo::sim

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quantelo::sim {
 
@@ -12,10 +13,23 @@ namespace quantelo::sim {
 // day whenever it plays: "${time.day@09:00}" is nine o'clock of the run's
 // day, "${time.day-1@14:30:15}" a moment of the day before, "${time.day}" the
 // day's start; each in the platform's zone, as milliseconds since 1970.
+//
+// What the script tells has happened, never later than the run's start: when
+// the latest of the moments it names would lie after the start, they all
+// move back together (their order and distances kept) to end in the minute
+// before it, as long as those of the run's day stay within the day; early in
+// the day, when that would take them out of it, the day's moments share the
+// last hour of the day gone by (in their order, the latest at the start) and
+// the earlier days' keep their distance to the day's first. So a daily
+// period lists the day's moments whenever the run starts. The day's start
+// ("${time.day}", "${time.day-1}") stays where it is.
 class RunDay {
 public:
-    // `startMilliseconds` picks the day; `timeZone` is the platform's zone.
-    RunDay(int64_t startMilliseconds, std::string timeZone);
+    // `startMilliseconds` is the run's start and picks the day; `timeZone` is
+    // the platform's zone; `scriptedNames` are the names of this form that
+    // the scenario uses (others among them are left out).
+    RunDay(int64_t startMilliseconds, std::string timeZone,
+           const std::vector<std::string>& scriptedNames = {});
 
     // Whether the name is of this form, whatever the day it names.
     static bool isPlaceholder(std::string_view name);
@@ -23,9 +37,24 @@ public:
     std::optional<std::string> placeholder(std::string_view name) const;
 
 private:
+    // The moment of a name on the day the script plays on, before the move.
+    std::optional<int64_t> writtenMoment(std::string_view name) const;
+
+    // Where a written moment of a day stands in the run.
+    int64_t moved(int64_t written) const;
+
     std::string timeZone_;
     // The run's day as "dd.MM.yyyy" in the zone.
     std::string day_;
+    // Moments from `from` on: `to` plus their distance from `from` times
+    // spanGone / spanWritten; earlier ones `back` earlier.
+    struct Move {
+        int64_t from = 0;
+        int64_t to = 0;
+        int64_t back = 0;
+        int64_t spanGone = 1;
+        int64_t spanWritten = 1;
+    } move_;
 };
 
 } // namespace quantelo::sim

@@ -253,6 +253,8 @@ public:
 
     void checkPlaceholders(const std::string& text, const std::string& path) const {
         for (const std::string& name : placeholderNames(text)) {
+            if (RunDay::isPlaceholder(name))
+                runDayNames_.insert(name);
             if (isKnownPlaceholder(name))
                 continue;
             const std::string node = nodeOfPlaceholder(name);
@@ -376,8 +378,11 @@ public:
             if (!value.is_array())
                 wrongType();
             std::vector<std::string> list;
-            for (size_t i = 0; i < value.size(); ++i)
-                list.push_back(text(value[i], path + "/" + std::to_string(i)));
+            for (size_t i = 0; i < value.size(); ++i) {
+                const std::string at = path + "/" + std::to_string(i);
+                list.push_back(text(value[i], at));
+                checkPlaceholders(list.back(), at);
+            }
             out = std::move(list);
             break;
         }
@@ -1281,12 +1286,15 @@ public:
             history(*v, "/history", out.quotes, out.history);
         if (const Json* v = member(root, "news"))
             out.news = news(*v, "/news");
+        out.runDayNames.assign(runDayNames_.begin(), runDayNames_.end());
         return out;
     }
 
 private:
     std::string file_;
     std::vector<std::string> nodeNames_;
+    // Gathered as the texts are checked.
+    mutable std::set<std::string> runDayNames_;
 };
 
 // "line L, column C" of a byte offset (1-based, as the parser counts).

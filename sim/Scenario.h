@@ -510,6 +510,8 @@ struct Scenario {
     HistorySettings history;
     // No feed is served without one.
     std::optional<NewsFeedSettings> news;
+    // The moments of the run's day its texts name ("time.day@10:00", RunDay).
+    std::vector<std::string> runDayNames;
 
     const ScenarioUser* user(std::string_view login) const noexcept;
 };

@@ -80,7 +80,9 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
           feed(scenario.quotes, scenario.history),
           orders(scenario.orders, feed, scenario.transfer, platformTimeZone(scenario)),
-          history(scenario.history, scenario.quotes), runDay(nowMilliseconds(), platformTimeZone(scenario)) {
+          history(scenario.history, scenario.quotes),
+          runDay(options.runStartMilliseconds.value_or(nowMilliseconds()), platformTimeZone(scenario),
+                 scenario.runDayNames) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);
@@ -659,6 +661,11 @@ std::string Simulator::address(SimRole role) const { return impl_->addressOf(rol
 
 std::string Simulator::newsFeedAddress() const {
     return impl_->news ? impl_->news->address(impl_->options.bindHost) : std::string();
+}
+
+std::optional<int64_t> Simulator::runDayMoment(std::string_view name) const {
+    const auto moment = impl_->runDay.placeholder(name);
+    return moment ? std::optional<int64_t>(std::stoll(*moment)) : std::nullopt;
 }
 
 std::string Simulator::nodeAddress(const std::string& node) const {

@@ -37,6 +37,9 @@ struct SimulatorOptions {
     std::string advertisedHost;
     // Every listener speaks TLS when set, plain TCP otherwise.
     std::optional<TlsFiles> tls;
+    // The moment the run starts, in milliseconds since 1970: what the
+    // scenario names of the run's day is placed by it (RunDay). None: now.
+    std::optional<int64_t> runStartMilliseconds;
     // Listening ports; 0 takes any free port (see port()).
     uint16_t entryPort = 0;
     uint16_t tradePort = 0;
@@ -112,6 +115,9 @@ public:
     // The entry addresses a client is given: the refusing ones first (nothing
     // listens there), the entry point last.
     std::vector<std::string> entryAddresses() const;
+    // The moment a "time.day…" name of the scenario stands for in this run
+    // (RunDay), in milliseconds since 1970; none for another name.
+    std::optional<int64_t> runDayMoment(std::string_view name) const;
 
     // ---- what arrived
     std::vector<ReceivedMessage> received() const;

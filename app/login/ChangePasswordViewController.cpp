@@ -25,6 +25,7 @@
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "workspace/PanelContext.h"
+#include "workspace/panel/LinkControl.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -91,9 +92,14 @@ ChangePasswordViewController::ChangePasswordViewController(const PanelContext& c
     setObjectName(QStringLiteral("ChangePasswordViewController"));
     const char* titleKey = isChangePasswordVC ? "changePassword.title" : "changeTradingPassword.title";
     identifierPanel = titleKey;
-    setWindowTitle(isChangePasswordVC
-                       ? localizedText("changePassword.title", "Change password")
-                       : localizedText("changeTradingPassword.title", "Change trading password"));
+    const QString title = isChangePasswordVC
+                              ? localizedText("changePassword.title", "Change password")
+                              : localizedText("changeTradingPassword.title", "Change trading password");
+    setWindowTitle(title);
+    // The window that shows the dialog takes its title from the panel's name.
+    setName(title);
+    // A dialog, not a panel: no header buttons (links, attach, full screen).
+    linkControl()->styleMask = LinkStyleMask();
     buildViews();
     applyColors();
     replyTimer_ = new QTimer(this);

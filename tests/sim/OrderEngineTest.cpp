@@ -4,7 +4,6 @@
 #include "decoders/trading/MarketOperationDecoders.h"
 #include "foundation/dates/DateUtils.h"
 #include "protocol/SearchCriteria.h"
-#include "sim/RunDay.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +96,16 @@ std::shared_ptr<Message> replaceRequest(int64_t orderId, int32_t requestId) {
 class OrderEngineTest : public ::testing::Test {
 protected:
     virtual const char* scenarioName() const { return "demo.json"; }
+    // The moment the run starts; none: now.
+    virtual std::optional<int64_t> runStart() const { return std::nullopt; }
 
     void SetUp() override {
         trustTestRoot();
         Scenario scenario = loadScenario(scenarioFile(scenarioName()));
         scenario.quotes.randomWalkMilliseconds.reset();
-        sim_ = std::make_unique<Simulator>(std::move(scenario), tlsOptions());
+        SimulatorOptions options = tlsOptions();
+        options.runStartMilliseconds = runStart();
+        sim_ = std::make_unique<Simulator>(std::move(scenario), std::move(options));
         SimClient entry;
         ASSERT_TRUE(entry.connect(sim_->address(SimRole::entryPoint), true));
         auto reply = entry.logon("demo", "demo");
@@ -764,11 +767,7 @@ std::vector<std::map<std::string, std::string>> reportLinesOf(SimClient& client,
 // day before: a report lists those of the period asked for, as it lists the
 // day's own trading.
 TEST_F(OrderEngineTest, TheDemosWrittenReportLinesAreThoseOfThePeriodAsked) {
-    const RunDay runDay(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count(),
-                        "Europe/Berlin");
-    const auto at = [&runDay](const char* name) { return std::stoll(runDay.placeholder(name).value()); };
+    const auto at = [this](const char* name) { return sim_->runDayMoment(name).value(); };
     const int64_t today = at("time.day");
     const int64_t tomorrow = at("time.day+1");
     const int64_t yesterday = at("time.day-1");
@@ -798,6 +797,50 @@ TEST_F(OrderEngineTest, TheDemosWrittenReportLinesAreThoseOfThePeriodAsked) {
         EXPECT_EQ(ids, test.ids) << test.what;
     }
 }
+
+// The demo run from a fixed clock: early in the day, before its written
+// trading hours, and after them.
+class DemoRunStartTest : public OrderEngineTest, public ::testing::WithParamInterface<int64_t> {
+protected:
+    std::optional<int64_t> runStart() const override { return GetParam(); }
+};
+
+// Whenever the demo runs, its written trades and order events have happened:
+// none stands after the run's start, and the daily period of the run's day
+// lists the day's.
+TEST_P(DemoRunStartTest, TheWrittenReportLinesStandBeforeTheRunsStart) {
+    const int64_t start = GetParam();
+    // Its start, in Berlin.
+    const int64_t day = 1799103600000;
+    const int64_t nextDay = day + 86'400'000;
+    EXPECT_EQ(sim_->runDayMoment("time.day"), day);
+    struct Case {
+        int32_t report;
+        const char* time;
+        const char* id;
+        std::vector<std::string> daily;
+    };
+    const std::vector<Case> cases = {
+        {117, "time", "tradeid", {"5001", "5002", "5003", "5004", "5005"}},
+        {141, "order_book_datetime", "order_book_orderid", {"7001", "7001", "7002", "7001", "7002"}},
+    };
+    int32_t requestId = 950;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.report);
+        const auto week =
+            reportLinesOf(client_, test.report, day - 7 * 86'400'000, start + 86'400'000, ++requestId);
+        EXPECT_EQ(week.size(), test.daily.size() + 1) << "the day's lines and the one of the day before";
+        for (const auto& line : week)
+            EXPECT_LE(std::stoll(line.at(test.time)), start) << line.at(test.id) << " after the start";
+        std::vector<std::string> daily;
+        for (const auto& line : reportLinesOf(client_, test.report, day, nextDay - 1000, ++requestId))
+            daily.push_back(line.at(test.id));
+        EXPECT_EQ(daily, test.daily);
+    }
+}
+
+// Tuesday 05.01.2027 at 02:00 and at 15:00 in Berlin.
+INSTANTIATE_TEST_SUITE_P(EarlyAndLate, DemoRunStartTest, ::testing::Values(1799110800000, 1799157600000));
 
 } // namespace
 } // namespace quantelo::sim

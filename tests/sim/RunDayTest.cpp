@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace quantelo::sim {
 namespace {
 
@@ -44,6 +48,52 @@ TEST(RunDayTest, NamesOfTheRunsDayAreItsMomentsInThePlatformsZone) {
         EXPECT_EQ(day.placeholder(test.name), test.moment) << test.name;
         EXPECT_EQ(RunDay::isPlaceholder(test.name), test.moment.has_value()) << test.name;
     }
+}
+
+// A script's day as the demo writes it: the day before's last trade, the
+// day's trades from ten to two, and the day's start.
+const std::vector<std::string> kScript = {"time.day-1@15:30", "time.day@10:00", "time.day@10:00:01",
+                                          "time.day@14:00", "time.day"};
+
+// Tuesday 05.01.2027 in Berlin (UTC+1) at 02:00, 12:00 and 15:00.
+constexpr int64_t kTwo = 1799110800000;
+constexpr int64_t kNoonOfTuesday = 1799146800000;
+constexpr int64_t kThree = 1799157600000;
+// Its start, in Berlin.
+constexpr int64_t kTuesday = 1799103600000;
+
+// What the script tells has happened by the run's start, and the day's
+// moments stay in the day: after its hours as written; during them two
+// hours back, ending at the start; early in the day (four hours written) in
+// the last hour gone by, or what there is of it, the day before's as far
+// back as the day's first.
+TEST(RunDayTest, TheScriptsMomentsStandInTheDayNoLaterThanTheRunsStart) {
+    struct Case {
+        const char* what;
+        int64_t start;
+        // time.day-1@15:30, time.day@10:00, time.day@10:00:01, time.day@14:00
+        std::array<int64_t, 4> moments;
+    };
+    const std::vector<Case> cases = {
+        {"after the day's hours", kThree, {1799073000000, 1799139600000, 1799139601000, 1799154000000}},
+        {"during them", kNoonOfTuesday, {1799065800000, 1799132400000, 1799132401000, kNoonOfTuesday}},
+        {"before them", kTwo, {1799040600000, kTwo - 3'600'000, kTwo - 3'600'000 + 250, kTwo}},
+        {"in the day's first hour",
+         kTuesday + 600'000,
+         {1799037000000, kTuesday, kTuesday + 41, kTuesday + 600'000}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const RunDay day(test.start, "Europe/Berlin", kScript);
+        const auto at = [&day](const char* name) { return std::stoll(day.placeholder(name).value()); };
+        EXPECT_EQ(at("time.day-1@15:30"), test.moments[0]);
+        EXPECT_EQ(at("time.day@10:00"), test.moments[1]);
+        EXPECT_EQ(at("time.day@10:00:01"), test.moments[2]);
+        EXPECT_EQ(at("time.day@14:00"), test.moments[3]);
+        EXPECT_EQ(at("time.day"), kTuesday) << "the day's start stays";
+    }
+    // Without the script's names, the day as written.
+    EXPECT_EQ(RunDay(kTwo, "Europe/Berlin").placeholder("time.day@14:00"), "1799154000000");
 }
 
 } // namespace

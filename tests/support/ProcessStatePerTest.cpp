@@ -3,6 +3,7 @@
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
+#include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,21 @@ void setMachineZoneVariable(const std::optional<std::string>& zone) {
 
 struct ProcessState {
     std::filesystem::path resourceRoot = LanguageSwitch::resourceRoot();
+    AppLocale language = AppLocale::current();
     std::string globalTimeZone = FormatType::globalTimeZone();
     std::string currentLocale = FormatType::currentLocale();
     std::string systemTimeZone = quantelo::systemTimeZone();
     std::optional<std::string> machineTimeZone = machineZoneVariable();
 
     // Only what differs is set again: setting the resource folder drops the
-    // tables read from it, setting the locale counts as a change.
+    // tables read from it (the switched language's among them), setting the
+    // locale counts as a change.
     void restoreOver(const ProcessState& now) const {
         if (now.resourceRoot != resourceRoot) {
             LanguageSwitch::setResourceRoot(resourceRoot);
+        }
+        if (now.language != language) {
+            AppLocale::setCurrent(language);
         }
         if (now.globalTimeZone != globalTimeZone) {
             FormatType::setGlobalTimeZone(globalTimeZone);

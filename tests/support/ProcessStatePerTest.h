@@ -1,7 +1,9 @@
 #pragma once
 
 // The process-wide settings a test may change, given back after every test:
-// the language switch's resource folder, the formatters' zone and locale,
+// the language switch's resource folder (and with it the table a language
+// was switched to from that folder), the display language, the formatters'
+// zone and locale,
 // the process's default calendar zone (setSystemTimeZone) and the machine's
 // own zone (the TZ variable Qt's system zone follows, ScopedMachineTimeZone). Every test program's
 // main installs it before the first test: each test starts from the settings

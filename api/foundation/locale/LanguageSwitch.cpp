@@ -100,6 +100,11 @@ namespace LanguageSwitch {
 
 void setResourceRoot(std::filesystem::path root) {
     MutexLock guard(switchState().lock);
+    // A table switched from another folder is not this folder's: the texts
+    // are its keys again until a language is switched from the new one.
+    if (root != switchState().root) {
+        switchState().strings.clear();
+    }
     switchState().root = std::move(root);
     switchState().fallbackTables.clear();
     switchState().fallbackFolder.clear();

@@ -19,6 +19,8 @@ namespace quantelo {
 // every lookup and the replacement of the table.
 namespace LanguageSwitch {
 
+// Pointing the switch at another folder drops the table switched from the
+// earlier one (AppLocale::setLanguage builds it again); the same folder keeps it.
 void setResourceRoot(std::filesystem::path root);
 std::filesystem::path resourceRoot();
 

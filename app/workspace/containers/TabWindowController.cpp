@@ -227,7 +227,8 @@ void TabWindowController::present(const QRectF& frame) {
         linkControl_ = own;
     }
     const std::string name = content_ ? widgetClassName(*content_) : std::string();
-    if (name != kChangePasswordContent) {
+    const bool dialog = name == kChangePasswordContent;
+    if (!dialog) {
         linkControl_->styleMask.insert(LinkStyleMask::onTop);
     }
     if (panel != nullptr) {
@@ -235,6 +236,11 @@ void TabWindowController::present(const QRectF& frame) {
     }
     setWindowTitle(panel != nullptr ? panel->name() : QString());
     setWindowFrame(frame);
+    if (dialog) {
+        // A dialog's window: titled and closable, neither minimised nor resized.
+        setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+        setFixedSize(size());
+    }
     showOverOwner();
     showWindow();
     if (openPanels_ != nullptr) {

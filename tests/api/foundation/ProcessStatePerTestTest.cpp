@@ -4,7 +4,9 @@
 
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
+#include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,14 @@
 namespace quantelo {
 namespace {
 
+// A key of the application's own tables.
+constexpr const char* kShippedKey = "chart.noAvailableData";
+
 struct ProcessSettings {
     std::filesystem::path resourceRoot = LanguageSwitch::resourceRoot();
+    AppLocale language = AppLocale::current();
+    // What the key reads as: the key itself until a table is switched to.
+    std::string shippedKeyText = localized(kShippedKey);
     std::string globalTimeZone = FormatType::globalTimeZone();
     std::string currentLocale = FormatType::currentLocale();
     std::string systemTimeZone = quantelo::systemTimeZone();
@@ -32,8 +40,9 @@ struct ProcessSettings {
 };
 
 void PrintTo(const ProcessSettings& s, std::ostream* out) {
-    *out << "{" << s.resourceRoot << ", " << s.globalTimeZone << ", " << s.currentLocale << ", "
-         << s.systemTimeZone << ", " << s.machineTimeZone.value_or("(no TZ)") << "}";
+    *out << "{" << s.resourceRoot << ", " << s.language.code() << ", \"" << s.shippedKeyText << "\", "
+         << s.globalTimeZone << ", " << s.currentLocale << ", " << s.systemTimeZone << ", "
+         << s.machineTimeZone.value_or("(no TZ)") << "}";
 }
 
 std::optional<ProcessSettings>& settingsTheFirstTestFound() {
@@ -44,7 +53,10 @@ std::optional<ProcessSettings>& settingsTheFirstTestFound() {
 // The pair run by the test below, in this order, in a run of their own.
 TEST(ProcessStateLeak, DISABLED_ChangesEverySetting) {
     settingsTheFirstTestFound() = ProcessSettings{};
-    LanguageSwitch::setResourceRoot("/nowhere/strings");
+    // The shipped texts in German, then the folder moved elsewhere.
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
+    AppLocale::setLanguage(AppLocale::German);
+    ASSERT_NE(localized(kShippedKey), kShippedKey);
     ASSERT_TRUE(FormatType::setGlobalTimeZone("Pacific/Chatham"));
     FormatType::setCurrentLocale("is_IS");
     ASSERT_TRUE(setSystemTimeZone("Pacific/Chatham"));

@@ -15,7 +15,6 @@
 #include "protocol/SearchCriteria.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
-#include "sim/RunDay.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -64,8 +63,7 @@ TEST_F(ReportSimulatorTest, ADaysReportArrivesAsOneTableAfterItsParts) {
         // The demo's day of trading is the run's, in the platform's zone.
         SearchCriteria criteria("Europe/Berlin");
         criteria.reportsType = ReportsType{c.id, c.name};
-        const sim::RunDay runDay(millisecondsSince1970(dateNow()), "Europe/Berlin");
-        const Date day = dateFromMilliseconds(std::stoll(runDay.placeholder("time.day").value()));
+        const Date day = dateFromMilliseconds(sim_->runDayMoment("time.day").value());
         criteria.setFromDate(day);
         criteria.setToDate(day + std::chrono::hours(24) - std::chrono::seconds(1));
         criteria.setLogin(std::to_string(account));

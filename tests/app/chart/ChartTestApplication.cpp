@@ -16,13 +16,13 @@ namespace quantelo::test {
 QApplication& chartApplication() {
     static QApplication* app = [] {
         QApplication* made = &testApplication();
-        // The bundle's texts and, as pictures compare with baselines, times
-        // that read the same in every zone, for every test of the program.
+        // The bundle's English texts and, as pictures compare with baselines,
+        // times that read the same in every zone, for every test of the program.
         startEachTestWith([] {
             LanguageSwitch::setResourceRoot(bundleResourceFolder());
+            AppLocale::setLanguage(AppLocale::English);
             FormatType::setGlobalTimeZone("UTC");
         });
-        AppLocale::setLanguage(AppLocale::English);
         installColorThemeReader([] { return ColorTheme::light; });
         ColorManager::applyTheme(ColorTheme::light);
         return made;

@@ -24,9 +24,11 @@ ColorTheme& marketTheme() {
 QApplication& marketApplication() {
     static QApplication* app = [] {
         QApplication* made = &testApplication();
-        // The bundle's texts for every test of the program.
-        startEachTestWith([] { LanguageSwitch::setResourceRoot(bundleResourceFolder()); });
-        AppLocale::setLanguage(AppLocale::English);
+        // The bundle's English texts for every test of the program.
+        startEachTestWith([] {
+            LanguageSwitch::setResourceRoot(bundleResourceFolder());
+            AppLocale::setLanguage(AppLocale::English);
+        });
         installColorThemeReader([] { return marketTheme(); });
         ColorManager::applyTheme(ColorTheme::light);
         return made;

@@ -12,7 +12,6 @@
 #include "services/ReportBox.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
-#include "sim/RunDay.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -89,8 +88,7 @@ TEST_F(ReportExportSimulatorTest, SavedFilesHoldTheRowsOfADaysTrades) {
     // The demo's trades are of the run's day, in the platform's zone.
     SearchCriteria criteria("Europe/Berlin");
     criteria.reportsType = ReportsType{117, "Trades Report"};
-    const sim::RunDay runDay(millisecondsSince1970(dateNow()), "Europe/Berlin");
-    const auto at = [&runDay](const char* name) { return runDay.placeholder(name).value(); };
+    const auto at = [this](const char* name) { return std::to_string(sim_->runDayMoment(name).value()); };
     const Date day = dateFromMilliseconds(std::stoll(at("time.day")));
     criteria.setFromDate(day);
     criteria.setToDate(day + std::chrono::hours(24) - std::chrono::seconds(1));

@@ -21,6 +21,7 @@
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -162,6 +163,33 @@ TEST_F(ChangePasswordSimulatorTest, AChangedPasswordLogsOutWithNoLostConnectionA
     steps.push_back({"the main window after the logon with the new password",
                      [] { return loginForm() == nullptr && choosable(menuItemTitled("panel.watchlist")); },
                      [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// The dialog's window is titled by the dialog, as the menu named it, and is
+// a dialog's: no panel header buttons (links, on top, attach, full screen),
+// no minimising and no resizing; only its close control.
+TEST_F(ChangePasswordSimulatorTest, TheDialogsWindowIsTitledByItAndOffersNoPanelButtons) {
+    std::vector<Step> steps = logOn();
+    steps.push_back(openTheDialog());
+    steps.push_back({"the dialog's window", [] { return shownDialog() != nullptr; },
+                     [] {
+                         TabWindowController& frame = *dialogWindow();
+                         EXPECT_EQ(frame.windowTitle(), QStringLiteral("Change password"));
+                         std::vector<std::string> shownButtons;
+                         for (const QAbstractButton* button : frame.findChildren<QAbstractButton*>()) {
+                             if (button->isVisible() && !shownDialog()->isAncestorOf(button)) {
+                                 shownButtons.push_back(button->objectName().toStdString());
+                             }
+                         }
+                         EXPECT_TRUE(shownButtons.empty())
+                             << "header buttons: " << testing::PrintToString(shownButtons);
+                         EXPECT_FALSE(frame.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+                         EXPECT_FALSE(frame.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+                         EXPECT_TRUE(frame.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+                         EXPECT_EQ(frame.minimumSize(), frame.maximumSize()) << "the window resizes";
+                         mainWindow()->close();
+                     }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 

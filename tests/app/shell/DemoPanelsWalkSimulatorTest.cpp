@@ -12,13 +12,18 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/KXAlternativeToggleButton.h"
 #include "controls/buttons/QLSegmentedControl.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "info/aggressor/AggressorBalanceViewController.h"
+#include "info/aggressor/AggressorDataViewController.h"
+#include "info/aggressor/AggressorTableAdapter.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
 #include "info/scanners/HighLowListViewController.h"
 #include "info/scanners/MarketConsensusViewController.h"
 #include "info/symbolinfo/SymbolInfoViewController.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "market/superdom/AggressorRowItem.h"
 #include "messages/news/RssItem.h"
 #include "messages/news/RssPropertyItem.h"
 #include "messages/news/RssRowItem.h"
@@ -27,6 +32,7 @@
 #include "messages/notifications/NotificationsViewController.h"
 #include "messages/products/ProductsViewController.h"
 #include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "reports/ReportViewController.h"
 #include "reports/messagelog/FullLoggingTableViewController.h"
@@ -80,6 +86,9 @@ class DemoPanelsWalkSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        // The texts the user reads: the walk looks for the panels' empty texts.
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        AppLocale::setLanguage(AppLocale::English);
         installTradingPropertyEditors();
         installAccountPropertyEditors();
         installLookupPropertyEditors();
@@ -423,8 +432,26 @@ TEST_F(DemoPanelsWalkSimulatorTest, EveryKindThatShowsDataIsNotEmptySoonAfterOpe
          }},
     };
     // What the user does first: the message log logs once it is started,
-    // the symbol information shows the instrument its link gives it.
+    // the symbol information shows the instrument its link gives it, the
+    // aggressor balance draws a broker once one of those its table lists is
+    // ticked (its chart says it has no data until then).
     const std::map<std::string, std::function<void(BaseViewController&)>> firstSteps = {
+        {"AggressorBalanceViewController",
+         [this](BaseViewController& panel) {
+             AggressorDataViewController& data =
+                 *dynamic_cast<AggressorBalanceViewController&>(panel).aggressorDataViewController();
+             ASSERT_TRUE(waitFor(
+                 [&] {
+                     drain();
+                     return !data.adapter()->arrayRowItems.empty();
+                 },
+                 std::chrono::seconds(8)))
+                 << "no broker listed";
+             auto* first = dynamic_cast<AggressorRowItem*>(data.adapter()->arrayRowItems.front().get());
+             ASSERT_NE(first, nullptr);
+             first->isChecked = true;
+             data.checkBoxClicked(*first);
+         }},
         {"FullLoggingTableViewController",
          [](BaseViewController& panel) {
              auto& log = dynamic_cast<FullLoggingTableViewController&>(panel);

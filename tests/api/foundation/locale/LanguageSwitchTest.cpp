@@ -258,6 +258,22 @@ TEST_F(LanguageSwitchTest, SwitchesAtRunTimeAndKeepsTableOnFailure) {
     EXPECT_EQ(localized("greeting"), "Hallo");
 }
 
+// A table belongs to the folder it was switched from: the same folder again
+// keeps it, another drops it (its texts are the new folder's, or the keys).
+TEST_F(LanguageSwitchTest, AnotherFolderDropsTheTableSwitchedFromTheEarlierOne) {
+    AppLocale::setLanguage(AppLocale::German);
+    LanguageSwitch::setResourceRoot(root_);
+    EXPECT_EQ(localized("ext.only"), "Extra");
+    const fs::path empty = test::makeTempDir("quantelo-lproj-empty");
+    LanguageSwitch::setResourceRoot(empty);
+    EXPECT_EQ(localized("ext.only"), "ext.only");
+    EXPECT_EQ(localized("greeting"), "greeting");
+    LanguageSwitch::setResourceRoot(root_);
+    EXPECT_EQ(localized("ext.only"), "ext.only") << "switched again, not brought back";
+    EXPECT_EQ(localized("greeting"), "Hello") << "the folder's own English";
+    fs::remove_all(empty);
+}
+
 TEST_F(LanguageSwitchTest, KeysOutsideTheTableUseTheSystemLanguageFolder) {
     writeFile(root_ / "en.lproj/Other.strings", "\"other.key\" = \"Other EN\";");
     writeFile(root_ / "fr.lproj/Other.strings", "\"other.key\" = \"Autre FR\";");
