@@ -2,8 +2,7 @@
 
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/text/Utf8.h"
-
-#include <libsecret/secret.h>
+#include "platform/SecretLibrary.h"
 
 #include <algorithm>
 
@@ -40,33 +39,36 @@ SecretSchema makeSchema(const std::string& name, const std::vector<std::string>&
 // The attributes as the GLib table libsecret reads (borrowed texts).
 class KeychainAttributeTable {
 public:
-    explicit KeychainAttributeTable(const KeychainAttributes& attributes)
-        : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
+    KeychainAttributeTable(const SecretLibrary& secret, const KeychainAttributes& attributes)
+        : secret_(secret), table_(secret.g_hash_table_new(secret.g_str_hash, secret.g_str_equal)) {
         for (const auto& [name, value] : attributes) {
-            g_hash_table_insert(table_, const_cast<char*>(name.c_str()), const_cast<char*>(value.c_str()));
+            secret_.g_hash_table_insert(table_, const_cast<char*>(name.c_str()),
+                                        const_cast<char*>(value.c_str()));
         }
     }
-    ~KeychainAttributeTable() { g_hash_table_unref(table_); }
+    ~KeychainAttributeTable() { secret_.g_hash_table_unref(table_); }
     KeychainAttributeTable(const KeychainAttributeTable&) = delete;
     KeychainAttributeTable& operator=(const KeychainAttributeTable&) = delete;
 
     GHashTable* get() const { return table_; }
 
 private:
+    const SecretLibrary& secret_;
     GHashTable* table_;
 };
 
 // A cancellable that cancels itself when the call outlives the time-out.
 class Deadline {
 public:
-    explicit Deadline(std::chrono::milliseconds timeout) : cancellable_(g_cancellable_new()) {
+    Deadline(const SecretLibrary& secret, std::chrono::milliseconds timeout)
+        : secret_(secret), cancellable_(secret.g_cancellable_new()) {
         watcher_ = std::thread([this, timeout] {
             const auto deadline = std::chrono::steady_clock::now() + timeout;
             MutexLock lock(mutex_);
             while (!finished_) {
                 if (!lock.waitUntil(wake_, deadline) && !finished_) {
                     expired_ = true;
-                    g_cancellable_cancel(cancellable_);
+                    secret_.g_cancellable_cancel(cancellable_);
                     return;
                 }
             }
@@ -79,7 +81,7 @@ public:
         }
         wake_.notify_all();
         watcher_.join();
-        g_object_unref(cancellable_);
+        secret_.g_object_unref(cancellable_);
     }
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;
@@ -91,6 +93,7 @@ public:
     }
 
 private:
+    const SecretLibrary& secret_;
     GCancellable* cancellable_;
     Mutex mutex_;
     std::condition_variable wake_;
@@ -127,6 +130,14 @@ void SecretServiceKeychain::setError(std::string message) {
     lastError_ = std::move(message);
 }
 
+const SecretLibrary* SecretServiceKeychain::library() {
+    const SecretLibrary* secret = secretLibrary();
+    if (secret == nullptr) {
+        setError("libsecret did not load");
+    }
+    return secret;
+}
+
 KeychainStatus SecretServiceKeychain::add(const std::string& account, const std::string& data) {
     MutexLock serial(addMutex_);
     std::string existing;
@@ -137,18 +148,23 @@ KeychainStatus SecretServiceKeychain::add(const std::string& account, const std:
     if (found != KeychainStatus::itemNotFound) {
         return found;
     }
+    const SecretLibrary* secret = library();
+    if (secret == nullptr) {
+        return KeychainStatus::unavailable;
+    }
     SecretSchema schema = makeSchema(schemaName_, attributeNames_);
-    SecretValue* value = secret_value_new(data.data(), static_cast<gssize>(data.size()), "text/plain");
+    SecretValue* value =
+        secret->secret_value_new(data.data(), static_cast<gssize>(data.size()), "text/plain");
     std::string label = "Quantelo: " + account;
-    Deadline deadline(timeout_);
+    Deadline deadline(*secret, timeout_);
     GError* error = nullptr;
-    gboolean stored = secret_password_store_binary_sync(&schema, SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                        value, deadline.cancellable(), &error,
-                                                        kAccountAttribute, account.c_str(), nullptr);
-    secret_value_unref(value);
+    gboolean stored = secret->secret_password_store_binary_sync(
+        &schema, SECRET_COLLECTION_DEFAULT, label.c_str(), value, deadline.cancellable(), &error,
+        kAccountAttribute, account.c_str(), nullptr);
+    secret->secret_value_unref(value);
     if (!stored) {
         setError(describe(error, deadline, timeout_));
-        g_clear_error(&error);
+        secret->g_clear_error(&error);
         return KeychainStatus::unavailable;
     }
     return KeychainStatus::success;
@@ -163,14 +179,18 @@ KeychainStatus SecretServiceKeychain::remove(const std::string& account) {
 }
 
 KeychainStatus SecretServiceKeychain::removeAll() {
+    const SecretLibrary* secret = library();
+    if (secret == nullptr) {
+        return KeychainStatus::unavailable;
+    }
     SecretSchema schema = makeSchema(schemaName_, attributeNames_);
-    Deadline deadline(timeout_);
+    Deadline deadline(*secret, timeout_);
     GError* error = nullptr;
     // No attributes: every item whose schema name is ours, and nothing else.
-    gboolean removed = secret_password_clear_sync(&schema, deadline.cancellable(), &error, nullptr);
+    gboolean removed = secret->secret_password_clear_sync(&schema, deadline.cancellable(), &error, nullptr);
     if (error != nullptr || (!removed && deadline.expired())) {
         setError(describe(error, deadline, timeout_));
-        g_clear_error(&error);
+        secret->g_clear_error(&error);
         return KeychainStatus::unavailable;
     }
     return removed ? KeychainStatus::success : KeychainStatus::itemNotFound;
@@ -194,20 +214,24 @@ bool SecretServiceKeychain::acceptsAttributes(const KeychainAttributes& attribut
 
 KeychainStatus SecretServiceKeychain::storeItem(const KeychainAttributes& attributes,
                                                 const std::string& label, const std::string& data) {
+    const SecretLibrary* secret = library();
+    if (secret == nullptr) {
+        return KeychainStatus::unavailable;
+    }
     SecretSchema schema = makeSchema(schemaName_, attributeNames_);
-    KeychainAttributeTable table(attributes);
+    KeychainAttributeTable table(*secret, attributes);
     SecretValue* value =
-        secret_value_new(data.data(), static_cast<gssize>(data.size()), "application/octet-stream");
-    Deadline deadline(timeout_);
+        secret->secret_value_new(data.data(), static_cast<gssize>(data.size()), "application/octet-stream");
+    Deadline deadline(*secret, timeout_);
     GError* error = nullptr;
     // The service replaces an item whose attributes equal these.
     gboolean stored =
-        secret_password_storev_binary_sync(&schema, table.get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                           value, deadline.cancellable(), &error);
-    secret_value_unref(value);
+        secret->secret_password_storev_binary_sync(&schema, table.get(), SECRET_COLLECTION_DEFAULT,
+                                                   label.c_str(), value, deadline.cancellable(), &error);
+    secret->secret_value_unref(value);
     if (!stored) {
         setError(describe(error, deadline, timeout_));
-        g_clear_error(&error);
+        secret->g_clear_error(&error);
         return KeychainStatus::unavailable;
     }
     return KeychainStatus::success;
@@ -248,17 +272,21 @@ KeychainStatus SecretServiceKeychain::copyItem(const KeychainAttributes& attribu
     if (!acceptsAttributes(attributes)) {
         return KeychainStatus::unavailable;
     }
+    const SecretLibrary* secret = library();
+    if (secret == nullptr) {
+        return KeychainStatus::unavailable;
+    }
     SecretSchema schema = makeSchema(schemaName_, attributeNames_);
-    KeychainAttributeTable table(attributes);
-    Deadline deadline(timeout_);
+    KeychainAttributeTable table(*secret, attributes);
+    Deadline deadline(*secret, timeout_);
     GError* error = nullptr;
     SecretValue* value =
-        secret_password_lookupv_binary_sync(&schema, table.get(), deadline.cancellable(), &error);
+        secret->secret_password_lookupv_binary_sync(&schema, table.get(), deadline.cancellable(), &error);
     if (error != nullptr || (value == nullptr && deadline.expired())) {
         setError(describe(error, deadline, timeout_));
-        g_clear_error(&error);
+        secret->g_clear_error(&error);
         if (value != nullptr) {
-            secret_value_unref(value);
+            secret->secret_value_unref(value);
         }
         return KeychainStatus::unavailable;
     }
@@ -266,9 +294,9 @@ KeychainStatus SecretServiceKeychain::copyItem(const KeychainAttributes& attribu
         return KeychainStatus::itemNotFound;
     }
     gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
+    const gchar* bytes = secret->secret_value_get(value, &length);
     data.assign(bytes, length);
-    secret_value_unref(value);
+    secret->secret_value_unref(value);
     return KeychainStatus::success;
 }
 
@@ -283,14 +311,19 @@ KeychainStatus SecretServiceKeychain::removeMatching(const KeychainAttributes& a
     if (!acceptsAttributes(attributes)) {
         return KeychainStatus::unavailable;
     }
+    const SecretLibrary* secret = library();
+    if (secret == nullptr) {
+        return KeychainStatus::unavailable;
+    }
     SecretSchema schema = makeSchema(schemaName_, attributeNames_);
-    KeychainAttributeTable table(attributes);
-    Deadline deadline(timeout_);
+    KeychainAttributeTable table(*secret, attributes);
+    Deadline deadline(*secret, timeout_);
     GError* error = nullptr;
-    gboolean removed = secret_password_clearv_sync(&schema, table.get(), deadline.cancellable(), &error);
+    gboolean removed =
+        secret->secret_password_clearv_sync(&schema, table.get(), deadline.cancellable(), &error);
     if (error != nullptr || (!removed && deadline.expired())) {
         setError(describe(error, deadline, timeout_));
-        g_clear_error(&error);
+        secret->g_clear_error(&error);
         return KeychainStatus::unavailable;
     }
     return removed ? KeychainStatus::success : KeychainStatus::itemNotFound;
@@ -302,20 +335,24 @@ KeychainStatus SecretServiceKeychain::countMatching(const KeychainAttributes& at
     if (!acceptsAttributes(attributes)) {
         return KeychainStatus::unavailable;
     }
-    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
-    KeychainAttributeTable table(attributes);
-    Deadline deadline(timeout_);
-    GError* error = nullptr;
-    GList* items =
-        secret_password_searchv_sync(&schema, table.get(), SECRET_SEARCH_ALL, deadline.cancellable(), &error);
-    if (error != nullptr || (items == nullptr && deadline.expired())) {
-        setError(describe(error, deadline, timeout_));
-        g_clear_error(&error);
-        g_list_free_full(items, g_object_unref);
+    const SecretLibrary* secret = library();
+    if (secret == nullptr) {
         return KeychainStatus::unavailable;
     }
-    count = g_list_length(items);
-    g_list_free_full(items, g_object_unref);
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
+    KeychainAttributeTable table(*secret, attributes);
+    Deadline deadline(*secret, timeout_);
+    GError* error = nullptr;
+    GList* items = secret->secret_password_searchv_sync(&schema, table.get(), SECRET_SEARCH_ALL,
+                                                        deadline.cancellable(), &error);
+    if (error != nullptr || (items == nullptr && deadline.expired())) {
+        setError(describe(error, deadline, timeout_));
+        secret->g_clear_error(&error);
+        secret->g_list_free_full(items, secret->g_object_unref);
+        return KeychainStatus::unavailable;
+    }
+    count = secret->g_list_length(items);
+    secret->g_list_free_full(items, secret->g_object_unref);
     return count > 0 ? KeychainStatus::success : KeychainStatus::itemNotFound;
 }
 

@@ -11,6 +11,8 @@
 
 namespace quantelo {
 
+struct SecretLibrary;
+
 enum class KeychainStatus {
     success,
     duplicateItem, // an item for the account exists already
@@ -88,6 +90,8 @@ public:
     std::string lastError() const;
 
 private:
+    // libsecret's functions; null, with the error set, when it did not load.
+    const SecretLibrary* library();
     void setError(std::string message);
     bool acceptsAttributes(const KeychainAttributes& attributes);
     KeychainStatus storeItem(const KeychainAttributes& attributes, const std::string& label,

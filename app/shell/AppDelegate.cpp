@@ -314,6 +314,9 @@ void AppDelegate::finishLaunch() {
         return;
     }
     launchRestPending_ = false;
+    // The installation identifier's store: its libraries load on the reading
+    // thread, once the first window is on screen.
+    ApplicationManager::shared().startReadingStore();
     if (!root_) {
         return;
     }

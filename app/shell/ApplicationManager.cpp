@@ -68,6 +68,13 @@ ApplicationManager::ApplicationManager(UserDefaults& defaults)
     : defaults_(defaults), keys_{kHasLaunchedBeforeKey, kName, kKeychainInstallID},
       candidateID_(makeInstallationID().uuidString()), lookup_(std::make_shared<StoreLookup>()) {
     lookup_->owner = this;
+}
+
+void ApplicationManager::startReadingStore() {
+    if (readingStarted_) {
+        return;
+    }
+    readingStarted_ = true;
     const bool renew = !defaults_.boolForKey(hasLaunchedBeforeKey());
     std::thread([lookup = lookup_, account = keychainInstallID(), candidate = candidateID_, renew] {
         if (renew) {
@@ -110,6 +117,7 @@ void ApplicationManager::takeStoreAnswer(std::chrono::milliseconds wait) {
     if (installationID_) {
         return;
     }
+    startReadingStore();
     std::optional<std::string> identifier;
     bool stored = false;
     {

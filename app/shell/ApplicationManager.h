@@ -19,11 +19,14 @@ class UserDefaults;
 // been stored, so a terminal that is killed instead of quit keeps its
 // identifier.
 //
-// The secret store is read on a thread of its own, started when the manager
-// is made: the launch never waits on it (a desktop without a Secret Service
-// answers only after seconds). Meanwhile a new identifier is kept in memory;
-// installationID() waits a short while for the store and otherwise answers
-// that one for the run. Main thread only, but for the reading thread.
+// The secret store is read on a thread of its own, started once the launch's
+// first window is on screen (startReadingStore()) or with the first question,
+// whichever comes first: the launch never waits on it (a desktop without a
+// Secret Service answers only after seconds), and loading the store's
+// libraries does not hold up the first window. Meanwhile a new identifier is
+// kept in memory; installationID() waits a short while for the store and
+// otherwise answers that one for the run. Main thread only, but for the
+// reading thread.
 class ApplicationManager {
 public:
     static constexpr const char* kHasLaunchedBeforeKey = "hasLaunchedBefore";
@@ -44,8 +47,6 @@ public:
     // How long installationID() waits for a store that has not answered yet.
     static constexpr std::chrono::milliseconds kStoreWait{1500};
 
-    // Starts reading (and for a new installation storing) the identifier, so
-    // that a new installation stores it while the launch goes on.
     explicit ApplicationManager(UserDefaults& defaults);
     ~ApplicationManager();
     ApplicationManager(const ApplicationManager&) = delete;
@@ -63,6 +64,10 @@ public:
     // item is deleted first; a stored text is taken as it is; otherwise a new
     // one is made and stored (used for this run even when storing fails).
     std::string installationID();
+    // Starts reading (and for a new installation storing) the identifier, so
+    // that a new installation stores it while the launch goes on; once per
+    // manager, later calls do nothing.
+    void startReadingStore();
     // Whether the store has answered (the identifier is then the stored one).
     bool hasStoreAnswered();
 
@@ -81,6 +86,7 @@ private:
     // The identifier of this run while the store has not answered.
     std::string candidateID_;
     std::shared_ptr<StoreLookup> lookup_;
+    bool readingStarted_ = false;
 };
 
 } // namespace quantelo

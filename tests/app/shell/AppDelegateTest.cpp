@@ -39,7 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace quantelo {
 namespace {
@@ -157,6 +159,27 @@ TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
     without.launch();
     without.reopenLoginWindow();
     EXPECT_EQ(without.loginWC(), nullptr);
+}
+
+// The secret store's libraries load with its first read: that waits until
+// the login window has painted, then the identifier is stored unasked.
+TEST_F(AppDelegateTest, TheInstallationIdentifierIsReadOnceTheLoginWindowHasPainted) {
+    ShellFactories factories;
+    factories.loginWindow = [](ApplicationRoot&) {
+        return std::make_unique<QLabel>(QStringLiteral("login"));
+    };
+    AppDelegate delegate(test::session(), sandbox_.defaults(), factories);
+    delegate.launch();
+    ASSERT_TRUE(delegate.loginWC());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(sandbox_.keychain().items().empty()) << "read before the window painted";
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sandbox_.keychain().items().empty() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(sandbox_.keychain().items().size(), 1u) << "the installation identifier";
+    EXPECT_FALSE(ApplicationManager::shared().installationID().empty());
 }
 
 TEST_F(AppDelegateTest, WithALoginWindowTheMainWindowOpensOnlyAfterALogonAndOnce) {
