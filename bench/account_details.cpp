@@ -14,6 +14,7 @@
 #include "accounts/AssetType.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "platform/MainQueue.h"
+#include "platform/QtMainQueue.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/DualRowItem.h"
 
@@ -47,6 +48,10 @@ public:
 struct AccountDetailsBench {
     AccountDetailsBench() {
         accountDetailsBenchApplication();
+        // What the adapter posts to the main queue runs on this thread, as in
+        // the terminal: without it the library's stand-in queue would run it
+        // on a thread of its own, beside the timed refresh.
+        mainQueue = std::make_unique<ScopedQtMainQueue>();
         auto type = std::make_shared<AssetType>("USD");
         type->assetID = 1;
         auto made = std::make_shared<AssetAccount>();
@@ -151,6 +156,7 @@ struct AccountDetailsBench {
         double tickSize;
     };
 
+    std::unique_ptr<ScopedQtMainQueue> mainQueue;
     BenchRowOwner owner;
     std::shared_ptr<const Account> account;
     std::shared_ptr<const AssetAccount> asset;
