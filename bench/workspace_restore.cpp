@@ -228,7 +228,9 @@ std::unique_ptr<Restored> restoreWorkspace(const PanelRegistry& registry, const 
     OpenPanels& open = restored->openPanels;
     open.registry = &registry;
     rootNode->restoreLayout(*workspace->mainWindow, [&](const WindowObject& record) -> QWidget* {
-        return makeTabContainer(record, open, &main, folder).release();
+        return makeTabContainer(record, open, std::shared_ptr<const Account>(std::shared_ptr<void>(), &main),
+                                folder)
+            .release();
     });
     layout->addWidget(rootNode);
     restored->mainWindow->setGeometry(kMainFrame);
@@ -248,6 +250,10 @@ std::unique_ptr<Restored> restoreWorkspace(const PanelRegistry& registry, const 
         window->setContentViewController(panel.release());
         window->isWindowOnTop = record->windowIsOnTop;
         window->present(record->contentFrame);
+    }
+    // A large workspace's tabs come in later turns of the loop.
+    while (open.restoreQueue->pending()) {
+        QApplication::processEvents();
     }
     QApplication::processEvents();
     return restored;

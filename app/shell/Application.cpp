@@ -388,7 +388,11 @@ int runApplication(UserDefaults& defaults, ApplicationParts parts) {
     sounds.restore(properties);
     std::unique_ptr<LogonCheck> check;
     if (logonCheck) {
-        check = std::make_unique<LogonCheck>(dynamic_cast<LoginWindowController*>(delegate.loginWC()));
+        check = std::make_unique<LogonCheck>(
+            dynamic_cast<LoginWindowController*>(delegate.loginWC()), [&delegate] {
+                const RootWindowController* root = delegate.rootWindowController();
+                return root != nullptr && !root->openPanels.restoreQueue->pending();
+            });
     }
     // A kill, Ctrl+C or the end of the desktop session leaves as the Quit does.
     const StopSignalWatch stopSignals([&delegate](int) { delegate.quit(); });

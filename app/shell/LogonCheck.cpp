@@ -9,6 +9,7 @@
 #include "login/LoginMessageView.h"
 #include "login/LoginWindowController.h"
 #include "session/connection/SessionNotification.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,10 +19,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace quantelo {
 
-LogonCheck::LogonCheck(LoginWindowController* window) : window_(window) {
+LogonCheck::LogonCheck(LoginWindowController* window, std::function<bool()> workspaceRestored)
+    : window_(window), workspaceRestored_(std::move(workspaceRestored)) {
     timeout_ = new QTimer(this);
     timeout_->setSingleShot(true);
     connect(timeout_, &QTimer::timeout, this, [this] { finish(2, QStringLiteral("no answer in time")); });
@@ -38,13 +41,7 @@ LogonCheck::LogonCheck(LoginWindowController* window) : window_(window) {
     const auto& center = NotificationCenter::defaultCenter();
     transferObserver_ =
         observe(center, SessionNotification::didFinishTransfer(), [this](const Notification&) {
-            const char* picture = std::getenv("QUANTELO_CHECK_PICTURE");
-            if (picture == nullptr || *picture == '\0') {
-                finish(0, QString());
-                return;
-            }
-            picturePath_ = QString::fromLocal8Bit(picture);
-            QTimer::singleShot(0, this, [this] { waitForChartBars(); });
+            QTimer::singleShot(0, this, [this] { waitForMainWindow(); });
         });
     // The form shows the failure first; its text is the reason.
     stopObserver_ = observe(center, SessionNotification::connectionStop(), [this](const Notification&) {
@@ -59,6 +56,29 @@ LogonCheck::LogonCheck(LoginWindowController* window) : window_(window) {
     form->passwordField->setText(QString::fromStdString(password));
     timeout_->start(kTimeoutMilliseconds);
     QTimer::singleShot(0, form, [form] { form->login(); });
+}
+
+void LogonCheck::waitForMainWindow() {
+    if (finished_) {
+        return;
+    }
+    bool shown = false;
+    if (!workspaceRestored_ || workspaceRestored_()) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            shown = shown || (qobject_cast<MainWindow*>(widget) != nullptr && widget->isVisible());
+        }
+    }
+    if (!shown) {
+        QTimer::singleShot(10, this, [this] { waitForMainWindow(); });
+        return;
+    }
+    const char* picture = std::getenv("QUANTELO_CHECK_PICTURE");
+    if (picture == nullptr || *picture == '\0') {
+        finish(0, QString());
+        return;
+    }
+    picturePath_ = QString::fromLocal8Bit(picture);
+    waitForChartBars();
 }
 
 void LogonCheck::waitForChartBars() {

@@ -121,10 +121,13 @@ void OpenPanels::scheduleUnreadableReport(bool first) {
     if (!first || application == nullptr) {
         return;
     }
-    QTimer::singleShot(0, application, [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) {
-            reportUnreadablePanels();
-        }
+    // A restore that goes on in later turns tells its panels once it is done.
+    restoreQueue->whenDone([this, application, alive = std::weak_ptr<bool>(alive_)] {
+        QTimer::singleShot(0, application, [this, alive] {
+            if (!alive.expired()) {
+                reportUnreadablePanels();
+            }
+        });
     });
 }
 

@@ -6,6 +6,7 @@
 // lists. Main thread only.
 
 #include "platform/NotificationCenter.h"
+#include "workspace/containers/PanelRestoreQueue.h"
 
 #include <QPointer>
 #include <QString>
@@ -52,6 +53,9 @@ public:
     // The centre the containers and windows post and hear their moves on (the
     // root window's; the panels' context's in the application). Never null.
     std::shared_ptr<NotificationCenter> notifications = std::make_shared<NotificationCenter>();
+    // The tabs of the workspace being restored, made a few in each turn of
+    // the main loop. Never null.
+    std::shared_ptr<PanelRestoreQueue> restoreQueue = std::make_shared<PanelRestoreQueue>();
     // What the containers' and windows' message boxes play, write and open
     // over: the panels' context's; none without a registry.
     std::shared_ptr<AlertEnvironment> alertEnvironment() const;
@@ -68,9 +72,9 @@ public:
     int countOpen(std::string_view kind) const;
 
     // Notes a panel whose file was kept aside, by its display name. The first
-    // note schedules the message for the next turn of the main loop, so the
-    // panels of one restore (the main window's and the detached windows')
-    // are told in one message, once.
+    // note schedules the message for the next turn of the main loop after the
+    // restore queue is done, so the panels of one restore (the main window's
+    // and the detached windows') are told in one message, once.
     void noteUnreadablePanel(const QString& displayName);
     // The same for a panel restored without the records it names (its file
     // was copied aside as it was).

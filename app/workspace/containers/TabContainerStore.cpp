@@ -4,6 +4,7 @@
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PanelPermission.h"
+#include "workspace/containers/PanelRestoreQueue.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
 #include "workspace/panel/BaseViewController.h"
@@ -51,6 +52,29 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
     }
 }
 
+// Restores one tab of the record at the strip's end.
+void restoreTab(TabViewController& container, const WindowObject& tab, OpenPanels& openPanels,
+                const Account& mainAccount, const std::string& folder) {
+    std::unique_ptr<BaseViewController> panel;
+    if (mayRestorePanel(tab.contentClassName, openPanels, mainAccount)) {
+        panel = makeRestoredPanel(openPanels, tab, folder);
+    }
+    if (!panel) {
+        panel = std::make_unique<LockPanelViewController>(tab, folder);
+        panel->id = tab.id;
+        panel->loadViewIfNeeded();
+    }
+    panel->propertyManager().restoreProperties(*panel,
+                                               panel->isNewController ? nullptr : &panel->propertyObject);
+    panel->shoudLoadProperties = false;
+    panel->setIsAttached(true);
+    BaseViewController* made = panel.get();
+    auto* item = new TabItem(panel.release());
+    item->active = tab.isActiveTab;
+    container.appendTab(item);
+    deliverPostedEvents(*made);
+}
+
 } // namespace
 
 void deliverPostedEvents(QObject& root) {
@@ -62,43 +86,48 @@ void deliverPostedEvents(QObject& root) {
 }
 
 std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, OpenPanels& openPanels,
-                                                    const Account* mainAccount, const std::string& folder) {
+                                                    std::shared_ptr<const Account> mainAccount,
+                                                    const std::string& folder) {
     if (mainAccount == nullptr || record.tabs.empty()) {
         return nullptr;
     }
     auto container = std::make_unique<TabViewController>(openPanels);
-    // The strip is laid out once, with all its tabs.
+    // The strip is laid out once, with all its tabs, and the container
+    // painted once it has them (the window may be shown between turns).
     container->collectionTabsView()->holdLayout();
+    container->setUpdatesEnabled(false);
+    const QPointer<TabViewController> strip(container.get());
+    PanelRestoreQueue& queue = *openPanels.restoreQueue;
     for (const std::shared_ptr<WindowObject>& tab : record.tabs) {
         if (!tab) {
             continue;
         }
-        std::unique_ptr<BaseViewController> panel;
-        if (mayRestorePanel(tab->contentClassName, openPanels, *mainAccount)) {
-            panel = makeRestoredPanel(openPanels, *tab, folder);
-        }
-        if (!panel) {
-            panel = std::make_unique<LockPanelViewController>(*tab, folder);
-            panel->id = tab->id;
-            panel->loadViewIfNeeded();
-        }
-        panel->propertyManager().restoreProperties(*panel,
-                                                   panel->isNewController ? nullptr : &panel->propertyObject);
-        panel->shoudLoadProperties = false;
-        panel->setIsAttached(true);
-        BaseViewController* made = panel.get();
-        auto* item = new TabItem(panel.release());
-        item->active = tab->isActiveTab;
-        container->appendTab(item);
-        deliverPostedEvents(*made);
+        queue.append(
+            [strip, tab, &openPanels, mainAccount, folder] {
+                if (strip) {
+                    restoreTab(*strip, *tab, openPanels, *mainAccount, folder);
+                }
+            },
+            true);
     }
-    container->collectionTabsView()->releaseLayout();
-    container->resize(record.contentFrame.size().toSize());
+    const QSize size = record.contentFrame.size().toSize();
+    queue.append(
+        [strip, size] {
+            if (strip) {
+                strip->setUpdatesEnabled(true);
+                strip->collectionTabsView()->releaseLayout();
+                strip->resize(size);
+            }
+        },
+        false);
+    queue.start();
     return container;
 }
 
 bool storeTabContainer(WindowObject& record, TabViewController& container, WorkspaceManager& manager,
                        const std::string& folder) {
+    // A save (a quit) during a restore keeps the tabs not made yet.
+    container.openPanels().restoreQueue->finish();
     bool written = true;
     for (const QPointer<TabItem>& item : container.collectionTabsView()->tabItems) {
         if (!item) {

@@ -31,12 +31,16 @@ void deliverPostedEvents(QObject& root);
 // Nothing without a main account or without tabs in the record. Each
 // restored tab joins `openPanels` before the next tab is decided, so the
 // limits count the tabs restored before it. Panel files come from `folder`.
+// The tabs are made through the open panels' restore queue: the first turn's
+// now, the rest (of a large workspace) in later turns of the main loop, in
+// the record's order, after the tabs of containers made before this one.
 std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, OpenPanels& openPanels,
-                                                    const Account* mainAccount, const std::string& folder);
+                                                    std::shared_ptr<const Account> mainAccount,
+                                                    const std::string& folder);
 
 // Fills the record's tabs from the strip, in display order, storing every
 // panel's file in `folder` under the manager's next ids; answers whether
-// every file was written.
+// every file was written. A restore still going on is finished first.
 bool storeTabContainer(WindowObject& record, TabViewController& container, WorkspaceManager& manager,
                        const std::string& folder);
 

@@ -548,7 +548,7 @@ void RootViewController::restoreWorkspace() {
     const std::string folder = WorkspaceManager::folderPath() + "/";
     splitVC->restoreLayout(*current->mainWindow,
                            [this, account, folder](const WindowObject& record) -> QWidget* {
-                               return makeTabContainer(record, openPanels_, account.get(), folder).release();
+                               return makeTabContainer(record, openPanels_, account, folder).release();
                            });
 }
 

@@ -371,7 +371,7 @@ TEST_F(OrderEntrySimulatorTest, ARestoredWorkspaceBringsBackThePanelWithItsOrder
     reopened.registry = &registry;
     const std::shared_ptr<const Account> main = test::session().dataCache()->accountWithID(kEntryAccount);
     ASSERT_NE(main, nullptr);
-    std::unique_ptr<TabViewController> restored = makeTabContainer(record, reopened, main.get(), folder);
+    std::unique_ptr<TabViewController> restored = makeTabContainer(record, reopened, main, folder);
     ASSERT_NE(restored, nullptr);
     ASSERT_EQ(restored->collectionTabsView()->tabItems.size(), 1u);
     auto* panel = dynamic_cast<OrderEntryViewController*>(

@@ -10,6 +10,7 @@
 #include "support/TestPaths.h"
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/PanelRestoreQueue.h"
 #include "workspace/containers/TabContainerStore.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
@@ -21,8 +22,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,13 +36,20 @@
 namespace quantelo {
 namespace {
 
+// The account as the restore takes it, not owned.
+std::shared_ptr<const Account> unowned(const Account* account) {
+    return std::shared_ptr<const Account>(std::shared_ptr<void>(), account);
+}
+
 // An object under a panel that is posted an event as the panel is made, as
-// a layout posts its requests; `held` counts those not yet delivered.
+// a layout posts its requests (or a widget its polish request); `held`
+// counts those not yet delivered.
 class HeldEventTarget : public QObject {
 public:
-    HeldEventTarget(int& held, QObject* parent) : QObject(parent), held_(held) {
+    HeldEventTarget(int& held, QObject* parent, QEvent::Type type = QEvent::LayoutRequest)
+        : QObject(parent), held_(held), type_(type) {
         ++held_;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        QCoreApplication::postEvent(this, new QEvent(type_));
     }
     ~HeldEventTarget() override {
         if (!delivered_) {
@@ -48,7 +58,7 @@ public:
     }
 
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest && !delivered_) {
+        if (event->type() == type_ && !delivered_) {
             delivered_ = true;
             --held_;
             return true;
@@ -58,6 +68,7 @@ public:
 
 private:
     int& held_;
+    const QEvent::Type type_;
     bool delivered_ = false;
 };
 
@@ -103,6 +114,16 @@ protected:
 
     PanelRegistry& registry() { return folders_.registry; }
 
+    // Turns the main loop until the restore queue is done (ten seconds at most).
+    void finishRestoreByTheLoop() {
+        QElapsedTimer waited;
+        waited.start();
+        while (open_.restoreQueue->pending() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+        }
+        ASSERT_FALSE(open_.restoreQueue->pending());
+    }
+
     // A tab record of the class with its file written (unless the name is
     // no panel name), ids counted from 1.
     std::shared_ptr<WindowObject> tab(const std::string& className) {
@@ -139,7 +160,7 @@ protected:
         open_.registry = &folders_.registry;
         testing::internal::CaptureStdout();
         std::unique_ptr<TabViewController> container =
-            makeTabContainer(record, open_, main, folders_.workspace().string());
+            makeTabContainer(record, open_, unowned(main), folders_.workspace().string());
         console_ = testing::internal::GetCapturedStdout();
         return container;
     }
@@ -286,7 +307,7 @@ TEST_F(TabRestoreTest, AnUndecodableFileIsKeptAsideAndToldOnceByThePanelsName) {
         }
         open_.registry = &folders_.registry;
         testing::internal::CaptureStdout();
-        auto container = makeTabContainer(record, open_, &main_, folders_.workspace().string());
+        auto container = makeTabContainer(record, open_, unowned(&main_), folders_.workspace().string());
         console_ = testing::internal::GetCapturedStdout();
         return container;
     };
@@ -334,8 +355,110 @@ TEST_F(TabRestoreTest, APanelsPostedEventsAreDeliveredBeforeTheNextPanelIsMade) 
     std::unique_ptr<TabViewController> container =
         restore(std::vector<std::string>(kTabs, "SymbolInfoViewController"), &main_);
     ASSERT_NE(container, nullptr);
+    finishRestoreByTheLoop();
     EXPECT_EQ(heldWhenMade, std::vector<int>(kTabs, 0));
     EXPECT_EQ(held, 0);
+}
+
+// The widgets of each panel post their polish requests to the one list of
+// events Qt keeps for the main thread, which only a whole turn of the loop
+// empties: a workspace made in one go walked a list that grew with every tab
+// made before it. A large restore goes on in turns of the loop, which
+// delivers what the turn's panels posted before the next turn.
+TEST_F(TabRestoreTest, ALargeRestoreGoesOnInTurnsOfTheLoopInTheRecordsOrder) {
+    int held = 0;
+    std::vector<int> heldWhenMade;
+    registry().registerPanel(
+        "SymbolInfoViewController",
+        {nullptr,
+         [&](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+             heldWhenMade.push_back(held);
+             auto panel = std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
+             new HeldEventTarget(held, new QObject(panel.get()), QEvent::PolishRequest);
+             return panel;
+         },
+         nullptr, nullptr});
+    constexpr std::size_t kTurn = PanelRestoreQueue::kTabsPerTurn;
+    constexpr std::size_t kTabs = 3 * kTurn + 5;
+    std::unique_ptr<TabViewController> container =
+        restore(std::vector<std::string>(kTabs, "SymbolInfoViewController"), &main_);
+    ASSERT_NE(container, nullptr);
+    // The first turn's tabs are made in the caller's turn.
+    EXPECT_EQ(container->collectionTabsView()->tabItems.size(), kTurn);
+    finishRestoreByTheLoop();
+
+    ASSERT_EQ(heldWhenMade.size(), kTabs);
+    EXPECT_LT(static_cast<std::size_t>(*std::max_element(heldWhenMade.begin(), heldWhenMade.end())), kTurn);
+    const auto& items = container->collectionTabsView()->tabItems;
+    ASSERT_EQ(items.size(), kTabs);
+    for (std::size_t i = 0; i < kTabs; ++i) {
+        EXPECT_EQ(items[i]->tabController->id, static_cast<int>(i + 1)) << i;
+    }
+}
+
+// A save during a restore (a quit) keeps every tab in the record's order;
+// panels found unreadable in different turns are told in one message, once
+// the restore is done.
+TEST_F(TabRestoreTest, ASaveDuringARestoreKeepsEveryTabAndTheUserIsToldOnce) {
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
+    registry().registerPanel(
+        "SymbolInfoViewController",
+        {nullptr,
+         [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+             if (state.contains("broken")) {
+                 return nullptr;
+             }
+             return std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
+         },
+         nullptr, nullptr});
+    registry().registerPanel(
+        "ReportViewController",
+        {nullptr,
+         [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+             if (state.contains("broken")) {
+                 return nullptr;
+             }
+             return std::make_unique<test::ReportViewController>(state);
+         },
+         nullptr, nullptr});
+    test::writeTextFile(folders_.bundle() / "SymbolInfoViewController.json", R"({"from": "template"})");
+    test::writeTextFile(folders_.bundle() / "ReportViewController.json", R"({"from": "template"})");
+    std::vector<QStringList> told;
+    open_.unreadablePanelsAlert = [&told](const QStringList& names, const QStringList&) {
+        told.push_back(names);
+    };
+    // An unreadable panel in the first turn and one in the last.
+    constexpr std::size_t kTabs = 2 * PanelRestoreQueue::kTabsPerTurn + 3;
+    WindowObject record;
+    for (std::size_t i = 0; i < kTabs; ++i) {
+        const bool last = i + 1 == kTabs;
+        record.tabs.push_back(tab(last ? "ReportViewController" : "SymbolInfoViewController"));
+        if (i == 0 || last) {
+            test::writeTextFile(folders_.workspace() / (record.tabs.back()->panelFileName() + ".json"),
+                                R"({"broken": true})");
+        }
+    }
+    open_.registry = &folders_.registry;
+    testing::internal::CaptureStdout();
+    auto container = makeTabContainer(record, open_, unowned(&main_), folders_.workspace().string());
+    console_ = testing::internal::GetCapturedStdout();
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(open_.restoreQueue->pending());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.empty());
+
+    WorkspaceManager manager;
+    manager.maxID = 100;
+    WindowObject saved;
+    ASSERT_TRUE(storeTabContainer(saved, *container, manager, (folders_.data() / "Next").string()));
+    EXPECT_FALSE(open_.restoreQueue->pending());
+    ASSERT_EQ(saved.tabs.size(), kTabs);
+    for (std::size_t i = 0; i < kTabs; ++i) {
+        EXPECT_EQ(saved.tabs[i]->contentClassName, record.tabs[i]->contentClassName) << i;
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], (QStringList{QStringLiteral("Symbol Info"), QStringLiteral("Reports")})) << console_;
 }
 
 } // namespace

@@ -119,7 +119,10 @@ protected:
         root_ = std::make_unique<SplitViewController>();
         open_.registry = &folders_.registry;
         root_->restoreLayout(*workspace->mainWindow, [&](const WindowObject& record) -> QWidget* {
-            return makeTabContainer(record, open_, &main, WorkspaceManager::folderPath()).release();
+            return makeTabContainer(record, open_,
+                                    std::shared_ptr<const Account>(std::shared_ptr<void>(), &main),
+                                    WorkspaceManager::folderPath())
+                .release();
         });
     }
 

@@ -1,0 +1,76 @@
+#include "workspace/containers/PanelRestoreQueue.h"
+
+#include <utility>
+
+namespace quantelo {
+
+PanelRestoreQueue::PanelRestoreQueue() {
+    // A timer, not a posted call: the loop delivers (and clears) the events
+    // the last turn posted before the next turn runs.
+    turn_.setSingleShot(true);
+    turn_.setInterval(0);
+    QObject::connect(&turn_, &QTimer::timeout, [this] { runTurn(); });
+}
+
+void PanelRestoreQueue::append(std::function<void()> step, bool makesTab) {
+    steps_.push_back(Step{std::move(step), makesTab});
+}
+
+void PanelRestoreQueue::start() {
+    if (!turn_.isActive()) {
+        runTurn();
+    }
+}
+
+void PanelRestoreQueue::finish() {
+    turn_.stop();
+    while (!steps_.empty()) {
+        runOne();
+    }
+    tellDone();
+}
+
+void PanelRestoreQueue::whenDone(std::function<void()> done) {
+    if (!done) {
+        return;
+    }
+    if (steps_.empty()) {
+        done();
+        return;
+    }
+    done_.push_back(std::move(done));
+}
+
+void PanelRestoreQueue::runTurn() {
+    std::size_t tabs = 0;
+    while (!steps_.empty() && tabs < kTabsPerTurn) {
+        tabs += steps_.front().makesTab ? 1 : 0;
+        runOne();
+    }
+    if (!steps_.empty()) {
+        turn_.start();
+        return;
+    }
+    tellDone();
+}
+
+void PanelRestoreQueue::runOne() {
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    if (step.run) {
+        step.run();
+    }
+}
+
+void PanelRestoreQueue::tellDone() {
+    if (!steps_.empty()) {
+        return;
+    }
+    std::vector<std::function<void()>> done;
+    done.swap(done_);
+    for (const std::function<void()>& call : done) {
+        call();
+    }
+}
+
+} // namespace quantelo
