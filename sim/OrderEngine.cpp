@@ -6,6 +6,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "sim/OrderCodes.h"
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
 
@@ -17,25 +18,6 @@
 namespace quantelo::sim {
 
 namespace {
-
-// Order statuses as the client reads them.
-constexpr int32_t kNew = 10;
-constexpr int32_t kAccepted = 11;
-constexpr int32_t kReplaced = 20;
-constexpr int32_t kPartFilled = 30;
-constexpr int32_t kFilled = 31;
-constexpr int32_t kCancelled = 40;
-constexpr int32_t kRefused = 41;
-constexpr int32_t kRestated = 42;
-constexpr int32_t kActivated = 43;
-constexpr int32_t kRemoved = 80;
-
-// Order types of the requests.
-constexpr int8_t kMarket = 1;
-constexpr int8_t kStop = 2;
-constexpr int8_t kLimit = 3;
-constexpr int8_t kStopLimit = 4;
-constexpr int8_t kTrailingStop = 5;
 
 constexpr int8_t kBuy = 0;
 
@@ -167,6 +149,26 @@ struct OrderEngine::Order {
     bool working() const { return !isFinal(status); }
     double remaining() const { return amount - filled; }
 };
+
+namespace {
+
+// What the journal's trade and order lines both take from the order.
+template <class Entry>
+Entry journalEntryOf(const auto& order, int64_t time) {
+    Entry entry;
+    entry.orderId = order.id;
+    entry.time = time;
+    entry.login = order.login;
+    entry.accountId = order.accountId;
+    entry.route = order.route;
+    entry.tradable = order.tradable;
+    entry.buy = order.side == kBuy;
+    entry.orderType = order.type;
+    entry.opens = order.isOpen;
+    return entry;
+}
+
+} // namespace
 
 OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
                          const std::vector<WireTemplate>& transfer, std::string timeZone)
@@ -572,17 +574,8 @@ void OrderEngine::sendTrade(const Order& order, double quantity, double price, c
     setInt64(*message, FieldID::date, now);
     out.emplace_back(order.connection, std::move(message));
 
-    TradingJournal::TradeEntry trade;
+    auto trade = journalEntryOf<TradingJournal::TradeEntry>(order, now);
     trade.tradeId = tradeId;
-    trade.orderId = order.id;
-    trade.time = now;
-    trade.login = order.login;
-    trade.accountId = order.accountId;
-    trade.route = order.route;
-    trade.tradable = order.tradable;
-    trade.buy = order.side == kBuy;
-    trade.orderType = order.type;
-    trade.opens = order.isOpen;
     trade.amount = quantity;
     trade.price = price;
     trade.commission = settings_.commissionPerLot * quantity;
@@ -660,16 +653,7 @@ void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::opt
         setDouble(*message, FieldID::lastPrice, *lastPrice);
     out.emplace_back(order.connection, std::move(message));
 
-    TradingJournal::OrderEntry event;
-    event.orderId = order.id;
-    event.time = nowMilliseconds();
-    event.login = order.login;
-    event.accountId = order.accountId;
-    event.route = order.route;
-    event.tradable = order.tradable;
-    event.buy = order.side == kBuy;
-    event.orderType = order.type;
-    event.opens = order.isOpen;
+    auto event = journalEntryOf<TradingJournal::OrderEntry>(order, nowMilliseconds());
     event.amount = order.amount;
     // A fill's event shows the price it filled at.
     event.price = lastPrice ? lastPrice : order.price;

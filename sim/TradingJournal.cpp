@@ -9,6 +9,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/dates/DateUtils.h"
 #include "protocol/SearchCriteria.h"
+#include "sim/OrderCodes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,24 +18,6 @@
 namespace quantelo::sim {
 
 namespace {
-
-// The platform's order statuses, order types and sides as its messages
-// carry them.
-constexpr int32_t kNew = 10;
-constexpr int32_t kAccepted = 11;
-constexpr int32_t kReplaced = 20;
-constexpr int32_t kPartFilled = 30;
-constexpr int32_t kFilled = 31;
-constexpr int32_t kCancelled = 40;
-constexpr int32_t kRefused = 41;
-constexpr int32_t kRestated = 42;
-constexpr int32_t kActivated = 43;
-
-constexpr int8_t kMarket = 1;
-constexpr int8_t kStop = 2;
-constexpr int8_t kLimit = 3;
-constexpr int8_t kStopLimit = 4;
-constexpr int8_t kTrailingStop = 5;
 
 int32_t raw(MessageID type) { return static_cast<int32_t>(rawValue(type)); }
 int32_t raw(GroupType type) { return static_cast<int32_t>(rawValue(type)); }
