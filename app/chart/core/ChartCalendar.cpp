@@ -26,15 +26,13 @@ ChartCalendar::ChartCalendar() = default;
 
 ChartCalendar::~ChartCalendar() = default;
 
+std::unique_ptr<icu::Calendar> ChartCalendar::copyCalendar() const {
+    MutexLock lock(mutex_);
+    return calendar_ == nullptr ? nullptr : std::unique_ptr<icu::Calendar>(calendar_->clone());
+}
+
 std::optional<ChartCalendar::Parts> ChartCalendar::split(double millisecondsSince1970) const {
-    std::unique_ptr<icu::Calendar> calendar;
-    {
-        MutexLock lock(mutex_);
-        if (calendar_ == nullptr) {
-            return std::nullopt;
-        }
-        calendar.reset(calendar_->clone());
-    }
+    const std::unique_ptr<icu::Calendar> calendar = copyCalendar();
     if (calendar == nullptr) {
         return std::nullopt;
     }
@@ -52,14 +50,7 @@ std::optional<ChartCalendar::Parts> ChartCalendar::split(double millisecondsSinc
 }
 
 std::optional<ChartCalendar::Day> ChartCalendar::dayOf(std::int64_t millisecondsSince1970) const {
-    std::unique_ptr<icu::Calendar> calendar;
-    {
-        MutexLock lock(mutex_);
-        if (calendar_ == nullptr) {
-            return std::nullopt;
-        }
-        calendar.reset(calendar_->clone());
-    }
+    const std::unique_ptr<icu::Calendar> calendar = copyCalendar();
     if (calendar == nullptr) {
         return std::nullopt;
     }

@@ -57,6 +57,9 @@ protected:
     ChartCalendar();
 
 private:
+    // A copy of the calendar to work on (none when it could not be made).
+    std::unique_ptr<icu::Calendar> copyCalendar() const;
+
     mutable Mutex mutex_;
     std::unique_ptr<icu::Calendar> calendar_ GUARDED_BY(mutex_);
 };
