@@ -1,36 +1,19 @@
 #include "platform/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/LibraryBinder.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace quantelo {
 
-namespace {
-
-template <typename Function>
-bool bindCurlFunction(void* handle, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
-
-} // namespace
-
 const CurlLibrary* loadCurlLibrary(const char* file) {
-    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        std::fprintf(stderr, "Outside services are off: libcurl did not load (%s)\n", why ? why : file);
+    LibraryBinder binder(file, "Outside services are off", "libcurl");
+    if (!binder.opened()) {
         return nullptr;
     }
     auto library = std::make_unique<CurlLibrary>();
-    CurlLibrary& l = *library;
-    const char* missing = nullptr;
-#define QUANTELO_CURL_BIND(name)                                                                             \
-    if (missing == nullptr && !bindCurlFunction(handle, #name, l.name)) {                                    \
-        missing = #name;                                                                                     \
-    }
+#define QUANTELO_CURL_BIND(name) binder.bind(#name, library->name);
     QUANTELO_CURL_BIND(curl_global_init)
     QUANTELO_CURL_BIND(curl_easy_init)
     QUANTELO_CURL_BIND(curl_easy_setopt)
@@ -54,12 +37,10 @@ const CurlLibrary* loadCurlLibrary(const char* file) {
     QUANTELO_CURL_BIND(curl_url_cleanup)
     QUANTELO_CURL_BIND(curl_free)
 #undef QUANTELO_CURL_BIND
-    if (missing != nullptr) {
-        std::fprintf(stderr, "Outside services are off: %s has no %s\n", file, missing);
-        dlclose(handle);
+    if (!binder.finish()) {
         return nullptr;
     }
-    if (l.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    if (library->curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         std::fprintf(stderr, "Outside services are off: libcurl did not initialise\n");
         return nullptr;
     }

@@ -1,38 +1,20 @@
 #include "platform/SecretLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/LibraryBinder.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace quantelo {
 
-namespace {
-
-template <typename Function>
-bool bindSecretFunction(void* handle, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
-
-} // namespace
-
 const SecretLibrary* loadSecretLibrary(const char* file) {
-    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        std::fprintf(stderr, "The secret store is off: libsecret did not load (%s)\n", why ? why : file);
+    LibraryBinder binder(file, "The secret store is off", "libsecret");
+    if (!binder.opened()) {
         return nullptr;
     }
     auto library = std::make_unique<SecretLibrary>();
-    SecretLibrary& l = *library;
-    const char* missing = nullptr;
     // The GLib, GObject and GIO functions come from the libraries libsecret
     // itself loaded, found through its handle.
-#define QUANTELO_SECRET_BIND(name)                                                                           \
-    if (missing == nullptr && !bindSecretFunction(handle, #name, l.name)) {                                  \
-        missing = #name;                                                                                     \
-    }
+#define QUANTELO_SECRET_BIND(name) binder.bind(#name, library->name);
     QUANTELO_SECRET_BIND(secret_value_new)
     QUANTELO_SECRET_BIND(secret_value_get)
     QUANTELO_SECRET_BIND(secret_value_unref)
@@ -54,9 +36,7 @@ const SecretLibrary* loadSecretLibrary(const char* file) {
     QUANTELO_SECRET_BIND(g_list_free_full)
     QUANTELO_SECRET_BIND(g_list_length)
 #undef QUANTELO_SECRET_BIND
-    if (missing != nullptr) {
-        std::fprintf(stderr, "The secret store is off: %s has no %s\n", file, missing);
-        dlclose(handle);
+    if (!binder.finish()) {
         return nullptr;
     }
     // Stays loaded for the rest of the run: GLib keeps threads and types of
