@@ -407,6 +407,9 @@ bool RootWindowController::saveState() {
     const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
     const bool written = saveWorkspace();
     saved_ = true;
+    // The tabs a restore has not made yet are in the file as they were read:
+    // the closing workspace makes none of them.
+    openPanels.restoreQueue->drop();
     // The windows close once their panels are stored; a window without a
     // panel stays open.
     for (const QPointer<TabWindowController>& detached : saving) {
