@@ -6,7 +6,8 @@
 // lines, trend lines, rectangles, Fibonacci retracements), and one polygon of
 // 200,000 points, each as the terminal writes it.
 // Anchor in the same program: nlohmann-json parsing the same text into a
-// plain document, and dumping that document as the panel file is written.
+// plain document, and dumping that document again (without spaces, as the
+// panel file's drawings are written).
 // Goals: restore and save each at most 2× its anchor (Release, one core);
 // the restore's peak heap (counter peak_vs_document) at most 3× the plain
 // document's.
@@ -19,6 +20,7 @@
 #include "chart/view/ChartWindowEncoder.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include "BenchRatios.h"
 #include "WidgetPanels.h"
@@ -116,7 +118,7 @@ std::string panelTextOf(const std::vector<std::shared_ptr<DataCacheTool>>& tools
     nlohmann::ordered_json panel = nlohmann::ordered_json::object();
     panel["chartId"] = 4711;
     panel["windowEncoders"] = nlohmann::ordered_json::array({std::move(pane)});
-    return panel.dump(4);
+    return panelFileText(panel);
 }
 
 PanelFile made(std::string text) {
@@ -138,10 +140,10 @@ struct Scene {
     Scene() {
         bench::widgetBenchApplication();
         Chart::registerToolLibrary();
-        const DataCacheToolToolType kinds[] = {
-            DataCacheToolToolType::horizontalLine, DataCacheToolToolType::verticalLine,
-            DataCacheToolToolType::line, DataCacheToolToolType::rectangle,
-            DataCacheToolToolType::fibonacciRetracement};
+        const DataCacheToolToolType kinds[] = {DataCacheToolToolType::horizontalLine,
+                                               DataCacheToolToolType::verticalLine,
+                                               DataCacheToolToolType::line, DataCacheToolToolType::rectangle,
+                                               DataCacheToolToolType::fibonacciRetracement};
         std::vector<std::shared_ptr<DataCacheTool>> tools;
         for (int i = 0; i < kDrawings; ++i) {
             tools.push_back(drawing(kinds[i % 5], i));
@@ -189,7 +191,7 @@ std::string saved(const std::vector<ChartWindowEncoder>& panes) {
         windows.push_back(pane.toJson());
     }
     panel["windowEncoders"] = std::move(windows);
-    return panel.dump(4);
+    return panelFileText(panel);
 }
 
 void setCounters(benchmark::State& state, const PanelFile& file, long long peak) {
@@ -249,7 +251,7 @@ void BM_PlainJsonDump(benchmark::State& state) {
     const PanelFile& file = scene().file(static_cast<int>(state.range(0)));
     const nlohmann::json document = nlohmann::json::parse(file.text);
     for (auto _ : state) {
-        const std::string text = document.dump(4);
+        const std::string text = document.dump();
         benchmark::DoNotOptimize(text.data());
     }
 }
