@@ -11,6 +11,8 @@
 
 #include <QApplication>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -80,8 +82,10 @@ protected:
     // not quit a minute after the last step. Answers the exit code.
     int runTerminal(std::vector<Step> steps);
     // The steps of the demo logon through the login window, up to the main
-    // window with its menus ready.
-    static std::vector<Step> logOn();
+    // window with its menus ready; another of the demo's users likewise.
+    static std::vector<Step> logOn(const char* login = "demo", const char* password = "demo");
+    // The test's changes to the demo platform's scenario before it starts.
+    virtual void editScenario(nlohmann::ordered_json& /*scenario*/) {}
 
     test::ShellSandbox sandbox_;
 
