@@ -73,6 +73,8 @@ class TerminalRunFixture : public test::SimulatorFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The platform the run logs on to: the demo scenario as it stands.
+    virtual sim::Scenario platform() const;
 
     // Runs the terminal as its executable does until it quits, taking the
     // steps in turn from its event loop. A step that does not get ready in
