@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -147,6 +148,7 @@ bool readsMoney(const Shown& shown, double value, const char* currency, bool rou
 // text a user reads; a mismatch names the row and its text.
 std::string mismatches(const AccountDetailsTableAdapter& adapter, const Details& want, const char* currency) {
     std::ostringstream out;
+    out << std::fixed << std::setprecision(4);
     const auto money = [&](const char* row, const std::shared_ptr<DualRowItem>& item, double value) {
         const Shown shown =
             shownFigure(item && item->value() ? item->value()->stringValue().value_or("") : "");
@@ -197,6 +199,7 @@ std::string fillMismatches(const FilledOrdersTableViewController& panel, std::in
         return "no new trade of the account";
     }
     std::ostringstream out;
+    out << std::fixed << std::setprecision(4);
     const auto check = [&](const char* column, double value, bool rounded) {
         const auto item = adapter.columnsDictionary.column(column);
         const std::string text = item && item->stringValue ? item->stringValue(*newest).value_or("") : "";
