@@ -83,6 +83,11 @@ std::optional<std::string> ChartPriceScaleRenderer::priceLocale() const {
     return NumberFormatting::numberLocale();
 }
 
+QString ChartPriceScaleRenderer::fixedText(double value, int decimals) const {
+    const std::optional<std::string> locale = priceLocale();
+    return QString::fromStdString(NumberFormatting::formatDouble(value, decimals, decimals, locale));
+}
+
 QString ChartPriceScaleRenderer::priceText(const SymbolInfo& symbol, double value) const {
     return QString::fromStdString(
         symbol.formatPrice(value, false, true, priceLocale(), true, CurrencySymbolFormat::full));
@@ -103,12 +108,12 @@ QString ChartPriceScaleRenderer::labelText(double value, const ChartRendererDraw
     const SymbolInfo* symbol = params != nullptr ? params->symbol.get() : nullptr;
     if (windowType == ChartPriceScaleRendererWindowType::indicator) {
         if (digitsBasedOnIndicator != -1) {
-            return QString::asprintf("%.*f", digitsBasedOnIndicator, value);
+            return fixedText(value, digitsBasedOnIndicator);
         }
         return symbol != nullptr ? priceText(*symbol, value) : QString();
     }
     switch (dataType) {
-    case ChartCashItemSeriesDataType::relative: return QString::asprintf("%.2f%%", value);
+    case ChartCashItemSeriesDataType::relative: return fixedText(value, 2) + QLatin1Char('%');
     case ChartCashItemSeriesDataType::log: {
         const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
         if (symbol == nullptr || params->mainPriceRenderer == nullptr || !series) {
