@@ -821,11 +821,11 @@ std::vector<bench::RatioPair> allRatios() {
         {"BM_IndicatorBuild/mma/real_time", "BM_HandBuildFresh/mma/real_time"},
         {"BM_IndicatorBuild/smma/real_time", "BM_HandBuildFresh/smma/real_time"},
         {"BM_FamiliesPass", "BM_HandFamiliesPass", 1.3},
-        {"BM_IndicatorBuild/sma/real_time", "BM_HandContiguous/sma/real_time", 2},
-        {"BM_IndicatorBuild/ema/real_time", "BM_HandContiguous/ema/real_time", 2},
-        {"BM_IndicatorBuild/lwma/real_time", "BM_HandContiguous/lwma/real_time", 2},
-        {"BM_IndicatorBuild/mma/real_time", "BM_HandContiguous/mma/real_time", 2},
-        {"BM_IndicatorBuild/smma/real_time", "BM_HandContiguous/smma/real_time", 2},
+        {"BM_IndicatorBuild/sma/real_time", "BM_HandContiguous/sma/real_time"},
+        {"BM_IndicatorBuild/ema/real_time", "BM_HandContiguous/ema/real_time"},
+        {"BM_IndicatorBuild/lwma/real_time", "BM_HandContiguous/lwma/real_time"},
+        {"BM_IndicatorBuild/mma/real_time", "BM_HandContiguous/mma/real_time"},
+        {"BM_IndicatorBuild/smma/real_time", "BM_HandContiguous/smma/real_time"},
     };
     // The names live as long as the program: the reporter reads them last.
     static std::vector<std::string> names;
