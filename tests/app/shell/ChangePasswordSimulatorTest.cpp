@@ -36,6 +36,7 @@
 #include <QScreen>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <string>
@@ -226,7 +227,10 @@ void PrintTo(Answer answer, std::ostream* out) { *out << (answer == Answer::sile
 class PasswordRepliesSimulatorTest : public terminal_run::TerminalRunFixture,
                                      public testing::WithParamInterface<Answer> {
 protected:
-    void editScenario(nlohmann::ordered_json& json) override {
+    sim::Scenario platform() const override {
+        return test::scenario("demo.json", [](nlohmann::ordered_json& json) { answerRules(json); });
+    }
+    static void answerRules(nlohmann::ordered_json& json) {
         const std::pair<const char*, const char*> requests[] = {
             {"changePassword", "changePassword"},
             {"recoveryPassword", "recoveryChangeResp"},
@@ -235,7 +239,7 @@ protected:
         };
         for (const auto& [request, answer] : requests) {
             nlohmann::ordered_json rule = {{"request", request}};
-            if (GetParam() == Answer::silent) {
+            if (silent()) {
                 rule["replies"] = nlohmann::ordered_json::array();
             } else {
                 rule["reply"] = {{"type", answer}};
@@ -243,7 +247,7 @@ protected:
             json["replies"].push_back(rule);
         }
     }
-    bool silent() const { return GetParam() == Answer::silent; }
+    static bool silent() { return GetParam() == Answer::silent; }
 
     // The forms wait this long for an answer (20 s in the terminal).
     static constexpr std::chrono::milliseconds kReplyTimeout{1500};

@@ -11,8 +11,6 @@
 
 #include <QApplication>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -75,6 +73,8 @@ class TerminalRunFixture : public test::SimulatorFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The platform the run logs on to: the demo scenario as it stands.
+    virtual sim::Scenario platform() const;
 
     // Runs the terminal as its executable does until it quits, taking the
     // steps in turn from its event loop. A step that does not get ready in
@@ -84,8 +84,6 @@ protected:
     // The steps of the demo logon through the login window, up to the main
     // window with its menus ready; another of the demo's users likewise.
     static std::vector<Step> logOn(const char* login = "demo", const char* password = "demo");
-    // The test's changes to the demo platform's scenario before it starts.
-    virtual void editScenario(nlohmann::ordered_json& /*scenario*/) {}
 
     test::ShellSandbox sandbox_;
 
