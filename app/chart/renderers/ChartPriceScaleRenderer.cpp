@@ -318,6 +318,7 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     painter.setFont(settings->scaleFont);
     const QColor textColor = settings->scaleTextColor.currentColor();
     bool cut = values.size() >= static_cast<std::size_t>(kMaxLabels);
+    const int dpi = LabelTextLayouts::logicalDpiY(painter);
     for (const double value : values) {
         if (!pane->pointConverter || params == nullptr) {
             continue;
@@ -339,7 +340,8 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
             painter.setPen(textColor);
             labelLayouts_.draw(painter, labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                labelTexts_.elided(metrics, settings->scaleFont,
-                                                  labelText(value, params, dataType), r.width()));
+                                                  labelText(value, params, dataType), r.width()),
+                               dpi);
             // The nail stays a crisp pixel line.
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(axis);
