@@ -131,13 +131,13 @@ PanelFile made(std::string text) {
     return file;
 }
 
-struct Scene {
+struct PanelFileScene {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-chart-panel-file";
     ScopedDataFolder dataGuard{folder.string()};
     PanelFile drawings;
     PanelFile polygon;
 
-    Scene() {
+    PanelFileScene() {
         bench::widgetBenchApplication();
         Chart::registerToolLibrary();
         const DataCacheToolToolType kinds[] = {DataCacheToolToolType::horizontalLine,
@@ -165,8 +165,8 @@ struct Scene {
     const PanelFile& file(int which) const { return which == 0 ? drawings : polygon; }
 };
 
-Scene& scene() {
-    static Scene s;
+PanelFileScene& panelFileScene() {
+    static PanelFileScene s;
     return s;
 }
 
@@ -201,7 +201,7 @@ void setCounters(benchmark::State& state, const PanelFile& file, long long peak)
 }
 
 void BM_PanelFileRestore(benchmark::State& state) {
-    const PanelFile& file = scene().file(static_cast<int>(state.range(0)));
+    const PanelFile& file = panelFileScene().file(static_cast<int>(state.range(0)));
     long long peak = 0;
     for (auto _ : state) {
         PeakHeap heap;
@@ -218,7 +218,7 @@ void BM_PanelFileRestore(benchmark::State& state) {
 BENCHMARK(BM_PanelFileRestore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlainJsonParse(benchmark::State& state) {
-    const PanelFile& file = scene().file(static_cast<int>(state.range(0)));
+    const PanelFile& file = panelFileScene().file(static_cast<int>(state.range(0)));
     long long peak = 0;
     for (auto _ : state) {
         PeakHeap heap;
@@ -234,7 +234,7 @@ void BM_PlainJsonParse(benchmark::State& state) {
 BENCHMARK(BM_PlainJsonParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PanelFileSave(benchmark::State& state) {
-    const PanelFile& file = scene().file(static_cast<int>(state.range(0)));
+    const PanelFile& file = panelFileScene().file(static_cast<int>(state.range(0)));
     const std::vector<ChartWindowEncoder> panes = restored(file.text);
     std::size_t written = 0;
     for (auto _ : state) {
@@ -248,7 +248,7 @@ void BM_PanelFileSave(benchmark::State& state) {
 BENCHMARK(BM_PanelFileSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlainJsonDump(benchmark::State& state) {
-    const PanelFile& file = scene().file(static_cast<int>(state.range(0)));
+    const PanelFile& file = panelFileScene().file(static_cast<int>(state.range(0)));
     const nlohmann::json document = nlohmann::json::parse(file.text);
     for (auto _ : state) {
         const std::string text = document.dump();
