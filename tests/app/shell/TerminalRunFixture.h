@@ -82,6 +82,9 @@ protected:
     // The steps of the demo logon through the login window, up to the main
     // window with its menus ready.
     static std::vector<Step> logOn();
+    // The platform the run logs on to: the demo scenario unless a test's
+    // fixture edits it.
+    virtual sim::Scenario runScenario();
 
     test::ShellSandbox sandbox_;
 
