@@ -156,6 +156,7 @@ TEST_F(NoticeStormSimulatorTest, AThousandNoticesOfEachKindLeaveOneBoxPerKindTha
     }
     std::vector<std::string> shownInTurn;
     bool blockedOnce = false;
+    bool overHidden = false;
     std::vector<Step> steps = logOn();
     steps.push_back({"the warnings and urgent events gathered, one box each",
                      [] { return gatheredWhole("warning") && gatheredWhole("systemUrgent"); },
@@ -170,7 +171,7 @@ TEST_F(NoticeStormSimulatorTest, AThousandNoticesOfEachKindLeaveOneBoxPerKindTha
                      [] { return shownPanelsOf("OrderEntryViewController") == 1; }, nullptr});
     // The boxes, one after the other as the user answers them, each blocking nothing.
     steps.push_back({"every box answered in turn",
-                     [&shownInTurn, &blockedOnce] {
+                     [&shownInTurn, &blockedOnce, &overHidden] {
                          blockedOnce = blockedOnce || !nothingBlocks();
                          Alert* shown = AlertQueue::application().current();
                          if (shown == nullptr) {
@@ -179,6 +180,10 @@ TEST_F(NoticeStormSimulatorTest, AThousandNoticesOfEachKindLeaveOneBoxPerKindTha
                          if (!shown->isVisible()) {
                              return false;
                          }
+                         // Over a window the user sees: not the login window, hidden once
+                         // the main window is up.
+                         const QWidget* over = shown->presentingWindow();
+                         overHidden = overHidden || over == nullptr || !over->isVisible();
                          const std::string name = shown->objectName().toStdString();
                          if (shownInTurn.empty() || shownInTurn.back() != name) {
                              shownInTurn.push_back(name);
@@ -189,6 +194,7 @@ TEST_F(NoticeStormSimulatorTest, AThousandNoticesOfEachKindLeaveOneBoxPerKindTha
                      [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
     EXPECT_FALSE(blockedOnce) << "a box blocked the windows under it";
+    EXPECT_FALSE(overHidden) << "a box stayed over a hidden window";
     std::sort(shownInTurn.begin(), shownInTurn.end());
     EXPECT_EQ(shownInTurn, (std::vector<std::string>{"eventLogKeptAside", "userNoticeBox.exercise",
                                                      "userNoticeBox.systemUrgent", "userNoticeBox.warning"}));
