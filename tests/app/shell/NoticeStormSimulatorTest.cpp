@@ -90,7 +90,7 @@ std::size_t shownPanelsOf(const std::string& kind) {
 
 class NoticeStormSimulatorTest : public terminal_run::TerminalRunFixture {
 protected:
-    sim::Scenario runScenario() override {
+    sim::Scenario platform() const override {
         return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
             // Risk warnings, each of its own text, in the transfer.
             for (int at = 0; at < kStorm; ++at) {

@@ -100,10 +100,10 @@ void TerminalRunFixture::SetUp() {
     documents_.emplace("XDG_DOCUMENTS_DIR", (sandbox_.root() / "Documents").string());
     cache_.emplace("XDG_CACHE_HOME", (sandbox_.root() / "cache").string());
     config_.emplace("XDG_CONFIG_HOME", (sandbox_.root() / "config").string());
-    startSimulator(runScenario());
+    startSimulator(platform());
 }
 
-sim::Scenario TerminalRunFixture::runScenario() { return test::scenario("demo.json"); }
+sim::Scenario TerminalRunFixture::platform() const { return test::scenario("demo.json"); }
 
 void TerminalRunFixture::TearDown() {
     SimulatorFixture::TearDown();

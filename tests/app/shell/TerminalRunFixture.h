@@ -73,6 +73,8 @@ class TerminalRunFixture : public test::SimulatorFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The platform the run logs on to: the demo scenario as it stands.
+    virtual sim::Scenario platform() const;
 
     // Runs the terminal as its executable does until it quits, taking the
     // steps in turn from its event loop. A step that does not get ready in
@@ -82,9 +84,6 @@ protected:
     // The steps of the demo logon through the login window, up to the main
     // window with its menus ready.
     static std::vector<Step> logOn();
-    // The platform the run logs on to: the demo scenario unless a test's
-    // fixture edits it.
-    virtual sim::Scenario runScenario();
 
     test::ShellSandbox sandbox_;
 
