@@ -146,8 +146,13 @@ std::optional<std::int64_t> Server::loadHistory(const HistoryLoadRequest& reques
 }
 
 void Server::removeHistoryLoader(const HistoryLoader& loader) {
+    std::shared_ptr<HistoryLoader> removed;
     MutexLock lock(historyMutex_);
-    historyLoaders_.erase(loader.uniqueID());
+    if (const auto found = historyLoaders_.find(loader.uniqueID()); found != historyLoaders_.end()) {
+        // Released after the lock, declared before it.
+        removed = std::move(found->second);
+        historyLoaders_.erase(found);
+    }
 }
 
 void Server::historyLoaderDidFinish(const HistoryLoader& loader) { removeHistoryLoader(loader); }
@@ -157,12 +162,16 @@ void Server::scheduleHistoryLoaderCleanup() {
         auto self = weak.lock();
         if (!self)
             return;
+        // The loaders dropped go after the lock.
+        std::vector<std::shared_ptr<HistoryLoader>> dropped;
         MutexLock lock(self->historyMutex_);
         for (auto it = self->historyLoaders_.begin(); it != self->historyLoaders_.end();) {
-            if (!it->second->hasDelegate())
+            if (!it->second->hasDelegate()) {
+                dropped.push_back(std::move(it->second));
                 it = self->historyLoaders_.erase(it);
-            else
+            } else {
                 ++it;
+            }
         }
     });
 }

@@ -18,6 +18,8 @@
 #include "session/requests/ServerRequests.h"
 
 #include <iostream>
+#include <map>
+#include <utility>
 
 namespace quantelo {
 
@@ -47,9 +49,11 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
                       const std::string& connectionAlias) {
     onTradeQueue([this, userParams, serverInfo, connectionAlias] {
         ServerFactory factory;
+        auto fresh = std::make_shared<DataCache>();
         {
             MutexLock lock(stateMutex_);
-            dataCache_ = std::make_shared<DataCache>();
+            // `fresh` takes the former cache, released after the lock.
+            dataCache_.swap(fresh);
             wipeSecret(verificationPasswort_);
             userParams_ = userParams;
             connectionAlias_ = connectionAlias;
@@ -96,13 +100,19 @@ void Session::stopNow(const std::optional<std::string>& message) {
     stopReconnectTimer();
     stopConnectionCheck();
     std::shared_ptr<SessionServer> server;
+    // What the session lets go of goes after the lock.
+    std::shared_ptr<ServerRequests> requests;
+    std::map<std::int32_t, std::shared_ptr<SessionServer>> quoteServers;
     {
         MutexLock lock(stateMutex_);
         server = std::move(server_);
         server_ = nullptr;
+        requests = std::move(requests_);
         requests_ = nullptr;
-        quoteServerByRouteID_.clear();
+        quoteServers.swap(quoteServerByRouteID_);
     }
+    requests.reset();
+    quoteServers.clear();
     if (server) {
         server->logout(message);
     }
@@ -349,10 +359,14 @@ void Session::resetSessionData() {
     SessionStores stores = factory(fresh);
     auto transfer = makeTransferBuffer(stores, fresh);
     messageSink_->install(messageHandlers(stores, transfer));
-    MutexLock lock(stateMutex_);
-    setupDataCache_ = std::move(fresh);
-    stores_ = std::move(stores);
-    transfer_ = std::move(transfer);
+    {
+        MutexLock lock(stateMutex_);
+        std::swap(setupDataCache_, fresh);
+        std::swap(stores_, stores);
+        std::swap(transfer_, transfer);
+    }
+    // The former cache, stores and transfer are in the locals now: what they
+    // hold goes after the lock.
 }
 
 void Session::setAutoReconnect(bool autoReconnect) {

@@ -6,6 +6,7 @@
 
 #include "TerminalRunFixture.h"
 
+#include "info/scanners/HighLowListViewController.h"
 #include "shell/MainWindow.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/TabWindowController.h"
@@ -189,6 +190,16 @@ TabWindowController* floatingWindowOf(const std::string& kind) {
     return nullptr;
 }
 
+// The shown High/Low List, or null.
+HighLowListViewController* shownHighLowList() {
+    for (TabWindowController* window : shownWindows<TabWindowController>()) {
+        if (auto* panel = dynamic_cast<HighLowListViewController*>(window->contentPanel())) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
 // The user's Log out (the application menu's Connections item) keeps the
 // floating panels, where they stand, in the workspace file by the time the
 // login window is back. On the way: the Window menu lists each panel window
@@ -273,6 +284,45 @@ TEST_F(QuitSimulatorTest, TheUsersLogOutKeepsTheFloatingPanelsWhereTheyStand) {
             EXPECT_EQ(frame, moved) << "where the window stood";
         }
     }
+}
+
+using QuitSimulatorDeathTest = terminal_run::TerminalRunFixture;
+
+// The quit comes while the High/Low List's feed rebuilds its sides: the
+// rebuild's task reaches the main queue after the event loop's end and is
+// still waiting when the run hands the main queue back. The task goes with
+// the last hold on the panel's session look-ups, whose settings remove their
+// observers as they go; the process ends all the same, within a bound from
+// the quit.
+TEST_F(QuitSimulatorDeathTest, AQuitWithAFeedsRebuildStillWaitingEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(600); // whatever hangs before the quit
+            std::vector<Step> steps = logOn();
+            steps.push_back({"the High/Low List's menu item",
+                             [] { return choosable(menuItemTitled("panel.highLowList.name")); },
+                             [] { menuItemTitled("panel.highLowList.name")->trigger(); }});
+            steps.push_back({"the High/Low List's rows",
+                             [] {
+                                 const HighLowListViewController* panel = shownHighLowList();
+                                 return panel != nullptr && !panel->shownInfos(HighLowSide::lows).empty() &&
+                                        !panel->shownInfos(HighLowSide::highs).empty();
+                             },
+                             [] {
+                                 // The quit's end is bounded from here.
+                                 alarm(30);
+                                 HighLowListViewController* panel = shownHighLowList();
+                                 QApplication::quit();
+                                 // Every exchange unchecked: both sides are rebuilt on the
+                                 // feed's queue, the event loop has ended.
+                                 panel->selectionChanged(*panel->exchangePicker(), {});
+                             }});
+            const int code = runTerminal(std::move(steps));
+            TearDown();
+            std::exit(code == 0 && !::testing::Test::HasFailure() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -291,8 +291,10 @@ void QuickTable::setAdapter(std::shared_ptr<QuickTableAdapter> adapter) {
     }
     {
         MutexLock locker(adapterLock_);
-        adapter_ = std::move(adapter);
+        adapter_.swap(adapter);
     }
+    // The replaced adapter goes after the lock.
+    adapter.reset();
     if (adapter_) {
         adapter_->delegate = this;
         for (const auto& entry : adapter_->columnsDictionary.dictionary.entries) {
