@@ -47,16 +47,8 @@ void recoverInterruptedSave() {
     }
 }
 
-void keepUnreadableFolder() {
-    const std::string folder = WorkspaceManager::folderPath();
-    const std::string bad = WorkspaceManager::badFolderPath();
-    FileManager::removeFile(bad);
-    std::error_code error;
-    std::filesystem::copy(folder, bad, std::filesystem::copy_options::recursive, error);
-    if (error) {
-        std::printf("Cannot copy file: %s\n", error.message().c_str());
-    }
-}
+// Copied whole, under a name of its own: an older copy stays.
+void keepUnreadableFolder() { copyFolderAside(WorkspaceManager::folderPath()); }
 
 // Panel files that did not decode were kept aside in the folder as
 // "<file>.bad": they travel into the new folder, so a save replacing the

@@ -259,12 +259,27 @@ TEST_F(WorkspaceSaveTest, AnUnreadableFileIsKeptAsideAndTheBundleDefaultIsUsed) 
     EXPECT_NE(manager->currentWorkspace()->mainWindow, nullptr);
     EXPECT_EQ(test::folderContents(folders_.data() / "Workspace.bad"),
               test::folderContents(folders_.workspace()));
+    // Read again as it was (a run loads its list twice): no second copy.
+    testing::internal::CaptureStdout();
+    WorkspaceManager::load();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.2.bad"));
 
     // The next save replaces "Workspace"; the copy stays.
     test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
     ASSERT_TRUE(saveTabs(*manager, {&chart}));
     EXPECT_TRUE(
         test::folderContents(folders_.data() / "Workspace.bad").contains("ChartPanelViewController(0).json"));
+
+    // Damaged again: a copy of its own beside the first.
+    test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", R"({"workspaces": 7})");
+    testing::internal::CaptureStdout();
+    WorkspaceManager::load();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(test::folderContents(folders_.data() / "Workspace.2.bad")["WorkspaceManager.json"],
+              R"({"workspaces": 7})");
+    EXPECT_EQ(test::folderContents(folders_.data() / "Workspace.bad")["WorkspaceManager.json"],
+              R"({"workspaces": []})");
 }
 
 // A first start (no folder) and a start after an unreadable file without a
