@@ -191,12 +191,13 @@ void to_json(nlohmann::json& json, const WorkspaceManager& manager) {
 
 void from_json(const nlohmann::json& json, WorkspaceManager& manager) {
     const nlohmann::json& index = json.at("currentWorkspaceIndex");
-    if (!index.is_number_integer()) {
+    if (!index.is_number()) {
         throw nlohmann::json::type_error::create(302, "currentWorkspaceIndex is not an integer", &index);
     }
     WorkspaceManager read;
     read.workspaces.push_back(std::make_shared<Workspace>(json.at("workspace").get<Workspace>()));
-    read.restoreCurrentWorkspaceIndex(storedInteger<int>(index));
+    // A number no index holds (1e300, a fraction): the first workspace.
+    read.restoreCurrentWorkspaceIndex(storedIntegerOr<int>(index, 0));
     manager = std::move(read);
 }
 

@@ -92,7 +92,8 @@ private:
 };
 
 // {"currentWorkspaceIndex": index, "workspace": the first workspace}; a
-// manager without a workspace cannot be written.
+// manager without a workspace cannot be written. An index that no integer
+// holds (1e300, a fraction) reads as 0.
 void to_json(nlohmann::json& json, const WorkspaceManager& manager);
 void from_json(const nlohmann::json& json, WorkspaceManager& manager);
 
