@@ -65,6 +65,25 @@ std::optional<std::string> Server::silentNode(double timeoutSeconds) const {
     return std::nullopt;
 }
 
+std::optional<std::string> Server::unfinishedNode() const {
+    std::vector<std::shared_ptr<Api>> trades;
+    std::vector<std::shared_ptr<Api>> quotes;
+    {
+        MutexLock lock(mutex_);
+        trades = tradesCluster_.apis();
+        quotes = infoCluster_.apis();
+    }
+    const auto unfinished = [](const std::vector<std::shared_ptr<Api>>& apis) {
+        return std::any_of(apis.begin(), apis.end(),
+                           [](const std::shared_ptr<Api>& api) { return !api->isTransferFinished(); });
+    };
+    if (unfinished(trades))
+        return std::string("trade");
+    if (unfinished(quotes))
+        return std::string("quote");
+    return std::nullopt;
+}
+
 void Server::checkServerTimeouts() {
     const double limit = context_->serverCheckDuration();
     for (const auto& api : allApis()) {

@@ -243,14 +243,23 @@ void Session::startConnectionCheck() {
     stopReconnectTimer();
     std::uint64_t generation = 0;
     std::chrono::milliseconds interval{};
+    std::chrono::milliseconds deadline{};
     {
         MutexLock lock(stateMutex_);
         generation = ++checkGeneration_;
         interval = timings_.checkConnectTimerInterval;
+        deadline = timings_.logonDeadline;
     }
     queues_->tradeQueue().after(interval, [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
         if (alive.lock()) {
             connectionCheckTick(generation);
+        }
+    });
+    // The check ends a logon only when a connection falls silent; one whose
+    // nodes answer every ping and yet never finish ends here.
+    queues_->tradeQueue().after(deadline, [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
+        if (alive.lock()) {
+            logonDeadlinePassed(generation);
         }
     });
 }
@@ -283,6 +292,35 @@ void Session::connectionCheckTick(std::uint64_t generation) {
         text = localized(*silent == "quote" ? "connection.alert.quoteServerDidNotAnswer"
                                             : "connection.alert.tradeServerDidNotAnswer");
     }
+    failLogon(server, text);
+}
+
+void Session::logonDeadlinePassed(std::uint64_t generation) {
+    {
+        MutexLock lock(stateMutex_);
+        if (generation != checkGeneration_) {
+            return;
+        }
+    }
+    // A logon that waits for the user's code or activation is the user's
+    // to end; the logon the answer starts has a deadline of its own.
+    const SessionStatus status = sessionStatus();
+    if (status != SessionStatus::connecting && status != SessionStatus::reconnecting) {
+        return;
+    }
+    const auto server = this->server();
+    const std::optional<std::string> unfinished = server ? server->unfinishedNode() : std::nullopt;
+    const char* key = "connection.alert.transferDidNotFinish";
+    if (unfinished == "trade") {
+        key = "connection.alert.tradeServerDidNotFinish";
+    } else if (unfinished == "quote") {
+        key = "connection.alert.quoteServerDidNotFinish";
+    }
+    failLogon(server, localized(key));
+}
+
+void Session::failLogon(const std::shared_ptr<SessionServer>& server, const std::string& text) {
+    tradeQueueChecker_.check();
     // A reconnect that does not get through (the platform is not back yet)
     // waits a longer countdown and tries again: the session, its tokens and
     // the user's workspace stay.

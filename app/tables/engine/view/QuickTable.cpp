@@ -443,9 +443,14 @@ void QuickTable::layoutColumns() {
         return;
     }
     const auto& entries = adapter_->columnsDictionary.dictionary.entries;
+    // The shares of the columns drawn: a separator (of the header menu) takes
+    // none, or the columns leave its part of the width empty at the right.
+    const auto drawn = [](const ColumnItem& column) {
+        return !column.hidden && column.available && column.identifier != "SEPARATOR_ITEM_IDENTIFIER";
+    };
     double total = 0;
     for (const auto& entry : entries) {
-        if (!entry->value->hidden && entry->value->available) {
+        if (drawn(*entry->value)) {
             total += std::max(0.0, entry->value->width);
         }
     }
@@ -453,7 +458,7 @@ void QuickTable::layoutColumns() {
     double x = 0;
     for (const auto& entry : entries) {
         const auto& column = entry->value;
-        if (column->hidden || !column->available || column->identifier == "SEPARATOR_ITEM_IDENTIFIER") {
+        if (!drawn(*column)) {
             continue;
         }
         const double columnWidth = std::max(0.0, column->width) * scale;
