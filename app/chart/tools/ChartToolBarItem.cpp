@@ -135,13 +135,14 @@ std::unique_ptr<ChartToolBarItem> ChartToolBarItem::decode(const nlohmann::json&
         return nullptr;
     }
     const nlohmann::json& value = record["dataCacheToolToolType"];
-    if (!value.is_number_integer() || storedInteger<std::int64_t>(value) < 0 ||
-        storedInteger<std::int64_t>(value) > lastToolKind) {
+    const std::optional<std::int64_t> raw =
+        value.is_number_integer() ? storedIntegerIfFits<std::int64_t>(value) : std::nullopt;
+    if (!raw || *raw < 0 || *raw > lastToolKind) {
         error = "toolbar item: unknown tool kind " + value.dump();
         return nullptr;
     }
     std::unique_ptr<ChartToolBarItem> item(new ChartToolBarItem());
-    const auto kind = static_cast<DataCacheToolToolType>(storedInteger<int>(value));
+    const auto kind = static_cast<DataCacheToolToolType>(*raw);
     if (kind != DataCacheToolToolType::none) {
         item->setCurrentAction(
             std::make_shared<ChartAction>(ChartActionEnum::creationTool, QVariant::fromValue(kind), true));

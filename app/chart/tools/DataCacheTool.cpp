@@ -62,17 +62,15 @@ const Json& requiredToolKey(const Json& in, const char* key) {
     return *found;
 }
 
+// A required number; none when no 64-bit integer holds it (1e300, a
+// fraction): the field keeps the value the tool was made with.
 template <class Json>
-std::int64_t requiredToolInteger(const Json& in, const char* key) {
+std::optional<std::int64_t> requiredToolInteger(const Json& in, const char* key) {
     const Json& value = requiredToolKey(in, key);
-    if (!value.is_number_integer()) {
+    if (!value.is_number()) {
         failToolRecord(in, std::string("needs \"") + key + "\" as a whole number");
     }
-    if (value.is_number_unsigned() &&
-        storedInteger<std::uint64_t>(value) > static_cast<std::uint64_t>(INT64_MAX)) {
-        return INT64_MAX;
-    }
-    return storedInteger<std::int64_t>(value);
+    return storedIntegerIfFits<std::int64_t>(value);
 }
 
 // The makers of the kinds whose classes are built, by kind: rows the tool
@@ -560,9 +558,9 @@ void DataCacheTool::decodeFrom(const Json& in, const Environment& environment) {
     if (!allowOnTop.is_boolean()) {
         failToolRecord(in, "needs \"allowOnTopProperty\" as a boolean");
     }
-    const std::int64_t rawToolType = requiredToolInteger(in, "toolType");
-    const std::int64_t rawRayType = requiredToolInteger(in, "rayType");
-    const std::int64_t rawSelectionMode = requiredToolInteger(in, "selectionMode");
+    const std::optional<std::int64_t> rawToolType = requiredToolInteger(in, "toolType");
+    const std::optional<std::int64_t> rawRayType = requiredToolInteger(in, "rayType");
+    const std::optional<std::int64_t> rawSelectionMode = requiredToolInteger(in, "selectionMode");
 
     std::optional<SymbolID> symbol;
     // Copied only when the data cache does not know the instrument.
@@ -606,10 +604,11 @@ void DataCacheTool::decodeFrom(const Json& in, const Environment& environment) {
     }
     std::optional<std::int64_t> storedChartId;
     if (const auto found = in.find("chartId"); found != in.end() && !found->is_null()) {
-        if (!found->is_number_integer()) {
+        if (!found->is_number()) {
             failToolRecord(in, "needs \"chartId\" as a whole number");
         }
-        storedChartId = storedInteger<std::int64_t>(*found);
+        // A number no integer holds names no chart: as if missing.
+        storedChartId = storedIntegerIfFits<std::int64_t>(*found);
     }
     const Json& storedProperties = requiredToolKey(in, "properties");
     PropertyObject own;
@@ -620,9 +619,15 @@ void DataCacheTool::decodeFrom(const Json& in, const Environment& environment) {
     }
 
     allowOnTopProperty = allowOnTop.template get<bool>();
-    toolType = dataCacheToolToolTypeFromRaw(rawToolType).value_or(DataCacheToolToolType::none);
-    rayType = dataCacheToolRayTypeFromRaw(rawRayType);
-    selectionMode = selectionModeFromRaw(rawSelectionMode);
+    if (rawToolType) {
+        toolType = dataCacheToolToolTypeFromRaw(*rawToolType).value_or(DataCacheToolToolType::none);
+    }
+    if (rawRayType) {
+        rayType = dataCacheToolRayTypeFromRaw(*rawRayType);
+    }
+    if (rawSelectionMode) {
+        selectionMode = selectionModeFromRaw(*rawSelectionMode);
+    }
     if (symbol) {
         assignedSymbol = environment.findSymbol ? environment.findSymbol(*symbol) : nullptr;
         if (!assignedSymbol) {

@@ -96,11 +96,22 @@ void AlertQueue::showNext() {
         // A box deleted while shown (its window went) ends its turn too. The
         // signal comes from QWidget's destructor, when the object is no Alert
         // any more and current_ still points at it: it is told by address,
-        // never read as an Alert.
+        // never read as an Alert. The next box opens from the event loop: the
+        // window going may be the one it is to open over, still in its own
+        // destructor now.
         const QObject* shownObject = shown;
         connect(shown, &QObject::destroyed, this, [this, shownObject] {
             if (current_.isNull() || currentObject_ == shownObject) {
-                currentEnded();
+                current_ = nullptr;
+                currentObject_ = nullptr;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!current_ && !advancing_) {
+                            showNext();
+                        }
+                    },
+                    Qt::QueuedConnection);
             }
         });
         shown->openWithoutWaiting(next.presenter);

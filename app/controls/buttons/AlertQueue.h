@@ -13,7 +13,8 @@ class Alert;
 
 // The message boxes that open without waiting (Alert::present), shown one at
 // a time in the order they came: the next one opens as soon as the one shown
-// has closed (before that one's callback runs). A box equal to one shown or waiting (the
+// has closed (before that one's callback runs), or, when the one shown went
+// with its window, at the event loop's next turn. A box equal to one shown or waiting (the
 // same kind, that is its object name, and the same message) is not queued
 // again. A window or panel of the application activated while a box is open
 // (the main window after the logon, a panel the workspace restores or the

@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -85,11 +86,30 @@ const nlohmann::json* panelMember(const nlohmann::json& object, const char* key)
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
-std::int64_t panelInteger(const nlohmann::json& value, const char* key) {
-    if (!value.is_number_integer()) {
+// A base key's integer; none for a number that no 64-bit integer holds
+// (1e300, a fraction), which reads as if the key were missing.
+std::optional<std::int64_t> panelInteger(const nlohmann::json& value, const char* key) {
+    if (!value.is_number()) {
         throw nlohmann::json::type_error::create(302, std::string(key) + " is not an integer", &value);
     }
-    return storedInteger<std::int64_t>(value);
+    return storedIntegerIfFits<std::int64_t>(value);
+}
+
+// Whether a stored instrument's numbers are out of any integer's range: the
+// instrument reads as unknown rather than refusing the panel.
+bool holdsUnreadableIdentifier(const nlohmann::json& symbol) {
+    if (!symbol.is_object()) {
+        return false;
+    }
+    for (const char* key : {"tradableID", "instrumentID", "routeID"}) {
+        const auto found = symbol.find(key);
+        if (found != symbol.end() && found->is_number() &&
+            !(std::string_view(key) == "tradableID" ? holdsStoredInteger<std::int64_t>(*found)
+                                                    : holdsStoredInteger<std::int32_t>(*found))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct HotKeysGroupOfKind {
@@ -492,7 +512,8 @@ void BaseViewController::initFromDecoder(const nlohmann::json& object) {
     }
     LinkColor color = LinkColor::none;
     if (const nlohmann::json* link = panelMember(object, "instrumentLink")) {
-        color = linkColorFromRaw(panelInteger(*link, "instrumentLink")).value_or(LinkColor::none);
+        const std::optional<std::int64_t> raw = panelInteger(*link, "instrumentLink");
+        color = raw ? linkColorFromRaw(*raw).value_or(LinkColor::none) : LinkColor::none;
     }
     if (linkControl_ && color != linkControl_->instrumentLink()) {
         linkControl_->setInstrumentLink(color);
@@ -500,7 +521,8 @@ void BaseViewController::initFromDecoder(const nlohmann::json& object) {
     }
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     symbolIdRestored.reset();
-    if (const nlohmann::json* symbol = panelMember(object, "symbolId")) {
+    if (const nlohmann::json* symbol = panelMember(object, "symbolId");
+        symbol != nullptr && !holdsUnreadableIdentifier(*symbol)) {
         const SymbolID symbolID = symbol->get<SymbolID>();
         if (cachedSymbol(cache.get(), symbolID)) {
             symbolIdRestored = symbolID;
@@ -508,8 +530,8 @@ void BaseViewController::initFromDecoder(const nlohmann::json& object) {
     }
     accountIdRestored.reset();
     if (const nlohmann::json* account = panelMember(object, "accountID")) {
-        const std::int64_t accountID = panelInteger(*account, "accountID");
-        if (cachedAccount(cache.get(), accountID)) {
+        const std::optional<std::int64_t> accountID = panelInteger(*account, "accountID");
+        if (accountID && cachedAccount(cache.get(), *accountID)) {
             accountIdRestored = accountID;
         }
     }

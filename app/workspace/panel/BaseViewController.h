@@ -191,7 +191,9 @@ public:
     nlohmann::ordered_json encoded();
     // Reads the base keys; a panel class's decoding calls this with the same
     // object. A base key of the wrong type throws (a std::exception; the
-    // panel is then not made); a wrong "preferedWindowSize" is ignored.
+    // panel is then not made); a wrong "preferedWindowSize" is ignored. A
+    // number that no integer holds (1e300, a fraction) in "instrumentLink",
+    // "accountID" or "symbolId" reads as if the key were missing.
     virtual void initFromDecoder(const nlohmann::json& object);
     // The records of the decoded object that the panel left out because they
     // did not decode (the panel was made without them), each named for the

@@ -239,9 +239,9 @@ std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry
         std::vector<std::string> undecoded = panel->undecodedRecords();
         // The next save writes the panel without them: the file as it was
         // stays beside it.
-        if (!undecoded.empty() && copyJsonFileAside(path)) {
+        if (std::string copy = undecoded.empty() ? std::string() : copyJsonFileAside(path); !copy.empty()) {
             if (keptAside != nullptr) {
-                *keptAside = path + ".bad";
+                *keptAside = std::move(copy);
             }
             if (leftOut != nullptr) {
                 *leftOut = std::move(undecoded);

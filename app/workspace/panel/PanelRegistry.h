@@ -131,9 +131,10 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
 // save does not write over it; `keptAside`, when given, is then set to the
 // path it was kept as (left as it is otherwise). When the template fails too
 // the file stays where it is. A file whose panel decoded without some of its
-// records (BaseViewController::undecodedRecords) is copied to "<file>.bad"
-// as it was, since the next save writes the panel without them; `leftOut`,
-// when given, is then set to those records. A name outside the panel table,
+// records (BaseViewController::undecodedRecords) is copied as it was to
+// "<file>.bad" or the next free "<file>.N.bad" (no older copy is replaced),
+// since the next save writes the panel without them; `keptAside` names the
+// copy and `leftOut`, when given, is then set to those records. A name outside the panel table,
 // a negative id or a kind whose slot is empty gives nothing and touches no
 // file.
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,

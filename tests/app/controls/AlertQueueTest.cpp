@@ -131,6 +131,26 @@ TEST_F(AlertQueueTest, ABoxWhoseWindowGoesPassesItsTurnOn) {
     second->cancelAction();
     settle();
     EXPECT_EQ(queue.current(), nullptr);
+
+    // Two boxes for one window that goes (a floating panel's window at the
+    // quit) while the first shows: the second does not open over the window
+    // being destroyed, but once it is gone.
+    auto* going = new QWidget;
+    going->show();
+    QPointer<Alert> shown = box("Three", "shown when its window goes");
+    shown->present(going, {}, {}, {}, &queue);
+    QPointer<Alert> behind = box("Four", "waiting for the same window");
+    behind->present(going, {}, {}, {}, &queue);
+    ASSERT_TRUE(shown->isVisible());
+    delete going;
+    EXPECT_FALSE(shown);
+    settle();
+    ASSERT_TRUE(behind);
+    EXPECT_TRUE(behind->isVisible());
+    EXPECT_EQ(queue.current(), behind.data());
+    behind->cancelAction();
+    settle();
+    EXPECT_EQ(queue.current(), nullptr);
 }
 
 // The environment's window of the moment: the login window, then the main window.
