@@ -295,9 +295,11 @@ void OrderEntryViewController::viewDidLoad() {
     info.settings = order.environment().settings;
     info.snapshots = panelContext().snapshots.store;
     // An answer opens the snapshot window; a refusal has nothing to show.
-    info.showSnapshot = [show = panelContext().snapshots.show](const SnapshotResult& result) {
+    // Over this panel's window, which asked for it.
+    info.showSnapshot = [show = panelContext().snapshots.show,
+                         self = QPointer<QWidget>(this)](const SnapshotResult& result) {
         if (result.quote && show) {
-            show(*result.quote);
+            show(*result.quote, self.data());
         }
     };
     oeInfoView = new OEInfoView(info, marketOperationContainerView);
