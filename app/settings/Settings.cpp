@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace quantelo {
 
@@ -117,8 +118,10 @@ void Settings::setSession(SettingsSession session) {
         session.useCommonSettings;
     {
         MutexLock lock(sessionMutex_);
-        session_ = std::move(session);
+        std::swap(session_, session);
     }
+    // `session` holds the replaced one: what its look-ups hold goes outside the lock.
+    session = {};
     if (useCommonSettings) {
         useCommonSettings(commonSettings_);
     }

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace quantelo {
 
@@ -138,6 +139,8 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
     transfer->applyTrading();
 
     finishLoading_.store(true, std::memory_order_release);
+    // The cache replaced goes after the lock.
+    std::shared_ptr<DataCache> replaced;
     {
         // One publication: from here the application reads what the
         // transfer built.
@@ -145,7 +148,7 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
         // The entries logged while the logon ran (a refused node, a lost
         // connection before a reconnect) stay in the log.
         setupDataCache_->takeOverEventItems(*dataCache_);
-        dataCache_ = setupDataCache_;
+        replaced = std::exchange(dataCache_, setupDataCache_);
         if (userParams_) {
             wipeSecret(userParams_->password);
         }

@@ -105,7 +105,6 @@ namespace {
 double defaultFilledWidth(FilledOrdersInfoData column) {
     switch (column) {
     case FilledOrdersInfoData::side: return 56;
-    case FilledOrdersInfoData::leverage: return 60;
     case FilledOrdersInfoData::symbol: return 78;
     case FilledOrdersInfoData::account:
     case FilledOrdersInfoData::login: return 96;

@@ -25,8 +25,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <regex>
 
@@ -41,10 +41,12 @@ constexpr std::string_view kChangePasswordKind = "ChangePasswordViewController";
 } // namespace
 
 std::string pointText(const QPointF& point) {
+    // Six significant digits as "%g" writes them, with "." whatever the
+    // machine's locale: the text is stored and read back on any machine.
     const auto number = [](double value) {
         char text[64];
-        std::snprintf(text, sizeof text, "%g", value);
-        return std::string(text);
+        const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+        return std::string(text, written.ptr);
     };
     std::string text = "{";
     text += number(point.x());
@@ -60,11 +62,25 @@ std::optional<QPointF> pointFromText(std::string_view text) {
     if (!std::regex_match(text.begin(), text.end(), match, pattern)) {
         return std::nullopt;
     }
-    try {
-        return QPointF(std::stod(match[1].str()), std::stod(match[2].str()));
-    } catch (const std::exception&) {
+    const auto number = [](const auto& part) -> std::optional<double> {
+        const char* first = &*part.first;
+        const char* last = first + part.length();
+        if (first != last && *first == '+') {
+            ++first;
+        }
+        double value = 0;
+        const auto read = std::from_chars(first, last, value);
+        if (read.ec != std::errc() || read.ptr != last) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    const std::optional<double> x = number(match[1]);
+    const std::optional<double> y = number(match[2]);
+    if (!x || !y) {
         return std::nullopt;
     }
+    return QPointF(*x, *y);
 }
 
 PanelWindowAnswer checkPanelWindowLimit(std::string_view kind, const OpenPanels& openPanels,
@@ -427,6 +443,9 @@ bool RootWindowController::saveState() {
     const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
     const bool written = saveWorkspace();
     saved_ = true;
+    // The tabs a restore has not made yet are in the file as they were read:
+    // the closing workspace makes none of them.
+    openPanels.restoreQueue->drop();
     // The windows close once their panels are stored; a window without a
     // panel stays open.
     for (const QPointer<TabWindowController>& detached : saving) {

@@ -465,6 +465,10 @@ void BaseViewController::encode(nlohmann::ordered_json& object) {
 
 nlohmann::ordered_json BaseViewController::encoded() {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    // Room for a panel's keys first (the most any panel writes is about
+    // thirty): an ordered object that grows copies its members (their names
+    // are const), a chart's drawings among them.
+    object.get_ref<nlohmann::ordered_json::object_t&>().reserve(48);
     encode(object);
     return object;
 }

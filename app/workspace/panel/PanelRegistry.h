@@ -109,6 +109,14 @@ std::unique_ptr<BaseViewController> makeModalController(const PanelRegistry& reg
 
 // A window node's panel, filed by the registry (the node is a record and
 // knows no panel).
+// A panel file's text: indented, one member per line, down to the records of
+// a panel's lists (a chart pane's drawings and indicators, a table's rows);
+// each record below that on one line of its own, without spaces. A drawing of
+// many points, or a chart of many drawings, is written in a fraction of the
+// fully indented size, and reads the same. Throws as nlohmann's dump (text
+// that is not UTF-8).
+std::string panelFileText(const nlohmann::ordered_json& panel);
+
 // Records the panel in the node and writes the panel's file into `folder`:
 // the panel's stored name becomes the node's contentClassName, and the node
 // and the panel take the manager's next id. A panel without a stored name

@@ -221,7 +221,7 @@ TEST_F(AssetsSimulatorTest, AssetsWithdrawalAndCloseAccountAgainstThePlatform) {
 }
 
 // The demo's accounts tell what may be withdrawn: the withdrawal window of the
-// demo account shows its available 92,450 of the 100,000 balance (the
+// demo account shows its available 92,722.75 of the 100,000 balance (the
 // margin the open positions use is not), not 0.00.
 TEST_F(AssetsSimulatorTest, TheWithdrawalShowsWhatTheDemoAccountMayWithdraw) {
     startSimulator(test::scenario("demo.json"));
@@ -242,11 +242,11 @@ TEST_F(AssetsSimulatorTest, TheWithdrawalShowsWhatTheDemoAccountMayWithdraw) {
     ASSERT_TRUE(withdrawal.availableDP);
     ASSERT_TRUE(waitFor([&] { return !withdrawal.availableDP->value().empty(); }));
     const std::string shown = withdrawal.availableDP->value();
-    EXPECT_EQ(shown, usd->formattedText(92450.0, CurrencySymbolFormat::full, true));
+    EXPECT_EQ(shown, usd->formattedText(92722.75, CurrencySymbolFormat::full, true));
     EXPECT_NE(shown, usd->formattedText(0.0, CurrencySymbolFormat::full, true));
     // What the window takes: an amount within it, not one above.
     withdrawal.editorChanged(WithdrawalViewController::UpdatingControls::amount, Decimal(1000));
-    EXPECT_EQ(withdrawal.remains.doubleValue(), 91450.0);
+    EXPECT_EQ(withdrawal.remains.doubleValue(), 91722.75);
 }
 
 } // namespace

@@ -366,14 +366,17 @@ TEST_F(NotificationsViewControllerTest, BodyPagesButtonsAndLinks) {
     EXPECT_TRUE(panel->customButtons().empty());
 
     opened.clear();
-    for (const char* link : {"https://broker.example/a", "#section", "javascript:alert(1)",
-                             "file:///etc/hosts", "ftp://broker.example/x", "file://server/share",
-                             "relative/page.html", "https://user:pw@broker.example/b"}) {
+    for (const char* link :
+         {"https://broker.example/a", "#section", "javascript:alert(1)", "file:///etc/hosts",
+          "ftp://broker.example/x", "file://server/share", "relative/page.html",
+          "https://user:pw@broker.example/b",
+          // A web address names its host: without one, nothing opens.
+          "http:///etc/hosts", "https:page.html", "http:/path", "HTTPS://broker.example/c"}) {
         panel->webView()->activateLink(QUrl(QString::fromLatin1(link)));
     }
     // The user part of an address is left out.
-    EXPECT_EQ(opened,
-              (std::vector<QUrl>{QUrl("https://broker.example/a"), QUrl("https://broker.example/b")}));
+    EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("https://broker.example/a"), QUrl("https://broker.example/b"),
+                                         QUrl("https://broker.example/c")}));
 }
 
 TEST_F(NotificationsViewControllerTest, PanelPicturesLightAndDark) {

@@ -7,12 +7,14 @@
 #include "cache/StoreNotification.h"
 #include "controls/pickers/DateComponents.h"
 #include "controls/pickers/DatePeriodControl.h"
+#include "controls/pickers/DateRangeViewController.h"
 #include "controls/views/TransientPopover.h"
 #include "reports/EventLogParser.h"
 #include "reports/EventLogRowItem.h"
 #include "reports/EventLogTableAdapter.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/EventMessageTableViewController.h"
+#include "session/connection/SessionNotification.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/InformativeColumnItem.h"
@@ -121,11 +123,23 @@ TEST_F(EventLogTableViewControllerTest, APeriodChosenInTheControlTakesItsLastSec
 
     // The range popover hands whole seconds: up to 23:59:59 takes that
     // second's events too, not the next day's.
-    DateComponents from = DateComponents::of(eventLogMoment(eventLogMillis(0)), QTimeZone::utc());
-    DateComponents to = DateComponents::of(eventLogMoment(eventLogMillis(23, 59, 59)), QTimeZone::utc());
-    from.calendar = QTimeZone::utc();
-    to.calendar = QTimeZone::utc();
-    panel->datePeriodControl->dateRangeApplied(from, to);
+    DatePeriodControl& control = *panel->datePeriodControl;
+    DateRangeViewController& range = *control.dateRangeViewController;
+    range.calendarTimeZone = QTimeZone::utc();
+    const auto rangeItem = std::find(control.availablePeriods.begin(), control.availablePeriods.end(),
+                                     DatePeriodControl::PeriodType::range);
+    ASSERT_NE(rangeItem, control.availablePeriods.end());
+    control.selectPeriod(static_cast<int>(rangeItem - control.availablePeriods.begin()));
+    range.setDateFrom(eventLogMoment(eventLogMillis(0)));
+    range.setDateTo(eventLogMoment(eventLogMillis(23, 59, 59)));
+    range.apply();
+    ASSERT_TRUE(settle(*panel));
+    EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"Last second"}));
+
+    // A reconnection's reload of the same period keeps that second too.
+    world.context.notifications->post(Notification(SessionNotification::connectionStartReconnect()));
+    world.context.notifications->post(Notification(SessionNotification::didFinishTransfer()));
+    EXPECT_GT(panel->loadsInFlight(), 0) << "the transfer's end reloads the period";
     ASSERT_TRUE(settle(*panel));
     EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"Last second"}));
 }

@@ -9,6 +9,7 @@
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/alerts/AlortBuilder.h"
@@ -324,6 +325,50 @@ TEST_F(EventLogSimulatorTest, ATokenTheServerRefusesIsLoggedAsTheServersDisconne
     ASSERT_TRUE(waitFor([&] { return hasEventOfType(panel, EventType::system); }));
     for (const auto& [type, title] : eventLogRows(panel)) {
         EXPECT_NE(title, "Disconnected by the user");
+    }
+}
+
+// A file found damaged again later in the run is kept aside again; the user,
+// told once a run, is not told a second time.
+TEST_F(EventLogSimulatorTest, ADamagedFileIsToldOnceARunHoweverOftenItIsFound) {
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    startSimulator(test::scenario("demo.json"));
+    std::filesystem::create_directories(logsFolder());
+    const auto toldBoxes = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += window->objectName() == QStringLiteral("eventLogKeptAside") ? 1 : 0;
+        }
+        return count;
+    };
+    const auto keptAside = [] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(logsFolder())) {
+            const std::string name = entry.path().filename().string();
+            count += name != "Logs.xml" && name.rfind("Logs.xml", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    AppDelegate delegate(test::session(), sandbox_.defaults());
+    delegate.launch();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            std::ofstream(logsFolder() + "Logs.xml", std::ios::binary)
+                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><eventItems>"
+                   "<eventItem title=\"Earlier\" eventType=\"8\" date=\"12/15/2026, 10:00:00.000\"/>"
+                   "<eventItem title=\"Earl";
+        }
+        EventItem::Fields fields;
+        fields.eventType = EventType::warning;
+        fields.title = "Round " + std::to_string(round);
+        fields.date = dateFromMilliseconds(1'797'000'000'000 + round);
+        delegate.root()->eventLogFile()->appendEvent({std::make_shared<const EventItem>(std::move(fields))});
+        delegate.root()->eventLogFile()->waitForWrites();
+        ASSERT_EQ(keptAside(), round) << "the damaged file kept aside again";
+        drain();
+        EXPECT_EQ(toldBoxes(), 1);
     }
 }
 

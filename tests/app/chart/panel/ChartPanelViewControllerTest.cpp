@@ -20,6 +20,7 @@
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
+#include "chart/tools/Point.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/Chart.h"
@@ -47,6 +48,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/Pen.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/FundingRateMarkupPlan.h"
@@ -54,6 +56,7 @@
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -512,6 +515,116 @@ TEST_F(ChartPanelTest, AFileWithBadRecordsRestoresTheRestAndNamesWhatItLeftOut) 
     const QString told =
         OpenPanels::unreadablePanelsMessage({}, {QStringLiteral("Chart (pane 1: drawing 2)")});
     EXPECT_NE(told.indexOf(QStringLiteral("pane 1: drawing 2")), -1) << told.toStdString();
+    std::filesystem::remove_all(folder);
+}
+
+// A big chart file read and written again through the workspace's road (the
+// registry's read of the panel file, the save of the panel never shown and
+// once shown) is not written larger than it was read: a file of many drawings
+// of several kinds, and one of a polygon of many points, each held in full
+// and written compactly. The drawings, a changed setting and the points come
+// back from the file written.
+TEST_F(ChartPanelTest, ARestoredAndSavedBigChartFileIsNoLargerThanTheFileRead) {
+    Chart::registerToolLibrary();
+    using Kind = DataCacheToolToolType;
+    const auto drawing = [](Kind kind, int i) {
+        auto tool = DataCacheTool::makeForType(kind);
+        tool->chartId = 4711;
+        for (int p = 0; p < tool->points.count(); ++p) {
+            tool->points.setPoint(std::make_shared<Point>(std::vector<double>{
+                                      1.7e12 + 60000.0 * (i + 5 * p), 1.08 + 0.0001 * ((i + p) % 97)}),
+                                  p);
+        }
+        return tool;
+    };
+    std::vector<std::shared_ptr<DataCacheTool>> many;
+    const Kind kinds[] = {Kind::horizontalLine, Kind::verticalLine, Kind::line, Kind::rectangle,
+                          Kind::fibonacciRetracement};
+    for (int i = 0; i < 1000; ++i) {
+        many.push_back(drawing(kinds[i % 5], i));
+    }
+    // A setting the user changed, which the file must bring back.
+    many[2]->lineProperty->setPen(Pen::make(many[2]->pen.color, 3.0, DashStyle::solid));
+    auto polygon = drawing(Kind::polygon, 0);
+    constexpr int kPoints = 20000;
+    while (polygon->points.count() < kPoints) {
+        polygon->addPoint(1);
+    }
+    for (int p = 0; p < kPoints; ++p) {
+        polygon->points.setPoint(std::make_shared<Point>(std::vector<double>{1.7e12 + 60000.0 * p, 1.0 + p}),
+                                 p);
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("chart-big-file-" + std::to_string(QCoreApplication::applicationPid()));
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    registerChartPanel(registry, services());
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<DataCacheTool>> tools;
+    };
+    const Case cases[] = {{"1,000 drawings of five kinds", many}, {"a polygon of 20,000 points", {polygon}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        nlohmann::json records = nlohmann::json::array();
+        for (const auto& tool : c.tools) {
+            ToolViewEncoder record;
+            record.tool = tool;
+            records.push_back(nlohmann::json::parse(record.toJson().dump()));
+        }
+        nlohmann::json state = templateState();
+        state["windowEncoders"] = nlohmann::json::array({{{"toolViews", records}}});
+        WindowObject node;
+        node.contentClassName = ChartPanelViewController::kRegistryName;
+        node.id = 1;
+        ASSERT_TRUE(writeJsonFile(state.dump(), folder.string(), node.panelFileName()));
+        const auto sizeOf = [&](const WindowObject& file) {
+            return std::filesystem::file_size(folder / (file.panelFileName() + ".json"));
+        };
+        const auto read = sizeOf(node);
+
+        WorkspaceManager manager;
+        manager.maxID = 10;
+        std::unique_ptr<BaseViewController> hidden = makeController(registry, node, folder.string());
+        ASSERT_NE(dynamic_cast<ChartPanelViewController*>(hidden.get()), nullptr);
+        WindowObject hiddenSaved;
+        ASSERT_TRUE(saveController(hiddenSaved, *hidden, manager, folder.string()));
+        EXPECT_LE(static_cast<double>(sizeOf(hiddenSaved)), 1.2 * static_cast<double>(read))
+            << "read " << read << " bytes";
+
+        // Shown, the chart's panes write its drawings.
+        std::unique_ptr<BaseViewController> shown = makeController(registry, hiddenSaved, folder.string());
+        auto* panel = dynamic_cast<ChartPanelViewController*>(shown.get());
+        ASSERT_NE(panel, nullptr);
+        panel->loadViewIfNeeded();
+        WindowObject shownSaved;
+        ASSERT_TRUE(saveController(shownSaved, *shown, manager, folder.string()));
+        EXPECT_LE(static_cast<double>(sizeOf(shownSaved)), 1.2 * static_cast<double>(read))
+            << "read " << read << " bytes";
+
+        std::unique_ptr<BaseViewController> again = makeController(registry, shownSaved, folder.string());
+        auto* last = dynamic_cast<ChartPanelViewController*>(again.get());
+        ASSERT_NE(last, nullptr);
+        ASSERT_EQ(last->windowEncoders.size(), 1U);
+        const std::vector<ToolViewEncoder>& tools = last->windowEncoders[0].tools;
+        ASSERT_EQ(tools.size(), c.tools.size());
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            ASSERT_NE(tools[i].tool, nullptr) << i;
+            EXPECT_EQ(tools[i].tool->typeName(), c.tools[i]->typeName()) << i;
+            ASSERT_EQ(tools[i].tool->points.count(), c.tools[i]->points.count()) << i;
+            const int end = tools[i].tool->points.count() - 1;
+            EXPECT_EQ(tools[i].tool->points.value(end, 0), c.tools[i]->points.value(end, 0)) << i;
+            EXPECT_EQ(tools[i].tool->points.value(end, 1), c.tools[i]->points.value(end, 1)) << i;
+        }
+        if (c.tools.size() > 2) {
+            EXPECT_EQ(tools[2].tool->pen.lineWidth, 3.0);
+            EXPECT_EQ(tools[3].tool->pen.lineWidth, 1.0);
+        }
+    }
     std::filesystem::remove_all(folder);
 }
 
