@@ -14,6 +14,7 @@
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/PanelContext.h"
 
@@ -135,8 +136,8 @@ void AssetPanelTableAdapter::createColumns() {
         }
         auto decimal = std::make_shared<TotalDecimalColumnItem>(identifier(column), false, true,
                                                                 Qt::AlignRight, filter, false);
-        decimal->increaseTextColor = KXColor(Colors::shared().bidTextColor());
-        decimal->decreaseTextColor = KXColor(Colors::shared().askTextColor());
+        decimal->increaseTextColor = themedColor(ColorEntry::bidTextColor);
+        decimal->decreaseTextColor = themedColor(ColorEntry::askTextColor);
         decimal->calculationMethod = TotalDecimalColumnItem::CalculationMethod::sum;
         decimal->showTotal = kind == Kind::totals;
         decimal->coloringMode = kind == Kind::totals ? ColoringMode::sign : ColoringMode::none;

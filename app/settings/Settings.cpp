@@ -482,6 +482,9 @@ void Settings::requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> 
         return;
     }
     std::weak_ptr<bool> alive = alive_;
+    // Over the preferences window whose check box asked.
+    const std::shared_ptr<BoolDynProperty> asking = property.lock();
+    QWidget* over = asking ? asking->innerView() : nullptr;
     presenter->showConfirmation(
         "", "general.settings.confirm.body.sessionTimeout", std::nullopt, std::nullopt, std::nullopt,
         [this, alive, property] {
@@ -493,7 +496,7 @@ void Settings::requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> 
                 live->setValueSilently(true);
             }
         },
-        {}, true);
+        {}, true, over);
 }
 
 void Settings::buildViewProperties(DynPropertyList& list) {

@@ -175,9 +175,9 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
         openAlortEditor(*shared, std::move(builder), type, mainWindowOfApplication());
     };
     // A snapshot the order entry obtained opens where the shell says.
-    context.snapshots.show = [this](const SnapshotQuote& quote) {
+    context.snapshots.show = [this](const SnapshotQuote& quote, QWidget* over) {
         if (snapshotOpener_) {
-            snapshotOpener_(quote);
+            snapshotOpener_(quote, over);
         }
     };
     context_ = std::make_shared<const PanelContext>(std::move(context));

@@ -243,9 +243,11 @@ void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutT
         return;
     }
     if (needEvent) {
+        // The server, the network or the token ended the session (the user's
+        // own logout makes no event): the event says so, the reason says why.
         const bool urgent = type == LogoutType::sslCheckDisconnect;
         addEvent(urgent ? SessionEvent::kSystemUrgent : SessionEvent::kSystem,
-                 localized(urgent ? "event_noSecure" : "event_disconnect"), reason);
+                 localized(urgent ? "event_noSecure" : "event_disconnected"), reason);
     } else {
         postNotificationWithObject(notifications_, SessionNotification::logoutMessageWithoutEvent(), reason);
     }

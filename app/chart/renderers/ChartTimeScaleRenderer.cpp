@@ -571,6 +571,7 @@ DynPropertyList ChartTimeScaleRenderer::properties() {
     list.push_back(lineStyle("property.gridTimeStyle", settings->scaleGridPen, 1210,
                              change(true, [](Settings& s, const Pen& v) {
                                  s.scaleGridPen = v;
+                                 s.followPaletteGrid();
                                  return true;
                              })));
     auto colour = std::make_shared<ColorDynProperty>(settings->scaleTextColor, "property.Color",

@@ -191,11 +191,8 @@ void ChartToolBarItem::updateState() {
     setCurrentAction(chosen);
     const ChartActionState chosenState = processor->getState(*currentAction_);
     if (currentAction_->type() != ChartActionEnum::move) {
-        // The dark theme shows the checked look's image unchecked and the
-        // other way round.
-        const bool light = currentColorTheme() == ColorTheme::light;
-        image = toolBarImage(light ? chosenState.imageKey : chosenState.imageCheckedKey);
-        checkedImage = toolBarImage(light ? chosenState.imageCheckedKey : chosenState.imageKey);
+        imageKeys_ = {chosenState.imageKey, chosenState.imageCheckedKey};
+        pickImages();
     }
     isChecked = chosenState.active;
     if (chart.refresh) {
@@ -203,7 +200,24 @@ void ChartToolBarItem::updateState() {
     }
 }
 
+void ChartToolBarItem::pickImages() {
+    if (!imageKeys_) {
+        return;
+    }
+    // The dark theme shows the checked look's image unchecked and the other
+    // way round.
+    const ColorTheme theme = currentColorTheme();
+    const bool light = theme == ColorTheme::light;
+    image = toolBarImage(light ? imageKeys_->first : imageKeys_->second);
+    checkedImage = toolBarImage(light ? imageKeys_->second : imageKeys_->first);
+    imagesTheme_ = theme;
+}
+
 void ChartToolBarItem::draw(QPainter& painter) {
+    // A switch of the theme since the images were picked: the other pair.
+    if (imagesTheme_ && *imagesTheme_ != currentColorTheme()) {
+        pickImages();
+    }
     painter.save();
     ToolSelectionToolBar* toolBar = chart.toolBar ? chart.toolBar() : nullptr;
     const bool onToolBar = toolBar != nullptr;

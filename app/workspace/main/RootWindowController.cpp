@@ -305,15 +305,12 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
     } else if (const auto* point = notification.userInfoValue<QPoint>("point")) {
         centre = QPointF(*point);
     }
-    if (!centre) {
-        const QRect frame = window_->frameGeometry();
-        centre = QPointF(frame.x() + frame.width() / 2.0, frame.y() + frame.height() / 2.0);
-    }
+    const QRectF frame = newPanelFrame(centre, size);
     // The main window owns its panel windows: they stay above it and go
     // and come back with it.
     auto* detached = new TabWindowController(&openPanels, window_);
     detached->setContentViewController(panel);
-    detached->showWithFrame(centredFrame(*centre, size));
+    detached->showWithFrame(frame);
     const bool* fullScreen = notification.userInfoValue<bool>(performFullScreenModeKey);
     if (fullScreen != nullptr && *fullScreen) {
         detached->showFullScreen();
@@ -330,6 +327,29 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
         }
         changePasswordWindowController = detached;
     }
+}
+
+QRectF RootWindowController::newPanelFrame(const std::optional<QPointF>& centre, const QSizeF& size) const {
+    // The frames are the contents'; each window's title bar and border go round its own.
+    const auto outer = [](const QRectF& content) { return WindowPlacement::outerFrame(content.toRect()); };
+    const QList<QRect> screens = WindowPlacement::availableScreens();
+    QRect placed;
+    if (centre) {
+        placed = WindowPlacement::fittedOnScreens(outer(centredFrame(*centre, size)), screens);
+    } else {
+        // A panel from a menu: centred on the main window, then down and to
+        // the right of the panel windows already there.
+        const QRectF main = window_->frameGeometry();
+        QList<QRect> open;
+        for (const QPointer<TabWindowController>& detached : openPanels.opendTabWindowsList) {
+            // A window about to show (over a main window not yet on screen) counts.
+            if (detached && !detached->isMinimized()) {
+                open.push_back(outer(detached->windowFrame()));
+            }
+        }
+        placed = WindowPlacement::cascaded(outer(centredFrame(main.center(), size)), open, screens);
+    }
+    return QRectF(WindowPlacement::contentOf(placed));
 }
 
 void RootWindowController::discardPostedPanel(BaseViewController* panel) {

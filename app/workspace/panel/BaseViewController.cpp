@@ -749,8 +749,9 @@ bool BaseViewController::runTradingAction(HotKeyAction action, const std::string
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
     HotKeyTradingPolicy& policy =
         context_.hotKeys ? context_.hotKeys->tradingPolicy() : fallbackTradingPolicy();
+    // The box opens over this panel's window, where the key was pressed.
     return policy.run(action, facts, context_.settings.get(), context_.confirmations.get(), question,
-                      std::move(send));
+                      std::move(send), this);
 }
 
 std::string BaseViewController::tradingQuestion(const char* key) {
@@ -814,7 +815,7 @@ void BaseViewController::cancelLastPriceBuyOrders() { cancelLastPriceOrders(Mark
 void BaseViewController::cancelLastPriceSellOrders() { cancelLastPriceOrders(MarketOperationType::sell); }
 
 bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
-                                               const HotKeyTradingPolicy::Facts& facts) {
+                                               const HotKeyTradingPolicy::Facts& facts, QWidget* over) {
     const char* question = nullptr;
     bool close = false;
     bool cancel = false;
@@ -837,17 +838,19 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
     HotKeyTradingPolicy& policy =
         context.hotKeys ? context.hotKeys->tradingPolicy() : fallbackTradingPolicy();
     // Positions are closed before the orders are cancelled.
-    return policy.run(action, facts, context.settings.get(), context.confirmations.get(), question,
-                      [orders = context.orders, close, cancel] {
-                          if (PanelOrderCommands* commands = orders.get()) {
-                              if (close) {
-                                  commands->closePositions({});
-                              }
-                              if (cancel) {
-                                  commands->cancelOrders({});
-                              }
-                          }
-                      });
+    return policy.run(
+        action, facts, context.settings.get(), context.confirmations.get(), question,
+        [orders = context.orders, close, cancel] {
+            if (PanelOrderCommands* commands = orders.get()) {
+                if (close) {
+                    commands->closePositions({});
+                }
+                if (cancel) {
+                    commands->cancelOrders({});
+                }
+            }
+        },
+        over);
 }
 
 void BaseViewController::runBulkCommand(HotKeyAction action) {
@@ -856,7 +859,7 @@ void BaseViewController::runBulkCommand(HotKeyAction action) {
     facts.hasInstrument = selectedSymbolID().has_value();
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
-    runBulkTradingCommand(context_, action, facts);
+    runBulkTradingCommand(context_, action, facts, this);
 }
 
 void BaseViewController::cancelAllOrdersImmediatly() {

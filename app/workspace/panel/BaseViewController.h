@@ -247,9 +247,10 @@ public:
     void clxAllImmediatly();
     // The road of the three bulk commands for whoever gives them (a panel,
     // or the main window without one): asked under the confirmation
-    // settings, refused by the facts; false for another action.
+    // settings, refused by the facts, its boxes over the window of `over`;
+    // false for another action.
     static bool runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
-                                      const HotKeyTradingPolicy::Facts& facts);
+                                      const HotKeyTradingPolicy::Facts& facts, QWidget* over);
     // Gives the panel the keyboard focus of its window.
     bool becomeFirstResponder();
 

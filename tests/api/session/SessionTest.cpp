@@ -492,7 +492,7 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
         {"logout with event",
          [] { session().serverDidLogout("bye", true, LogoutType::disconnect); },
          SessionStatus::empty,
-         {"event " + localized("event_disconnect") + " notify"},
+         {"event " + localized("event_disconnected") + " notify"},
          0},
         {"insecure logout",
          [] { session().serverDidLogout("bad cert", true, LogoutType::sslCheckDisconnect); },

@@ -285,6 +285,49 @@ TEST_F(EventLogSimulatorTest, AThousandAlertsMetByOneQuoteAreAllInTheFileAfterTh
     EXPECT_EQ(stormed.size(), static_cast<std::size_t>(kStorm));
 }
 
+// The platform refuses the session's token when the connection comes back:
+// the event log says the session was disconnected and why, as the server
+// said it, not that the user disconnected.
+TEST_F(EventLogSimulatorTest, ATokenTheServerRefusesIsLoggedAsTheServersDisconnectNotTheUsers) {
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    startSimulator(test::scenario("demo.json"));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "event-log-token-test"));
+    EventLogTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.loadViewIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return panel.loadsInFlight() == 0; }));
+
+    sim_->expireTokens();
+    for (const auto& connection : sim_->connections()) {
+        if (connection.open) {
+            sim_->closeConnection(connection.id);
+        }
+    }
+    const auto disconnect = [&]() -> std::shared_ptr<const EventItem> {
+        for (const auto& item : test::session().dataCache()->eventItems.get()) {
+            if (item->eventType == EventType::system) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return disconnect() != nullptr; }, std::chrono::seconds(30)));
+    const std::shared_ptr<const EventItem> event = disconnect();
+    EXPECT_EQ(event->title, localized("event_disconnected"));
+    EXPECT_NE(event->title, "Disconnected by the user");
+    // The reason, as the session words the refused token.
+    const std::string why = event->informationText.value_or(event->subTitle.value_or(""));
+    EXPECT_EQ(why, localized("br_access_token_invalidate"));
+    // The panel's row reads the same.
+    ASSERT_TRUE(waitFor([&] { return hasEventOfType(panel, EventType::system); }));
+    for (const auto& [type, title] : eventLogRows(panel)) {
+        EXPECT_NE(title, "Disconnected by the user");
+    }
+}
+
 // A file found damaged again later in the run is kept aside again; the user,
 // told once a run, is not told a second time.
 TEST_F(EventLogSimulatorTest, ADamagedFileIsToldOnceARunHoweverOftenItIsFound) {
