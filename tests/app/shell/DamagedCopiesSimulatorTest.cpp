@@ -10,6 +10,7 @@
 #include "TerminalRunFixture.h"
 
 #include "reports/EventLogParser.h"
+#include "services/EventItem.h"
 #include "shell/MainWindow.h"
 #include "support/TestPaths.h"
 #include "workspace/containers/OpenPanels.h"

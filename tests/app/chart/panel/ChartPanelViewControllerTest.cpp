@@ -40,6 +40,7 @@
 #include "platform/NamedImage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelItemBase.h"
+#include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
