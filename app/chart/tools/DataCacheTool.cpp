@@ -194,6 +194,15 @@ void DataCacheTool::initDefaults(DataCacheToolToolType type, int pointsCount,
 void DataCacheTool::applySavedDefaults(const Environment& environment, const PropertyObject* own) {
     PropertyManager plain;
     PropertyManager& manager = environment.propertyManager != nullptr ? *environment.propertyManager : plain;
+    // The class's settings file holds no points: a first drawing of a
+    // million points would write them all into it. A stored table is never
+    // taken in (see storedSettings).
+    struct Applying {
+        bool& flag;
+        const bool was;
+        explicit Applying(bool& f) : flag(f), was(f) { flag = true; }
+        ~Applying() { flag = was; }
+    } applying(applyingSavedDefaults_);
     manager.restoreProperties(*this, own);
 }
 
@@ -439,7 +448,7 @@ std::shared_ptr<DynProperty> DataCacheTool::pointRowStack(int row, std::shared_p
 }
 
 DynPropertyList DataCacheTool::pointsProperties() {
-    if (points.count() == 0) {
+    if (points.count() == 0 || !listsPointsTable()) {
         return {};
     }
     PropertyTableRecords records(points.points.begin(), points.points.end());
@@ -526,8 +535,44 @@ void DataCacheTool::encodeTo(ToolJson& out) const {
     }
     PropertyObject object;
     PropertyManager().makePropertyObject(const_cast<DataCacheTool*>(this)->properties(), object);
+    if (settingsAside_ != nullptr) {
+        *settingsAside_ = object.toJson();
+        out["properties"] = nullptr;
+        return;
+    }
     // The plain document's members come sorted, as its text would give them.
     out["properties"] = ToolJson(object.toJson());
+}
+
+void DataCacheTool::appendEncodedText(std::string& out) const {
+    nlohmann::json settings;
+    ToolJson record = ToolJson::object();
+    record.get_ref<ToolJson::object_t&>().reserve(16);
+    settingsAside_ = &settings;
+    try {
+        encodeTo(record);
+    } catch (...) {
+        settingsAside_ = nullptr;
+        throw;
+    }
+    settingsAside_ = nullptr;
+    // "properties" is the record's last key (every class writes its own
+    // keys first): its null gives way to the settings' text, which a plain
+    // document writes with its members sorted, as the ordered copy would.
+    static constexpr std::string_view kPlaceholder = "\"properties\":null}";
+    const std::size_t start = out.size();
+    nlohmann::detail::serializer<ToolJson>(nlohmann::detail::output_adapter<char>(out), ' ')
+        .dump(record, false, false, 0);
+    if (out.size() - start < kPlaceholder.size() ||
+        std::string_view(out).substr(out.size() - kPlaceholder.size()) != kPlaceholder) {
+        out.resize(start);
+        out += encode().dump();
+        return;
+    }
+    out.resize(out.size() - std::string_view("null}").size());
+    nlohmann::detail::serializer<nlohmann::json>(nlohmann::detail::output_adapter<char>(out), ' ')
+        .dump(settings, false, false, 0);
+    out += '}';
 }
 
 ToolJson DataCacheTool::encode() const {

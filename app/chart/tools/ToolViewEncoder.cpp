@@ -139,6 +139,23 @@ nlohmann::ordered_json ToolViewEncoder::toJson() const {
     return json;
 }
 
+void ToolViewEncoder::appendText(std::string& out) const {
+    if (unknown || !tool) {
+        out += toJson().dump();
+        return;
+    }
+    const std::string type = tool->typeName();
+    out += '{';
+    if (classIndex(type)) {
+        out += "\"type\":";
+        out += nlohmann::ordered_json(type).dump();
+        out += ',';
+    }
+    out += "\"tool\":";
+    tool->appendEncodedText(out);
+    out += '}';
+}
+
 ToolViewEncoder ToolViewEncoder::fromJson(const nlohmann::ordered_json& json,
                                           const DataCacheTool::Environment& environment) {
     if (!json.is_object()) {

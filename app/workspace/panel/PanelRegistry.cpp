@@ -163,36 +163,119 @@ namespace {
 // whole on one line.
 constexpr int kIndentedLevels = 4;
 constexpr int kIndent = 4;
+// A file's text goes to it in pieces of about this size.
+constexpr std::size_t kFilePiece = 256 * 1024;
 
-void appendPanelText(std::string& out, const nlohmann::ordered_json& value, int depth) {
-    if (depth >= kIndentedLevels || !value.is_structured() || value.empty()) {
-        out += value.dump();
-        return;
-    }
-    const bool object = value.is_object();
-    out += object ? '{' : '[';
-    bool first = true;
-    for (auto member = value.begin(); member != value.end(); ++member) {
-        out += first ? "\n" : ",\n";
-        first = false;
-        out.append(static_cast<std::size_t>(kIndent * (depth + 1)), ' ');
-        if (object) {
-            out += nlohmann::ordered_json(member.key()).dump();
-            out += ": ";
+// Writes a panel's text into `out`, each value serialized straight into it;
+// with a sink, `out` is handed to the sink whenever a piece is full.
+class PanelTextWriter {
+public:
+    PanelTextWriter(std::string& out, const std::vector<PanelFileList>& lists,
+                    const std::function<bool(std::string_view)>* sink)
+        : out_(out), lists_(lists), sink_(sink),
+          serializer_(nlohmann::detail::output_adapter<char>(out), ' ') {}
+
+    void write(const nlohmann::ordered_json& value, int depth) {
+        if (const PanelFileList* list = listOf(value)) {
+            writeList(*list, depth);
+            return;
         }
-        appendPanelText(out, *member, depth + 1);
+        if (depth >= kIndentedLevels || !value.is_structured() || value.empty()) {
+            serializer_.dump(value, false, false, 0);
+            return;
+        }
+        const bool object = value.is_object();
+        out_ += object ? '{' : '[';
+        bool first = true;
+        for (auto member = value.begin(); member != value.end(); ++member) {
+            out_ += first ? "\n" : ",\n";
+            first = false;
+            indent(depth + 1);
+            if (object) {
+                serializer_.dump(nlohmann::ordered_json(member.key()), false, false, 0);
+                out_ += ": ";
+            }
+            write(*member, depth + 1);
+        }
+        out_ += '\n';
+        indent(depth);
+        out_ += object ? '}' : ']';
     }
-    out += '\n';
-    out.append(static_cast<std::size_t>(kIndent * depth), ' ');
-    out += object ? '}' : ']';
-}
+
+    // Hands what is left to the sink; whether every piece was taken.
+    bool finish() {
+        if (sink_ != nullptr && !out_.empty() && taken_) {
+            taken_ = (*sink_)(out_);
+            out_.clear();
+        }
+        return taken_;
+    }
+
+private:
+    const PanelFileList* listOf(const nlohmann::ordered_json& value) const {
+        if (!value.is_binary()) {
+            return nullptr;
+        }
+        const auto& marker = value.get_binary();
+        return marker.has_subtype() && marker.subtype() < lists_.size() ? &lists_[marker.subtype()] : nullptr;
+    }
+
+    void writeList(const PanelFileList& list, int depth) {
+        if (list.count == 0) {
+            out_ += "[]";
+            return;
+        }
+        out_ += '[';
+        for (std::size_t i = 0; i < list.count; ++i) {
+            out_ += i == 0 ? "\n" : ",\n";
+            indent(depth + 1);
+            if (list.text && depth + 1 >= kIndentedLevels) {
+                list.text(i, out_);
+            } else {
+                write(list.record(i), depth + 1);
+            }
+            handOn();
+        }
+        out_ += '\n';
+        indent(depth);
+        out_ += ']';
+    }
+
+    void handOn() {
+        if (sink_ != nullptr && out_.size() >= kFilePiece) {
+            // A refused piece stops nothing but the writing to the file.
+            taken_ = taken_ && (*sink_)(out_);
+            out_.clear();
+        }
+    }
+
+    void indent(int depth) { out_.append(static_cast<std::size_t>(kIndent * depth), ' '); }
+
+    std::string& out_;
+    const std::vector<PanelFileList>& lists_;
+    const std::function<bool(std::string_view)>* sink_;
+    nlohmann::detail::serializer<nlohmann::ordered_json> serializer_;
+    bool taken_ = true;
+};
 
 } // namespace
 
-std::string panelFileText(const nlohmann::ordered_json& panel) {
+std::string panelFileText(const nlohmann::ordered_json& panel, const std::vector<PanelFileList>& lists) {
     std::string out;
-    appendPanelText(out, panel, 0);
+    PanelTextWriter writer(out, lists, nullptr);
+    writer.write(panel, 0);
     return out;
+}
+
+bool writePanelFile(const nlohmann::ordered_json& panel, const std::vector<PanelFileList>& lists,
+                    const std::string& folder, const std::string& name) {
+    return writeJsonFileInPieces(folder, name, [&](const std::function<bool(std::string_view)>& sink) {
+        std::string piece;
+        piece.reserve(kFilePiece + kFilePiece / 4);
+        PanelTextWriter writer(piece, lists, &sink);
+        writer.write(panel, 0);
+        writer.finish();
+    });
 }
 
 bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,
@@ -210,14 +293,14 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
         placeholder != nullptr && placeholder->lockedControllerData) {
         return writeJsonFile(*placeholder->lockedControllerData, folder, node.panelFileName());
     }
-    std::string data;
     try {
-        data = panelFileText(panel.encoded());
+        std::vector<PanelFileList> lists;
+        const nlohmann::ordered_json object = panel.encodedForFile(lists);
+        return writePanelFile(object, lists, folder, node.panelFileName());
     } catch (const std::exception&) {
         json_store_detail::printSaveFailure();
         return false;
     }
-    return writeJsonFile(data, folder, node.panelFileName());
 }
 
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
