@@ -191,7 +191,9 @@ std::string saved(const std::vector<ChartWindowEncoder>& panes) {
     nlohmann::ordered_json windows = nlohmann::ordered_json::array();
     for (const ChartWindowEncoder& pane : panes) {
         lists.push_back({pane.tools.size(), [&pane](std::size_t i) { return pane.tools[i].toJson(); },
-                         [&pane](std::size_t i, std::string& out) { pane.tools[i].appendText(out); }});
+                         [&pane](std::size_t i, const nlohmann::detail::output_adapter_t<char>& out) {
+                             pane.tools[i].writeText(out);
+                         }});
         windows.push_back(pane.toJson(PanelFileList::marker(lists.size() - 1)));
     }
     panel["windowEncoders"] = std::move(windows);

@@ -190,7 +190,9 @@ nlohmann::ordered_json ChartPanelViewController::encodedPanes(std::vector<PanelF
         // The record lives in windowEncoders until the file is written.
         const std::vector<ToolViewEncoder>& tools = record.tools;
         lists->push_back({tools.size(), [&tools](std::size_t i) { return tools[i].toJson(); },
-                          [&tools](std::size_t i, std::string& out) { tools[i].appendText(out); }});
+                          [&tools](std::size_t i, const nlohmann::detail::output_adapter_t<char>& out) {
+                              tools[i].writeText(out);
+                          }});
         windows.push_back(record.toJson(PanelFileList::marker(lists->size() - 1)));
     }
     return windows;

@@ -544,7 +544,7 @@ void DataCacheTool::encodeTo(ToolJson& out) const {
     out["properties"] = ToolJson(object.toJson());
 }
 
-void DataCacheTool::appendEncodedText(std::string& out) const {
+void DataCacheTool::writeEncodedText(const nlohmann::detail::output_adapter_t<char>& out) const {
     nlohmann::json settings;
     ToolJson record = ToolJson::object();
     record.get_ref<ToolJson::object_t&>().reserve(16);
@@ -556,23 +556,27 @@ void DataCacheTool::appendEncodedText(std::string& out) const {
         throw;
     }
     settingsAside_ = nullptr;
-    // "properties" is the record's last key (every class writes its own
-    // keys first): its null gives way to the settings' text, which a plain
-    // document writes with its members sorted, as the ordered copy would.
-    static constexpr std::string_view kPlaceholder = "\"properties\":null}";
-    const std::size_t start = out.size();
-    nlohmann::detail::serializer<ToolJson>(nlohmann::detail::output_adapter<char>(out), ' ')
-        .dump(record, false, false, 0);
-    if (out.size() - start < kPlaceholder.size() ||
-        std::string_view(out).substr(out.size() - kPlaceholder.size()) != kPlaceholder) {
-        out.resize(start);
-        out += encode().dump();
-        return;
+    // The record's members in order, "properties" given by the settings'
+    // text: a plain document writes its members sorted, as the ordered copy
+    // of it would.
+    nlohmann::detail::serializer<ToolJson> ordered(out, ' ');
+    nlohmann::detail::serializer<nlohmann::json> plain(out, ' ');
+    out->write_character('{');
+    bool first = true;
+    for (auto member = record.begin(); member != record.end(); ++member) {
+        if (!first) {
+            out->write_character(',');
+        }
+        first = false;
+        ordered.dump(ToolJson(member.key()), false, false, 0);
+        out->write_character(':');
+        if (member.key() == "properties" && member->is_null()) {
+            plain.dump(settings, false, false, 0);
+        } else {
+            ordered.dump(*member, false, false, 0);
+        }
     }
-    out.resize(out.size() - std::string_view("null}").size());
-    nlohmann::detail::serializer<nlohmann::json>(nlohmann::detail::output_adapter<char>(out), ' ')
-        .dump(settings, false, false, 0);
-    out += '}';
+    out->write_character('}');
 }
 
 ToolJson DataCacheTool::encode() const {

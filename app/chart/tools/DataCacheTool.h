@@ -180,9 +180,9 @@ public:
     // ---- The stored record ({"type": typeName(), "tool": encode()})
     virtual std::string typeName() const { return std::string(holderClassName()); }
     virtual nlohmann::ordered_json encode() const;
-    // Appends the text of encode().dump() to `out`, the settings written as
+    // Writes the text of encode().dump() to `out`, the settings written as
     // they are made (no ordered copy of them). Throws as dump.
-    void appendEncodedText(std::string& out) const;
+    void writeEncodedText(const nlohmann::detail::output_adapter_t<char>& out) const;
 
     // A new tool of class T made through its designated initialiser.
     template <class T>
@@ -224,7 +224,7 @@ private:
     void decodeFrom(const Json& in, const Environment& environment);
     void applySavedDefaults(const Environment& environment, const class PropertyObject* own);
     bool applyingSavedDefaults_ = false;
-    // While appendEncodedText runs: where encodeTo leaves the settings, a
+    // While writeEncodedText runs: where encodeTo leaves the settings, a
     // null standing in their place in the record.
     mutable nlohmann::json* settingsAside_ = nullptr;
     bool belongsToBySymbolID(const SymbolInfo* symbol) const;

@@ -139,21 +139,28 @@ nlohmann::ordered_json ToolViewEncoder::toJson() const {
     return json;
 }
 
-void ToolViewEncoder::appendText(std::string& out) const {
+void ToolViewEncoder::writeText(const nlohmann::detail::output_adapter_t<char>& out) const {
     if (unknown || !tool) {
-        out += toJson().dump();
+        nlohmann::detail::serializer<nlohmann::ordered_json>(out, ' ').dump(toJson(), false, false, 0);
         return;
     }
     const std::string type = tool->typeName();
-    out += '{';
+    out->write_character('{');
     if (classIndex(type)) {
-        out += "\"type\":";
-        out += nlohmann::ordered_json(type).dump();
-        out += ',';
+        constexpr std::string_view kType = "\"type\":";
+        out->write_characters(kType.data(), kType.size());
+        nlohmann::detail::serializer<nlohmann::ordered_json>(out, ' ').dump(nlohmann::ordered_json(type),
+                                                                            false, false, 0);
+        out->write_character(',');
     }
-    out += "\"tool\":";
-    tool->appendEncodedText(out);
-    out += '}';
+    constexpr std::string_view kTool = "\"tool\":";
+    out->write_characters(kTool.data(), kTool.size());
+    tool->writeEncodedText(out);
+    out->write_character('}');
+}
+
+void ToolViewEncoder::appendText(std::string& out) const {
+    writeText(nlohmann::detail::output_adapter<char>(out));
 }
 
 ToolViewEncoder ToolViewEncoder::fromJson(const nlohmann::ordered_json& json,

@@ -17,9 +17,10 @@ namespace quantelo {
 struct PanelFileList {
     std::size_t count = 0;
     std::function<nlohmann::ordered_json(std::size_t)> record;
-    // Where a record is written on one line: when set, appends the text of
-    // record(i).dump() to the text, made without the record's JSON.
-    std::function<void(std::size_t, std::string&)> text;
+    // Where a record is written on one line: when set, writes the text of
+    // record(i).dump() to the file's output, made without the record's JSON
+    // and handed on to the file as it is made.
+    std::function<void(std::size_t, const nlohmann::detail::output_adapter_t<char>&)> text;
 
     static nlohmann::ordered_json marker(std::size_t list) {
         return nlohmann::ordered_json::binary({}, static_cast<std::uint64_t>(list));

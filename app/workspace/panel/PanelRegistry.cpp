@@ -166,14 +166,54 @@ constexpr int kIndent = 4;
 // A file's text goes to it in pieces of about this size.
 constexpr std::size_t kFilePiece = 256 * 1024;
 
-// Writes a panel's text into `out`, each value serialized straight into it;
-// with a sink, `out` is handed to the sink whenever a piece is full.
+// The text being written: `out`, handed to the sink (when there is one)
+// whenever a piece is full, within a record too (a drawing of a million
+// points is one record).
+class PieceOutput : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    PieceOutput(std::string& out, const std::function<bool(std::string_view)>* sink)
+        : out_(out), sink_(sink) {}
+
+    void write_character(char c) override {
+        out_ += c;
+        handOnWhenFull();
+    }
+    void write_characters(const char* s, std::size_t length) override {
+        out_.append(s, length);
+        handOnWhenFull();
+    }
+
+    // Hands what is left to the sink; whether every piece was taken.
+    bool finish() {
+        handOn();
+        return taken_;
+    }
+
+private:
+    void handOnWhenFull() {
+        if (out_.size() >= kFilePiece) {
+            handOn();
+        }
+    }
+    void handOn() {
+        if (sink_ != nullptr && !out_.empty()) {
+            // A refused piece stops nothing but the writing to the file.
+            taken_ = taken_ && (*sink_)(out_);
+            out_.clear();
+        }
+    }
+
+    std::string& out_;
+    const std::function<bool(std::string_view)>* sink_;
+    bool taken_ = true;
+};
+
+// Writes a panel's text, each value serialized straight into the output.
 class PanelTextWriter {
 public:
     PanelTextWriter(std::string& out, const std::vector<PanelFileList>& lists,
                     const std::function<bool(std::string_view)>* sink)
-        : out_(out), lists_(lists), sink_(sink),
-          serializer_(nlohmann::detail::output_adapter<char>(out), ' ') {}
+        : output_(std::make_shared<PieceOutput>(out, sink)), lists_(lists), serializer_(output_, ' ') {}
 
     void write(const nlohmann::ordered_json& value, int depth) {
         if (const PanelFileList* list = listOf(value)) {
@@ -185,31 +225,24 @@ public:
             return;
         }
         const bool object = value.is_object();
-        out_ += object ? '{' : '[';
+        put(object ? "{" : "[");
         bool first = true;
         for (auto member = value.begin(); member != value.end(); ++member) {
-            out_ += first ? "\n" : ",\n";
+            put(first ? "\n" : ",\n");
             first = false;
             indent(depth + 1);
             if (object) {
                 serializer_.dump(nlohmann::ordered_json(member.key()), false, false, 0);
-                out_ += ": ";
+                put(": ");
             }
             write(*member, depth + 1);
         }
-        out_ += '\n';
+        put("\n");
         indent(depth);
-        out_ += object ? '}' : ']';
+        put(object ? "}" : "]");
     }
 
-    // Hands what is left to the sink; whether every piece was taken.
-    bool finish() {
-        if (sink_ != nullptr && !out_.empty() && taken_) {
-            taken_ = (*sink_)(out_);
-            out_.clear();
-        }
-        return taken_;
-    }
+    bool finish() { return output_->finish(); }
 
 private:
     const PanelFileList* listOf(const nlohmann::ordered_json& value) const {
@@ -222,40 +255,35 @@ private:
 
     void writeList(const PanelFileList& list, int depth) {
         if (list.count == 0) {
-            out_ += "[]";
+            put("[]");
             return;
         }
-        out_ += '[';
+        put("[");
+        const nlohmann::detail::output_adapter_t<char> output = output_;
         for (std::size_t i = 0; i < list.count; ++i) {
-            out_ += i == 0 ? "\n" : ",\n";
+            put(i == 0 ? "\n" : ",\n");
             indent(depth + 1);
             if (list.text && depth + 1 >= kIndentedLevels) {
-                list.text(i, out_);
+                list.text(i, output);
             } else {
                 write(list.record(i), depth + 1);
             }
-            handOn();
         }
-        out_ += '\n';
+        put("\n");
         indent(depth);
-        out_ += ']';
+        put("]");
     }
 
-    void handOn() {
-        if (sink_ != nullptr && out_.size() >= kFilePiece) {
-            // A refused piece stops nothing but the writing to the file.
-            taken_ = taken_ && (*sink_)(out_);
-            out_.clear();
+    void put(std::string_view text) { output_->write_characters(text.data(), text.size()); }
+    void indent(int depth) {
+        for (int level = 0; level < depth; ++level) {
+            put(std::string_view("    ", kIndent));
         }
     }
 
-    void indent(int depth) { out_.append(static_cast<std::size_t>(kIndent * depth), ' '); }
-
-    std::string& out_;
+    std::shared_ptr<PieceOutput> output_;
     const std::vector<PanelFileList>& lists_;
-    const std::function<bool(std::string_view)>* sink_;
     nlohmann::detail::serializer<nlohmann::ordered_json> serializer_;
-    bool taken_ = true;
 };
 
 } // namespace
