@@ -90,8 +90,8 @@ TEST(CreateDemoAccountTest, CountriesComeFromTheBundleInTheOrderOfTheLocale) {
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         const std::vector<QString> names = CreateDemoAccount::countryNames();
         ASSERT_GT(names.size(), 20u);
-        EXPECT_EQ(names.front(), QString::fromUtf8(c.first));
-        EXPECT_EQ(names.back(), QString::fromUtf8(c.last));
+        EXPECT_EQ(names.front().toStdString(), c.first);
+        EXPECT_EQ(names.back().toStdString(), c.last);
         const auto at = [&names](const char* name) {
             return std::find(names.begin(), names.end(), QString::fromUtf8(name)) - names.begin();
         };
