@@ -181,17 +181,23 @@ std::vector<ChartWindowEncoder> restored(const std::string& text) {
     return panes;
 }
 
-// The panel's save: its panes' records into the panel's document, written as
-// the workspace writes a panel file.
+// The panel's save: its panes' records into the panel's document, each
+// pane's drawings made as they are written, written as the workspace writes
+// a panel file (here into one text rather than in pieces to the file).
 std::string saved(const std::vector<ChartWindowEncoder>& panes) {
     nlohmann::ordered_json panel = nlohmann::ordered_json::object();
     panel["chartId"] = 4711;
+    std::vector<PanelFileList> lists;
     nlohmann::ordered_json windows = nlohmann::ordered_json::array();
     for (const ChartWindowEncoder& pane : panes) {
-        windows.push_back(pane.toJson());
+        lists.push_back({pane.tools.size(), [&pane](std::size_t i) { return pane.tools[i].toJson(); },
+                         [&pane](std::size_t i, const nlohmann::detail::output_adapter_t<char>& out) {
+                             pane.tools[i].writeText(out);
+                         }});
+        windows.push_back(pane.toJson(PanelFileList::marker(lists.size() - 1)));
     }
     panel["windowEncoders"] = std::move(windows);
-    return panelFileText(panel);
+    return panelFileText(panel, lists);
 }
 
 void setCounters(benchmark::State& state, const PanelFile& file, long long peak) {

@@ -279,6 +279,33 @@ bool writeJsonFile(const std::string& data, const std::string& directory, const 
     return file.commit();
 }
 
+bool writeJsonFileInPieces(
+    const std::string& directory, const std::string& name,
+    const std::function<void(const std::function<bool(std::string_view)>& sink)>& write) {
+    if (directory.empty()) {
+        return false;
+    }
+    FileManager::createDirectory(directory);
+    QSaveFile file(QString::fromStdString(jsonFilePath(directory, name)));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    bool taken = true;
+    const auto sink = [&file, &taken](std::string_view piece) {
+        taken = taken && file.write(piece.data(), static_cast<qint64>(piece.size())) ==
+                             static_cast<qint64>(piece.size());
+        return taken;
+    };
+    // Left uncommitted, the file aside is removed and the old one stays.
+    write(sink);
+    if (!taken) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
 void removeStaleSaveFiles(const std::string& path) {
     if (path.empty()) {
         return;

@@ -126,6 +126,15 @@ std::optional<std::string> readFileData(const std::string& path);
 // empty directory writes nothing.
 bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name);
 
+// The same for a text made piece by piece: `write` hands its pieces in order
+// to the sink it is given, which answers false once the file can take no
+// more. The text goes aside as it is made and is swapped in whole only when
+// `write` returns after every piece was taken: a piece refused, or an
+// exception out of `write` (rethrown), leaves the old file as it was.
+bool writeJsonFileInPieces(
+    const std::string& directory, const std::string& name,
+    const std::function<void(const std::function<bool(std::string_view)>& sink)>& write);
+
 // Removes the save files a killed process left beside `path`: "<file>.json."
 // and six letters or digits, the name a save writes before it commits. The
 // store does so the first time a process reads each file.

@@ -171,12 +171,39 @@ ChartPanelViewController::~ChartPanelViewController() {
 
 // ---- State
 
-void ChartPanelViewController::encode(nlohmann::ordered_json& object) {
+void ChartPanelViewController::encode(nlohmann::ordered_json& object) { encodeInto(object, nullptr); }
+
+nlohmann::ordered_json ChartPanelViewController::encodedForFile(std::vector<PanelFileList>& lists) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    object.get_ref<nlohmann::ordered_json::object_t&>().reserve(48);
+    encodeInto(object, &lists);
+    return object;
+}
+
+nlohmann::ordered_json ChartPanelViewController::encodedPanes(std::vector<PanelFileList>* lists) const {
+    nlohmann::ordered_json windows = nlohmann::ordered_json::array();
+    for (const ChartWindowEncoder& record : windowEncoders) {
+        if (lists == nullptr) {
+            windows.push_back(record.toJson());
+            continue;
+        }
+        // The record lives in windowEncoders until the file is written.
+        const std::vector<ToolViewEncoder>& tools = record.tools;
+        lists->push_back({tools.size(), [&tools](std::size_t i) { return tools[i].toJson(); },
+                          [&tools](std::size_t i, const nlohmann::detail::output_adapter_t<char>& out) {
+                              tools[i].writeText(out);
+                          }});
+        windows.push_back(record.toJson(PanelFileList::marker(lists->size() - 1)));
+    }
+    return windows;
+}
+
+void ChartPanelViewController::encodeInto(nlohmann::ordered_json& object, std::vector<PanelFileList>* lists) {
     BaseViewController::encode(object);
     if (!chart) {
         // A panel never shown writes what it was restored with, so that the
         // next load finds its keys.
-        writeRestoredFields(object);
+        writeRestoredFields(object, lists);
         return;
     }
     object["chartId"] = chart->chartId;
@@ -191,11 +218,7 @@ void ChartPanelViewController::encode(nlohmann::ordered_json& object) {
             }
         }
     }
-    nlohmann::ordered_json windows = nlohmann::ordered_json::array();
-    for (const ChartWindowEncoder& record : windowEncoders) {
-        windows.push_back(record.toJson());
-    }
-    object["windowEncoders"] = std::move(windows);
+    object["windowEncoders"] = encodedPanes(lists);
     object["currentAggregation"] = encodedAggregation(*currentAggregation);
     object["snapToCandle"] = chart->snapToCandle();
     // The live chart's stay-in-drawing switch and drawing toolbar.
@@ -219,14 +242,11 @@ void ChartPanelViewController::encode(nlohmann::ordered_json& object) {
     object["hideDataSourceWidget"] = widget == nullptr || !widget->displayWidget();
 }
 
-void ChartPanelViewController::writeRestoredFields(nlohmann::ordered_json& object) const {
+void ChartPanelViewController::writeRestoredFields(nlohmann::ordered_json& object,
+                                                   std::vector<PanelFileList>* lists) const {
     object["chartId"] = oldChartId;
     object["period"] = period;
-    nlohmann::ordered_json windows = nlohmann::ordered_json::array();
-    for (const ChartWindowEncoder& record : windowEncoders) {
-        windows.push_back(record.toJson());
-    }
-    object["windowEncoders"] = std::move(windows);
+    object["windowEncoders"] = encodedPanes(lists);
     object["currentAggregation"] = encodedAggregation(*currentAggregation);
     object["snapToCandle"] = snapToCandle;
     if (newToolRenderer) {

@@ -142,6 +142,9 @@ public:
     // ---- State
     QUANTELO_PROPERTY_HOLDER(ChartPanelViewController)
     void encode(nlohmann::ordered_json& object) override;
+    // Each pane's drawings as a list of `lists`, each drawing's record made
+    // as the file is written.
+    nlohmann::ordered_json encodedForFile(std::vector<PanelFileList>& lists) override;
     // Base keys, then the panel's; throws (nlohmann::json::exception) on a
     // missing "chartId", "currentAggregation" or "snapToCandle" or a value of
     // the wrong type. A number that no integer of its key holds (1e300, a
@@ -352,7 +355,12 @@ private:
     void addToolbarView(QWidget* view, int width, int height, bool trailing = false);
     void observeNotifications();
     ChartServices makeChartServices() const;
-    void writeRestoredFields(nlohmann::ordered_json& object) const;
+    // encode(); with `lists`, as encodedForFile.
+    void encodeInto(nlohmann::ordered_json& object, std::vector<PanelFileList>* lists);
+    void writeRestoredFields(nlohmann::ordered_json& object, std::vector<PanelFileList>* lists) const;
+    // The panes' list: each pane's record, its drawings made now or (with
+    // `lists`) as the file is written.
+    nlohmann::ordered_json encodedPanes(std::vector<PanelFileList>* lists) const;
     // The toolbar buttons the commands answer.
     void connectCommands();
 

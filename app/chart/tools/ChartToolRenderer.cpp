@@ -230,9 +230,10 @@ std::vector<std::shared_ptr<DataCacheTool>> ChartToolRenderer::storedTools() con
     return stored;
 }
 
-std::vector<nlohmann::ordered_json> ChartToolRenderer::storedRecords() const {
+std::vector<ToolViewEncoder> ChartToolRenderer::storedRecords() const {
     const std::vector<std::shared_ptr<DataCacheTool>> stored = storedTools();
-    std::vector<nlohmann::ordered_json> out;
+    std::vector<ToolViewEncoder> out;
+    out.reserve(stored.size() + unknownRecords.size());
     std::vector<bool> placed(unknownRecords.size(), false);
     const auto placeAfter = [&](const DataCacheTool* tool) {
         for (std::size_t i = 0; i < unknownRecords.size(); ++i) {
@@ -240,21 +241,19 @@ std::vector<nlohmann::ordered_json> ChartToolRenderer::storedRecords() const {
             const bool here =
                 tool == nullptr ? kept.atFront : (!kept.atFront && kept.after.lock().get() == tool);
             if (!placed[i] && here) {
-                out.push_back(kept.record);
+                out.push_back(ToolViewEncoder{nullptr, kept.record});
                 placed[i] = true;
             }
         }
     };
     placeAfter(nullptr);
     for (const auto& tool : stored) {
-        ToolViewEncoder record;
-        record.tool = tool;
-        out.push_back(record.toJson());
+        out.push_back(ToolViewEncoder{tool, std::nullopt});
         placeAfter(tool.get());
     }
     for (std::size_t i = 0; i < unknownRecords.size(); ++i) {
         if (!placed[i]) {
-            out.push_back(unknownRecords[i].record);
+            out.push_back(ToolViewEncoder{nullptr, unknownRecords[i].record});
         }
     }
     return out;

@@ -5,6 +5,7 @@
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/ToolChartFacts.h"
 #include "chart/tools/ToolView.h"
+#include "chart/tools/ToolViewEncoder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,8 +98,9 @@ public:
     // waiting ones.
     std::vector<std::shared_ptr<DataCacheTool>> storedTools() const;
     // The pane's records in order: drawings with the kept records in their
-    // places (a kept record whose drawing was deleted goes last).
-    std::vector<nlohmann::ordered_json> storedRecords() const;
+    // places (a kept record whose drawing was deleted goes last). A drawing
+    // is written when its record is.
+    std::vector<ToolViewEncoder> storedRecords() const;
     // Removes a view; clears the hover and any move of it.
     bool removeView(const std::shared_ptr<ToolView>& view);
 

@@ -194,6 +194,15 @@ void DataCacheTool::initDefaults(DataCacheToolToolType type, int pointsCount,
 void DataCacheTool::applySavedDefaults(const Environment& environment, const PropertyObject* own) {
     PropertyManager plain;
     PropertyManager& manager = environment.propertyManager != nullptr ? *environment.propertyManager : plain;
+    // The class's settings file holds no points: a first drawing of a
+    // million points would write them all into it. A stored table is never
+    // taken in (see storedSettings).
+    struct Applying {
+        bool& flag;
+        const bool was;
+        explicit Applying(bool& f) : flag(f), was(f) { flag = true; }
+        ~Applying() { flag = was; }
+    } applying(applyingSavedDefaults_);
     manager.restoreProperties(*this, own);
 }
 
@@ -439,7 +448,7 @@ std::shared_ptr<DynProperty> DataCacheTool::pointRowStack(int row, std::shared_p
 }
 
 DynPropertyList DataCacheTool::pointsProperties() {
-    if (points.count() == 0) {
+    if (points.count() == 0 || !listsPointsTable()) {
         return {};
     }
     PropertyTableRecords records(points.points.begin(), points.points.end());
@@ -526,8 +535,48 @@ void DataCacheTool::encodeTo(ToolJson& out) const {
     }
     PropertyObject object;
     PropertyManager().makePropertyObject(const_cast<DataCacheTool*>(this)->properties(), object);
+    if (settingsAside_ != nullptr) {
+        *settingsAside_ = object.toJson();
+        out["properties"] = nullptr;
+        return;
+    }
     // The plain document's members come sorted, as its text would give them.
     out["properties"] = ToolJson(object.toJson());
+}
+
+void DataCacheTool::writeEncodedText(const nlohmann::detail::output_adapter_t<char>& out) const {
+    nlohmann::json settings;
+    ToolJson record = ToolJson::object();
+    record.get_ref<ToolJson::object_t&>().reserve(16);
+    settingsAside_ = &settings;
+    try {
+        encodeTo(record);
+    } catch (...) {
+        settingsAside_ = nullptr;
+        throw;
+    }
+    settingsAside_ = nullptr;
+    // The record's members in order, "properties" given by the settings'
+    // text: a plain document writes its members sorted, as the ordered copy
+    // of it would.
+    nlohmann::detail::serializer<ToolJson> ordered(out, ' ');
+    nlohmann::detail::serializer<nlohmann::json> plain(out, ' ');
+    out->write_character('{');
+    bool first = true;
+    for (auto member = record.begin(); member != record.end(); ++member) {
+        if (!first) {
+            out->write_character(',');
+        }
+        first = false;
+        ordered.dump(ToolJson(member.key()), false, false, 0);
+        out->write_character(':');
+        if (member.key() == "properties" && member->is_null()) {
+            plain.dump(settings, false, false, 0);
+        } else {
+            ordered.dump(*member, false, false, 0);
+        }
+    }
+    out->write_character('}');
 }
 
 ToolJson DataCacheTool::encode() const {

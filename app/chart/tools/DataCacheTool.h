@@ -165,8 +165,8 @@ public:
     virtual void setColor(const QColor& color);
     virtual void setLineWidth(double width);
     std::optional<GroupPriorities> groupPriorities() const override { return std::nullopt; }
-    // The points table: one row per point; none without points. A new table
-    // at every call.
+    // The points table: one row per point; none without points, nor while
+    // the class's saved settings are applied. A new table at every call.
     virtual DynPropertyList pointsProperties();
     // The ray-style and line properties (each when present), then the points table.
     virtual DynPropertyList properties();
@@ -180,6 +180,9 @@ public:
     // ---- The stored record ({"type": typeName(), "tool": encode()})
     virtual std::string typeName() const { return std::string(holderClassName()); }
     virtual nlohmann::ordered_json encode() const;
+    // Writes the text of encode().dump() to `out`, the settings written as
+    // they are made (no ordered copy of them). Throws as dump.
+    void writeEncodedText(const nlohmann::detail::output_adapter_t<char>& out) const;
 
     // A new tool of class T made through its designated initialiser.
     template <class T>
@@ -210,12 +213,20 @@ protected:
     // Row `row`'s stack of the time and price fields, titled "Point N".
     static std::shared_ptr<DynProperty> pointRowStack(int row, std::shared_ptr<DynProperty> timeRow,
                                                       std::shared_ptr<DynProperty> priceRow);
+    // Whether the settings listed now take the points table: not while the
+    // class's saved settings are applied (or, at the class's first use,
+    // written), which hold no drawing's points.
+    bool listsPointsTable() const { return !applyingSavedDefaults_; }
 
 private:
     // Both initFromDecoder forms: the same reading of either kind of JSON.
     template <class Json>
     void decodeFrom(const Json& in, const Environment& environment);
     void applySavedDefaults(const Environment& environment, const class PropertyObject* own);
+    bool applyingSavedDefaults_ = false;
+    // While writeEncodedText runs: where encodeTo leaves the settings, a
+    // null standing in their place in the record.
+    mutable nlohmann::json* settingsAside_ = nullptr;
     bool belongsToBySymbolID(const SymbolInfo* symbol) const;
 };
 

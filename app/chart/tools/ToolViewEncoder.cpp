@@ -139,6 +139,30 @@ nlohmann::ordered_json ToolViewEncoder::toJson() const {
     return json;
 }
 
+void ToolViewEncoder::writeText(const nlohmann::detail::output_adapter_t<char>& out) const {
+    if (unknown || !tool) {
+        nlohmann::detail::serializer<nlohmann::ordered_json>(out, ' ').dump(toJson(), false, false, 0);
+        return;
+    }
+    const std::string type = tool->typeName();
+    out->write_character('{');
+    if (classIndex(type)) {
+        constexpr std::string_view kType = "\"type\":";
+        out->write_characters(kType.data(), kType.size());
+        nlohmann::detail::serializer<nlohmann::ordered_json>(out, ' ').dump(nlohmann::ordered_json(type),
+                                                                            false, false, 0);
+        out->write_character(',');
+    }
+    constexpr std::string_view kTool = "\"tool\":";
+    out->write_characters(kTool.data(), kTool.size());
+    tool->writeEncodedText(out);
+    out->write_character('}');
+}
+
+void ToolViewEncoder::appendText(std::string& out) const {
+    writeText(nlohmann::detail::output_adapter<char>(out));
+}
+
 ToolViewEncoder ToolViewEncoder::fromJson(const nlohmann::ordered_json& json,
                                           const DataCacheTool::Environment& environment) {
     if (!json.is_object()) {

@@ -46,6 +46,11 @@ struct ToolViewEncoder {
 
     // {} without a tool; no "type" for a class outside the table.
     nlohmann::ordered_json toJson() const;
+    // Writes the text of toJson().dump() to `out`, a drawing's settings
+    // written as they are made. Throws as dump.
+    void writeText(const nlohmann::detail::output_adapter_t<char>& out) const;
+    // The same appended to `out`.
+    void appendText(std::string& out) const;
     // Throws nlohmann::ordered_json::exception only when the value is not an
     // object; everything else reads as a drawing or as a kept record.
     static ToolViewEncoder fromJson(const nlohmann::ordered_json& json,

@@ -140,16 +140,20 @@ ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
         }
     }
     if (const auto* tools = dynamic_cast<const ChartToolRenderer*>(window.toolRenderer.get())) {
-        for (const auto& stored : tools->storedRecords()) {
-            ToolViewEncoder entry;
-            entry.unknown = stored;
-            record.tools.push_back(std::move(entry));
-        }
+        record.tools = tools->storedRecords();
     }
     return record;
 }
 
 nlohmann::ordered_json ChartWindowEncoder::toJson() const {
+    nlohmann::ordered_json toolList = nlohmann::ordered_json::array();
+    for (const auto& entry : tools) {
+        toolList.push_back(entry.toJson());
+    }
+    return toJson(std::move(toolList));
+}
+
+nlohmann::ordered_json ChartWindowEncoder::toJson(nlohmann::ordered_json toolViews) const {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     // Room for every key first: an ordered object that grows copies its
     // members (their names are const), the pane's drawings with them.
@@ -158,12 +162,8 @@ nlohmann::ordered_json ChartWindowEncoder::toJson() const {
     for (const auto& entry : indicators) {
         indicatorList.push_back(entry.toJson());
     }
-    nlohmann::ordered_json toolList = nlohmann::ordered_json::array();
-    for (const auto& entry : tools) {
-        toolList.push_back(entry.toJson());
-    }
     json[key(ChartWindowEncoderKeys::indicators)] = std::move(indicatorList);
-    json[key(ChartWindowEncoderKeys::toolViews)] = std::move(toolList);
+    json[key(ChartWindowEncoderKeys::toolViews)] = std::move(toolViews);
     json[key(ChartWindowEncoderKeys::isMain)] = isMain;
     json[key(ChartWindowEncoderKeys::autoScale)] = autoScale;
     json[key(ChartWindowEncoderKeys::heightCoeff)] = heightCoeff;

@@ -44,6 +44,9 @@ struct ChartWindowEncoder {
 
     // Writes all six keys in order, both lists always.
     nlohmann::ordered_json toJson() const;
+    // The same with `toolViews` as the drawings' list (a file's marker of
+    // them, say).
+    nlohmann::ordered_json toJson(nlohmann::ordered_json toolViews) const;
     // Every key optional (null as missing); a key of the wrong type throws
     // nlohmann::ordered_json::exception and nothing is returned. An indicator
     // or drawing record that does not decode is left out and named in

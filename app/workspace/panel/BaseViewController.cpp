@@ -493,6 +493,11 @@ nlohmann::ordered_json BaseViewController::encoded() {
     return object;
 }
 
+nlohmann::ordered_json BaseViewController::encodedForFile(std::vector<PanelFileList>& lists) {
+    (void)lists;
+    return encoded();
+}
+
 void BaseViewController::initFromDecoder(const nlohmann::json& object) {
     if (!object.is_object()) {
         throw nlohmann::json::type_error::create(302, "a panel is an object", &object);

@@ -27,6 +27,7 @@
 #include "workspace/PanelContext.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/LinkControlDelegate.h"
+#include "workspace/panel/PanelFileList.h"
 
 #include <nlohmann/json.hpp>
 
@@ -189,6 +190,10 @@ public:
     virtual void encode(nlohmann::ordered_json& object);
     // The panel's whole object (encode() into an empty object).
     nlohmann::ordered_json encoded();
+    // The object its file is written from: encoded() by default; a panel of
+    // many records leaves markers of `lists` in their place, so that each is
+    // made as it is written (see PanelFileList).
+    virtual nlohmann::ordered_json encodedForFile(std::vector<PanelFileList>& lists);
     // Reads the base keys; a panel class's decoding calls this with the same
     // object. A base key of the wrong type throws (a std::exception; the
     // panel is then not made); a wrong "preferedWindowSize" is ignored. A

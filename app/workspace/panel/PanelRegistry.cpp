@@ -163,36 +163,147 @@ namespace {
 // whole on one line.
 constexpr int kIndentedLevels = 4;
 constexpr int kIndent = 4;
+// A file's text goes to it in pieces of about this size.
+constexpr std::size_t kFilePiece = 256 * 1024;
 
-void appendPanelText(std::string& out, const nlohmann::ordered_json& value, int depth) {
-    if (depth >= kIndentedLevels || !value.is_structured() || value.empty()) {
-        out += value.dump();
-        return;
+// The text being written: `out`, handed to the sink (when there is one)
+// whenever a piece is full, within a record too (a drawing of a million
+// points is one record).
+class PieceOutput : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    PieceOutput(std::string& out, const std::function<bool(std::string_view)>* sink)
+        : out_(out), sink_(sink) {}
+
+    void write_character(char c) override {
+        out_ += c;
+        handOnWhenFull();
     }
-    const bool object = value.is_object();
-    out += object ? '{' : '[';
-    bool first = true;
-    for (auto member = value.begin(); member != value.end(); ++member) {
-        out += first ? "\n" : ",\n";
-        first = false;
-        out.append(static_cast<std::size_t>(kIndent * (depth + 1)), ' ');
-        if (object) {
-            out += nlohmann::ordered_json(member.key()).dump();
-            out += ": ";
+    void write_characters(const char* s, std::size_t length) override {
+        out_.append(s, length);
+        handOnWhenFull();
+    }
+
+    // Hands what is left to the sink; whether every piece was taken.
+    bool finish() {
+        handOn();
+        return taken_;
+    }
+
+private:
+    void handOnWhenFull() {
+        if (out_.size() >= kFilePiece) {
+            handOn();
         }
-        appendPanelText(out, *member, depth + 1);
     }
-    out += '\n';
-    out.append(static_cast<std::size_t>(kIndent * depth), ' ');
-    out += object ? '}' : ']';
-}
+    void handOn() {
+        if (sink_ != nullptr && !out_.empty()) {
+            // A refused piece stops nothing but the writing to the file.
+            taken_ = taken_ && (*sink_)(out_);
+            out_.clear();
+        }
+    }
+
+    std::string& out_;
+    const std::function<bool(std::string_view)>* sink_;
+    bool taken_ = true;
+};
+
+// Writes a panel's text, each value serialized straight into the output.
+class PanelTextWriter {
+public:
+    PanelTextWriter(std::string& out, const std::vector<PanelFileList>& lists,
+                    const std::function<bool(std::string_view)>* sink)
+        : output_(std::make_shared<PieceOutput>(out, sink)), lists_(lists), serializer_(output_, ' ') {}
+
+    void write(const nlohmann::ordered_json& value, int depth) {
+        if (const PanelFileList* list = listOf(value)) {
+            writeList(*list, depth);
+            return;
+        }
+        if (depth >= kIndentedLevels || !value.is_structured() || value.empty()) {
+            serializer_.dump(value, false, false, 0);
+            return;
+        }
+        const bool object = value.is_object();
+        put(object ? "{" : "[");
+        bool first = true;
+        for (auto member = value.begin(); member != value.end(); ++member) {
+            put(first ? "\n" : ",\n");
+            first = false;
+            indent(depth + 1);
+            if (object) {
+                serializer_.dump(nlohmann::ordered_json(member.key()), false, false, 0);
+                put(": ");
+            }
+            write(*member, depth + 1);
+        }
+        put("\n");
+        indent(depth);
+        put(object ? "}" : "]");
+    }
+
+    bool finish() { return output_->finish(); }
+
+private:
+    const PanelFileList* listOf(const nlohmann::ordered_json& value) const {
+        if (!value.is_binary()) {
+            return nullptr;
+        }
+        const auto& marker = value.get_binary();
+        return marker.has_subtype() && marker.subtype() < lists_.size() ? &lists_[marker.subtype()] : nullptr;
+    }
+
+    void writeList(const PanelFileList& list, int depth) {
+        if (list.count == 0) {
+            put("[]");
+            return;
+        }
+        put("[");
+        const nlohmann::detail::output_adapter_t<char> output = output_;
+        for (std::size_t i = 0; i < list.count; ++i) {
+            put(i == 0 ? "\n" : ",\n");
+            indent(depth + 1);
+            if (list.text && depth + 1 >= kIndentedLevels) {
+                list.text(i, output);
+            } else {
+                write(list.record(i), depth + 1);
+            }
+        }
+        put("\n");
+        indent(depth);
+        put("]");
+    }
+
+    void put(std::string_view text) { output_->write_characters(text.data(), text.size()); }
+    void indent(int depth) {
+        for (int level = 0; level < depth; ++level) {
+            put(std::string_view("    ", kIndent));
+        }
+    }
+
+    std::shared_ptr<PieceOutput> output_;
+    const std::vector<PanelFileList>& lists_;
+    nlohmann::detail::serializer<nlohmann::ordered_json> serializer_;
+};
 
 } // namespace
 
-std::string panelFileText(const nlohmann::ordered_json& panel) {
+std::string panelFileText(const nlohmann::ordered_json& panel, const std::vector<PanelFileList>& lists) {
     std::string out;
-    appendPanelText(out, panel, 0);
+    PanelTextWriter writer(out, lists, nullptr);
+    writer.write(panel, 0);
     return out;
+}
+
+bool writePanelFile(const nlohmann::ordered_json& panel, const std::vector<PanelFileList>& lists,
+                    const std::string& folder, const std::string& name) {
+    return writeJsonFileInPieces(folder, name, [&](const std::function<bool(std::string_view)>& sink) {
+        std::string piece;
+        piece.reserve(kFilePiece + kFilePiece / 4);
+        PanelTextWriter writer(piece, lists, &sink);
+        writer.write(panel, 0);
+        writer.finish();
+    });
 }
 
 bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,
@@ -210,14 +321,14 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
         placeholder != nullptr && placeholder->lockedControllerData) {
         return writeJsonFile(*placeholder->lockedControllerData, folder, node.panelFileName());
     }
-    std::string data;
     try {
-        data = panelFileText(panel.encoded());
+        std::vector<PanelFileList> lists;
+        const nlohmann::ordered_json object = panel.encodedForFile(lists);
+        return writePanelFile(object, lists, folder, node.panelFileName());
     } catch (const std::exception&) {
         json_store_detail::printSaveFailure();
         return false;
     }
-    return writeJsonFile(data, folder, node.panelFileName());
 }
 
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,

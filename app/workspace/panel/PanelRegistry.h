@@ -8,6 +8,7 @@
 // shell gave the registry. Main thread.
 
 #include "workspace/PanelContext.h"
+#include "workspace/panel/PanelFileList.h"
 
 #include "workspace/records/PanelNames.h"
 
@@ -115,7 +116,14 @@ std::unique_ptr<BaseViewController> makeModalController(const PanelRegistry& reg
 // many points, or a chart of many drawings, is written in a fraction of the
 // fully indented size, and reads the same. Throws as nlohmann's dump (text
 // that is not UTF-8).
-std::string panelFileText(const nlohmann::ordered_json& panel);
+// The markers of `lists` in `panel` are written as the lists' records.
+std::string panelFileText(const nlohmann::ordered_json& panel, const std::vector<PanelFileList>& lists = {});
+// The same text written into `folder` as writeJsonFileInPieces writes: the
+// text goes to the file as it is made (no whole copy of it in memory) and
+// replaces the old file only once whole. Throws as panelFileText, the old
+// file then left as it was.
+bool writePanelFile(const nlohmann::ordered_json& panel, const std::vector<PanelFileList>& lists,
+                    const std::string& folder, const std::string& name);
 
 // Records the panel in the node and writes the panel's file into `folder`:
 // the panel's stored name becomes the node's contentClassName, and the node

@@ -207,7 +207,7 @@ void BasePositionDataCacheTool::editTime(int index, double value) {
 }
 
 DynPropertyList BasePositionDataCacheTool::pointsProperties() {
-    if (points.count() == 0) {
+    if (points.count() == 0 || !listsPointsTable()) {
         return {};
     }
     PropertyTableRecords records(points.points.begin(), points.points.end());

@@ -829,6 +829,78 @@ TEST_F(ChartPanelTest, ARestoredAndSavedBigChartFileIsNoLargerThanTheFileRead) {
     std::filesystem::remove_all(folder);
 }
 
+// A chart's file is written to the disk as its drawings are made: a save
+// that fails past the first pieces (a drawing near the end whose name is not
+// UTF-8) reports the failure and leaves the file it would replace as it was,
+// with no part-written file beside it; the same panel saves whole once the
+// drawing is mended.
+TEST_F(ChartPanelTest, ASaveThatFailsPartWayLeavesTheOldChartFileWhole) {
+    Chart::registerToolLibrary();
+    nlohmann::json records = nlohmann::json::array();
+    for (int i = 0; i < 3000; ++i) {
+        auto tool = DataCacheTool::makeForType(DataCacheToolToolType::line);
+        tool->id = "DataCacheTool_" + std::to_string(i);
+        ToolViewEncoder record;
+        record.tool = tool;
+        records.push_back(nlohmann::json::parse(record.toJson().dump()));
+    }
+    nlohmann::json state = templateState();
+    state["windowEncoders"] = nlohmann::json::array({{{"toolViews", records}}});
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("chart-failed-save-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WindowObject node;
+    node.contentClassName = ChartPanelViewController::kRegistryName;
+    node.id = 1;
+    const std::string before = state.dump();
+    ASSERT_TRUE(writeJsonFile(before, folder.string(), node.panelFileName()));
+    // More than one piece goes to the disk before the bad drawing.
+    ASSERT_GT(before.size(), 600U * 1024U);
+
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    registerChartPanel(registry, services());
+    std::unique_ptr<BaseViewController> read = makeController(registry, node, folder.string());
+    auto* panel = dynamic_cast<ChartPanelViewController*>(read.get());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->windowEncoders.size(), 1U);
+    ASSERT_EQ(panel->windowEncoders[0].tools.size(), 3000U);
+    const std::shared_ptr<DataCacheTool> late = panel->windowEncoders[0].tools[2990].tool;
+    ASSERT_NE(late, nullptr);
+    late->id = "bad \xff name";
+
+    const auto filesIn = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    const std::vector<std::string> filesBefore = filesIn();
+    WorkspaceManager manager;
+    manager.maxID = node.id;
+    WindowObject saved;
+    EXPECT_FALSE(saveController(saved, *read, manager, folder.string()));
+    EXPECT_EQ(saved.panelFileName(), node.panelFileName());
+    EXPECT_EQ(readFileData(jsonFilePath(folder.string(), node.panelFileName())), std::optional(before));
+    EXPECT_EQ(filesIn(), filesBefore);
+
+    late->id = "mended";
+    manager.maxID = node.id;
+    ASSERT_TRUE(saveController(saved, *read, manager, folder.string()));
+    const std::optional<std::string> written =
+        readFileData(jsonFilePath(folder.string(), node.panelFileName()));
+    ASSERT_TRUE(written);
+    const nlohmann::json back = nlohmann::json::parse(*written);
+    ASSERT_EQ(back["windowEncoders"][0]["toolViews"].size(), 3000U);
+    EXPECT_EQ(back["windowEncoders"][0]["toolViews"][2990]["tool"]["id"], "mended");
+    EXPECT_EQ(back["windowEncoders"][0]["toolViews"][2999]["tool"]["id"], "DataCacheTool_2999");
+    EXPECT_EQ(filesIn(), filesBefore);
+    std::filesystem::remove_all(folder);
+}
+
 // Numbers that no integer holds in keys of each kind of record (the panel's
 // period, chart id and info window, the trend line's ray kind, the
 // rectangle's selection, the moving average's precision and line count, the

@@ -4,6 +4,8 @@
 #include "controls/pickers/DatePickerControl.h"
 #include "controls/pickers/KXDatePicker.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/AppFolders.h"
+#include "platform/JsonFileStore.h"
 #include "properties/editors/LineStyleControl.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
@@ -15,6 +17,10 @@
 #include "support/SymbolBuilder.h"
 
 #include <QDateTime>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -319,6 +325,41 @@ TEST_F(DataCacheToolTest, ClassDefaultsThenUserDefaultsThenOwnValues) {
     EXPECT_EQ(decoded->pen.lineWidth, 4);
     EXPECT_EQ(decoded->pen.color, QColor(Qt::blue));
     EXPECT_EQ(decoded->penRay.color, QColor(Qt::blue));
+}
+
+// A class's first drawing, made new or read from a record of many points,
+// writes the class's settings file without its points table: the file holds
+// settings, not one drawing's points. The drawing itself still lists its
+// table, and its record keeps it.
+TEST_F(DataCacheToolTest, AClassSettingsFileHoldsNoDrawingsPoints) {
+    const std::string path = jsonFilePath(generalPropertiesFolder(), "PropertiesTwoPointTool");
+    const auto holdsTable = [](const std::string& text) {
+        return text.find("PointsTableDynProperty") != std::string::npos;
+    };
+    const auto made = TwoPointTool::make();
+    const std::optional<std::string> first = readFileData(path);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(holdsTable(*first)) << *first;
+    EXPECT_TRUE(holdsTable(made->encode().dump()));
+
+    ordered_json record = made->encode();
+    ordered_json points = ordered_json::array();
+    for (int i = 0; i < 5000; ++i) {
+        points.push_back({1.7e12 + 60000.0 * i, 1.08});
+    }
+    record["array"] = points;
+    std::filesystem::remove(path);
+    const auto read = DataCacheTool::decodeAs<TwoPointTool>(record);
+    ASSERT_EQ(read->points.count(), 5000);
+    const std::optional<std::string> again = readFileData(path);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(holdsTable(*again));
+    EXPECT_LT(again->size(), first->size() + 1024);
+    const DynPropertyList listed = read->properties();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::shared_ptr<DynProperty>& row) {
+        return std::dynamic_pointer_cast<PointsTableDynProperty>(row) != nullptr;
+    }));
+    EXPECT_TRUE(holdsTable(read->encode().dump()));
 }
 
 TEST_F(DataCacheToolTest, ASettingEditedAfterItsToolWentChangesNothing) {

@@ -1,12 +1,14 @@
 #include "app/chart/FakeIndicator.h"
 #include "app/chart/tools/ToolLineTestSupport.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "chart/tools/DataCacheToolToolType.h"
 #include "chart/tools/ToolRecordsReadAhead.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/tools/library/LineDataCacheTool.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "platform/JsonFileStore.h"
+#include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 
 namespace quantelo {
@@ -36,6 +38,39 @@ TEST_F(StoredDrawingsTest, ALineRoundTripsThroughItsRecord) {
     EXPECT_EQ(ToolViewEncoder::classIndex("LineDataCacheTool"), 2);
     EXPECT_EQ(ToolViewEncoder::classIndex("linedatacachetool"), std::nullopt);
     EXPECT_EQ(ToolViewEncoder::className(22), "ElliottDoubleComboWaveDataCacheTool");
+}
+
+// A panel file writes each drawing's record as text made straight from the
+// drawing: for every kind the library makes (its own keys, fill, mirroring
+// and position kinds among them), a changed setting and a kept record too,
+// the text is that of the record's JSON, after what the file holds already.
+TEST_F(StoredDrawingsTest, EveryKindWritesTheTextOfItsRecord) {
+    Chart::registerToolLibrary();
+    int kinds = 0;
+    for (std::int64_t raw = 0; raw < 256; ++raw) {
+        const std::optional<DataCacheToolToolType> type = dataCacheToolToolTypeFromRaw(raw);
+        if (!type || !DataCacheTool::hasMaker(*type)) {
+            continue;
+        }
+        SCOPED_TRACE(raw);
+        ++kinds;
+        ToolViewEncoder record;
+        record.tool = DataCacheTool::makeForType(*type);
+        record.tool->chartId = 4711;
+        record.tool->id = "drawing \"" + std::to_string(raw) + "\" é";
+        if (record.tool->lineProperty) {
+            record.tool->lineProperty->setPen(Pen::make(QColor(10, 20, 30), 3.0, DashStyle::dot));
+        }
+        std::string text = "[";
+        record.appendText(text);
+        EXPECT_EQ(text, "[" + record.toJson().dump());
+    }
+    EXPECT_GE(kinds, 20);
+    ToolViewEncoder kept;
+    kept.unknown = Json::parse(R"({"type":"CircleDataCacheTool","tool":{"r":5,"a":[1,2]}})");
+    std::string text;
+    kept.appendText(text);
+    EXPECT_EQ(text, kept.unknown->dump());
 }
 
 TEST_F(StoredDrawingsTest, UnreadableRecordsAreWrittenBackByteForByteInTheirPlaces) {
