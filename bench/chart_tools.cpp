@@ -255,7 +255,7 @@ struct ChartToolsScene {
 
         nlohmann::ordered_json stored = nlohmann::ordered_json::array();
         for (const auto& record : tools->storedRecords()) {
-            stored.push_back(record);
+            stored.push_back(record.toJson());
         }
         storedText = stored.dump();
         nlohmann::ordered_json pane = ChartWindowEncoder{}.toJson();
