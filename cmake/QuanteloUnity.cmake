@@ -14,6 +14,7 @@
 # past about 16 files a batch saves little more and a change to one file
 # recompiles more.
 option(QUANTELO_UNITY "Compile each target in batches of files (unity build)" ON)
+set(QUANTELO_UNITY_LIBRARY_BATCH 16 CACHE STRING "Files per batch of the client library")
 # A test program's files are small beside the headers and fixtures they share:
 # each batch parses those and instantiates and compiles their templates anew
 # (21 of the stores' test files in one batch took a fifth less time than in a
