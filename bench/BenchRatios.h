@@ -6,6 +6,13 @@
 // the anchor's: CPU time per iteration, or wall time for benchmarks timed by
 // wall clock (names ending in "/real_time" or "/manual_time"), whose work
 // spans threads. With --benchmark_repetitions the medians are compared.
+// Each ratio is printed beside its pair's goal, the most the file's header
+// allows it ("-" for a pair the header sets none, e.g. a floor reported
+// beside the anchor), and "ok" or "OVER".
+//
+// --ratio_pairs_only runs only the benchmarks the pairs name (and lists a
+// pair one of whose benchmarks did not run as "not-run"): what
+// `scripts/run-bench-once --pairs` runs in every program.
 //
 // Use: define the pairs, then QUANTELO_BENCH_MAIN_WITH_RATIOS(pairs).
 
@@ -14,7 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +33,8 @@ namespace quantelo::bench {
 struct RatioPair {
     const char* project; // benchmark name, as registered
     const char* anchor;
+    // The most the header's goal allows project / anchor; 0 where it states none.
+    double goal = 0;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -80,9 +91,59 @@ private:
     std::map<std::string, std::vector<double>> singles_;
 };
 
+// The benchmark filter that selects exactly the benchmarks the pairs name
+// (or those made from them with arguments: "BM_Build" for "BM_Build/100").
+inline std::string ratioPairsFilter(const std::vector<RatioPair>& pairs) {
+    std::string names;
+    std::set<std::string> seen;
+    for (const RatioPair& pair : pairs) {
+        for (const char* name : {pair.project, pair.anchor}) {
+            if (!seen.insert(name).second) {
+                continue;
+            }
+            if (!names.empty()) {
+                names += '|';
+            }
+            for (const char* c = name; *c != '\0'; ++c) {
+                if (std::strchr("[]\\.^$*+?(){}|", *c) != nullptr) {
+                    names += '\\';
+                }
+                names += *c;
+            }
+        }
+    }
+    return "^(" + names + ")(/.*)?$";
+}
+
 inline int runWithRatios(int argc, char** argv, const std::vector<RatioPair>& pairs) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // --ratio_pairs_only becomes the filter of the pairs' benchmarks.
+    bool pairsOnly = false;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--ratio_pairs_only" || argument == "--ratio_pairs_only=true") {
+            pairsOnly = true;
+            continue;
+        }
+        if (argument.rfind("--ratio_pairs_only", 0) != 0) {
+            arguments.push_back(argv[i]);
+        }
+    }
+    std::string filter;
+    if (pairsOnly) {
+        for (char* argument : arguments) {
+            if (std::string(argument).rfind("--benchmark_filter", 0) == 0) {
+                std::fprintf(stderr, "--ratio_pairs_only sets the filter: give no --benchmark_filter\n");
+                return 1;
+            }
+        }
+        filter = "--benchmark_filter=" + ratioPairsFilter(pairs);
+        arguments.push_back(filter.data());
+    }
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
         return 1;
     }
     RatioReporter reporter;
@@ -92,15 +153,28 @@ inline int runWithRatios(int argc, char** argv, const std::vector<RatioPair>& pa
     for (const RatioPair& pair : pairs) {
         const double project = reporter.timeOf(pair.project);
         const double anchor = reporter.timeOf(pair.anchor);
-        if (project <= 0 || anchor <= 0) {
+        const bool ran = project > 0 && anchor > 0;
+        if (!ran && !pairsOnly) {
             continue;
         }
         if (!header) {
-            std::printf("\n%-48s %-40s %10s %10s %7s\n", "project", "anchor", "project", "anchor", "ratio");
+            std::printf("\n%-48s %-40s %12s %12s %7s %6s %s\n", "project", "anchor", "project", "anchor",
+                        "ratio", "goal", "verdict");
             header = true;
         }
-        std::printf("%-48s %-40s %8.1fns %8.1fns %7.2f\n", pair.project, pair.anchor, project, anchor,
-                    project / anchor);
+        char goal[16] = "-";
+        if (pair.goal > 0) {
+            std::snprintf(goal, sizeof goal, "%.2f", pair.goal);
+        }
+        if (!ran) {
+            std::printf("%-48s %-40s %12s %12s %7s %6s %s\n", pair.project, pair.anchor, "-", "-", "-", goal,
+                        "not-run");
+            continue;
+        }
+        const double ratio = project / anchor;
+        const char* verdict = pair.goal <= 0 ? "-" : ratio <= pair.goal ? "ok" : "OVER";
+        std::printf("%-48s %-40s %10.1fns %10.1fns %7.2f %6s %s\n", pair.project, pair.anchor, project,
+                    anchor, ratio, goal, verdict);
     }
     std::fflush(stdout);
     return 0;

@@ -221,4 +221,4 @@ BENCHMARK(BM_AccountDetailsHandWrittenFormats);
 } // namespace quantelo
 
 QUANTELO_BENCH_MAIN_WITH_RATIOS((std::vector<quantelo::bench::RatioPair>{
-    {"BM_AccountDetailsRefresh", "BM_AccountDetailsHandWrittenFormats"}}))
+    {"BM_AccountDetailsRefresh", "BM_AccountDetailsHandWrittenFormats", 1.5}}))

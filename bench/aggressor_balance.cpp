@@ -210,7 +210,7 @@ void BM_RefreshLockHeld(benchmark::State& state) {
 BENCHMARK(BM_RefreshLockHeld)->Unit(benchmark::kMicrosecond);
 
 const std::vector<bench::RatioPair> kAggressorBalanceRatios = {
-    {"BM_ProcessTrade", "BM_HandWrittenSums"},
+    {"BM_ProcessTrade", "BM_HandWrittenSums", 1.3},
 };
 
 } // namespace

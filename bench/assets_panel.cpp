@@ -298,7 +298,7 @@ BENCHMARK(BM_PlainTotalsLoop)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kAssetsPanelRatios = {
-    {"BM_AssetsPanelRefresh", "BM_QTableViewRefresh"},
-    {"BM_AssetsFillTotalRow", "BM_PlainTotalsLoop"},
+    {"BM_AssetsPanelRefresh", "BM_QTableViewRefresh", 1.5},
+    {"BM_AssetsFillTotalRow", "BM_PlainTotalsLoop", 1.3},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kAssetsPanelRatios)

@@ -223,7 +223,7 @@ BENCHMARK(BM_WheelHeaderAndScrollBarFrame)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kButtonLayerRatios = {
-    {"BM_ButtonLayerFrame/27", "BM_QTableViewIconsFrame/27"},
-    {"BM_ButtonLayerFrame/1000", "BM_QTableViewIconsFrame/1000"},
+    {"BM_ButtonLayerFrame/27", "BM_QTableViewIconsFrame/27", 1.5},
+    {"BM_ButtonLayerFrame/1000", "BM_QTableViewIconsFrame/1000", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kButtonLayerRatios)

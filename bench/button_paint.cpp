@@ -69,6 +69,6 @@ BENCHMARK(BM_QPushButtonFrame)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kButtonPaintRatios = {
-    {"BM_QLButtonFrame", "BM_QPushButtonFrame"},
+    {"BM_QLButtonFrame", "BM_QPushButtonFrame", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kButtonPaintRatios)

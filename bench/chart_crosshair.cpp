@@ -374,7 +374,7 @@ BENCHMARK(BM_WatermarkRepaint)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartCrosshairRatios = {
-    {"BM_ChartCrossHairMoves", "BM_HandCrossHairMoves"},
-    {"BM_ChartCrossHairRoad", "BM_StripCrossHairMoves"},
+    {"BM_ChartCrossHairMoves", "BM_HandCrossHairMoves", 1.3},
+    {"BM_ChartCrossHairRoad", "BM_StripCrossHairMoves", 2},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartCrosshairRatios)

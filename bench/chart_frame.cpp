@@ -541,11 +541,11 @@ BENCHMARK(BM_MainWaitDuringALoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartFrameRatios = {
-    {"BM_ChartPanFrame/1920", "BM_HandPanFrame/1920"},
-    {"BM_ChartPanFrame/3840", "BM_HandPanFrame/3840"},
-    {"BM_ChartPinchFrame/1920", "BM_HandPinchFrame/1920"},
-    {"BM_ChartPinchFrame/3840", "BM_HandPinchFrame/3840"},
-    {"BM_ChartLiveBurst/iterations:2/manual_time", "BM_FlagTimerBurst/iterations:2/manual_time"},
+    {"BM_ChartPanFrame/1920", "BM_HandPanFrame/1920", 1.5},
+    {"BM_ChartPanFrame/3840", "BM_HandPanFrame/3840", 1.5},
+    {"BM_ChartPinchFrame/1920", "BM_HandPinchFrame/1920", 1.5},
+    {"BM_ChartPinchFrame/3840", "BM_HandPinchFrame/3840", 1.5},
+    {"BM_ChartLiveBurst/iterations:2/manual_time", "BM_FlagTimerBurst/iterations:2/manual_time", 1.5},
     {"BM_ChartPanFrame/1920", "BM_DirectPanFrame/1920"},
     {"BM_ChartPanFrame/3840", "BM_DirectPanFrame/3840"},
     {"BM_ChartPinchFrame/1920", "BM_DirectPinchFrame/1920"},

@@ -532,12 +532,15 @@ void BM_FamilyBuild(benchmark::State& state, std::size_t entry) {
     }
 }
 
+// The formula's loop over prices gathered before the clock runs, as the
+// calculators' own benchmark times it: the indicator keeps its prices
+// between builds too.
 void BM_FamilyAnchor(benchmark::State& state, std::size_t entry) {
     const lib::LibraryEntry& e = lib::libraryEntries()[entry];
-    const auto& bars = lib::millionBars();
+    const lib::Prices prices = lib::readPrices(lib::millionBars());
     for (auto _ : state) {
         const double start = familyCpuSeconds();
-        auto out = e.anchor(lib::readPrices(bars));
+        auto out = e.anchor(prices);
         benchmark::DoNotOptimize(out.data());
         state.SetIterationTime(familyCpuSeconds() - start);
     }
@@ -806,18 +809,18 @@ BENCHMARK(BM_HandFamiliesPass)->Unit(benchmark::kMillisecond);
 
 std::vector<bench::RatioPair> allRatios() {
     std::vector<bench::RatioPair> pairs = {
-        {"BM_IndicatorBuild/sma/real_time", "BM_HandBuild/sma/real_time"},
-        {"BM_IndicatorBuild/ema/real_time", "BM_HandBuild/ema/real_time"},
-        {"BM_IndicatorBuild/lwma/real_time", "BM_HandBuild/lwma/real_time"},
-        {"BM_IndicatorBuild/mma/real_time", "BM_HandBuild/mma/real_time"},
-        {"BM_IndicatorBuild/smma/real_time", "BM_HandBuild/smma/real_time"},
-        {"BM_IndicatorPass", "BM_HandIndicatorPass"},
+        {"BM_IndicatorBuild/sma/real_time", "BM_HandBuild/sma/real_time", 1.3},
+        {"BM_IndicatorBuild/ema/real_time", "BM_HandBuild/ema/real_time", 1.3},
+        {"BM_IndicatorBuild/lwma/real_time", "BM_HandBuild/lwma/real_time", 1.3},
+        {"BM_IndicatorBuild/mma/real_time", "BM_HandBuild/mma/real_time", 1.3},
+        {"BM_IndicatorBuild/smma/real_time", "BM_HandBuild/smma/real_time", 1.3},
+        {"BM_IndicatorPass", "BM_HandIndicatorPass", 1.3},
         {"BM_IndicatorBuild/sma/real_time", "BM_HandBuildFresh/sma/real_time"},
         {"BM_IndicatorBuild/ema/real_time", "BM_HandBuildFresh/ema/real_time"},
         {"BM_IndicatorBuild/lwma/real_time", "BM_HandBuildFresh/lwma/real_time"},
         {"BM_IndicatorBuild/mma/real_time", "BM_HandBuildFresh/mma/real_time"},
         {"BM_IndicatorBuild/smma/real_time", "BM_HandBuildFresh/smma/real_time"},
-        {"BM_FamiliesPass", "BM_HandFamiliesPass"},
+        {"BM_FamiliesPass", "BM_HandFamiliesPass", 1.3},
         {"BM_IndicatorBuild/sma/real_time", "BM_HandContiguous/sma/real_time"},
         {"BM_IndicatorBuild/ema/real_time", "BM_HandContiguous/ema/real_time"},
         {"BM_IndicatorBuild/lwma/real_time", "BM_HandContiguous/lwma/real_time"},
@@ -841,7 +844,7 @@ std::vector<bench::RatioPair> allRatios() {
             ->UseManualTime();
     }
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        pairs.push_back({names[2 * k].c_str(), names[2 * k + 1].c_str()});
+        pairs.push_back({names[2 * k].c_str(), names[2 * k + 1].c_str(), 1.3});
     }
     return pairs;
 }

@@ -144,8 +144,8 @@ BENCHMARK(BM_MakeFiveImages)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartLayersRatios = {
-    {"BM_ChartTopLayerPaint/1920", "BM_PlainTopLayerPaint/1920"},
-    {"BM_ChartTopLayerPaint/3840", "BM_PlainTopLayerPaint/3840"},
-    {"BM_ChartResizes", "BM_MakeFiveImages"},
+    {"BM_ChartTopLayerPaint/1920", "BM_PlainTopLayerPaint/1920", 1.3},
+    {"BM_ChartTopLayerPaint/3840", "BM_PlainTopLayerPaint/3840", 1.3},
+    {"BM_ChartResizes", "BM_MakeFiveImages", 1.2},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartLayersRatios)

@@ -319,6 +319,6 @@ BENCHMARK(BM_PlateHop)->Arg(1)->Iterations(50);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartOverlaysRatios = {
-    {"BM_ChartOverlayMoves", "BM_HandOverlayMoves"},
+    {"BM_ChartOverlayMoves", "BM_HandOverlayMoves", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartOverlaysRatios)

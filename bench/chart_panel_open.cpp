@@ -692,8 +692,8 @@ void BM_PlainQtPanelSwitch(benchmark::State& state) {
 BENCHMARK(BM_PlainQtPanelSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const std::vector<bench::RatioPair> kChartPanelOpenRatios = {
-    {"BM_PanelOpen/manual_time", "BM_PlainQtPanelOpen/manual_time"},
-    {"BM_PanelSwitchToOneMinute/manual_time", "BM_PlainQtPanelSwitch/manual_time"},
+    {"BM_PanelOpen/manual_time", "BM_PlainQtPanelOpen/manual_time", 2},
+    {"BM_PanelSwitchToOneMinute/manual_time", "BM_PlainQtPanelSwitch/manual_time", 2},
     {"BM_PanelOpen/manual_time", "BM_HandOpen/period:5/manual_time"},
     {"BM_PanelSwitchToOneMinute/manual_time", "BM_HandOpen/period:1/manual_time"},
 };

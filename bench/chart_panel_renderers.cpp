@@ -307,6 +307,6 @@ BENCHMARK(BM_HandRendererMoves)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartPanelRenderersRatios = {
-    {"BM_ChartRendererMoves", "BM_HandRendererMoves"},
+    {"BM_ChartRendererMoves", "BM_HandRendererMoves", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartPanelRenderersRatios)

@@ -450,10 +450,10 @@ BENCHMARK(BM_ConvertInline)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartPointerRatios = {
-    {"BM_ChartBasePointerMoves", "BM_PlainPointerWalks"},
+    {"BM_ChartBasePointerMoves", "BM_PlainPointerWalks", 1.5},
     {"BM_ChartBasePointerMoves", "BM_PlainPointerSameCalls"},
     {"BM_ChartBasePointerMoves", "BM_PlainWidgetSameCalls"},
-    {"BM_SnapThroughConverter", "BM_SnapInline"},
-    {"BM_ConvertThroughInterface", "BM_ConvertInline"},
+    {"BM_SnapThroughConverter", "BM_SnapInline", 1.5},
+    {"BM_ConvertThroughInterface", "BM_ConvertInline", 1.3},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartPointerRatios)

@@ -232,7 +232,7 @@ void BM_QuickTradingColumnQuote(benchmark::State& state) {
 BENCHMARK(BM_QuickTradingColumnQuote)->Unit(benchmark::kMicrosecond);
 
 const std::vector<bench::RatioPair> kQuickPairs = {
-    {"BM_QuickTradingMoves", "BM_QuickTradingMovesByHand"},
+    {"BM_QuickTradingMoves", "BM_QuickTradingMovesByHand", 1.5},
 };
 
 } // namespace

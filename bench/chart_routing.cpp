@@ -162,7 +162,7 @@ BENCHMARK(BM_PreparedPenStrokes)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartRoutingRatios = {
-    {"BM_ContainerRoutesMoves", "BM_PlainLoopOfMoves"},
-    {"BM_ContainerDrawPass", "BM_PreparedPenStrokes"},
+    {"BM_ContainerRoutesMoves", "BM_PlainLoopOfMoves", 1.3},
+    {"BM_ContainerDrawPass", "BM_PreparedPenStrokes", 1.2},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartRoutingRatios)

@@ -195,9 +195,9 @@ BENCHMARK(BM_PlainTimeLabels)->Arg(1)->Arg(1440)->Unit(benchmark::kMicrosecond);
 
 namespace {
 const std::vector<quantelo::bench::RatioPair> kChartScalesRatios = {
-    {"BM_PriceScaleLayout", "BM_PlainPriceLabels"},
-    {"BM_TimeScaleLayout/1", "BM_PlainTimeLabels/1"},
-    {"BM_TimeScaleLayout/1440", "BM_PlainTimeLabels/1440"},
+    {"BM_PriceScaleLayout", "BM_PlainPriceLabels", 1.5},
+    {"BM_TimeScaleLayout/1", "BM_PlainTimeLabels/1", 1.5},
+    {"BM_TimeScaleLayout/1440", "BM_PlainTimeLabels/1440", 1.5},
 };
 } // namespace
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartScalesRatios)

@@ -276,7 +276,7 @@ BENCHMARK(BM_WholeToolDragStep)->Unit(benchmark::kNanosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartToolViewRatios = {
-    {"BM_ToolViewsUpdateScreenPoints", "BM_PlainScreenPointsLoop"},
-    {"BM_ToolViewsHitTest", "BM_PlainHitTestLoop"},
+    {"BM_ToolViewsUpdateScreenPoints", "BM_PlainScreenPointsLoop", 1.3},
+    {"BM_ToolViewsHitTest", "BM_PlainHitTestLoop", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartToolViewRatios)

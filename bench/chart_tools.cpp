@@ -26,7 +26,8 @@
 //     paths, fills, segments and labels. Goal: at most 1.3× and under 10 ms
 //     (median of 30), DPR 1.
 // (7) One Gann grid of 40-pixel cells the same way. Goal: at most 1.3× and
-//     under 6 ms.
+//     under 6 ms. The grid without its halo pass is reported beside it as a
+//     floor (the chart strokes every segment once more with the halo).
 // (8) A pointer move's hover over the drawings of (6) against a plain loop of
 //     the same distance tests on prepared segments. Goal: at most 2× and
 //     0.1 ms.
@@ -1454,6 +1455,26 @@ void BM_PlainPainterGannGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPainterGannGrid)->Unit(benchmark::kMillisecond);
 
+// The grid without its halo: a floor reported beside the anchor. The halo's
+// second pass over every segment, 3 points wide, antialiased and
+// translucent, is most of the grid's time in the chart and the anchor alike.
+void BM_PlainPainterGannGridWithoutHalo(benchmark::State& state) {
+    ShapeScene& s = shapeScene();
+    QImage image = layerImage(1);
+    const QRectF client = s.window->clientRectangle();
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(client, Qt::IntersectClip);
+        painter.setPen(s.gridPen);
+        painter.drawLines(s.gridLines.data(), static_cast<int>(s.gridLines.size()));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PlainPainterGannGridWithoutHalo)->Unit(benchmark::kMillisecond);
+
 void toolsHoverShapes(benchmark::State& state, ShapeScene& s) {
     ChartMouseEvent event;
     event.chartWindow = s.window.get();
@@ -1956,22 +1977,23 @@ BENCHMARK(BM_PlainTradeLoop)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartToolsRatios = {
-    {"BM_ToolsLayerStrokes/1", "BM_PlainPainterStrokes/1"},
+    {"BM_ToolsLayerStrokes/1", "BM_PlainPainterStrokes/1", 1.3},
     {"BM_ToolsLayerStrokes/2", "BM_PlainPainterStrokes/2"},
     {"BM_ToolsLayerWithLabels/1", "BM_PlainPainterWithLabels/1"},
-    {"BM_ToolsHover", "BM_PlainHoverLoop"},
-    {"BM_RestorePaneOfLines", "BM_PlainJsonStreamRead"},
+    {"BM_ToolsHover", "BM_PlainHoverLoop", 2},
+    {"BM_RestorePaneOfLines", "BM_PlainJsonStreamRead", 3},
     {"BM_RestorePaneOfLines", "BM_PlainJsonRead"},
     {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonStreamRead"},
     {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonRead"},
-    {"BM_ToolsLayerShapes", "BM_PlainPainterShapes"},
-    {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGrid"},
-    {"BM_ToolsHoverShapes", "BM_PlainHoverShapes"},
-    {"BM_ToolsLayerOtherShapes", "BM_PlainPainterOtherShapes"},
-    {"BM_ToolsHoverOtherShapes", "BM_PlainHoverOtherShapes"},
-    {"BM_FibonacciLayer", "BM_PlainFibonacciLayer"},
-    {"BM_FibonacciHover", "BM_PlainFibonacciHover"},
-    {"BM_ToolsLayerPositions", "BM_PlainPainterPositions"},
-    {"BM_PositionTrade", "BM_PlainTradeLoop"},
+    {"BM_ToolsLayerShapes", "BM_PlainPainterShapes", 1.3},
+    {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGrid", 1.3},
+    {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGridWithoutHalo"},
+    {"BM_ToolsHoverShapes", "BM_PlainHoverShapes", 2},
+    {"BM_ToolsLayerOtherShapes", "BM_PlainPainterOtherShapes", 1.3},
+    {"BM_ToolsHoverOtherShapes", "BM_PlainHoverOtherShapes", 2},
+    {"BM_FibonacciLayer", "BM_PlainFibonacciLayer", 1.3},
+    {"BM_FibonacciHover", "BM_PlainFibonacciHover", 2},
+    {"BM_ToolsLayerPositions", "BM_PlainPainterPositions", 1.3},
+    {"BM_PositionTrade", "BM_PlainTradeLoop", 1.3},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartToolsRatios)

@@ -337,8 +337,8 @@ void BM_OverlayOrderChange(benchmark::State& state) {
 BENCHMARK(BM_OverlayOrderChange)->Unit(benchmark::kMicrosecond);
 
 const std::vector<bench::RatioPair> kOverlayPairs = {
-    {"BM_OverlayToolsLayer", "BM_OverlayToolsLayerByHand"},
-    {"BM_OverlayHover", "BM_OverlayHoverByHand"},
+    {"BM_OverlayToolsLayer", "BM_OverlayToolsLayerByHand", 1.5},
+    {"BM_OverlayHover", "BM_OverlayHoverByHand", 2},
 };
 
 } // namespace

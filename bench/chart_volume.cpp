@@ -203,6 +203,6 @@ BENCHMARK(BM_RulerDragMoves)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartVolumeRatios = {
-    {"BM_ChartVolumeShadingCountdownPass", "BM_PlainColumnsAndBands"},
+    {"BM_ChartVolumeShadingCountdownPass", "BM_PlainColumnsAndBands", 1.3},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartVolumeRatios)

@@ -453,9 +453,9 @@ BENCHMARK(BM_HandZoomFrameWithScales)->Iterations(100)->Unit(benchmark::kMillise
 // The goal's ratios first (the anchor doing the frame's work), then the
 // ratios to the candles alone.
 const std::vector<quantelo::bench::RatioPair> kChartZoomRatios = {
-    {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
-    {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
-    {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
+    {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100", 1.5},
+    {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100", 1.5},
+    {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrameWithScales/iterations:100", 1.5},
     {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
     {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
     {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrame/iterations:100"},

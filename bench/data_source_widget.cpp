@@ -2,7 +2,10 @@
 // 10 seconds: each quote is published into the symbol's data-source slot and
 // runs the host's updateWidget (six values, three venues and the delayed
 // marker). The anchor sets six labels to the same texts, formatted
-// beforehand. Both check that the last quote's values are the ones shown.
+// beforehand, in a widget shown as the host's is (a shown label's text asks
+// for its repaint). Goal: at most 3× the anchor. The same labels never shown
+// (a hidden label only stores its text) are reported beside it as a floor.
+// Both check that the last quote's values are the ones shown.
 //
 // Two streams: every value of every quote changes (argument 1: the worst
 // case), or each quote changes one of the six values in turn (argument 0, as
@@ -255,7 +258,7 @@ BENCHMARK(BM_SixPreformattedShownLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 const std::vector<quantelo::bench::RatioPair> kDataSourceWidgetRatios = {
     {"BM_HostUpdateWidget/0", "BM_SixPreformattedLabels/0"},
     {"BM_HostUpdateWidget/1", "BM_SixPreformattedLabels/1"},
-    {"BM_HostUpdateWidget/0", "BM_SixPreformattedShownLabels/0"},
-    {"BM_HostUpdateWidget/1", "BM_SixPreformattedShownLabels/1"},
+    {"BM_HostUpdateWidget/0", "BM_SixPreformattedShownLabels/0", 3},
+    {"BM_HostUpdateWidget/1", "BM_SixPreformattedShownLabels/1", 3},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kDataSourceWidgetRatios)

@@ -357,7 +357,7 @@ BENCHMARK(BM_HandWrittenDepthRows)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kDepthBookRatios = {
-    {"BM_BookMergesAndRefresh", "BM_PlainSortAndTotals"},
-    {"BM_DepthRowBuild", "BM_HandWrittenDepthRows"},
+    {"BM_BookMergesAndRefresh", "BM_PlainSortAndTotals", 2},
+    {"BM_DepthRowBuild", "BM_HandWrittenDepthRows", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthBookRatios)

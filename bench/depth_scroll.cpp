@@ -137,6 +137,6 @@ BENCHMARK(BM_PlainScrollBuildAndDraw)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kDepthScrollRatios = {
-    {"BM_DepthWheelSteps", "BM_PlainScrollBuildAndDraw"},
+    {"BM_DepthWheelSteps", "BM_PlainScrollBuildAndDraw", 1.1},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthScrollRatios)

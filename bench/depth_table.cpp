@@ -211,13 +211,13 @@ BENCHMARK(BM_PlainTableViewFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kDepthTableRatios = {
-    {"BM_DepthTableBuildAndDraw/0/0", "BM_PlainDepthTableLoop/0/0"},
-    {"BM_DepthTableBuildAndDraw/0/1", "BM_PlainDepthTableLoop/0/1"},
-    {"BM_DepthTableBuildAndDraw/1/0", "BM_PlainDepthTableLoop/1/0"},
-    {"BM_DepthTableBuildAndDraw/1/1", "BM_PlainDepthTableLoop/1/1"},
-    {"BM_DepthTableBuildAndDraw/0/0", "BM_PlainTableViewFrame/0/0"},
-    {"BM_DepthTableBuildAndDraw/0/1", "BM_PlainTableViewFrame/0/1"},
-    {"BM_DepthTableBuildAndDraw/1/0", "BM_PlainTableViewFrame/1/0"},
-    {"BM_DepthTableBuildAndDraw/1/1", "BM_PlainTableViewFrame/1/1"},
+    {"BM_DepthTableBuildAndDraw/0/0", "BM_PlainDepthTableLoop/0/0", 1.5},
+    {"BM_DepthTableBuildAndDraw/0/1", "BM_PlainDepthTableLoop/0/1", 1.5},
+    {"BM_DepthTableBuildAndDraw/1/0", "BM_PlainDepthTableLoop/1/0", 1.5},
+    {"BM_DepthTableBuildAndDraw/1/1", "BM_PlainDepthTableLoop/1/1", 1.5},
+    {"BM_DepthTableBuildAndDraw/0/0", "BM_PlainTableViewFrame/0/0", 0.6},
+    {"BM_DepthTableBuildAndDraw/0/1", "BM_PlainTableViewFrame/0/1", 0.6},
+    {"BM_DepthTableBuildAndDraw/1/0", "BM_PlainTableViewFrame/1/0", 0.6},
+    {"BM_DepthTableBuildAndDraw/1/1", "BM_PlainTableViewFrame/1/1", 0.6},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthTableRatios)

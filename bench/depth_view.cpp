@@ -314,7 +314,7 @@ BENCHMARK(BM_PlainHeaderLoop)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kDepthViewRatios = {
-    {"BM_DepthViewPointerMoves", "BM_PlainFourRendererLoop"},
-    {"BM_Level2HeadersDraw", "BM_PlainHeaderLoop"},
+    {"BM_DepthViewPointerMoves", "BM_PlainFourRendererLoop", 1.5},
+    {"BM_Level2HeadersDraw", "BM_PlainHeaderLoop", 1.3},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthViewRatios)

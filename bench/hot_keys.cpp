@@ -131,6 +131,6 @@ BENCHMARK(BM_ValidateAll)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kHotKeysRatios = {
-    {"BM_HotKeysThroughTheMonitor/iterations:3", "BM_QShortcutsToASlot/iterations:3"},
+    {"BM_HotKeysThroughTheMonitor/iterations:3", "BM_QShortcutsToASlot/iterations:3", 1.2},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kHotKeysRatios)

@@ -109,7 +109,7 @@ std::vector<quantelo::bench::RatioPair> libRatios() {
             ->UseManualTime();
     }
     for (std::size_t k = 0; k < entries.size(); ++k)
-        pairs.push_back({names[2 * k].c_str(), names[2 * k + 1].c_str()});
+        pairs.push_back({names[2 * k].c_str(), names[2 * k + 1].c_str(), 2});
     return pairs;
 }
 

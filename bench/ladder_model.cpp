@@ -232,7 +232,7 @@ BENCHMARK(BM_HandSizeColumn)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kLadderModelRatios = {
-    {"BM_LadderBuildWithSizes", "BM_HandSizesByTick"},
-    {"BM_SizeColumn", "BM_HandSizeColumn"},
+    {"BM_LadderBuildWithSizes", "BM_HandSizesByTick", 2},
+    {"BM_SizeColumn", "BM_HandSizeColumn", 1.3},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kLadderModelRatios)

@@ -431,9 +431,9 @@ BENCHMARK(BM_TableViewCells)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kLadderTradingRatios = {
-    {"BM_TradingLayer", "BM_HandTradingLayer"},
-    {"BM_PointerMove", "BM_HandPointerMove"},
-    {"BM_WholeLadder", "BM_HandWholeLadder"},
-    {"BM_WholeLadder", "BM_TableViewCells"},
+    {"BM_TradingLayer", "BM_HandTradingLayer", 1.5},
+    {"BM_PointerMove", "BM_HandPointerMove", 1.5},
+    {"BM_WholeLadder", "BM_HandWholeLadder", 1.5},
+    {"BM_WholeLadder", "BM_TableViewCells", 0.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kLadderTradingRatios)

@@ -101,7 +101,7 @@ BENCHMARK(BM_BareQtWindowStartup)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 const std::vector<quantelo::bench::RatioPair> kLoginStartupRatios = {
     {"BM_TerminalStartupToLoginWindow/iterations:10/manual_time",
-     "BM_BareQtWindowStartup/iterations:10/manual_time"},
+     "BM_BareQtWindowStartup/iterations:10/manual_time", 2},
 };
 
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kLoginStartupRatios)

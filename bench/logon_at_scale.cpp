@@ -4,9 +4,9 @@
 // session composed as the library composes it logs on, applies the transfer
 // and gets ready. Over TLS (tls:1), the only road the terminal takes, with a
 // certificate hierarchy made for the run whose root alone is trusted; plain
-// TCP (tls:0) is its anchor. Reports the wall time from connect to ready, the
-// client's CPU time over every thread of the process but the simulator's
-// (client_cpu_s) and the process's peak resident memory.
+// TCP (tls:0) is its anchor (goal: at most 1.3×). Reports the wall time from
+// connect to ready, the client's CPU time over every thread of the process
+// but the simulator's (client_cpu_s) and the process's peak resident memory.
 //
 // Peak memory only grows within a process: run one size per process for its
 // own figure, e.g. --benchmark_filter='orders:100000/'.
@@ -227,11 +227,11 @@ BENCHMARK(BM_LogonAtScale)
 // Over TLS against plain TCP, size by size.
 const std::vector<bench::RatioPair> kLogonAtScaleRatios = {
     {"BM_LogonAtScale/orders:10000/tls:1/iterations:1/manual_time",
-     "BM_LogonAtScale/orders:10000/tls:0/iterations:1/manual_time"},
+     "BM_LogonAtScale/orders:10000/tls:0/iterations:1/manual_time", 1.3},
     {"BM_LogonAtScale/orders:50000/tls:1/iterations:1/manual_time",
-     "BM_LogonAtScale/orders:50000/tls:0/iterations:1/manual_time"},
+     "BM_LogonAtScale/orders:50000/tls:0/iterations:1/manual_time", 1.3},
     {"BM_LogonAtScale/orders:100000/tls:1/iterations:1/manual_time",
-     "BM_LogonAtScale/orders:100000/tls:0/iterations:1/manual_time"},
+     "BM_LogonAtScale/orders:100000/tls:0/iterations:1/manual_time", 1.3},
 };
 
 } // namespace

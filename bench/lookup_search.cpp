@@ -167,6 +167,6 @@ BENCHMARK(BM_AccountTreeBuild)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kLookupSearchRatios = {
-    {"BM_LocalSearchBuildingRows", "BM_ContainsLoopAnchor"},
+    {"BM_LocalSearchBuildingRows", "BM_ContainsLoopAnchor", 2},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kLookupSearchRatios)

@@ -137,6 +137,6 @@ BENCHMARK(BM_OpenLookupWindow)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kLookupSelectorRatios = {
-    {"BM_ReloadAvailableSymbols", "BM_CollatorSortOfTheNames"},
+    {"BM_ReloadAvailableSymbols", "BM_CollatorSortOfTheNames", 2},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kLookupSelectorRatios)

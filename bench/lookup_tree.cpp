@@ -363,8 +363,8 @@ BENCHMARK(BM_PlainLabelScrollStepRows)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kLookupTreeRatios = {
-    {"BM_LookupTreeApplyFilter", "BM_StableSortDisplayNames"},
-    {"BM_LookupRebuildForText", "BM_HandLoopForText"},
-    {"BM_LookupScrollStepRows", "BM_PlainLabelScrollStepRows"},
+    {"BM_LookupTreeApplyFilter", "BM_StableSortDisplayNames", 2},
+    {"BM_LookupRebuildForText", "BM_HandLoopForText", 1.5},
+    {"BM_LookupScrollStepRows", "BM_PlainLabelScrollStepRows", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kLookupTreeRatios)

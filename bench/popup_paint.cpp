@@ -52,6 +52,6 @@ BENCHMARK(BM_QComboBoxFrame)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kPopupPaintRatios = {
-    {"BM_KXPopUpButtonFrame", "BM_QComboBoxFrame"},
+    {"BM_KXPopUpButtonFrame", "BM_QComboBoxFrame", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kPopupPaintRatios)

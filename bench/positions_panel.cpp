@@ -311,6 +311,6 @@ BENCHMARK(BM_PositionsQTableViewFrames)
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kPositionsPanelRatios = {
-    {"BM_PositionsPanelFrames/iterations:1/manual_time", "BM_QTableViewFrames/iterations:1/manual_time"},
+    {"BM_PositionsPanelFrames/iterations:1/manual_time", "BM_QTableViewFrames/iterations:1/manual_time", 2},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kPositionsPanelRatios)

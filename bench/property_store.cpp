@@ -119,8 +119,8 @@ BENCHMARK(Apply)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kPropertyStoreRatios = {
-    {"Save", "Anchor_ParseAndDump"},
-    {"Restore", "Anchor_ParseAndDump"},
+    {"Save", "Anchor_ParseAndDump", 3},
+    {"Restore", "Anchor_ParseAndDump", 3},
     {"Apply", "Anchor_ParseAndDump"},
 };
 

@@ -203,7 +203,7 @@ void BM_ChartPaint(benchmark::State& state) {
 BENCHMARK(BM_ChartPaint)->Unit(benchmark::kMillisecond);
 
 const std::vector<bench::RatioPair> kQuantityTimeChartRatios = {
-    {"BM_ChartTick/real_time", "BM_ChartTickAnchor/real_time"},
+    {"BM_ChartTick/real_time", "BM_ChartTickAnchor/real_time", 1.3},
 };
 
 } // namespace

@@ -153,6 +153,7 @@ BENCHMARK(BM_NineLabelsSetText)->UseManualTime()->Unit(benchmark::kMillisecond)-
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kQuoteStripRatios = {
-    {"BM_QuoteStripUpdateValues/iterations:5/manual_time", "BM_NineLabelsSetText/iterations:5/manual_time"},
+    {"BM_QuoteStripUpdateValues/iterations:5/manual_time", "BM_NineLabelsSetText/iterations:5/manual_time",
+     1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kQuoteStripRatios)

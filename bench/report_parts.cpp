@@ -308,8 +308,8 @@ BENCHMARK(BM_TreemapLoopAnchor)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 const std::vector<bench::RatioPair> kReportPartsRatios = {
-    {"BM_ReportPartsCollected/real_time", "BM_ReportPartsLoopAnchor/real_time"},
-    {"BM_TreemapTessellated", "BM_TreemapLoopAnchor"},
+    {"BM_ReportPartsCollected/real_time", "BM_ReportPartsLoopAnchor/real_time", 1.3},
+    {"BM_TreemapTessellated", "BM_TreemapLoopAnchor", 1.5},
 };
 
 } // namespace quantelo

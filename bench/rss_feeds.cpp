@@ -4,9 +4,9 @@
 // thread in the panel) and the main thread's part: the duplicate test of each
 // item and the hand-over of the rows to the table. The anchor is a plain
 // QXmlStreamReader loop that reads the same fields (the date written the same
-// way, each hour once) and tests each description against a hash set. A second benchmark
-// times the main thread's part alone, which must stay within a frame
-// (16.7 ms) per hand-over.
+// way, each hour once) and tests each description against a hash set (goal:
+// at most 1.3×). A second benchmark times the main thread's part alone,
+// which must stay within a frame (16.7 ms) per hand-over.
 #include "BenchRatios.h"
 
 #include "foundation/dates/FormatType.h"
@@ -258,7 +258,7 @@ BENCHMARK(BM_RssMainThreadHandOver)->Unit(benchmark::kMillisecond);
 
 namespace {
 const std::vector<quantelo::bench::RatioPair> kRssFeedsRatios = {
-    {"BM_RssRefresh", "BM_RssPlainReaderRefresh"}};
+    {"BM_RssRefresh", "BM_RssPlainReaderRefresh", 1.3}};
 } // namespace
 
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRssFeedsRatios)

@@ -335,10 +335,10 @@ void BM_HandWrittenSymbolIDs(benchmark::State& state) {
 BENCHMARK(BM_HandWrittenSymbolIDs);
 
 const std::vector<bench::RatioPair> kScannerPanelsRatios = {
-    {"BM_GainersQueueCut", "BM_HandWrittenGainersCut"},
+    {"BM_GainersQueueCut", "BM_HandWrittenGainersCut", 1.3},
     {"BM_HighLowQueueCut", "BM_HandWrittenHighLowCut"},
-    {"BM_GainersMainThreadPart", "BM_PrebuiltRowsIntoTable"},
-    {"BM_AlgorithmSymbolIDs", "BM_HandWrittenSymbolIDs"},
+    {"BM_GainersMainThreadPart", "BM_PrebuiltRowsIntoTable", 1.5},
+    {"BM_AlgorithmSymbolIDs", "BM_HandWrittenSymbolIDs", 1.3},
 };
 
 } // namespace

@@ -180,7 +180,7 @@ BENCHMARK(BM_ScannerHighLowMerge);
 } // namespace
 
 const std::vector<bench::RatioPair> kScannerRatios = {
-    {"BM_ScannerGainersLosersMessage", "BM_ScannerGainersLosersLoopAnchor"},
+    {"BM_ScannerGainersLosersMessage", "BM_ScannerGainersLosersLoopAnchor", 2},
 };
 
 } // namespace quantelo

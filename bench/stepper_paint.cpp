@@ -72,6 +72,6 @@ BENCHMARK(BM_QLineEditWithToolButtonsFrame)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kStepperPaintRatios = {
-    {"BM_StepperEditFrame", "BM_QLineEditWithToolButtonsFrame"},
+    {"BM_StepperEditFrame", "BM_QLineEditWithToolButtonsFrame", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kStepperPaintRatios)

@@ -184,7 +184,7 @@ BENCHMARK(BM_PlainAtomicFlagStores)->Unit(benchmark::kMicrosecond)->UseManualTim
 
 const std::vector<quantelo::bench::RatioPair> kSuperdomPanelRatios = {
     {"BM_SuperDomQuotesFromAWorker/iterations:20/manual_time",
-     "BM_EmptyListenerCalls/iterations:20/manual_time"},
+     "BM_EmptyListenerCalls/iterations:20/manual_time", 1.5},
     {"BM_SuperDomQuotesFromAWorker/iterations:20/manual_time",
      "BM_PlainAtomicFlagStores/iterations:20/manual_time"},
 };

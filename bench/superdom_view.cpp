@@ -261,7 +261,7 @@ BENCHMARK(BM_QTableViewLadder)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kSuperdomViewRatios = {
-    {"BM_SuperDomMainLayerRepaint", "BM_PlainLadderLoop"},
-    {"BM_SuperDomMainLayerRepaint", "BM_QTableViewLadder"},
+    {"BM_SuperDomMainLayerRepaint", "BM_PlainLadderLoop", 1.5},
+    {"BM_SuperDomMainLayerRepaint", "BM_QTableViewLadder", 0.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kSuperdomViewRatios)

@@ -432,10 +432,10 @@ BENCHMARK(BM_Proxy_RangeFilter)->Unit(benchmark::kMillisecond)->Iterations(kProx
 
 // By their run names, which carry the fixed counts.
 const std::vector<bench::RatioPair> kFilteringPairs{
-    {"BM_Adapter_Search/iterations:20", "BM_Proxy_Search/iterations:5"},
-    {"BM_Adapter_SearchEveryRowChanged/iterations:20", "BM_Proxy_Search/iterations:5"},
-    {"BM_Adapter_Sort/iterations:20", "BM_Proxy_Sort/iterations:5"},
-    {"BM_Adapter_RangeFilter/iterations:20", "BM_Proxy_RangeFilter/iterations:5"}};
+    {"BM_Adapter_Search/iterations:20", "BM_Proxy_Search/iterations:5", 1},
+    {"BM_Adapter_SearchEveryRowChanged/iterations:20", "BM_Proxy_Search/iterations:5", 1},
+    {"BM_Adapter_Sort/iterations:20", "BM_Proxy_Sort/iterations:5", 1},
+    {"BM_Adapter_RangeFilter/iterations:20", "BM_Proxy_RangeFilter/iterations:5", 1}};
 
 } // namespace
 } // namespace quantelo

@@ -451,15 +451,16 @@ BENCHMARK(BM_StaticTextScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kTableScrollRatios = {
-    {"BM_QuickTableScroll/100000/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScroll/100000/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time",
+     0.5},
     {"BM_QuickTableScroll/100000/iterations:3/manual_time", "BM_StaticTextScroll/iterations:3/manual_time"},
     {"BM_QTableViewTextOnlyScroll/iterations:3/manual_time", "BM_StaticTextScroll/iterations:3/manual_time"},
     {"BM_QuickTableScroll/10000/iterations:3/manual_time",
-     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
+     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time", 1},
     {"BM_QuickTableScroll/100000/iterations:3/manual_time",
-     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
+     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time", 1},
     {"BM_QuickTableScroll/1000000/iterations:3/manual_time",
-     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
+     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time", 1},
     {"BM_QuickTableScrollGrouped/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
     {"BM_QuickTableScrollGroupedWithChanges/iterations:3/manual_time",
      "BM_QTableViewScroll/iterations:3/manual_time"},

@@ -242,7 +242,7 @@ void BM_TimeSalesRepaint(benchmark::State& state) {
 BENCHMARK(BM_TimeSalesRepaint)->Unit(benchmark::kMillisecond);
 
 const std::vector<bench::RatioPair> kTimeSalesRatios = {
-    {"BM_TimeSalesWindow", "BM_HandWrittenTape"},
+    {"BM_TimeSalesWindow", "BM_HandWrittenTape", 1.5},
 };
 
 } // namespace

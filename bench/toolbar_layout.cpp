@@ -72,6 +72,6 @@ BENCHMARK(BM_QToolBarRelayouts)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kToolbarLayoutRatios = {
-    {"BM_ToolBarViewRelayouts", "BM_QToolBarRelayouts"},
+    {"BM_ToolBarViewRelayouts", "BM_QToolBarRelayouts", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kToolbarLayoutRatios)

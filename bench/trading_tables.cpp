@@ -381,7 +381,8 @@ BENCHMARK(BM_QTableViewFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kTradingTablesRatios = {
-    {"BM_PositionsTableFrames/iterations:2/manual_time", "BM_QTableViewFrames/iterations:2/manual_time"},
-    {"BM_WorkingOrdersTableFrames/iterations:2/manual_time", "BM_QTableViewFrames/iterations:2/manual_time"},
+    {"BM_PositionsTableFrames/iterations:2/manual_time", "BM_QTableViewFrames/iterations:2/manual_time", 1.5},
+    {"BM_WorkingOrdersTableFrames/iterations:2/manual_time", "BM_QTableViewFrames/iterations:2/manual_time",
+     1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kTradingTablesRatios)

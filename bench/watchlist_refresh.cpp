@@ -318,7 +318,7 @@ void BM_FlatModelRefresh(benchmark::State& state) {
 BENCHMARK(BM_FlatModelRefresh)->Unit(benchmark::kMillisecond);
 
 const std::vector<bench::RatioPair> kWatchlistRefreshRatios = {
-    {"BM_WatchListRefresh", "BM_FlatModelRefresh"},
+    {"BM_WatchListRefresh", "BM_FlatModelRefresh", 1.5},
     {"BM_WatchListRefresh", "BM_StandardItemModelRefresh"},
 };
 

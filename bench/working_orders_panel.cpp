@@ -370,6 +370,7 @@ BENCHMARK(BM_WorkingOrdersQTableViewFrames)
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kWorkingOrdersPanelRatios = {
-    {"BM_WorkingOrdersPanelFrames/iterations:1/manual_time", "BM_QTableViewFrames/iterations:1/manual_time"},
+    {"BM_WorkingOrdersPanelFrames/iterations:1/manual_time", "BM_QTableViewFrames/iterations:1/manual_time",
+     2},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kWorkingOrdersPanelRatios)

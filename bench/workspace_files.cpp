@@ -272,8 +272,8 @@ BENCHMARK(RestorePanels)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kWorkspaceFilesRatios = {
-    {"Save", "Anchor_Write"},
-    {"Restore", "Anchor_Parse"},
-    {"RestoreFiles", "Anchor_Parse"},
+    {"Save", "Anchor_Write", 1.5},
+    {"Restore", "Anchor_Parse", 1.5},
+    {"RestoreFiles", "Anchor_Parse", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kWorkspaceFilesRatios)

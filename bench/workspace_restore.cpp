@@ -448,8 +448,8 @@ BENCHMARK(RestoreChartTabs)
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kWorkspaceRestoreRatios = {
-    {"Restore", "Anchor_DirectBuild"},
+    {"Restore", "Anchor_DirectBuild", 2},
     // Not an anchor: the time per tab of the large workspace over the small one's.
-    {"RestoreChartTabs/1000/iterations:1/manual_time", "RestoreChartTabs/100/iterations:1/manual_time"},
+    {"RestoreChartTabs/1000/iterations:1/manual_time", "RestoreChartTabs/100/iterations:1/manual_time", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kWorkspaceRestoreRatios)

@@ -150,6 +150,16 @@ std::optional<double> AccountCrossRates::rate(int32_t accountId, int64_t tradabl
     return rateBetween(currency->second, money->second);
 }
 
+std::optional<double> AccountCrossRates::assetRate(int64_t fromAsset, int64_t toAsset) const {
+    if (fromAsset == toAsset)
+        return 1.0;
+    const auto from = assetNames_.find(fromAsset);
+    const auto to = assetNames_.find(toAsset);
+    if (from == assetNames_.end() || to == assetNames_.end())
+        return std::nullopt;
+    return rateBetween(from->second, to->second);
+}
+
 std::optional<double> AccountCrossRates::balance(int32_t accountId, int64_t assetId) const {
     const auto account = accounts_.find(accountId);
     if (account == accounts_.end())

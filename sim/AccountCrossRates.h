@@ -33,6 +33,10 @@ public:
     // transfer does not list.
     std::optional<int64_t> moneyAsset(int32_t accountId, int64_t tradable) const;
 
+    // One unit of the first asset in the second: 1 for the same asset, none
+    // where the scenario names either without a rate between them.
+    std::optional<double> assetRate(int64_t fromAsset, int64_t toAsset) const;
+
     // The balance the transfer gives the account's asset account; none where
     // it lists no such asset account.
     std::optional<double> balance(int32_t accountId, int64_t assetId) const;

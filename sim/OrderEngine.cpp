@@ -174,7 +174,8 @@ OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
                          const std::vector<WireTemplate>& transfer, std::string timeZone)
     : settings_(settings), feed_(feed), journal_(transfer, std::move(timeZone)),
       nextOrderId_(settings.firstOrderId), nextTradeId_(settings.firstTradeId),
-      positions_(settings, transfer, feed.crossRates()) {
+      positions_(settings, transfer, feed.crossRates()), plans_(transfer),
+      ledger_(settings, transfer, plans_) {
     for (const WireTemplate& message : transfer) {
         if (message.type == rawValue(MessageID::openOrder))
             bookTransferOrder(message);
@@ -437,7 +438,7 @@ std::optional<double> OrderEngine::trailingLevel(const Order& order) const {
     return order.side == kBuy ? price->ask + distance : price->bid - distance;
 }
 
-void OrderEngine::work(Order& order, Deliveries& out) {
+void OrderEngine::work(Order& order, Deliveries& out, bool resting) {
     if (!order.working())
         return;
     const auto price = feed_.price(order.route, order.tradable);
@@ -453,13 +454,15 @@ void OrderEngine::work(Order& order, Deliveries& out) {
     case kMarket: fill(order, order.remaining(), market, kFilled, out); return;
     case kLimit:
         if (order.price && limitReached(*order.price))
-            fill(order, order.remaining(), market, kFilled, out);
+            fill(order, order.remaining(), market, kFilled, out, std::nullopt, nullptr, resting);
         return;
     case kStop:
         if (order.price && stopReached(*order.price))
             fill(order, order.remaining(), market, kFilled, out);
         return;
-    case kStopLimit:
+    case kStopLimit: {
+        // A limit that was working before these prices rests in the book.
+        const bool wasLimit = order.activated;
         if (!order.activated) {
             if (!order.stopPrice || !stopReached(*order.stopPrice))
                 return;
@@ -467,8 +470,9 @@ void OrderEngine::work(Order& order, Deliveries& out) {
             report(order, kActivated, out);
         }
         if (order.price && limitReached(*order.price))
-            fill(order, order.remaining(), market, kFilled, out);
+            fill(order, order.remaining(), market, kFilled, out, std::nullopt, nullptr, resting && wasLimit);
         return;
+    }
     case kTrailingStop: {
         // The level follows the price in the order's favour only.
         if (const auto level = trailingLevel(order)) {
@@ -494,12 +498,12 @@ Deliveries OrderEngine::pricesChanged(int32_t route, int64_t tradableId) {
             orders.push_back(order);
     }
     for (const auto& order : orders)
-        work(*order, out);
+        work(*order, out, true);
     return out;
 }
 
 void OrderEngine::fill(Order& order, double quantity, double price, int32_t status, Deliveries& out,
-                       std::optional<int32_t> requestId, const OrderScriptStep* step) {
+                       std::optional<int32_t> requestId, const OrderScriptStep* step, bool addsLiquidity) {
     quantity = std::min(quantity, order.remaining());
     order.filled += quantity;
     if (order.remaining() <= 0) {
@@ -510,9 +514,11 @@ void OrderEngine::fill(Order& order, double quantity, double price, int32_t stat
     // A copy for the trade: a final report takes the order out of the book.
     const Order filled = order;
     report(order, status, out, requestId, quantity, price);
-    sendTrade(filled, quantity, price, step, out);
-    if (!filled.accountId)
+    const FillCost cost = costOf(filled, quantity, addsLiquidity);
+    if (!filled.accountId) {
+        sendTrade(filled, quantity, price, step, cost, 0, out);
         return;
+    }
     PositionBook::Fill change;
     change.connection = filled.connection;
     change.login = filled.login;
@@ -526,33 +532,55 @@ void OrderEngine::fill(Order& order, double quantity, double price, int32_t stat
     change.orderId = filled.id;
     change.now = nowMilliseconds();
     change.closes = filled.positionId;
-    const double realised = positions_.applyFill(change, out);
-    reportBalance(filled, quantity, realised, out);
+    change.fee = cost.fee;
+    // The trade goes before the position messages, which tell its profit.
+    Deliveries positionMessages;
+    const double realised = positions_.applyFill(change, positionMessages);
+    sendTrade(filled, quantity, price, step, cost, realised, out);
+    out.insert(out.end(), positionMessages.begin(), positionMessages.end());
+
+    AccountLedger::Booking booking;
+    booking.accountId = *filled.accountId;
+    booking.assetId =
+        positions_.rates().moneyAsset(*filled.accountId, filled.tradable).value_or(settings_.balanceAssetId);
+    booking.realised = realised;
+    booking.fee = cost.fee;
+    booking.rebates = cost.rebates;
+    booking.quantity = quantity;
+    ledger_.book(booking);
+    out.emplace_back(filled.connection, ledger_.status(booking.accountId, booking.assetId, positions_));
     cancelOrphanedOrders(out);
 }
 
-void OrderEngine::reportBalance(const Order& order, double quantity, double realised, Deliveries& out) {
-    if (!order.accountId || quantity <= 0)
-        return;
+OrderEngine::FillCost OrderEngine::costOf(const Order& order, double quantity, bool addsLiquidity) const {
+    FillCost cost;
+    cost.fee = settings_.commissionPerLot * quantity;
+    if (!order.accountId)
+        return cost;
+    AccountPlans::Fill fill;
+    fill.accountId = *order.accountId;
+    fill.tradable = order.tradable;
+    fill.buy = order.side == kBuy;
+    fill.opens = order.isOpen;
+    fill.quantity = quantity;
+    fill.addsLiquidity = addsLiquidity;
+    const auto charge = plans_.charge(fill);
+    if (!charge)
+        return cost;
+    // Converted into the money of the asset account that pays it, at the
+    // quote node's cross rates; a fee of an asset without a rate stays as
+    // the plan gives it.
     const AccountCrossRates& rates = positions_.rates();
-    const int64_t assetId =
+    const int64_t money =
         rates.moneyAsset(*order.accountId, order.tradable).value_or(settings_.balanceAssetId);
-    auto [entry, added] =
-        balances_.try_emplace({*order.accountId, assetId},
-                              rates.balance(*order.accountId, assetId).value_or(settings_.startBalance));
-    (void)added;
-    // The same commission the fill's trade tells.
-    entry->second += realised - settings_.commissionPerLot * quantity;
-    auto message = makeEngineMessage(MessageID::accountStatus);
-    setInt32(*message, FieldID::accountId, *order.accountId);
-    Group& asset = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::assetAccount)));
-    setInt32(asset, FieldID::assetId, static_cast<int32_t>(assetId));
-    setDouble(asset, FieldID::balance, entry->second);
-    out.emplace_back(order.connection, std::move(message));
+    const double rate = rates.assetRate(charge->assetId, money).value_or(1.0);
+    cost.fee = charge->fee * rate;
+    cost.rebates = charge->rebates * rate;
+    return cost;
 }
 
 void OrderEngine::sendTrade(const Order& order, double quantity, double price, const OrderScriptStep* step,
-                            Deliveries& out) {
+                            const FillCost& cost, double realised, Deliveries& out) {
     auto message = makeEngineMessage(MessageID::trade);
     const int64_t tradeId = step && step->tradeId ? *step->tradeId : nextTradeId_++;
     setInt64(*message, FieldID::tradeId, tradeId);
@@ -568,8 +596,12 @@ void OrderEngine::sendTrade(const Order& order, double quantity, double price, c
     // An order without a product type trades as general.
     setInt8(*message, FieldID::productType, order.productType.value_or(0));
     setInt8(*message, FieldID::orderType, order.type);
-    setDouble(*message, FieldID::commission, settings_.commissionPerLot * quantity);
-    setDouble(*message, FieldID::pnl, settings_.grossPlPerLot * quantity);
+    setDouble(*message, FieldID::commission, cost.fee);
+    setDouble(*message, FieldID::rebates, cost.rebates);
+    // The profit the fill realised on what it closed (OrderSettings::grossPlPerLot
+    // a lot beside it, for scripted figures).
+    const double profit = realised + settings_.grossPlPerLot * quantity;
+    setDouble(*message, FieldID::pnl, profit);
     const int64_t now = nowMilliseconds();
     setInt64(*message, FieldID::date, now);
     out.emplace_back(order.connection, std::move(message));
@@ -578,8 +610,9 @@ void OrderEngine::sendTrade(const Order& order, double quantity, double price, c
     trade.tradeId = tradeId;
     trade.amount = quantity;
     trade.price = price;
-    trade.commission = settings_.commissionPerLot * quantity;
-    trade.profit = settings_.grossPlPerLot * quantity;
+    trade.commission = cost.fee;
+    trade.rebates = cost.rebates;
+    trade.profit = profit;
     journal_.addTrade(std::move(trade));
 }
 

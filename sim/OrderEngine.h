@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/AccountLedger.h"
+#include "sim/AccountPlans.h"
 #include "sim/PositionBook.h"
 #include "sim/Scenario.h"
 #include "sim/TradingJournal.h"
@@ -33,10 +35,12 @@ struct ConnectionState;
 // a stop-limit is activated into a limit when its stop price is reached; a
 // trailing stop follows the price at its offset (ticks of the instrument) and
 // fills like a stop. An order of an OCO pair that fills or is cancelled
-// cancels the other. Every fill of an order with an account is followed by an
-// account status with the account's new cash balance, and then by the
-// position messages of what the fill did to the account's positions
-// (PositionBook).
+// cancels the other. Every fill sends a trade with what it cost (the
+// account's commission plan, AccountPlans, in the account's money; else
+// OrderSettings::commissionPerLot a lot) and the profit it realised; a fill
+// of an order with an account is followed by the position messages of what
+// it did to the account's positions (PositionBook) and an account status
+// with the asset account's new figures (AccountLedger).
 //
 // An order that names a position (a closing order) takes its side from the
 // position and closes or reduces only that position; a closing stop, stop
@@ -104,14 +108,24 @@ private:
     const OrderScript* scriptFor(const FieldOwner& group) const;
     void runScript(Order& order, const OrderScript& script, std::optional<int32_t> requestId,
                    Deliveries& out);
-    // Matches one working order against its instrument's prices.
-    void work(Order& order, Deliveries& out);
+    // Matches one working order against its instrument's prices; `resting`
+    // when the prices moved to the order rather than the order came to them.
+    void work(Order& order, Deliveries& out, bool resting = false);
+    // What a fill costs: its fee and rebates, in the money of the asset
+    // account that keeps the position's money.
+    struct FillCost {
+        double fee = 0;
+        double rebates = 0;
+    };
+    FillCost costOf(const Order& order, double quantity, bool addsLiquidity) const;
     // Reports the fill on the order and sends its trade on the same connection;
-    // a script step may override the trade's id and side.
+    // a script step may override the trade's id and side. A resting limit's
+    // fill adds liquidity.
     void fill(Order& order, double quantity, double price, int32_t status, Deliveries& out,
-              std::optional<int32_t> requestId = std::nullopt, const OrderScriptStep* step = nullptr);
+              std::optional<int32_t> requestId = std::nullopt, const OrderScriptStep* step = nullptr,
+              bool addsLiquidity = false);
     void sendTrade(const Order& order, double quantity, double price, const OrderScriptStep* step,
-                   Deliveries& out);
+                   const FillCost& cost, double realised, Deliveries& out);
     // Reports the order's state; a final state takes it out of the book.
     void report(Order& order, int32_t status, Deliveries& out,
                 std::optional<int32_t> requestId = std::nullopt,
@@ -126,18 +140,12 @@ private:
     const QuoteFeed& feed_;
     TradingJournal journal_;
     int64_t nextOrderId_;
-    // Books a fill on the balance of the asset account that keeps the
-    // position's money: less the fill's commission, plus the profit it
-    // realised; reports the balance in an account status.
-    void reportBalance(const Order& order, double quantity, double realised, Deliveries& out);
-
     int64_t nextTradeId_;
     // The working orders by id.
     std::map<int64_t, std::shared_ptr<Order>> book_;
-    // Balances by account and asset id, from the transfer's (or the start
-    // balance) on.
-    std::map<std::pair<int32_t, int64_t>, double> balances_;
     PositionBook positions_;
+    const AccountPlans plans_;
+    AccountLedger ledger_;
     // The accounts of the transfer, each with the name of its first
     // buying-power entry (none without one); empty when the transfer lists
     // no account, and then every account is answered.

@@ -21,6 +21,11 @@ constexpr int8_t kExerciseCancelled = 2;
 
 bool isZeroAmount(double amount) { return std::abs(amount) < kAmountEpsilon; }
 
+// The share of the fill's fee that `quantity` of it bears.
+double feeOf(const PositionBook::Fill& fill, double quantity) {
+    return fill.quantity > 0 ? fill.fee * quantity / fill.quantity : 0;
+}
+
 std::shared_ptr<Message> makePositionMessage(MessageID type) {
     const auto raw = static_cast<int16_t>(rawValue(type));
     auto message = std::make_shared<Message>(raw);
@@ -174,7 +179,7 @@ SimPosition& PositionBook::open(const Fill& fill, double quantity, std::optional
     position.amount = quantity;
     position.openPrice = fill.price;
     position.openCrossPrice = rates_.rate(fill.accountId, fill.tradable);
-    position.commission = settings_.commissionPerLot * quantity;
+    position.commission = feeOf(fill, quantity);
     position.productType = fill.productType;
     position.superId = superId;
     position.createdAt = fill.now;
@@ -189,7 +194,7 @@ void PositionBook::addTo(SimPosition& main, const Fill& fill, double quantity, D
     if (const auto rate = rates_.rate(fill.accountId, fill.tradable); rate && main.openCrossPrice)
         main.openCrossPrice = (*main.openCrossPrice * main.amount + *rate * quantity) / total;
     main.amount = total;
-    main.commission += settings_.commissionPerLot * quantity;
+    main.commission += feeOf(fill, quantity);
     main.lastOrderId = fill.orderId;
     report(main, fill.connection, out, modifiedAmount);
     if (settings_.subPositions)
@@ -372,6 +377,9 @@ std::optional<std::string> PositionBook::changeProductType(int64_t positionId, i
     fill.productType = productType;
     fill.orderId = position.lastOrderId;
     fill.now = now;
+    // The moved quantity keeps its share of what opening it cost.
+    fill.fee = position.amount > 0 ? position.commission * quantity / position.amount : 0;
+    position.commission -= fill.fee;
     takeFrom(position, quantity, fill.orderId, connection, out);
     net(fill, out, quantity);
     return std::nullopt;

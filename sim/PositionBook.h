@@ -37,8 +37,8 @@ struct SimPosition {
     // One unit of the instrument's currency in the account's money when the
     // position opened; none where the platform knows no rate.
     std::optional<double> openCrossPrice;
-    // The fees of the fills that opened it (OrderSettings::commissionPerLot
-    // a lot) and its swaps: a platform tells both, 0 for none.
+    // The fees of the fills that opened it, in the account's money, and its
+    // swaps: a platform tells both, 0 for none.
     double commission = 0;
     double swap = 0;
     int8_t productType = 0;
@@ -95,6 +95,9 @@ public:
         int64_t now = 0;
         // The position a closing order names.
         std::optional<int64_t> closes;
+        // What the fill cost, in the account's money: the part of it that
+        // opens or adds to a position is the position's commission.
+        double fee = 0;
     };
     // Answers the profit the fill realised on what it took from a position,
     // in the money of the account's asset account (AccountCrossRates):
@@ -103,6 +106,8 @@ public:
     double applyFill(const Fill& fill, Deliveries& out);
 
     const AccountCrossRates& rates() const { return rates_; }
+    // Every open position by id.
+    const std::map<int64_t, SimPosition>& all() const { return positions_; }
 
     // The open position of the id that the user may act on; nullptr otherwise.
     const SimPosition* find(const std::string& login, int64_t id) const;

@@ -371,7 +371,9 @@ struct OrderSettings {
     // Orders above this quantity are refused.
     std::optional<double> maxQuantity;
     // Margin answers: the initial margin is quantity × price × marginRate, the
-    // maintenance margin half of it, the warning level three quarters.
+    // maintenance margin half of it, the warning level three quarters. The
+    // margins of the positions of an account whose risk plan gives them no
+    // rate take it too (AccountLedger).
     double marginRate = 0.01;
     // The rate of each product type (by its raw value) that has its own;
     // the others take marginRate.
@@ -394,18 +396,21 @@ struct OrderSettings {
     std::vector<MarginFee> marginFees;
     std::optional<double> swapBuy;
     std::optional<double> swapSell;
-    // Each fill is booked on the balance of the asset account that keeps the
-    // position's money (the instrument currency's on a multi-asset account
-    // that has it, else the account's first): less the fill's commission,
-    // plus the profit realised on what it closed, in the account's money at
-    // the quote node's cross rates; each fill reports the balance in an
-    // account status. A balance starts at the transfer's asset account; an
-    // account the transfer does not list starts at `startBalance` on
+    // Each fill is booked on the asset account that keeps the position's
+    // money (the instrument currency's on a multi-asset account that has it,
+    // else the account's first), in the account's money at the quote node's
+    // cross rates: its balance and the day's figures take the profit
+    // realised on what it closed less the fill's fee, and each fill reports
+    // the asset account's figures and margins in an account status
+    // (AccountLedger). An asset account starts at the transfer's; an account
+    // the transfer does not list starts at `startBalance` on
     // `balanceAssetId`.
     double startBalance = 100000;
     int64_t balanceAssetId = 1;
-    // Every fill also sends a trade: ids count up from here; its commission
-    // and gross P/L are these amounts per lot filled.
+    // Every fill also sends a trade: ids count up from here. It costs what
+    // the account's commission plan in the transfer says (AccountPlans), or
+    // `commissionPerLot` a lot for an account without one; its gross P/L is
+    // the profit it realised, plus `grossPlPerLot` a lot.
     int64_t firstTradeId = 700001;
     double commissionPerLot = 0;
     double grossPlPerLot = 0;

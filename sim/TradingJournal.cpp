@@ -231,7 +231,7 @@ std::map<std::string, std::string> TradingJournal::tradeCells(const TradeEntry& 
         // The report lists the fee charged as a negative amount.
         {"executionfee", numberText(trade.commission == 0 ? 0.0 : -trade.commission)},
         {"profit", numberText(trade.profit)},
-        {"rebates", "0"},
+        {"rebates", numberText(trade.rebates)},
     };
 }
 

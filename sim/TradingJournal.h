@@ -44,8 +44,10 @@ public:
         bool opens = true;
         double amount = 0;
         double price = 0;
-        // The commission charged, as the trade message carries it.
+        // The commission charged and the rebates credited, as the trade
+        // message carries them, and the profit realised.
         double commission = 0;
+        double rebates = 0;
         double profit = 0;
     };
     struct OrderEntry {

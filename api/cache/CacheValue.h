@@ -24,9 +24,11 @@ public:
         MutexLock lock(mutex_);
         return value_;
     }
+    // The value replaced is left in the parameter and goes after the lock.
     void set(T value) {
         MutexLock lock(mutex_);
-        value_ = std::move(value);
+        using std::swap;
+        swap(value_, value);
         version_.fetch_add(1, std::memory_order_acq_rel);
     }
     // Calls read(const T&) under the lock and answers its result; the

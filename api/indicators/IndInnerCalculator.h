@@ -16,9 +16,10 @@ public:
         MutexLock lock(mutex_);
         return calculator_;
     }
+    // The calculator replaced is left in the parameter and goes after the lock.
     void set(std::shared_ptr<Calculator> calculator) EXCLUDES(mutex_) {
         MutexLock lock(mutex_);
-        calculator_ = std::move(calculator);
+        calculator_.swap(calculator);
     }
 
 private:

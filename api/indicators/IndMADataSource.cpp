@@ -3,6 +3,8 @@
 #include "history/series/CashItem.h"
 #include "indicators/CashItemArrayMath.h"
 
+#include <utility>
+
 namespace quantelo {
 
 IndMADataSource::IndMADataSource(const std::shared_ptr<CashItem>& series, std::int64_t period,
@@ -39,12 +41,15 @@ EPriceType IndMADataSource::priceType() const {
     return priceType_;
 }
 
+// A data source replaced (and the series it may hold last) goes after the lock.
 void IndMADataSource::setPriceType(EPriceType priceType) {
     const auto series = cashItem();
+    std::shared_ptr<IArrayMath> replaced =
+        series ? std::make_shared<CashItemArrayMath>(series, priceType) : nullptr;
     MutexLock lock(inputMutex_);
     priceType_ = priceType;
-    if (series)
-        dataSource_ = std::make_shared<CashItemArrayMath>(series, priceType);
+    if (replaced)
+        dataSource_.swap(replaced);
 }
 
 std::shared_ptr<IArrayMath> IndMADataSource::dataSource() const {
@@ -54,7 +59,7 @@ std::shared_ptr<IArrayMath> IndMADataSource::dataSource() const {
 
 void IndMADataSource::setDataSource(std::shared_ptr<IArrayMath> input) {
     MutexLock lock(inputMutex_);
-    dataSource_ = std::move(input);
+    dataSource_.swap(input);
 }
 
 void IndMADataSource::build() {
@@ -93,8 +98,9 @@ void IndMADataSource::buildOver(std::span<const double> values) {
 
 void IndMADataSource::changeCashItem(const std::shared_ptr<CashItem>& series) {
     IndDataSource::changeCashItem(series);
+    std::shared_ptr<IArrayMath> replaced;
     MutexLock lock(inputMutex_);
-    dataSource_ = std::make_shared<CashItemArrayMath>(series, priceType_);
+    replaced = std::exchange(dataSource_, std::make_shared<CashItemArrayMath>(series, priceType_));
 }
 
 } // namespace quantelo

@@ -25,9 +25,11 @@ public:
         MutexLock lock(mutex_);
         return value_;
     }
+    // The value replaced is left in the parameter and goes after the lock.
     void set(T value) {
         MutexLock lock(mutex_);
-        value_ = std::move(value);
+        using std::swap;
+        swap(value_, value);
     }
     // Runs change(value) under the lock.
     template <typename Change>

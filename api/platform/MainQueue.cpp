@@ -261,9 +261,19 @@ bool MainQueue::isOffInstalledThread() {
 
 std::shared_ptr<IMainQueue> MainQueue::install(std::shared_ptr<IMainQueue> queue) {
     auto& r = mainQueueRegistry();
-    MutexLock lock(r.mutex);
-    auto previous = std::exchange(r.installed, queue ? std::make_shared<Batch>(std::move(queue)) : nullptr);
-    return previous ? previous->queue() : nullptr;
+    auto next = queue ? std::make_shared<Batch>(std::move(queue)) : nullptr;
+    std::shared_ptr<Batch> previous;
+    {
+        MutexLock lock(r.mutex);
+        previous = std::exchange(r.installed, std::move(next));
+    }
+    // The batch swapped out goes here, after the lock: the tasks still waiting
+    // in it die with it, and what they hold may ask for the main queue as it
+    // goes (an observer's removal asks which thread is the main one) or post
+    // again (to the queue installed now).
+    std::shared_ptr<IMainQueue> answer = previous ? previous->queue() : nullptr;
+    previous.reset();
+    return answer;
 }
 
 std::shared_ptr<IMainQueue> MainQueue::installed() { return mainQueueRegistry().current()->queue(); }

@@ -117,8 +117,11 @@ NetworkMonitor::~NetworkMonitor() {
 }
 
 void NetworkMonitor::setChangeHandler(ChangeHandler changed) {
-    MutexLock lock(mutex_);
-    changed_ = std::move(changed);
+    {
+        MutexLock lock(mutex_);
+        changed_.swap(changed);
+    }
+    // `changed` holds the replaced handler: its captures go outside the lock.
 }
 
 void NetworkMonitor::stop() {

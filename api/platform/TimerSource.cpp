@@ -114,8 +114,11 @@ void TimerSource::schedule(Clock::time_point deadline, Clock::duration interval)
 }
 
 void TimerSource::setEventHandler(Task handler) {
-    MutexLock lock(mutex_);
-    handler_ = std::move(handler);
+    {
+        MutexLock lock(mutex_);
+        handler_.swap(handler);
+    }
+    // `handler` holds the replaced one: its captures go outside the lock.
 }
 
 void TimerSource::resume() {

@@ -247,8 +247,9 @@ void Session::setSettings(std::shared_ptr<const ICommonSettings> settings) {
     }
     {
         MutexLock guard(settingsMutex_);
-        settings_ = std::move(settings);
+        settings_.swap(settings);
     }
+    // `settings` holds the replaced settings, released outside the lock.
 }
 
 SettingsRules Session::settingsRules() const {
@@ -349,19 +350,28 @@ std::shared_ptr<IEventLogBox> Session::eventLogBox() const {
     return eventLogBox_;
 }
 
+// The setters below swap the new value in under the lock; the replaced one is
+// left in the parameter and released after the lock, so nothing it holds dies
+// while the session's state is locked.
 void Session::setEventLogBox(std::shared_ptr<IEventLogBox> eventLogBox) {
+    if (!eventLogBox) {
+        eventLogBox = std::make_shared<DroppingEventLog>();
+    }
     MutexLock lock(stateMutex_);
-    eventLogBox_ = eventLogBox ? std::move(eventLogBox) : std::make_shared<DroppingEventLog>();
+    eventLogBox_.swap(eventLogBox);
 }
 
 void Session::setServerFactory(ServerFactory factory) {
+    if (!factory) {
+        factory = clusterServerFactory();
+    }
     MutexLock lock(stateMutex_);
-    serverFactory_ = factory ? std::move(factory) : clusterServerFactory();
+    serverFactory_.swap(factory);
 }
 
 void Session::setHistoryLoaderFactory(HistoryLoaderFactory factory) {
     MutexLock lock(stateMutex_);
-    historyLoaderFactory_ = std::move(factory);
+    historyLoaderFactory_.swap(factory);
 }
 
 HistoryLoaderFactory Session::historyLoaderFactory() const {

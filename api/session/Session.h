@@ -95,6 +95,12 @@ struct SessionTimings {
     std::chrono::milliseconds checkConnectTimerInterval{6000};
     // How long logon and transfer may stay silent.
     double connectionTimeout = 14.0;
+    // The longest a logon (or a reconnect) may take from its start to the
+    // end of its transfer, however alive its connections stay: past it the
+    // logon ends, naming the server that did not finish. A logon waiting for
+    // the user (a verification code, an activation) is not ended; the logon
+    // the user's answer starts has a deadline of its own.
+    std::chrono::milliseconds logonDeadline{60000};
 };
 
 // The library's root object: the status of the logon, the server, the two
@@ -272,7 +278,8 @@ public:
     // doubled for each attempt since the last completed transfer and at most
     // maxReconnectTimeout. Call on "trade_queue".
     void scheduleReconnect();
-    // (Re)starts the periodic connection check. Call on "trade_queue".
+    // (Re)starts the periodic connection check and the logon's deadline.
+    // Call on "trade_queue".
     void startConnectionCheck();
     // A new setup cache taking over from dataCache, and new stores. Call on
     // "trade_queue".
@@ -444,6 +451,10 @@ private:
     void stopConnectionCheck();
     void reconnectTick(std::uint64_t generation);
     void connectionCheckTick(std::uint64_t generation);
+    void logonDeadlinePassed(std::uint64_t generation);
+    // The logon or reconnect under way failed with the text: a reconnect
+    // tries again after its countdown, anything else ends the session.
+    void failLogon(const std::shared_ptr<SessionServer>& server, const std::string& text);
     void stopNow(const std::optional<std::string>& message);
     // The end of the transfer once the symbols of its instruments are
     // published: applies the buffered data and makes the session ready,

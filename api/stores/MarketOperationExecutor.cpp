@@ -10,6 +10,7 @@
 #include "trading/Position.h"
 
 #include <atomic>
+#include <utility>
 
 namespace quantelo {
 
@@ -84,16 +85,17 @@ void withLivePositionBox(const std::weak_ptr<State>& weak, Run run, const TradeA
 
 MarketOperationExecutor::MarketOperationExecutor() : state_(std::make_shared<State>()) {}
 
+// The setters leave the replaced value in their parameter: it goes after the lock.
 void MarketOperationExecutor::setTargets(Targets targets) {
     MutexLock lock(state_->mutex);
-    state_->targets = std::move(targets);
+    std::swap(state_->targets, targets);
 }
 
 MarketOperationExecutor::Targets MarketOperationExecutor::targets() const { return state_->currentTargets(); }
 
 void MarketOperationExecutor::setCertificateManager(std::shared_ptr<ICertificateManager> manager) {
     MutexLock lock(state_->mutex);
-    state_->certificateManager = std::move(manager);
+    state_->certificateManager.swap(manager);
 }
 
 std::shared_ptr<ICertificateManager> MarketOperationExecutor::certificateManager() const {

@@ -921,8 +921,9 @@ std::shared_ptr<const PositionBox::Rows> PositionBox::rowsOf(const std::shared_p
     std::sort(rows->rows.begin(), rows->rows.end(),
               [](const Row& a, const Row& b) { return a.position->positionID < b.position->positionID; });
     std::shared_ptr<const Rows> published = std::move(rows);
+    std::shared_ptr<const Rows> replaced; // released after the lock
     MutexLock lock(rowsMutex_);
-    rows_ = published;
+    replaced = std::exchange(rows_, published);
     return published;
 }
 

@@ -107,7 +107,7 @@ std::shared_ptr<Alert>
 AlertManager::showConfirmation(const std::string& titleKey, const std::string& messageKey,
                                std::optional<std::string> imageName, std::optional<std::string> yesTitle,
                                std::optional<std::string> noTitle, std::function<void()> onConfirm,
-                               std::function<void()> onCancel, bool dismissOnCancel) {
+                               std::function<void()> onCancel, bool dismissOnCancel, QWidget* over) {
     auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle, environment_);
     alert->windowTitle = alertManagerText(titleKey);
     alert->setMessage(alertManagerText(messageKey));
@@ -115,14 +115,14 @@ AlertManager::showConfirmation(const std::string& titleKey, const std::string& m
     alert->yesButtonTitle = alertManagerText(yesTitle);
     alert->noButtonTitle = alertManagerText(noTitle);
     alert->dismissCancelActionAfterClick = dismissOnCancel;
-    alert->show(nullptr, std::move(onConfirm), std::move(onCancel));
+    alert->show(over, std::move(onConfirm), std::move(onCancel));
     return alert;
 }
 
 std::shared_ptr<Alert>
 AlertManager::showInfo(const std::optional<std::string>& titleKey, const std::string& messageKey,
                        std::optional<std::string> imageName, std::optional<std::string> yesTitle,
-                       std::function<void()> onConfirm, std::function<void()> onCancel) {
+                       std::function<void()> onConfirm, std::function<void()> onCancel, QWidget* over) {
     auto alert = std::make_shared<Alert>(AlertStyle::infoStyle, environment_);
     if (titleKey) {
         alert->windowTitle = alertManagerText(*titleKey);
@@ -130,12 +130,12 @@ AlertManager::showInfo(const std::optional<std::string>& titleKey, const std::st
     alert->setMessage(alertManagerText(messageKey));
     alert->imageName = imageName ? std::optional<QString>(QString::fromStdString(*imageName)) : std::nullopt;
     alert->yesButtonTitle = alertManagerText(yesTitle);
-    alert->show(nullptr, std::move(onConfirm), std::move(onCancel));
+    alert->show(over, std::move(onConfirm), std::move(onCancel));
     return alert;
 }
 
-void AlertManager::showInformation(const std::string& messageKey) {
-    showInfo(std::nullopt, messageKey, std::nullopt, std::nullopt, {}, {});
+void AlertManager::showInformation(const std::string& messageKey, QWidget* over) {
+    showInfo(std::nullopt, messageKey, std::nullopt, std::nullopt, {}, {}, over);
 }
 
 } // namespace quantelo

@@ -55,21 +55,23 @@ public:
 
     // A box of the confirmation style: the looked-up title as window title,
     // the looked-up message, the image, the looked-up button titles; runs
-    // modally over the main window (else the login window, else on its own)
-    // and answers the closed box.
+    // modally over the window of `over` (the widget that asks), else over the
+    // main window (else the login window, else on its own) and answers the
+    // closed box.
     std::shared_ptr<Alert> showConfirmation(const std::string& titleKey, const std::string& messageKey,
                                             std::optional<std::string> imageName,
                                             std::optional<std::string> yesTitle,
                                             std::optional<std::string> noTitle,
                                             std::function<void()> onConfirm, std::function<void()> onCancel,
-                                            bool dismissOnCancel) override;
+                                            bool dismissOnCancel, QWidget* over = nullptr) override;
     // showInfo without a title, image or callbacks.
-    void showInformation(const std::string& messageKey) override;
+    void showInformation(const std::string& messageKey, QWidget* over = nullptr) override;
     // The same with the info style's one button; the window title only when a
     // title key is given.
     std::shared_ptr<Alert> showInfo(const std::optional<std::string>& titleKey, const std::string& messageKey,
                                     std::optional<std::string> imageName, std::optional<std::string> yesTitle,
-                                    std::function<void()> onConfirm, std::function<void()> onCancel);
+                                    std::function<void()> onConfirm, std::function<void()> onCancel,
+                                    QWidget* over = nullptr);
 
     // The close-account dialog shown last, while it lives.
     QPointer<Alert> lastCloseAccoutAlert;

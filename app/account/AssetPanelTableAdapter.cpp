@@ -14,6 +14,7 @@
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/PanelContext.h"
 
@@ -96,6 +97,29 @@ std::string AssetPanelTableAdapter::description(AssetsInfoData column) {
     return localized(identifier(column));
 }
 
+namespace {
+
+// A column's width before the user sizes it: room for its title, a sort
+// arrow beside it, and its usual texts (the table shares its width among the
+// shown columns in these proportions, so that a title longer than another's
+// has the larger share).
+double defaultAssetsWidth(AssetsInfoData column) {
+    using A = AssetsInfoData;
+    switch (column) {
+    case A::assetName: return 64;
+    case A::exchange:
+    case A::sellAsset: return 88;
+    case A::account: return 96;
+    case A::defaultSymbol: return 120;
+    case A::todayTradedQty: return 136;
+    case A::availableQtyForSell: return 160;
+    case A::startDayQtyForMarginAvailable: return 176;
+    default: return 112;
+    }
+}
+
+} // namespace
+
 void AssetPanelTableAdapter::createColumns() {
     using A = AssetsInfoData;
     enum class Kind { text, decimal, totals };
@@ -104,17 +128,20 @@ void AssetPanelTableAdapter::createColumns() {
             return;
         }
         if (kind == Kind::text) {
-            columnsDictionary.append(
-                std::make_shared<ColumnItem>(identifier(column), false, true, Qt::AlignRight, filter, false));
+            auto text =
+                std::make_shared<ColumnItem>(identifier(column), false, true, Qt::AlignRight, filter, false);
+            text->width = defaultAssetsWidth(column);
+            columnsDictionary.append(text);
             return;
         }
         auto decimal = std::make_shared<TotalDecimalColumnItem>(identifier(column), false, true,
                                                                 Qt::AlignRight, filter, false);
-        decimal->increaseTextColor = KXColor(Colors::shared().bidTextColor());
-        decimal->decreaseTextColor = KXColor(Colors::shared().askTextColor());
+        decimal->increaseTextColor = themedColor(ColorEntry::bidTextColor);
+        decimal->decreaseTextColor = themedColor(ColorEntry::askTextColor);
         decimal->calculationMethod = TotalDecimalColumnItem::CalculationMethod::sum;
         decimal->showTotal = kind == Kind::totals;
         decimal->coloringMode = kind == Kind::totals ? ColoringMode::sign : ColoringMode::none;
+        decimal->width = defaultAssetsWidth(column);
         columnsDictionary.append(decimal);
     };
     const auto separator = [this] { columnsDictionary.append(std::make_shared<ColumnItemSeparator>()); };

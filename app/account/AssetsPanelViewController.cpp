@@ -241,10 +241,13 @@ void AssetsPanelViewController::initFromDecoder(const nlohmann::json& object) {
     }
     accountIDs.clear();
     for (const auto& id : *found) {
-        if (!id.is_number_integer()) {
+        if (!id.is_number()) {
             throw std::invalid_argument("accountIDs: an account id is not an integer");
         }
-        accountIDs.push_back(storedInteger<std::int64_t>(id));
+        // A number no integer holds names no account: left out, the others read.
+        if (const std::optional<std::int64_t> read = storedIntegerIfFits<std::int64_t>(id)) {
+            accountIDs.push_back(*read);
+        }
     }
 }
 

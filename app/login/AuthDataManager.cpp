@@ -62,6 +62,15 @@ void AuthDataManager::load() {
     if (!read.value) {
         return;
     }
+    if (!read.value->leftOut.empty() && !read.fromBundle) {
+        // The next save writes the file without them: it stays beside it as
+        // it was.
+        for (const std::string& id : read.value->leftOut) {
+            std::printf("A saved login under the ID %s could not be read and is left out\n", id.c_str());
+        }
+        std::fflush(stdout);
+        copyJsonFileAside(read.path);
+    }
     bool keychainAnswers = true;
     for (const auto& [id, object] : read.value->authDataPropertyObjects) {
         auto record = std::make_shared<AuthData>();

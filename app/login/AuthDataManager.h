@@ -43,7 +43,9 @@ public:
     // Clears, then reads every stored record (with its saved password) in ID
     // order, each made active in turn, and last the one of "activeConnection"
     // when it names one. A missing file leaves the manager empty; one that
-    // does not decode too, and is kept aside as "AuthDataProperties.json.bad".
+    // does not decode too, and is kept aside as "AuthDataProperties.json.bad"
+    // (or the next free ".N.bad"). A file read without some of its records
+    // (AuthDataObjects::leftOut) is copied aside as it was.
     // When the keychain does not answer, the remaining passwords are not asked
     // for (each call may wait for its time-out).
     void load();

@@ -2,7 +2,7 @@
 
 #include "foundation/numbers/StoredInteger.h"
 
-#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace quantelo {
@@ -12,18 +12,13 @@ namespace {
 constexpr const char* kActiveConnectionKey = "activeConnection";
 constexpr const char* kConnectionObjectsKey = "connectionPropertyObjects";
 
-std::int64_t authDataObjectID(const nlohmann::json& key) {
-    if (key.is_number_unsigned()) {
-        const auto value = storedInteger<std::uint64_t>(key);
-        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            throw std::invalid_argument("a record ID beyond 64 bits");
-        }
-        return static_cast<std::int64_t>(value);
+// A record's ID; none for a number that no 64-bit integer holds (1e300, a
+// fraction, beyond 64 bits), which names no record.
+std::optional<std::int64_t> authDataObjectID(const nlohmann::json& key) {
+    if (!key.is_number()) {
+        throw std::invalid_argument("a record ID that is not an integer");
     }
-    if (key.is_number_integer()) {
-        return storedInteger<std::int64_t>(key);
-    }
-    throw std::invalid_argument("a record ID that is not an integer");
+    return storedIntegerIfFits<std::int64_t>(key);
 }
 
 } // namespace
@@ -51,7 +46,12 @@ AuthDataObjects AuthDataObjects::fromJson(const nlohmann::json& in) {
         throw std::invalid_argument("stored logins without their alternating array");
     }
     for (std::size_t i = 0; i < pairs.size(); i += 2) {
-        objects.authDataPropertyObjects[authDataObjectID(pairs[i])] = PropertyObject::fromJson(pairs[i + 1]);
+        // A login under an ID no integer holds is left out; the others read.
+        if (const std::optional<std::int64_t> id = authDataObjectID(pairs[i])) {
+            objects.authDataPropertyObjects[*id] = PropertyObject::fromJson(pairs[i + 1]);
+        } else {
+            objects.leftOut.push_back(pairs[i].dump());
+        }
     }
     return objects;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quantelo {
 
@@ -17,14 +18,19 @@ namespace quantelo {
 //     written as one array that alternates an ID (a JSON integer) and its
 //     property object, in ID order.
 // Both members are required. An array of odd length, an ID that is not a
-// 64-bit integer or an object in place of the array refuses the whole file;
-// an ID given twice keeps its later object.
+// number or an object in place of the array refuses the whole file; a record
+// under a number that no 64-bit integer holds (1.5, 1e300) is left out and
+// named in `leftOut`, the others read; an ID given twice keeps its later
+// object.
 class AuthDataObjects {
 public:
     static constexpr std::string_view jsonTypeText = "AuthDataObjects";
 
     std::string activeServerName;
     std::map<std::int64_t, PropertyObject> authDataPropertyObjects;
+    // The IDs, as the file wrote them, of the records a reading left out.
+    // Never written.
+    std::vector<std::string> leftOut;
 
     nlohmann::json toJson() const;
     // Throws on a refused file.

@@ -9,6 +9,7 @@
 #include "properties/kinds/TestConnectionDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "theme/branding/ConnectionKeyStore.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/panel/PropertyTabViewController.h"
@@ -86,6 +87,10 @@ ConnectionsViewController::ConnectionsViewController(ConnectionsServices service
     connect(backButton, &QAbstractButton::clicked, this, [this] { backButtonClick(); });
 
     styleButtonsPlate();
+    ThemeFollower::follow(*this, [this] {
+        styleButtonsPlate();
+        setStatus(infoTextField->text(), statusIsError_);
+    });
     setWindowTitle(localizedText("screen.connectionsSettings.Title", "Connections"));
     reloadConnections();
     setStatus(QString(), false);
@@ -99,6 +104,10 @@ void ConnectionsViewController::styleButtonsPlate() {
     QPalette palette = buttonsPlateView->palette();
     palette.setColor(QPalette::Window, Colors::shared().windowsBackground());
     buttonsPlateView->setPalette(palette);
+    for (QLButton* button : {backButton, saveButton}) {
+        button->buttonTextColor = Colors::shared().tabLabelColor();
+        button->update();
+    }
 }
 
 void ConnectionsViewController::reloadConnections() {
@@ -353,7 +362,9 @@ void ConnectionsViewController::setStatus(const QString& text, bool error) {
     statusIsError_ = error && !text.isEmpty();
     infoTextField->setText(text);
     QPalette palette = infoTextField->palette();
-    palette.setColor(QPalette::WindowText, error ? QColor(Qt::red) : QColor(Qt::white));
+    // In the theme's error or text colour: white would not read on the light window.
+    palette.setColor(QPalette::WindowText, Colors::shared().color(error ? ColorEntry::ecErrorTextColor
+                                                                        : ColorEntry::textFieldTextColor));
     infoTextField->setPalette(palette);
 }
 

@@ -8,6 +8,7 @@
 #include "protocol/ServerInfo.h"
 
 #include <limits>
+#include <utility>
 
 namespace quantelo {
 
@@ -39,9 +40,10 @@ public:
         }
         // checkSSL on: a certificate the system does not trust is refused.
         if (!connection->connect(*host, static_cast<std::uint16_t>(port), server.secure(), true, *queue_)) {
+            Handlers dropped; // released after the lock
             MutexLock lock(mutex_);
             connection_.reset();
-            handlers_ = {};
+            std::swap(dropped, handlers_);
             return false;
         }
         connection->send(request);
@@ -50,10 +52,11 @@ public:
 
     void close() override {
         std::shared_ptr<QLConnection> connection;
+        Handlers dropped; // released after the lock
         {
             MutexLock lock(mutex_);
             connection = std::move(connection_);
-            handlers_ = {};
+            std::swap(dropped, handlers_);
         }
         if (connection) {
             connection->disconnect();

@@ -146,9 +146,7 @@ void PasswordRecoveryViewController::buildViews() {
     auto* plate = new QWidget(this);
     plate->setObjectName(QStringLiteral("RecoveryButtonsPlate"));
     plate->setAutoFillBackground(true);
-    QPalette platePalette = plate->palette();
-    platePalette.setColor(QPalette::Window, Colors::shared().buttonsPlateColor());
-    plate->setPalette(platePalette);
+    ThemeFollower::keepColor(*plate, QPalette::Window, ColorEntry::buttonsPlateColor);
     auto* buttons = new QHBoxLayout(plate);
     buttons->setContentsMargins(20, 10, 20, 10);
     buttons->addStretch(1);

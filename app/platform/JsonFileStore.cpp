@@ -10,9 +10,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
+#include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -291,29 +298,40 @@ void removeStaleSaveFiles(const std::string& path) {
     }
 }
 
-std::string keepFileAside(const std::string& path) {
-    if (path.empty() || !QFileInfo::exists(QString::fromStdString(path))) {
+std::string keptAsideName(const std::string& path, int copy) {
+    return copy <= 1 ? path + ".bad" : path + "." + std::to_string(copy) + ".bad";
+}
+
+std::string keepAside(const std::string& path, const std::function<bool(const std::string& to)>& place) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) {
         return {};
     }
-    const QString from = QString::fromStdString(path);
-    // QFile::rename never replaces an existing file, so two processes keeping
+    // `place` never replaces what is at its name, so two processes keeping
     // copies at once take two names.
     constexpr int kMostCopies = 10000;
     for (int copy = 1; copy <= kMostCopies; ++copy) {
-        const QString to = copy == 1
-                               ? from + QStringLiteral(".bad")
-                               : from + QLatin1Char('.') + QString::number(copy) + QStringLiteral(".bad");
-        if (QFileInfo::exists(to)) {
+        const std::string to = keptAsideName(path, copy);
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) {
             continue;
         }
-        if (QFile::rename(from, to)) {
-            return to.toStdString();
+        if (place(to)) {
+            return to;
         }
-        if (!QFileInfo::exists(from)) {
+        // Taken meanwhile: the next name. Failed otherwise (the file went,
+        // the folder cannot be written): no later name would do better.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(to, error))) {
             return {};
         }
     }
     return {};
+}
+
+std::string keepFileAside(const std::string& path) {
+    return keepAside(path, [&path](const std::string& to) {
+        // QFile::rename never replaces an existing file.
+        return QFile::rename(QString::fromStdString(path), QString::fromStdString(to));
+    });
 }
 
 bool keepJsonFileAside(const std::string& path) {
@@ -326,19 +344,106 @@ bool keepJsonFileAside(const std::string& path) {
     return true;
 }
 
-bool copyJsonFileAside(const std::string& path) {
+namespace {
+
+// What a file or a folder holds, as far as a copy goes: each file's relative
+// name, size, change time and inode.
+std::string asideStamp(const std::string& path) {
+    std::string stamp;
+    const auto add = [&stamp](const std::string& name, const std::string& file) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0) {
+            stamp += name + '\n' + std::to_string(info.st_size) + ' ' + std::to_string(info.st_mtim.tv_sec) +
+                     '.' + std::to_string(info.st_mtim.tv_nsec) + ' ' + std::to_string(info.st_ino) + '\n';
+        }
+    };
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        add({}, path);
+        return stamp;
+    }
+    std::vector<std::string> files;
+    for (std::filesystem::recursive_directory_iterator entry(path, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored)) {
+            files.push_back(entry->path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        add(file.substr(path.size()), file);
+    }
+    return stamp;
+}
+
+// The copies this process kept of files and folders that stay in place, by
+// path: what the original held then, and the copy's name.
+struct CopiesAside {
+    Mutex mutex;
+    std::map<std::string, std::pair<std::string, std::string>> copies GUARDED_BY(mutex);
+};
+
+CopiesAside& copiesAside() {
+    static CopiesAside copies;
+    return copies;
+}
+
+// keepAside for a copy: a file or folder read again as it was when this
+// process last copied it (a workspace loaded twice in a run) is not copied
+// again, the copy it has is answered. `what` names it on the console.
+std::string copyAsideOnce(const std::string& path, const char* what,
+                          const std::function<bool(const std::string& to)>& place) {
     if (path.empty()) {
-        return false;
+        return {};
     }
-    const QString from = QString::fromStdString(path);
-    const QString to = from + QStringLiteral(".bad");
-    QFile::remove(to);
-    if (!QFile::copy(from, to)) {
-        return false;
+    const std::string stamp = asideStamp(path);
+    CopiesAside& copies = copiesAside();
+    {
+        MutexLock lock(copies.mutex);
+        if (const auto found = copies.copies.find(path);
+            found != copies.copies.end() && found->second.first == stamp && !stamp.empty()) {
+            std::error_code error;
+            if (std::filesystem::exists(found->second.second, error)) {
+                return found->second.second;
+            }
+        }
     }
-    std::printf("A copy of the file is kept as %s\n", to.toStdString().c_str());
-    std::fflush(stdout);
-    return true;
+    const std::string kept = keepAside(path, place);
+    if (!kept.empty()) {
+        std::printf("A copy of the %s is kept as %s\n", what, kept.c_str());
+        std::fflush(stdout);
+        MutexLock lock(copies.mutex);
+        copies.copies[path] = {stamp, kept};
+    }
+    return kept;
+}
+
+} // namespace
+
+std::string copyJsonFileAside(const std::string& path) {
+    return copyAsideOnce(path, "file", [&path](const std::string& to) {
+        // QFile::copy never replaces an existing file either.
+        return QFile::copy(QString::fromStdString(path), QString::fromStdString(to));
+    });
+}
+
+std::string copyFolderAside(const std::string& path) {
+    return copyAsideOnce(path, "folder", [&path](const std::string& to) {
+        std::error_code error;
+        // Making the folder claims its name: it fails when the name is taken.
+        if (!std::filesystem::create_directory(to, error) || error) {
+            return false;
+        }
+        std::filesystem::copy(path, to, std::filesystem::copy_options::recursive, error);
+        if (error) {
+            std::printf("Cannot copy file: %s\n", error.message().c_str());
+            std::error_code ignored;
+            std::filesystem::remove_all(to, ignored);
+            return false;
+        }
+        return true;
+    });
 }
 
 namespace {

@@ -131,17 +131,35 @@ bool writeJsonFile(const std::string& data, const std::string& directory, const 
 // store does so the first time a process reads each file.
 void removeStaleSaveFiles(const std::string& path);
 
-// Moves a file that could not be read whole to a name of its own beside it,
-// so that the next save does not overwrite what it held: "<path>.bad", or
-// "<path>.2.bad", "<path>.3.bad"… when older copies hold those names (no copy
-// is ever replaced). Answers the name it moved to; empty when it did not move.
+// The one rule of every store for what could not be read whole: it is kept
+// beside itself under a name of its own, "<path>.bad", or "<path>.2.bad",
+// "<path>.3.bad"… when older copies hold those names, so that no copy is ever
+// replaced and the next save does not overwrite what it held.
+//
+// The name of the copy-th kept copy of `path` (1: "<path>.bad").
+std::string keptAsideName(const std::string& path, int copy);
+// Keeps `path` (a file or a folder) under the first free kept-aside name:
+// `place` moves or copies it there, never replacing what is at that name,
+// and answers whether it did. A name that another process takes meanwhile is
+// passed over; a failure that leaves the name free ends the keeping. Answers
+// the name the copy was kept as; empty when there is nothing at `path` or it
+// was not kept.
+std::string keepAside(const std::string& path, const std::function<bool(const std::string& to)>& place);
+// Moves a file that could not be read whole aside. Answers the name it moved
+// to; empty when it did not move.
 std::string keepFileAside(const std::string& path);
 // keepFileAside for a store's JSON file, with a console line naming the copy.
 // Answers whether it moved.
 bool keepJsonFileAside(const std::string& path);
-// Copies the file to "<path>.bad" (replacing an older one) and says so on
-// the console; the file stays. False when it cannot be copied.
-bool copyJsonFileAside(const std::string& path);
+// Copies a file aside; the file stays (a store that read part of it and will
+// write the rest). Answers the copy's name and says so on the console; empty
+// when it cannot be copied. What this process copied already and finds
+// unchanged (the same files, sizes, times) is not copied again: the copy it
+// made is answered.
+std::string copyJsonFileAside(const std::string& path);
+// Copies a folder aside with everything in it, as copyJsonFileAside copies a
+// file. Empty when it cannot be copied (nothing of a copy begun is left).
+std::string copyFolderAside(const std::string& path);
 
 enum class JsonFileState {
     loaded,      // the value was read

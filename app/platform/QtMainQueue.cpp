@@ -34,9 +34,15 @@ public:
     QtMainQueueReceiver() : spare_(new QEvent(drainEventType())) {}
 
     ~QtMainQueueReceiver() override {
-        MutexLock guard(mutex_);
-        pending_.clear();
-        delete spare_;
+        std::deque<Task> dropped;
+        {
+            MutexLock guard(mutex_);
+            dropped.swap(pending_);
+            delete std::exchange(spare_, nullptr);
+        }
+        // The items still queued go after the lock: what they hold may post
+        // again as it goes.
+        dropped.clear();
     }
 
     void post(Task task) {

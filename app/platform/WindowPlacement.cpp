@@ -57,6 +57,73 @@ QRect WindowPlacement::keptOnScreens(const QRect& frame, const QList<QRect>& scr
     return moved;
 }
 
+namespace {
+
+// The screen the frame overlaps most, the first when it overlaps none.
+const QRect& screenOf(const QRect& frame, const QList<QRect>& screens) {
+    const QRect* target = &screens.front();
+    long long best = 0;
+    for (const QRect& screen : screens) {
+        if (const long long area = overlap(frame, screen); area > best) {
+            best = area;
+            target = &screen;
+        }
+    }
+    return *target;
+}
+
+QRect fittedInto(const QRect& frame, const QRect& area) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+    return fitted;
+}
+
+} // namespace
+
+QRect WindowPlacement::outerFrame(const QRect& content) {
+    return content.adjusted(-kFrameBorder, -kTitleBarHeight, kFrameBorder, kFrameBorder);
+}
+
+QRect WindowPlacement::contentOf(const QRect& outer) {
+    return outer.adjusted(kFrameBorder, kTitleBarHeight, -kFrameBorder, -kFrameBorder);
+}
+
+QRect WindowPlacement::fittedOnScreens(const QRect& frame, const QList<QRect>& screens) {
+    if (screens.isEmpty() || frame.isEmpty()) {
+        return frame;
+    }
+    return fittedInto(frame, screenOf(frame, screens));
+}
+
+QRect WindowPlacement::cascaded(const QRect& first, const QList<QRect>& open, const QList<QRect>& screens) {
+    if (screens.isEmpty() || first.isEmpty()) {
+        return first;
+    }
+    const QRect& area = screenOf(first, screens);
+    QRect frame = fittedInto(first, area);
+    const auto taken = [&open](const QRect& candidate) {
+        return std::any_of(open.begin(), open.end(), [&candidate](const QRect& window) {
+            return (window.topLeft() - candidate.topLeft()).manhattanLength() < kCascadeStep / 2 + 1;
+        });
+    };
+    // A screen's worth of places at most: past them the frame stays where it got.
+    int rounds = 0;
+    for (int tries = 0; tries < 256 && taken(frame); ++tries) {
+        QRect next = frame.translated(kCascadeStep, kCascadeStep);
+        if (!area.contains(next)) {
+            ++rounds;
+            next.moveTopLeft(area.topLeft() + QPoint(rounds * kCascadeStep, 0));
+            if (!area.contains(next)) {
+                rounds = 0;
+                next.moveTopLeft(area.topLeft());
+            }
+        }
+        frame = fittedInto(next, area);
+    }
+    return frame;
+}
+
 QRect WindowPlacement::centredOn(const QSize& size, const QRect& anchor, const QList<QRect>& screens) {
     QRect frame(QPoint(0, 0), size);
     frame.moveCenter(anchor.center());

@@ -24,6 +24,29 @@ public:
     // its top-left corner inside the screen when it is larger.
     static QRect keptOnScreens(const QRect& frame, const QList<QRect>& screens);
 
+    // The window system's border on a window's other three sides, at most:
+    // a window placed whole on a screen leaves room for it.
+    static constexpr int kFrameBorder = 4;
+    // The area a window with that content takes on screen: its title bar
+    // above, its border around; and the content of such an area.
+    static QRect outerFrame(const QRect& content);
+    static QRect contentOf(const QRect& outer);
+
+    // The step between cascaded windows, down and to the right.
+    static constexpr int kCascadeStep = 28;
+
+    // `frame` whole on the screen it overlaps most (the first without
+    // overlap): no larger than the screen's available area, moved as little
+    // as brings it inside.
+    static QRect fittedOnScreens(const QRect& frame, const QList<QRect>& screens);
+
+    // A new window's frame among the `open` ones: `first` fitted on the
+    // screens, moved down and to the right by kCascadeStep while an open
+    // window's top-left corner lies within half a step of its own; a frame
+    // that would leave its screen starts again at the screen's top-left
+    // corner, a step further right each time round. Whole on the screen.
+    static QRect cascaded(const QRect& first, const QList<QRect>& open, const QList<QRect>& screens);
+
     // `size` centred on `anchor`, then kept on `screens`.
     static QRect centredOn(const QSize& size, const QRect& anchor, const QList<QRect>& screens);
 

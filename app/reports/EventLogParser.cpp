@@ -385,33 +385,83 @@ std::string EventLogParser::eventLogFilePath() {
 // ---- Reading
 
 void EventLogParser::parse(const QByteArray& bytes) {
-    // Bytes that are not UTF-8 end the document there; the entries before
-    // them are read.
-    const qsizetype valid = validUtf8Length(bytes);
     bool bounded = false;
-    const QByteArray readable = boundedTags(valid == bytes.size() ? bytes : bytes.left(valid), bounded);
-    whole_ = valid == bytes.size() && !bounded;
-    QXmlStreamReader reader(readable);
+    const QByteArray readable = boundedTags(bytes, bounded);
+    const bool utf8 = validUtf8Length(readable) == readable.size();
+    // Most files are well-formed: read in one pass.
+    if (utf8 && readWholeDocument(readable)) {
+        whole_ = whole_ && !bounded;
+        endDocument();
+        return;
+    }
+    // Damaged somewhere (cut, malformed, bytes that are not UTF-8): each
+    // entry is read on its own, so the whole ones after the damage come back
+    // too.
+    whole_ = false;
+    events_.clear();
+    currentEvent_.reset();
+    readEntryByEntry(readable);
+    endDocument();
+}
+
+bool EventLogParser::readWholeDocument(const QByteArray& bytes) {
+    QXmlStreamReader reader(bytes);
     bool ended = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (reader.hasError()) {
-            break;
+            return false;
         }
         switch (token) {
         case QXmlStreamReader::StartElement: startElement(reader.name(), reader.attributes()); break;
         case QXmlStreamReader::EndElement: endElement(reader.name()); break;
-        case QXmlStreamReader::EndDocument:
-            ended = true;
-            endDocument();
-            break;
+        case QXmlStreamReader::EndDocument: ended = true; break;
         default: break;
         }
     }
-    whole_ = whole_ && ended && !reader.hasError();
-    // Stopped by malformed XML (or bytes with no document at all): the
-    // entries completed before; one left open is dropped.
-    endDocument();
+    return ended && !reader.hasError();
+}
+
+void EventLogParser::readEntryByEntry(const QByteArray& bytes) {
+    static const QByteArray marker = QByteArrayLiteral("<eventItem");
+    // Where each entry's start tag begins ("<eventItems" is the root's).
+    std::vector<qsizetype> starts;
+    for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
+        const qsizetype next = at + marker.size();
+        const char after = next < bytes.size() ? bytes[next] : '\0';
+        if (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '/' || after == '>') {
+            starts.push_back(at);
+        }
+    }
+    for (std::size_t index = 0; index < starts.size(); ++index) {
+        const qsizetype from = starts[index];
+        const qsizetype to = index + 1 < starts.size() ? starts[index + 1] : bytes.size();
+        QByteArray entry = bytes.mid(from, to - from);
+        // Bytes that are not UTF-8 end the entry's text there.
+        entry.truncate(validUtf8Length(entry));
+        // On its own, without the document's declarations: an entity that
+        // only they declare is an error, and so its entry is left out.
+        QXmlStreamReader reader(entry);
+        currentEvent_.reset();
+        int depth = 0;
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (reader.hasError()) {
+                break;
+            }
+            if (token == QXmlStreamReader::StartElement) {
+                ++depth;
+                startElement(reader.name(), reader.attributes());
+            } else if (token == QXmlStreamReader::EndElement) {
+                endElement(reader.name());
+                if (--depth == 0) {
+                    break;
+                }
+            }
+        }
+        // An entry that did not end whole is dropped.
+        currentEvent_.reset();
+    }
 }
 
 void EventLogParser::startElement(QStringView name, const QXmlStreamAttributes& attributes) {
@@ -679,19 +729,61 @@ long long EventLogParser::typeNumber(QStringView text) {
     return negative ? -value : value;
 }
 
+namespace {
+
+// Whether two texts are the same once cut to `limit` bytes as the writer
+// cuts them.
+bool sameEntryTextWritten(const std::string& a, const std::string& b, std::size_t limit) {
+    if (a.size() <= limit && b.size() <= limit) {
+        return a == b;
+    }
+    return boundedText(a, limit) == boundedText(b, limit);
+}
+
+bool sameEntryTextWritten(const std::optional<std::string>& a, const std::optional<std::string>& b,
+                          std::size_t limit) {
+    return a.has_value() == b.has_value() && (!a || sameEntryTextWritten(*a, *b, limit));
+}
+
+bool entryTextsFit(const EventItem& item) {
+    const auto size = [](const std::optional<std::string>& text) { return text ? text->size() : 0; };
+    return item.title.size() + size(item.eventContent) + size(item.subTitle) + size(item.informationText) <=
+           EventLogParser::kMaximumTextBytes;
+}
+
+// The title, subtitle and information text as the writer writes them.
+bool sameEntryTextsWritten(const EventItem& a, const EventItem& b) {
+    if (entryTextsFit(a) && entryTextsFit(b)) {
+        return a.title == b.title && a.subTitle == b.subTitle && a.informationText == b.informationText;
+    }
+    const WrittenTexts first = writtenTexts(a);
+    const WrittenTexts second = writtenTexts(b);
+    return first.title == second.title && first.subTitle == second.subTitle &&
+           first.informationText == second.informationText;
+}
+
+} // namespace
+
 bool EventLogParser::sameEvent(const EventItem& a, const EventItem& b) {
-    if (a.eventType != b.eventType || a.date != b.date || a.title != b.title || a.subTitle != b.subTitle ||
-        a.informationText != b.informationText || a.rows.has_value() != b.rows.has_value()) {
+    if (a.eventType != b.eventType || a.date != b.date || a.rows.has_value() != b.rows.has_value() ||
+        !sameEntryTextsWritten(a, b)) {
         return false;
     }
     if (!a.rows) {
         return true;
     }
-    if (a.rows->size() != b.rows->size()) {
+    // The rows the writer keeps: the first kMaximumRows, each text cut to
+    // its share.
+    const std::size_t kept = std::min(a.rows->size(), kMaximumRows);
+    if (kept != std::min(b.rows->size(), kMaximumRows)) {
         return false;
     }
-    for (std::size_t at = 0; at < a.rows->size(); ++at) {
-        if ((*a.rows)[at].key != (*b.rows)[at].key || (*a.rows)[at].value != (*b.rows)[at].value) {
+    constexpr std::size_t rowShare = kMaximumTextBytes / 2;
+    for (std::size_t at = 0; at < kept; ++at) {
+        const EventKeyValue& first = (*a.rows)[at];
+        const EventKeyValue& second = (*b.rows)[at];
+        if (!sameEntryTextWritten(first.key, second.key, rowShare) ||
+            !sameEntryTextWritten(first.value, second.value, rowShare)) {
             return false;
         }
     }

@@ -23,8 +23,12 @@
 // "Logs.xml.2.bad"…, never replacing a copy) and the new file holds every
 // whole entry read from it, then the new ones.
 // The reader runs event by event over the file's bytes and completes exactly
-// once, also when the XML stops being well-formed (with the entries completed
-// before); bytes that are not UTF-8 end the document where they start. One
+// once, also when the XML stops being well-formed. A document that is not
+// well-formed UTF-8 (cut, broken markup, an entity that expands too far,
+// bytes that are not UTF-8) is read again entry by entry, each from its
+// "<eventItem" to the next on its own and without the document's
+// declarations: every entry that reads whole there, after the damage too,
+// comes back, and those that do not are left out. One
 // element's start tag holds at most kMaximumTagBytes and one entry at most
 // kMaximumRows rows: a longer entry is skipped on reading (rows beyond the
 // bound are dropped), and the writer cuts what it writes to fit. Both do disk work and
@@ -128,10 +132,19 @@ public:
     static long long typeNumber(QStringView text);
     // Whether two entries are the same event as the file keeps it: type,
     // title, date to the millisecond, subtitle, information text and rows
-    // (keys and values). The event content is not kept, so not compared.
+    // (keys and values), each as the writer writes it (the first
+    // kMaximumRows rows, the texts cut to their bounds), so an entry read
+    // back is the same event as the one written. The event content is not
+    // kept, so not compared.
     static bool sameEvent(const EventItem& a, const EventItem& b);
 
 private:
+    // Reads the whole document, answering whether it was well-formed to its
+    // end.
+    bool readWholeDocument(const QByteArray& bytes);
+    // Reads each entry on its own, from one "<eventItem" to the next.
+    void readEntryByEntry(const QByteArray& bytes);
+
     Events events_;
     std::shared_ptr<EventItem> currentEvent_;
     bool done_ = false;

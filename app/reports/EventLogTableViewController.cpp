@@ -17,6 +17,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "workspace/main/IEventLogFile.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/PanelDecoding.h"
@@ -99,9 +100,7 @@ void EventLogTableViewController::viewDidLoad() {
     toolBar()->editable = false;
     titleLabel_ = new QLabel(eventLogPanelText(kIdentifier), toolBar());
     titleLabel_->setObjectName(QStringLiteral("EventLogTitleLabel"));
-    QPalette titlePalette = titleLabel_->palette();
-    titlePalette.setColor(QPalette::WindowText, Colors::shared().color(ColorEntry::hyperlinkTextColor));
-    titleLabel_->setPalette(titlePalette);
+    ThemeFollower::keepColor(*titleLabel_, QPalette::WindowText, ColorEntry::hyperlinkTextColor);
     toolBar()->allViews.push_back(titleLabel_);
     datePeriodControl->setParent(toolBar());
     toolBar()->allViews.push_back(datePeriodControl);

@@ -77,7 +77,7 @@ bool HotKeyTradingPolicy::asks(const HotKeyTradingRule& rule, const Settings* se
 
 bool HotKeyTradingPolicy::run(HotKeyAction action, const Facts& facts, const Settings* settings,
                               ConfirmationPresenter* presenter, const std::string& question,
-                              std::function<void()> send) {
+                              std::function<void()> send, QWidget* over) {
     if (*asking_) {
         return false;
     }
@@ -90,7 +90,7 @@ bool HotKeyTradingPolicy::run(HotKeyAction action, const Facts& facts, const Set
     }
     if (const std::optional<std::string> refused = refusal(*rule, facts)) {
         if (presenter != nullptr) {
-            presenter->showInformation(*refused);
+            presenter->showInformation(*refused, over);
         }
         return true;
     }
@@ -124,8 +124,9 @@ bool HotKeyTradingPolicy::run(HotKeyAction action, const Facts& facts, const Set
             *asking = false;
         }
     };
-    const std::shared_ptr<Alert> box = presenter->showConfirmation(
-        questionTitleKey, question, std::nullopt, std::nullopt, std::nullopt, onConfirm, onCancel, true);
+    const std::shared_ptr<Alert> box =
+        presenter->showConfirmation(questionTitleKey, question, std::nullopt, std::nullopt, std::nullopt,
+                                    onConfirm, onCancel, true, over);
     if (box && !box->isVisible() && !*answered) {
         *answered = true;
         *asking_ = false;

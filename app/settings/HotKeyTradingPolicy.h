@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace quantelo {
 
 class ConfirmationPresenter;
@@ -64,10 +66,13 @@ public:
     // text itself) when the settings say so, `send` running once on Yes; else
     // sent at once. Does nothing while a question is open. The presenter
     // asks and shows; without one, what would be asked or shown is not sent.
+    // The refusal and the question open over the window of `over`, the
+    // widget the key was pressed in (none: the presenter's default window).
     // Answers whether the action was taken up (refused, asked or sent), false
     // only while a question is open.
     bool run(HotKeyAction action, const Facts& facts, const Settings* settings,
-             ConfirmationPresenter* presenter, const std::string& question, std::function<void()> send);
+             ConfirmationPresenter* presenter, const std::string& question, std::function<void()> send,
+             QWidget* over = nullptr);
 
     // A question of a trading action is open.
     bool isAsking() const { return *asking_; }

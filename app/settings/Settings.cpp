@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace quantelo {
 
@@ -117,8 +118,10 @@ void Settings::setSession(SettingsSession session) {
         session.useCommonSettings;
     {
         MutexLock lock(sessionMutex_);
-        session_ = std::move(session);
+        std::swap(session_, session);
     }
+    // `session` holds the replaced one: what its look-ups hold goes outside the lock.
+    session = {};
     if (useCommonSettings) {
         useCommonSettings(commonSettings_);
     }
@@ -479,6 +482,9 @@ void Settings::requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> 
         return;
     }
     std::weak_ptr<bool> alive = alive_;
+    // Over the preferences window whose check box asked.
+    const std::shared_ptr<BoolDynProperty> asking = property.lock();
+    QWidget* over = asking ? asking->innerView() : nullptr;
     presenter->showConfirmation(
         "", "general.settings.confirm.body.sessionTimeout", std::nullopt, std::nullopt, std::nullopt,
         [this, alive, property] {
@@ -490,7 +496,7 @@ void Settings::requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> 
                 live->setValueSilently(true);
             }
         },
-        {}, true);
+        {}, true, over);
 }
 
 void Settings::buildViewProperties(DynPropertyList& list) {

@@ -274,9 +274,11 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         hooks.openInternalTool = [owner, root](const std::string& title, const QUrl& url) {
             openBrandingTool(*root, owner, title, url);
         };
-        hooks.showSnapshot = [owner, root](const SnapshotQuote& quote) {
-            if (MainWindow* window = owner->mainWindow()) {
-                openSnapshotWindow(root->panelContext(), quote, window);
+        // Over the window that asked (the order entry's), else the main window.
+        hooks.showSnapshot = [owner, root](const SnapshotQuote& quote, QWidget* over) {
+            QWidget* presenter = over != nullptr ? over->window() : owner->mainWindow();
+            if (presenter != nullptr) {
+                openSnapshotWindow(root->panelContext(), quote, presenter);
             }
         };
         hooks.panelWindows = [owner] {
@@ -293,11 +295,12 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         hooks.notifications = root->panelContext().notifications;
         auto menu = std::make_shared<MainMenuManager>(&root->registry(), std::move(hooks));
         // The order entry's snapshots open through the menu's snapshot window.
-        root->setSnapshotOpener([weak = std::weak_ptr<MainMenuManager>(menu)](const SnapshotQuote& quote) {
-            if (const std::shared_ptr<MainMenuManager> shown = weak.lock()) {
-                shown->showSnapshotWindow(quote);
-            }
-        });
+        root->setSnapshotOpener(
+            [weak = std::weak_ptr<MainMenuManager>(menu)](const SnapshotQuote& quote, QWidget* over) {
+                if (const std::shared_ptr<MainMenuManager> shown = weak.lock()) {
+                    shown->showSnapshotWindow(quote, over);
+                }
+            });
         return menu;
     };
     factories.rootWindow = [&defaults, &delegate](QMainWindow& window, ApplicationRoot& root) {

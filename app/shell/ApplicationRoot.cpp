@@ -122,7 +122,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
         options.defaults != nullptr ? *options.defaults : UserDefaults::standard());
     context.scriptedHtmlViews = std::move(options.scriptedHtmlViews);
     EventLogFile::Options eventLogOptions;
-    // A damaged event log file is told once a run, over the main window.
+    // A damaged event log file is told once a run, over the main window, in a
+    // box that blocks nothing.
     eventLogOptions.keptAside = [environment = std::weak_ptr<AlertEnvironment>(alertEnvironment_),
                                  told = std::make_shared<std::atomic<bool>>(false)](const std::string& keptAs,
                                                                                     std::size_t entries) {
@@ -134,6 +135,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
             box->setObjectName(QStringLiteral("eventLogKeptAside"));
             box->setMessage(QString::fromStdString(
                 localizedFormat("eventLog.FileKeptAside", {std::to_string(entries), keptAs})));
+            // Told, not asked: the box blocks no window.
+            box->blocksWindows = false;
             box->present(nullptr);
         });
     };
@@ -172,9 +175,9 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
         openAlortEditor(*shared, std::move(builder), type, mainWindowOfApplication());
     };
     // A snapshot the order entry obtained opens where the shell says.
-    context.snapshots.show = [this](const SnapshotQuote& quote) {
+    context.snapshots.show = [this](const SnapshotQuote& quote, QWidget* over) {
         if (snapshotOpener_) {
-            snapshotOpener_(quote);
+            snapshotOpener_(quote, over);
         }
     };
     context_ = std::make_shared<const PanelContext>(std::move(context));

@@ -21,6 +21,8 @@
 #include <memory>
 #include <utility>
 
+class QWidget;
+
 namespace quantelo {
 
 class AlertManager;
@@ -132,7 +134,7 @@ public:
     VersionManager& versions() const { return *versions_; }
     // Where a snapshot a panel obtained is shown (the main menu's snapshot
     // window); none: it is not shown. Main thread.
-    void setSnapshotOpener(std::function<void(const SnapshotQuote& quote)> opener) {
+    void setSnapshotOpener(std::function<void(const SnapshotQuote& quote, QWidget* over)> opener) {
         snapshotOpener_ = std::move(opener);
     }
 
@@ -156,7 +158,7 @@ private:
     ObserverRegistration eventLogWrites_;
     std::shared_ptr<PreferencesOpener> preferences_;
     std::shared_ptr<const PanelContext> context_;
-    std::function<void(const SnapshotQuote& quote)> snapshotOpener_;
+    std::function<void(const SnapshotQuote& quote, QWidget* over)> snapshotOpener_;
     std::shared_ptr<WatchListManager> watchLists_;
     std::shared_ptr<TimeoutUtil> sessionTimeout_;
     std::unique_ptr<VersionManager> versions_;

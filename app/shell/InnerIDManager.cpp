@@ -28,7 +28,8 @@ void printInnerVersionLine(const std::string& line) {
 }
 
 // A JSON object from string to integer, as the file is stored; nothing for
-// anything else (a value of another type makes the whole file unusable).
+// anything else (a value of another type, or an integer beyond 64 bits, makes
+// the whole file unusable: its one version says what the data folder is).
 std::optional<std::map<std::string, std::int64_t>> decodeUserInfo(const std::string& data) {
     const nlohmann::json json = nlohmann::json::parse(data, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
@@ -36,8 +37,10 @@ std::optional<std::map<std::string, std::int64_t>> decodeUserInfo(const std::str
     }
     std::map<std::string, std::int64_t> values;
     for (const auto& [key, value] : json.items()) {
-        if (value.is_number_integer()) {
-            values.emplace(key, storedInteger<std::int64_t>(value));
+        const std::optional<std::int64_t> read =
+            value.is_number_integer() ? storedIntegerIfFits<std::int64_t>(value) : std::nullopt;
+        if (read) {
+            values.emplace(key, *read);
         } else {
             return std::nullopt;
         }

@@ -16,6 +16,16 @@ ThemeFollower* ThemeFollower::follow(QWidget& view, std::function<void()> restyl
     return new ThemeFollower(view, std::move(restyle));
 }
 
+void ThemeFollower::keepColor(QWidget& view, QPalette::ColorRole role, ColorEntry entry) {
+    const auto apply = [&view, role, entry] {
+        QPalette palette = view.palette();
+        palette.setColor(role, Colors::shared().color(entry));
+        view.setPalette(palette);
+    };
+    apply();
+    follow(view, apply);
+}
+
 ThemeFollower::ThemeFollower(QWidget& view, std::function<void()> restyle)
     : QObject(&view), restyle_(std::move(restyle)), seenPalette_(applicationPaletteKey()) {
     view.installEventFilter(this);

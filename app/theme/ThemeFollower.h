@@ -1,6 +1,9 @@
 #pragma once
 
+#include "theme/Colors.h"
+
 #include <QObject>
+#include <QPalette>
 
 #include <functional>
 
@@ -16,6 +19,9 @@ namespace quantelo {
 class ThemeFollower : public QObject {
 public:
     static ThemeFollower* follow(QWidget& view, std::function<void()> restyle);
+    // The view's palette role takes the entry's colour now and again after
+    // every switch of the theme.
+    static void keepColor(QWidget& view, QPalette::ColorRole role, ColorEntry entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

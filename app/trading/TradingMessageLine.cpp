@@ -1,6 +1,7 @@
 #include "trading/TradingMessageLine.h"
 
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QTimer>
 
@@ -12,9 +13,7 @@ TradingMessageLine::TradingMessageLine(QWidget* parent) : QLabel(parent) {
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setContentsMargins(6, 2, 6, 2);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, Colors::shared().ecErrorTextColor());
-    setPalette(colours);
+    ThemeFollower::keepColor(*this, QPalette::WindowText, ColorEntry::ecErrorTextColor);
     setHidden(true);
     hideTimer_ = new QTimer(this);
     hideTimer_->setSingleShot(true);

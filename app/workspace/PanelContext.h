@@ -95,11 +95,12 @@ struct PanelContext {
     // ---- Market snapshots of instruments quoted by snapshot only: the
     // session's snapshot store (requests, the number left, which instruments
     // take them), asked for at each use since a data reset makes a new one,
-    // and the snapshot window over the main window for an answer (main
-    // thread). Empty members: no snapshot is asked for, none is shown.
+    // and the snapshot window for an answer, over the window of `over` (the
+    // panel that asked; none: the main window) (main thread). Empty members:
+    // no snapshot is asked for, none is shown.
     struct Snapshots {
         std::function<std::shared_ptr<SnapshotBox>()> store;
-        std::function<void(const SnapshotQuote& quote)> show;
+        std::function<void(const SnapshotQuote& quote, QWidget* over)> show;
     } snapshots;
 
     // ---- The connection: its state; its changes are posted on the

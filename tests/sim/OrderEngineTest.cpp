@@ -709,8 +709,109 @@ TEST_F(OrderEngineTest, EveryFillSendsItsTradeRightAfterIt) {
     EXPECT_EQ(trade->amount, 3.0);
     EXPECT_EQ(trade->price, 1.0844);
     EXPECT_EQ(trade->isBuy, true);
-    EXPECT_EQ(trade->commission, -7.5) << "2.5 a lot, with the client's sign";
+    EXPECT_NEAR(trade->commission.value_or(NAN), -3 * 2.8, 1e-9)
+        << "the plan's 2.5 a lot and 0.3 for taking liquidity, with the client's sign";
+    EXPECT_NEAR(trade->rebates.value_or(NAN), -3 * 0.3, 1e-9);
+    EXPECT_EQ(trade->grossPl, 0.0) << "an opening fill realises nothing";
     EXPECT_EQ(other.waitFor(MessageID::trade, 300ms), nullptr) << "no trade on another connection";
+}
+
+// The asset account group of the account status, from index `from` of the
+// journal on, waiting for it; the index after it in `next`.
+std::shared_ptr<Message> accountStatusAfter(SimClient& client, size_t from, size_t& next) {
+    std::shared_ptr<Message> found;
+    client.journal().waitUntil(
+        [&](const auto& messages, const auto&) {
+            for (size_t i = from; i < messages.size(); ++i) {
+                if (messages[i]->type() == rawType(MessageID::accountStatus)) {
+                    found = messages[i];
+                    next = i + 1;
+                    return true;
+                }
+            }
+            return false;
+        },
+        2s);
+    return found;
+}
+
+// A fill's account status tells the asset account as a platform would: the
+// balance and cash balance less the fee plus the profit realised, the day's
+// figures with the fill in them, and margins that follow the positions (the
+// status told the balance alone: the day stayed at the transfer's, the cash
+// balance apart from the balance, the margins where they were).
+TEST_F(OrderEngineTest, AFillsAccountStatusTellsTheAssetAccountsDayAndMargins) {
+    struct Expected {
+        double balance, initial, maintenance, warning, dayProfit, dayFees, dayRebates;
+        int32_t trades;
+        double volume;
+    };
+    const auto check = [&](const Message& status, const Expected& e) {
+        EXPECT_EQ(getInt32(status, FieldID::accountId), kAccount);
+        const auto groups = groupsOf(status, GroupType::assetAccount);
+        ASSERT_EQ(groups.size(), 1u);
+        const Group& asset = *groups.front();
+        EXPECT_EQ(getInt32(asset, FieldID::assetId), 1) << "the dollars that keep EUR/USD's money";
+        const auto number = [&](FieldID field) { return getDouble(asset, field).value_or(NAN); };
+        EXPECT_NEAR(number(FieldID::balance), e.balance, 1e-6);
+        EXPECT_NEAR(number(FieldID::cashBalance), e.balance, 1e-6);
+        EXPECT_NEAR(number(FieldID::usedMargin), e.initial, 1e-6);
+        EXPECT_NEAR(number(FieldID::maintanceMargin), e.maintenance, 1e-6);
+        EXPECT_NEAR(number(FieldID::warnMarginReq), e.warning, 1e-6);
+        EXPECT_NEAR(number(FieldID::availableMargin), e.balance - e.initial, 1e-6);
+        EXPECT_NEAR(number(FieldID::pnl), e.dayProfit, 1e-6);
+        EXPECT_NEAR(number(FieldID::todayFees), e.dayFees, 1e-6);
+        EXPECT_NEAR(number(FieldID::todayRebates), e.dayRebates, 1e-6);
+        EXPECT_EQ(getInt32(asset, FieldID::tradeCount), e.trades);
+        EXPECT_NEAR(number(FieldID::amount), e.volume, 1e-9);
+        const auto power = groupsOf(asset, GroupType::buyingPowerAvailableFundsForEquities);
+        ASSERT_EQ(power.size(), 1u) << "the buying power stays listed";
+        EXPECT_NEAR(getDouble(*power.front(), FieldID::availableMargin).value_or(NAN),
+                    2 * (e.balance - e.initial), 1e-6);
+    };
+    // The transfer's day: five trades of 22.5 lots, 8.25 of fees, 43.75 net;
+    // margins of 2 / 1.6 / 1.2 % of the positions' value (63,250 of GBP/USD,
+    // 300,612.50 of the index future).
+    const Expected transfer{100000, 7277.25, 4366.35, 5821.8, 43.75, 8.25, 0, 5, 22.5};
+
+    // A market lot bought at 1.0844: 108,440 more of value, 2.80 of fee.
+    size_t next = 0;
+    client_.send(newOrderRequest({OrderSpec().type(1).side(0).amount(1)}, 31));
+    auto status = accountStatusAfter(client_, 0, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {100000 - 2.8, transfer.initial + 2168.8, transfer.maintenance + 1301.28,
+                    transfer.warning + 1735.04, 43.75 - 2.8, 8.25 + 2.8, -0.3, 6, 23.5});
+
+    // Sold by a limit that rests until the bid reaches it: 130 realised, a
+    // fee of 2.30 after the rebate of 0.20 for the liquidity it added.
+    client_.send(newOrderRequest({OrderSpec().type(3).side(1).amount(1).price(1.0857)}, 32));
+    ASSERT_TRUE(client_.journal().waitUntil(
+        [](const auto& messages, const auto&) {
+            for (const auto& message : messages) {
+                if (message->type() == rawType(MessageID::openOrder) &&
+                    getDouble(*message, FieldID::price) == 1.0857 &&
+                    getInt32(*message, FieldID::orderStatus) == 11)
+                    return true;
+            }
+            return false;
+        },
+        2s))
+        << "the limit rests";
+    sim_->setQuote(kRoute, kEurUsd, 1.0857, 1.0859);
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    const double afterClose = 100000 - 2.8 + 130 - 2.3;
+    check(*status, {afterClose, transfer.initial, transfer.maintenance, transfer.warning, 43.75 - 2.8 + 127.7,
+                    8.25 + 2.8 + 2.3, -0.3 + 0.2, 7, 24.5});
+    std::shared_ptr<TradeMessage> closing;
+    for (const auto& message : client_.journal().messages()) {
+        if (message->type() == rawType(MessageID::trade))
+            closing = TradeMessageDecoder::decode(*message);
+    }
+    ASSERT_NE(closing, nullptr);
+    EXPECT_NEAR(closing->grossPl.value_or(NAN), 130, 1e-6) << "the close carries its profit";
+    EXPECT_NEAR(closing->commission.value_or(NAN), -2.3, 1e-9);
+    EXPECT_NEAR(closing->rebates.value_or(NAN), 0.2, 1e-9);
 }
 
 // The lines of a report the trade node answers for a period: its parts,

@@ -69,6 +69,10 @@ public:
     }
     void logout(const std::optional<std::string>& reason) override;
     bool isConnectionAlive(double) override { return alive.load(); }
+    std::optional<std::string> unfinishedNode() override {
+        std::lock_guard lock(mutex);
+        return unfinished;
+    }
     void setExternalToken(const std::string& token) override {
         std::lock_guard lock(mutex);
         externalToken = token;
@@ -92,6 +96,8 @@ public:
     std::map<std::int32_t, std::shared_ptr<RecordingApi>> quoteApis;
     std::shared_ptr<RecordingApi> entryPoint;
     std::optional<std::string> heldAccessToken;
+    // What unfinishedNode answers.
+    std::optional<std::string> unfinished;
 };
 
 // Stores that record each call as a line of text, in one shared journal.

@@ -69,11 +69,16 @@ void ChartHistoryLoader::start() {
         other.historyType = setup.historyType == QuoteBarType::ask ? QuoteBarType::bid : QuoteBarType::ask;
         second = std::make_shared<HistoryLoaderNode>(self, serverInfo_, other, environment_);
     }
+    // The nodes replaced close their requests after the lock.
+    std::shared_ptr<HistoryLoaderNode> replacedMain;
+    std::shared_ptr<HistoryLoaderNode> replacedSecond;
     {
         MutexLock lock(mutex_);
-        historyLoaderNode_ = main;
-        secondHistoryLoaderNode_ = second;
+        replacedMain = std::exchange(historyLoaderNode_, main);
+        replacedSecond = std::exchange(secondHistoryLoaderNode_, second);
     }
+    replacedMain.reset();
+    replacedSecond.reset();
     main->load(params.fromTime, params.toTime, params.forceReload, params.needCheckSequenceNum);
     if (second)
         second->load(params.fromTime, params.toTime, params.forceReload, params.needCheckSequenceNum);

@@ -237,8 +237,11 @@ void Api::handleProperty(const Message& message) {
 void Api::handleChangePassword(const Message& message) {
     const auto status = getInt8(message, FieldID::changePasswordStatus);
     auto answer = std::make_shared<ChangePasswordStatusMessage>();
-    answer->changed = !status || *status == 0;
-    answer->status = status.value_or(0);
+    // An answer without a status changed nothing the terminal can tell: it
+    // is no success (a password the user believed changed would lock them
+    // out), but a status no dialog knows.
+    answer->changed = status && *status == 0;
+    answer->status = status.value_or(-1);
     answer->minLength = getInt32(message, FieldID::minPasswordLength).value_or(0);
     answer->maxLength = getInt32(message, FieldID::maxPasswordLength).value_or(2147483647);
     hand(answer);

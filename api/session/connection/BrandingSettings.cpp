@@ -60,9 +60,10 @@ void BrandingSettings::load(const ServerSetting& setting, UserDefaults& defaults
     {
         MutexLock lock(mutex_);
         previous = std::exchange(loader_, loader);
-        files_ = files;
+        files_.swap(files);
     }
     previous.reset(); // its connections go with it
+    files.reset();
     loader->requestBranding();
 }
 
@@ -234,8 +235,11 @@ std::shared_ptr<BrandingFiles> BrandingSettings::files() const {
 }
 
 void BrandingSettings::setIpDetection(std::function<void(const std::string&)> detect) {
-    MutexLock lock(mutex_);
-    ipDetection_ = std::move(detect);
+    {
+        MutexLock lock(mutex_);
+        ipDetection_.swap(detect);
+    }
+    // `detect` holds the replaced one: its captures go outside the lock.
 }
 
 } // namespace quantelo

@@ -19,8 +19,12 @@ bool MessageSink::Table::deliver(const std::shared_ptr<IMessage>& message) const
 
 void MessageSink::install(Table table) {
     auto installed = std::make_shared<const Table>(std::move(table));
-    MutexLock lock(mutex_);
-    table_ = std::move(installed);
+    {
+        MutexLock lock(mutex_);
+        table_.swap(installed);
+    }
+    // `installed` holds the replaced table now: its handlers (and the stores
+    // they hold) go outside the lock.
 }
 
 bool MessageSink::deliver(const std::shared_ptr<IMessage>& message) const {

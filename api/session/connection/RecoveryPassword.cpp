@@ -77,7 +77,8 @@ bool RecoveryPassword::recoverPassword(const std::string& login, const std::stri
                                        std::shared_ptr<RecoveryPasswordDelegate> delegate) {
     {
         MutexLock lock(mutex_);
-        delegate_ = std::move(delegate);
+        // The replaced delegate stays in the parameter, released after the lock.
+        delegate_.swap(delegate);
         login_ = login;
         email_ = email;
         key_.reset();
@@ -95,7 +96,8 @@ bool RecoveryPassword::changeRecoveryPassword(const std::string& key, const std:
                                               std::shared_ptr<RecoveryPasswordDelegate> delegate) {
     {
         MutexLock lock(mutex_);
-        delegate_ = std::move(delegate);
+        // The replaced delegate stays in the parameter, released after the lock.
+        delegate_.swap(delegate);
         key_ = key;
         login_ = login;
         // The new password is not kept: it is needed only for the request.

@@ -92,7 +92,8 @@ std::shared_ptr<ServerDelegate> Server::delegate() const {
 
 void Server::setDelegate(std::shared_ptr<ServerDelegate> delegate) {
     MutexLock lock(mutex_);
-    delegate_ = std::move(delegate);
+    // The replaced delegate stays in the parameter and goes after the lock.
+    delegate_.swap(delegate);
 }
 
 std::vector<ClusterNodeGroup> Server::nodesArray() const {
@@ -206,16 +207,19 @@ std::optional<ServerInfo> Server::makeHistoryServerInfo(const ClusterNodeGroup& 
 void Server::connect() {
     token_->clear();
     std::shared_ptr<EntryPointApi> entry = EntryPointApi::create(weak_from_this(), timings_.api, context_);
+    std::shared_ptr<EntryPointApi> replaced;
     ServerInfo info;
     UserParams user;
     {
         MutexLock lock(mutex_);
         startAutorizationTime_ = timings_.api.now();
-        entryPointApi_ = entry;
+        replaced = std::exchange(entryPointApi_, entry);
         info = serverInfo_;
         user = userParams_;
         entry->setVerificationTexts(verificationTexts_);
     }
+    // An entry point replaced goes after the lock.
+    replaced.reset();
     prepareApi(*entry);
     if (!entry->connect(info, context_->needValidateSSL(), false))
         return;
@@ -249,15 +253,18 @@ void Server::reconnect(bool allowCredentials) {
 
 void Server::reconnectThroughEntryPoint(bool allowCredentials) {
     std::shared_ptr<EntryPointApi> entry = EntryPointApi::create(weak_from_this(), timings_.api, context_);
+    std::shared_ptr<EntryPointApi> replaced;
     ServerInfo info;
     UserParams user;
     {
         MutexLock lock(mutex_);
-        entryPointApi_ = entry;
+        replaced = std::exchange(entryPointApi_, entry);
         info = serverInfo_;
         user = userParams_;
         entry->setVerificationTexts(verificationTexts_);
     }
+    // An entry point replaced goes after the lock.
+    replaced.reset();
     prepareApi(*entry);
     if (!entry->connect(info, context_->needValidateSSL(), false))
         return;
@@ -458,15 +465,23 @@ void Server::apiDidLogonUser(Api& api, const std::shared_ptr<LogonMessage>& mess
 
 void Server::resetConnections() {
     std::shared_ptr<EntryPointApi> entry;
+    // The dropped connections go after the locks, with all they hold.
+    std::shared_ptr<TradeApi> firstTrade;
+    std::map<std::int64_t, std::shared_ptr<Api>> tradeByAccount;
+    std::map<std::int32_t, std::shared_ptr<Api>> quoteByRoute;
+    ClusterApi trades;
+    ClusterApi quotes;
+    std::map<std::int64_t, std::shared_ptr<HistoryLoader>> loaders;
     {
         MutexLock lock(mutex_);
+        firstTrade = std::move(firstTradeApi_);
         firstTradeApi_.reset();
         entry = entryPointApi_;
-        tradeApiByAccount_.clear();
-        quoteApiByRoute_.clear();
+        tradeByAccount.swap(tradeApiByAccount_);
+        quoteByRoute.swap(quoteApiByRoute_);
         historyServerInfo_.reset();
-        tradesCluster_ = ClusterApi();
-        infoCluster_ = ClusterApi();
+        trades = std::exchange(tradesCluster_, ClusterApi());
+        quotes = std::exchange(infoCluster_, ClusterApi());
         startAutorizationTime_.reset();
         ++transferGeneration_;
         // The dropped connections' silence goes with them; the session
@@ -477,7 +492,7 @@ void Server::resetConnections() {
     if (entry)
         entry->setDelegate({});
     MutexLock lock(historyMutex_);
-    historyLoaders_.clear();
+    loaders.swap(historyLoaders_);
 }
 
 void Server::buildConnections(const std::vector<ClusterNodeGroup>& nodes) {
@@ -772,10 +787,12 @@ void Server::logout(const std::optional<std::string>& reason) {
 }
 
 void Server::disconnect(bool resetToken) {
+    std::map<std::int64_t, std::shared_ptr<HistoryLoader>> loaders;
     {
         MutexLock lock(historyMutex_);
-        historyLoaders_.clear();
+        loaders.swap(historyLoaders_);
     }
+    loaders.clear(); // the loaders go after the lock
     if (resetToken)
         token_->clear();
     for (const auto& api : allApis()) {

@@ -134,6 +134,10 @@ public:
     // The kind ("trade" or "quote") of the first connection whose transfer has
     // been silent for longer than the timeout; nothing when none has.
     std::optional<std::string> silentNode(double timeoutSeconds) const;
+    // The kind ("trade" or "quote") of the first connection, trade
+    // connections first, whose transfer has not finished; nothing when all
+    // have, or before the entry point named the nodes.
+    std::optional<std::string> unfinishedNode() const;
     void checkServerTimeouts();
     ClusterApi tradesCluster() const;
     ClusterApi infoCluster() const;

@@ -65,6 +65,25 @@ std::optional<std::string> Server::silentNode(double timeoutSeconds) const {
     return std::nullopt;
 }
 
+std::optional<std::string> Server::unfinishedNode() const {
+    std::vector<std::shared_ptr<Api>> trades;
+    std::vector<std::shared_ptr<Api>> quotes;
+    {
+        MutexLock lock(mutex_);
+        trades = tradesCluster_.apis();
+        quotes = infoCluster_.apis();
+    }
+    const auto unfinished = [](const std::vector<std::shared_ptr<Api>>& apis) {
+        return std::any_of(apis.begin(), apis.end(),
+                           [](const std::shared_ptr<Api>& api) { return !api->isTransferFinished(); });
+    };
+    if (unfinished(trades))
+        return std::string("trade");
+    if (unfinished(quotes))
+        return std::string("quote");
+    return std::nullopt;
+}
+
 void Server::checkServerTimeouts() {
     const double limit = context_->serverCheckDuration();
     for (const auto& api : allApis()) {
@@ -127,8 +146,13 @@ std::optional<std::int64_t> Server::loadHistory(const HistoryLoadRequest& reques
 }
 
 void Server::removeHistoryLoader(const HistoryLoader& loader) {
+    std::shared_ptr<HistoryLoader> removed;
     MutexLock lock(historyMutex_);
-    historyLoaders_.erase(loader.uniqueID());
+    if (const auto found = historyLoaders_.find(loader.uniqueID()); found != historyLoaders_.end()) {
+        // Released after the lock, declared before it.
+        removed = std::move(found->second);
+        historyLoaders_.erase(found);
+    }
 }
 
 void Server::historyLoaderDidFinish(const HistoryLoader& loader) { removeHistoryLoader(loader); }
@@ -138,12 +162,16 @@ void Server::scheduleHistoryLoaderCleanup() {
         auto self = weak.lock();
         if (!self)
             return;
+        // The loaders dropped go after the lock.
+        std::vector<std::shared_ptr<HistoryLoader>> dropped;
         MutexLock lock(self->historyMutex_);
         for (auto it = self->historyLoaders_.begin(); it != self->historyLoaders_.end();) {
-            if (!it->second->hasDelegate())
+            if (!it->second->hasDelegate()) {
+                dropped.push_back(std::move(it->second));
                 it = self->historyLoaders_.erase(it);
-            else
+            } else {
                 ++it;
+            }
         }
     });
 }

@@ -49,6 +49,10 @@ public:
     // Which node kept the logon or the transfer silent for longer than the
     // timeout: "trade" or "quote"; nothing when none did (or it is not known).
     virtual std::optional<std::string> silentNode(double /*timeoutSeconds*/) { return std::nullopt; }
+    // Which node has not finished its part of the logon (its logon or its
+    // transfer): "trade" or "quote", a trade node first; nothing when every
+    // node has (or none is known yet).
+    virtual std::optional<std::string> unfinishedNode() { return std::nullopt; }
     // The external token the logon passes on.
     virtual void setExternalToken(const std::string& token) = 0;
     // Wipes the server's copy of the user's password once the logon no longer

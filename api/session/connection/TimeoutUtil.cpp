@@ -69,8 +69,11 @@ std::function<void()> TimeoutUtil::exceededClosure() const {
 }
 
 void TimeoutUtil::setExceededClosure(std::function<void()> closure) {
-    MutexLock lock(mutex_);
-    exceededClosure_ = std::move(closure);
+    {
+        MutexLock lock(mutex_);
+        exceededClosure_.swap(closure);
+    }
+    // `closure` holds the replaced one: its captures go outside the lock.
 }
 
 bool TimeoutUtil::isCounting() const {

@@ -98,6 +98,8 @@ std::optional<std::string> ClusterSessionServer::silentNode(double timeoutSecond
     return server_->silentNode(timeoutSeconds);
 }
 
+std::optional<std::string> ClusterSessionServer::unfinishedNode() { return server_->unfinishedNode(); }
+
 void ClusterSessionServer::setExternalToken(const std::string& token) {
     server_->token()->setExternalToken(token);
 }

@@ -33,6 +33,7 @@ public:
     void logout(const std::optional<std::string>& reason) override;
     bool isConnectionAlive(double timeoutSeconds) override;
     std::optional<std::string> silentNode(double timeoutSeconds) override;
+    std::optional<std::string> unfinishedNode() override;
     void setExternalToken(const std::string& token) override;
     void wipePassword() override;
     std::optional<std::int64_t> refreshTokenLifeTimeSeconds() const override;

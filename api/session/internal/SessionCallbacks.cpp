@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace quantelo {
 
@@ -138,6 +139,8 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
     transfer->applyTrading();
 
     finishLoading_.store(true, std::memory_order_release);
+    // The cache replaced goes after the lock.
+    std::shared_ptr<DataCache> replaced;
     {
         // One publication: from here the application reads what the
         // transfer built.
@@ -145,7 +148,7 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
         // The entries logged while the logon ran (a refused node, a lost
         // connection before a reconnect) stay in the log.
         setupDataCache_->takeOverEventItems(*dataCache_);
-        dataCache_ = setupDataCache_;
+        replaced = std::exchange(dataCache_, setupDataCache_);
         if (userParams_) {
             wipeSecret(userParams_->password);
         }
@@ -240,9 +243,11 @@ void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutT
         return;
     }
     if (needEvent) {
+        // The server, the network or the token ended the session (the user's
+        // own logout makes no event): the event says so, the reason says why.
         const bool urgent = type == LogoutType::sslCheckDisconnect;
         addEvent(urgent ? SessionEvent::kSystemUrgent : SessionEvent::kSystem,
-                 localized(urgent ? "event_noSecure" : "event_disconnect"), reason);
+                 localized(urgent ? "event_noSecure" : "event_disconnected"), reason);
     } else {
         postNotificationWithObject(notifications_, SessionNotification::logoutMessageWithoutEvent(), reason);
     }

@@ -18,6 +18,8 @@
 #include "session/requests/ServerRequests.h"
 
 #include <iostream>
+#include <map>
+#include <utility>
 
 namespace quantelo {
 
@@ -47,9 +49,11 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
                       const std::string& connectionAlias) {
     onTradeQueue([this, userParams, serverInfo, connectionAlias] {
         ServerFactory factory;
+        auto fresh = std::make_shared<DataCache>();
         {
             MutexLock lock(stateMutex_);
-            dataCache_ = std::make_shared<DataCache>();
+            // `fresh` takes the former cache, released after the lock.
+            dataCache_.swap(fresh);
             wipeSecret(verificationPasswort_);
             userParams_ = userParams;
             connectionAlias_ = connectionAlias;
@@ -96,13 +100,19 @@ void Session::stopNow(const std::optional<std::string>& message) {
     stopReconnectTimer();
     stopConnectionCheck();
     std::shared_ptr<SessionServer> server;
+    // What the session lets go of goes after the lock.
+    std::shared_ptr<ServerRequests> requests;
+    std::map<std::int32_t, std::shared_ptr<SessionServer>> quoteServers;
     {
         MutexLock lock(stateMutex_);
         server = std::move(server_);
         server_ = nullptr;
+        requests = std::move(requests_);
         requests_ = nullptr;
-        quoteServerByRouteID_.clear();
+        quoteServers.swap(quoteServerByRouteID_);
     }
+    requests.reset();
+    quoteServers.clear();
     if (server) {
         server->logout(message);
     }
@@ -243,14 +253,23 @@ void Session::startConnectionCheck() {
     stopReconnectTimer();
     std::uint64_t generation = 0;
     std::chrono::milliseconds interval{};
+    std::chrono::milliseconds deadline{};
     {
         MutexLock lock(stateMutex_);
         generation = ++checkGeneration_;
         interval = timings_.checkConnectTimerInterval;
+        deadline = timings_.logonDeadline;
     }
     queues_->tradeQueue().after(interval, [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
         if (alive.lock()) {
             connectionCheckTick(generation);
+        }
+    });
+    // The check ends a logon only when a connection falls silent; one whose
+    // nodes answer every ping and yet never finish ends here.
+    queues_->tradeQueue().after(deadline, [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
+        if (alive.lock()) {
+            logonDeadlinePassed(generation);
         }
     });
 }
@@ -283,6 +302,35 @@ void Session::connectionCheckTick(std::uint64_t generation) {
         text = localized(*silent == "quote" ? "connection.alert.quoteServerDidNotAnswer"
                                             : "connection.alert.tradeServerDidNotAnswer");
     }
+    failLogon(server, text);
+}
+
+void Session::logonDeadlinePassed(std::uint64_t generation) {
+    {
+        MutexLock lock(stateMutex_);
+        if (generation != checkGeneration_) {
+            return;
+        }
+    }
+    // A logon that waits for the user's code or activation is the user's
+    // to end; the logon the answer starts has a deadline of its own.
+    const SessionStatus status = sessionStatus();
+    if (status != SessionStatus::connecting && status != SessionStatus::reconnecting) {
+        return;
+    }
+    const auto server = this->server();
+    const std::optional<std::string> unfinished = server ? server->unfinishedNode() : std::nullopt;
+    const char* key = "connection.alert.transferDidNotFinish";
+    if (unfinished == "trade") {
+        key = "connection.alert.tradeServerDidNotFinish";
+    } else if (unfinished == "quote") {
+        key = "connection.alert.quoteServerDidNotFinish";
+    }
+    failLogon(server, localized(key));
+}
+
+void Session::failLogon(const std::shared_ptr<SessionServer>& server, const std::string& text) {
+    tradeQueueChecker_.check();
     // A reconnect that does not get through (the platform is not back yet)
     // waits a longer countdown and tries again: the session, its tokens and
     // the user's workspace stay.
@@ -311,10 +359,14 @@ void Session::resetSessionData() {
     SessionStores stores = factory(fresh);
     auto transfer = makeTransferBuffer(stores, fresh);
     messageSink_->install(messageHandlers(stores, transfer));
-    MutexLock lock(stateMutex_);
-    setupDataCache_ = std::move(fresh);
-    stores_ = std::move(stores);
-    transfer_ = std::move(transfer);
+    {
+        MutexLock lock(stateMutex_);
+        std::swap(setupDataCache_, fresh);
+        std::swap(stores_, stores);
+        std::swap(transfer_, transfer);
+    }
+    // The former cache, stores and transfer are in the locals now: what they
+    // hold goes after the lock.
 }
 
 void Session::setAutoReconnect(bool autoReconnect) {

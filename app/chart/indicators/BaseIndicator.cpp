@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace quantelo {
 
@@ -224,7 +225,12 @@ std::vector<std::shared_ptr<Element>> readList(const nlohmann::ordered_json& for
 template <class Value>
 void readOptional(const nlohmann::ordered_json& form, const char* key, Value& field) {
     if (const auto found = form.find(key); found != form.end()) {
-        field = found->template get<Value>();
+        if constexpr (std::is_integral_v<Value> && !std::is_same_v<Value, bool>) {
+            // A number no integer holds (1e300, a fraction) keeps the default.
+            field = storedIntegerOr<Value>(*found, field);
+        } else {
+            field = found->template get<Value>();
+        }
     }
 }
 
@@ -240,7 +246,7 @@ void BaseIndicator::decode(const nlohmann::ordered_json& form) {
     readOptional(form, "periodMinValue", periodMinValue);
     readOptional(form, "showPeriodProperty", showPeriodProperty);
     readOptional(form, "separatedWindow", separatedWindow);
-    linesCountField = storedInteger<std::int64_t>(form.at("linesCount"));
+    linesCountField = storedIntegerOr<std::int64_t>(form.at("linesCount"), linesCountField);
     onlyDefaultLine = form.at("onlyDefaultLine").get<bool>();
     indicatorLines = readList<IndicatorLine>(form, "indicatorLines");
     indicatorInterLines = readList<IndicatorInterLine>(form, "indicatorInterLines");

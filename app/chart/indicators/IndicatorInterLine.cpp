@@ -4,6 +4,8 @@
 
 #include "chart/indicators/IndicatorElementProperties.h"
 
+#include <optional>
+
 namespace quantelo {
 
 IndicatorInterLine::IndicatorInterLine(EInterLineType type, const std::shared_ptr<BaseIndicator>& indicator,
@@ -26,7 +28,8 @@ std::shared_ptr<IndicatorInterLine> IndicatorInterLine::fromJson(const nlohmann:
     const std::int64_t lower = storedInteger<std::int64_t>(json.at("dataSourceLowerIndex"));
     const std::int64_t upper = storedInteger<std::int64_t>(json.at("dataSourceUpperIndex"));
     std::string name = json.at("name").get<std::string>();
-    const std::int64_t raw = storedInteger<std::int64_t>(json.at("type"));
+    // Any kind but 0 (a number no integer holds too) is a simple one.
+    const std::optional<std::int64_t> raw = storedIntegerIfFits<std::int64_t>(json.at("type"));
     const EInterLineType type = raw == 0 ? EInterLineType::cloud : EInterLineType::simple;
     return std::make_shared<IndicatorInterLine>(
         type, nullptr, upper, lower, std::move(name), elementprops::defaultWhitePen(),

@@ -29,11 +29,13 @@ nlohmann::ordered_json IndicatorLine::toJson() const {
 }
 
 std::shared_ptr<IndicatorLine> IndicatorLine::fromJson(const nlohmann::ordered_json& json) {
-    auto line =
-        std::make_shared<IndicatorLine>(nullptr, json.value("dataSourceIndex", std::int64_t{0}), std::nullopt,
-                                        json.at("name").get<std::string>(), elementprops::defaultLinePen());
+    // A number no integer holds reads as if the key were missing.
+    const auto source = json.find("dataSourceIndex");
+    auto line = std::make_shared<IndicatorLine>(
+        nullptr, source == json.end() ? 0 : storedIntegerOr<std::int64_t>(*source, 0), std::nullopt,
+        json.at("name").get<std::string>(), elementprops::defaultLinePen());
     if (const auto side = json.find("sideSourceIndex"); side != json.end() && !side->is_null()) {
-        line->sideSourceIndex = storedInteger<std::int64_t>(*side);
+        line->sideSourceIndex = storedIntegerIfFits<std::int64_t>(*side);
     }
     line->isHistogram = json.value("isHistogram", false);
     line->zeroLine = json.value("zeroLine", 0.0);

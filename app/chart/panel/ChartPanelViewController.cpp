@@ -95,6 +95,19 @@ const nlohmann::json* present(const nlohmann::json& object, const char* key) {
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
+// Whether a member of the object is a number that no 64-bit integer holds.
+bool holdsNumberBeyondIntegers(const nlohmann::json& object) {
+    if (!object.is_object()) {
+        return false;
+    }
+    for (const auto& [key, member] : object.items()) {
+        if (member.is_number() && !holdsStoredInteger<std::int64_t>(member)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::map<int, bool> readScaleMap(const nlohmann::json& object) {
     std::map<int, bool> result;
     for (const auto& [key, value] : object.items()) {
@@ -233,17 +246,28 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
 
 void ChartPanelViewController::initFromDecoder(const nlohmann::json& object, ToolRecordsReadAhead* drawings) {
     BaseViewController::initFromDecoder(object);
-    oldChartId = storedInteger<std::int64_t>(object.at("chartId"));
+    // A number no field holds (1e300, a fraction) reads as the field's
+    // default: the rest of the panel, its drawings above all, comes back.
+    oldChartId = storedIntegerOr<std::int64_t>(object.at("chartId"), 0);
     // A null reads as absent: the writer writes null where the chart had
     // nothing to give.
     if (const auto* value = present(object, "period")) {
-        period = storedInteger<std::int64_t>(*value);
+        period = storedIntegerOr<std::int64_t>(*value, period);
     }
-    currentAggregation = decodedAggregation(object.at("currentAggregation"), allowedAggregationTypes());
+    const nlohmann::json& aggregation = object.at("currentAggregation");
+    try {
+        currentAggregation = decodedAggregation(aggregation, allowedAggregationTypes());
+    } catch (const nlohmann::json::exception&) {
+        // One whose size no integer holds: a fresh chart's aggregation.
+        if (!holdsNumberBeyondIntegers(aggregation)) {
+            throw;
+        }
+    }
     if (currentAggregation->type() == ChartAggregationType::renko) {
         if (const auto* value = present(object, "periodDesc")) {
-            periodDescription = PeriodDesc{storedInteger<std::int64_t>(value->at("period")),
-                                           storedInteger<std::int64_t>(value->at("koef"))};
+            const PeriodDesc fresh;
+            periodDescription = PeriodDesc{storedIntegerOr<std::int64_t>(value->at("period"), fresh.period),
+                                           storedIntegerOr<std::int64_t>(value->at("koef"), fresh.koef)};
         }
     }
     if (const auto* value = present(object, "indicators")) {
@@ -292,7 +316,7 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object, Too
                                      size.at(0).get<double>(), size.at(1).get<double>());
     }
     if (const auto* value = present(object, "infoWindowDocked")) {
-        infoWindowDocked = storedInteger<std::int64_t>(*value);
+        infoWindowDocked = storedIntegerIfFits<std::int64_t>(*value);
     }
     const auto* hidden = present(object, "hideDataSourceWidget");
     hideDataSourceWidget = hidden == nullptr || hidden->get<bool>();

@@ -144,7 +144,10 @@ public:
     void encode(nlohmann::ordered_json& object) override;
     // Base keys, then the panel's; throws (nlohmann::json::exception) on a
     // missing "chartId", "currentAggregation" or "snapToCandle" or a value of
-    // the wrong type.
+    // the wrong type. A number that no integer of its key holds (1e300, a
+    // fraction) reads as the key's default: "chartId" 0, "period" 5, the
+    // periods of "periodDesc" theirs, "infoWindowDocked" none, and an
+    // aggregation whose size is such a number a fresh chart's.
     void initFromDecoder(const nlohmann::json& object) override;
     // The same for a document read by readPanelText: the panes' drawings
     // come from what `drawings` read meanwhile.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace quantelo {
 
@@ -104,19 +105,22 @@ std::shared_ptr<PopUpDynProperty> aggregationPopUpEditor(const char* titleKey, s
     return editor;
 }
 
-// A required integer or boolean key; false (with the key named) when it is
-// missing or of another JSON type.
-bool aggregationReadInteger(const nlohmann::json& in, const char* key, std::int64_t& out,
-                            std::string* error) {
+// A required integer key; false (with the key named) when it is missing or
+// not a number. A number no 64-bit integer holds (1e300, a fraction) reads as
+// `fallback` where the key has one, and as missing where it has none.
+bool aggregationReadInteger(const nlohmann::json& in, const char* key, std::int64_t& out, std::string* error,
+                            std::optional<std::int64_t> fallback = std::nullopt) {
     const auto found = in.find(key);
-    if (found == in.end() || !found->is_number_integer()) {
-        if (error) {
-            *error = std::string("aggregation: \"") + key + "\" is missing or not a whole number";
-        }
-        return false;
+    const std::optional<std::int64_t> read =
+        found != in.end() && found->is_number() ? storedIntegerIfFits<std::int64_t>(*found) : std::nullopt;
+    if (read || (fallback && found != in.end() && found->is_number())) {
+        out = read.value_or(*fallback);
+        return true;
     }
-    out = storedInteger<std::int64_t>(*found);
-    return true;
+    if (error) {
+        *error = std::string("aggregation: \"") + key + "\" is missing or not a whole number";
+    }
+    return false;
 }
 
 bool aggregationReadBool(const nlohmann::json& in, const char* key, bool& out, std::string* error) {
@@ -131,10 +135,11 @@ bool aggregationReadBool(const nlohmann::json& in, const char* key, bool& out, s
     return true;
 }
 
-// An optional key: absent keeps the default; present it must have its type.
+// An optional key: absent keeps the default; present it must have its type,
+// a number out of range keeping the default too.
 bool aggregationReadOptionalInteger(const nlohmann::json& in, const char* key, std::int64_t& out,
                                     std::string* error) {
-    return in.find(key) == in.end() || aggregationReadInteger(in, key, out, error);
+    return in.find(key) == in.end() || aggregationReadInteger(in, key, out, error, out);
 }
 
 bool aggregationReadOptionalBool(const nlohmann::json& in, const char* key, bool& out, std::string* error) {
@@ -183,10 +188,12 @@ std::shared_ptr<ChartAggregation> ChartAggregation::decode(const nlohmann::json&
     std::int64_t buildsFrom = 0;
     bool showWicks = false;
     bool newBoxOnBreak = false;
-    if (!aggregationReadInteger(in, "type", type, error) ||
+    // A kind or a base no integer holds reads as an unknown one (tick, from
+    // ticks); the size and its unit have no default.
+    if (!aggregationReadInteger(in, "type", type, error, -1) ||
         !aggregationReadInteger(in, "value", value, error) ||
         !aggregationReadInteger(in, "period", period, error) ||
-        !aggregationReadInteger(in, "buildsFrom", buildsFrom, error) ||
+        !aggregationReadInteger(in, "buildsFrom", buildsFrom, error, 0) ||
         !aggregationReadBool(in, "showWicks", showWicks, error) ||
         !aggregationReadBool(in, "newBoxOnBreak", newBoxOnBreak, error)) {
         return nullptr;

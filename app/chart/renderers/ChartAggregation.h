@@ -44,8 +44,11 @@ public:
     // "showWicks", "newBoxOnBreak", "key" and "groupID" are required;
     // "brickSize", "rExtension", "inversion" (10, 50, 50), "buildCurrent"
     // (true) and "style" (classic) may be missing. A "type" outside 0 to 2
-    // gives tick, a "style" outside 0 to 3 classic. A missing key or one of
-    // another JSON type gives nothing, and `error` (when handed in) names it.
+    // gives tick, a "style" outside 0 to 3 classic. A number no 64-bit
+    // integer holds (1e300, a fraction) reads as the key's default (tick for
+    // "type", 0 for "buildsFrom"); in "value" or "period", which have none,
+    // as missing. A missing key or one of another JSON type gives nothing,
+    // and `error` (when handed in) names it.
     static std::shared_ptr<ChartAggregation>
     decode(const nlohmann::json& in, std::string* error = nullptr,
            std::vector<ChartAggregationType> allowedTypes = allTypes());

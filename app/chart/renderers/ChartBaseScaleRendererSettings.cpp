@@ -3,6 +3,7 @@
 #include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "theme/ThemedColor.h"
 
 namespace quantelo {
 
@@ -34,7 +35,17 @@ ChartBaseScaleRendererSettings::ChartBaseScaleRendererSettings()
 
 ChartBaseScaleRendererSettings::~ChartBaseScaleRendererSettings() = default;
 
+void ChartBaseScaleRendererSettings::followPaletteGrid() {
+    const KXColor grid = themedColor(ColorEntry::chart_GridPriceColor);
+    if (scaleGridPen.color == grid.light || scaleGridPen.color == grid.dark) {
+        scaleGridPen.color = palette(ColorEntry::chart_GridPriceColor);
+    }
+}
+
 void ChartBaseScaleRendererSettings::themeChanged() {
+    // The grid keeps the palette's colour of the theme in force unless the
+    // user chose one of their own.
+    followPaletteGrid();
     const QColor back = palette(ColorEntry::chart_ScaleBackColor);
     scaleAxisColor = back;
     scaleAxisPen.color = back;

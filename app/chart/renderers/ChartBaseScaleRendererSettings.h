@@ -37,9 +37,13 @@ public:
 
     // The theme changed: the axis colour and the axis pen's colour take the
     // scale background colour, the background colour and both sides of the
-    // text colour are read again; the grid pen, the pen's width and dashes,
-    // the font and the grid switch stay.
+    // text colour are read again, the grid pen's colour follows while it is
+    // a palette colour; the pens' widths and dashes, the font and the grid
+    // switch stay.
     virtual void themeChanged();
+    // A grid pen in a palette colour (either theme's, as a saved chart may
+    // hold the other's) takes the theme in force's.
+    void followPaletteGrid();
 
 private:
     ObserverRegistration themeObserver_;

@@ -12,6 +12,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace quantelo {
@@ -499,11 +499,9 @@ QString ChartCrossHairRenderer::crosshairPriceText(double value, const ChartWind
     if (mainLike && series != nullptr) {
         const ChartCashItemSeriesSettings& settings = series->settings();
         switch (settings.dataType) {
-        case ChartCashItemSeriesDataType::relative: {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.2f%%", value);
-            return QString::fromLatin1(buffer);
-        }
+        case ChartCashItemSeriesDataType::relative:
+            return QString::fromStdString(NumberFormatting::formatDouble(value, 2, 2, locale)) +
+                   QLatin1Char('%');
         case ChartCashItemSeriesDataType::log: {
             const double price = settings.logDataConverter.basisValue.value_or(0) * std::exp(value);
             return crossHairQs(

@@ -28,7 +28,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <utility>
 
@@ -44,10 +43,9 @@ constexpr std::string_view kItemKeyPrefix = "chart.infoWindow.Items.";
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QString twoDecimals(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return QString::fromLatin1(buffer);
+// Two decimals in the locale the prices beside it are shown in.
+QString twoDecimals(double value, const std::optional<std::string>& locale) {
+    return QString::fromStdString(NumberFormatting::formatDouble(value, 2, 2, locale));
 }
 
 } // namespace
@@ -276,7 +274,7 @@ void ChartInfoWindowRenderer::fillValues(std::int64_t index, const ChartCashItem
             return emptyString;
         }
         switch (dataType) {
-        case ChartCashItemSeriesDataType::relative: return twoDecimals(v) + QLatin1Char('%');
+        case ChartCashItemSeriesDataType::relative: return twoDecimals(v, locale) + QLatin1Char('%');
         case ChartCashItemSeriesDataType::log:
             return qs(symbol->formatPrice(symbol->roundPrice(toPrice(v), true), true, true, locale, true,
                                           CurrencySymbolFormat::full));
@@ -347,7 +345,7 @@ void ChartInfoWindowRenderer::fillValues(std::int64_t index, const ChartCashItem
                     if (std::round(percent * 100) == 0) {
                         percent = 0;
                     }
-                    text = twoDecimals(percent);
+                    text = twoDecimals(percent, locale);
                 }
                 break;
             }

@@ -83,6 +83,11 @@ std::optional<std::string> ChartPriceScaleRenderer::priceLocale() const {
     return NumberFormatting::numberLocale();
 }
 
+QString ChartPriceScaleRenderer::fixedText(double value, int decimals) const {
+    const std::optional<std::string> locale = priceLocale();
+    return QString::fromStdString(NumberFormatting::formatDouble(value, decimals, decimals, locale));
+}
+
 QString ChartPriceScaleRenderer::priceText(const SymbolInfo& symbol, double value) const {
     return QString::fromStdString(
         symbol.formatPrice(value, false, true, priceLocale(), true, CurrencySymbolFormat::full));
@@ -103,12 +108,12 @@ QString ChartPriceScaleRenderer::labelText(double value, const ChartRendererDraw
     const SymbolInfo* symbol = params != nullptr ? params->symbol.get() : nullptr;
     if (windowType == ChartPriceScaleRendererWindowType::indicator) {
         if (digitsBasedOnIndicator != -1) {
-            return QString::asprintf("%.*f", digitsBasedOnIndicator, value);
+            return fixedText(value, digitsBasedOnIndicator);
         }
         return symbol != nullptr ? priceText(*symbol, value) : QString();
     }
     switch (dataType) {
-    case ChartCashItemSeriesDataType::relative: return QString::asprintf("%.2f%%", value);
+    case ChartCashItemSeriesDataType::relative: return fixedText(value, 2) + QLatin1Char('%');
     case ChartCashItemSeriesDataType::log: {
         const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
         if (symbol == nullptr || params->mainPriceRenderer == nullptr || !series) {
@@ -313,6 +318,7 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     painter.setFont(settings->scaleFont);
     const QColor textColor = settings->scaleTextColor.currentColor();
     bool cut = values.size() >= static_cast<std::size_t>(kMaxLabels);
+    const int dpi = LabelTextLayouts::logicalDpiY(painter);
     for (const double value : values) {
         if (!pane->pointConverter || params == nullptr) {
             continue;
@@ -334,7 +340,8 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
             painter.setPen(textColor);
             labelLayouts_.draw(painter, labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                labelTexts_.elided(metrics, settings->scaleFont,
-                                                  labelText(value, params, dataType), r.width()));
+                                                  labelText(value, params, dataType), r.width()),
+                               dpi);
             // The nail stays a crisp pixel line.
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(axis);

@@ -171,6 +171,8 @@ private:
                                 const std::vector<double>& pattern, double devicePixelRatio);
     void drawAutoScaleToggle(QPainter& painter, ChartWindow& window);
     ChartCashItemSeriesDataType paneDataType() const;
+    // A plain number with that many decimals, in the same locale as the prices.
+    QString fixedText(double value, int decimals) const;
     QString priceText(const SymbolInfo& symbol, double value) const;
     std::optional<std::string> priceLocale() const;
 

@@ -407,6 +407,7 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         }
     }
     painter.setFont(settings->scaleFont);
+    const int dpi = LabelTextLayouts::logicalDpiY(painter);
     for (const Label& label : labels) {
         const ChartTimeScaleRendererItem& item = label.item;
         if (!label.placed) {
@@ -417,7 +418,7 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(settings->scaleTextColor.currentColor());
         textLayouts_.draw(painter, QRectF(textX, rectangle.top(), width + 1, rectangle.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text, dpi);
         if (!label.separator) {
             continue;
         }
@@ -440,7 +441,7 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
             painter,
             QRectF(QRectF(box.x() + (14 - tw) * 0.5, box.y() + (box.height() - th) * 0.5, tw + 2, th)
                        .toAlignedRect()),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, marker);
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, marker, dpi);
     }
     painter.restore();
 }
@@ -570,6 +571,7 @@ DynPropertyList ChartTimeScaleRenderer::properties() {
     list.push_back(lineStyle("property.gridTimeStyle", settings->scaleGridPen, 1210,
                              change(true, [](Settings& s, const Pen& v) {
                                  s.scaleGridPen = v;
+                                 s.followPaletteGrid();
                                  return true;
                              })));
     auto colour = std::make_shared<ColorDynProperty>(settings->scaleTextColor, "property.Color",

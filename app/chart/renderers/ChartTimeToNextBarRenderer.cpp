@@ -9,6 +9,7 @@
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/LabelDynProperty.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,8 +17,22 @@
 namespace quantelo {
 
 ChartTimeToNextBarRenderer::ChartTimeToNextBarRenderer(ChartLink link)
-    : chart(std::move(link)), timeToNextBarFontColor(QColor(Qt::transparent)),
-      timeToNextBarBackColor(Colors::shared().color(ColorEntry::windowsBackground)) {}
+    : chart(std::move(link)), timeToNextBarFontColor(themedColor(ColorEntry::chart_TimeToNextBar)),
+      timeToNextBarBackColor(themedColor(ColorEntry::windowsBackground)) {}
+
+namespace {
+
+// A pair that follows the palette (each theme's colour of the entry) is drawn
+// in the palette's colour of the moment; any other in its theme's half.
+QColor shownColor(const KXColor& pair, ColorEntry entry) {
+    const KXColor palette = themedColor(entry);
+    if (pair.light == palette.light && pair.dark == palette.dark) {
+        return Colors::shared().color(entry);
+    }
+    return pair.currentColor();
+}
+
+} // namespace
 
 QString ChartTimeToNextBarRenderer::text() const {
     const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
@@ -71,9 +86,11 @@ void ChartTimeToNextBarRenderer::draw(QPainter& painter, ChartWindow* window, Ch
                          *background);
     }
     // The text run's own background, then the text.
-    painter.fillRect(label, timeToNextBarBackColor.currentColor());
+    painter.fillRect(label, shownColor(timeToNextBarBackColor, ColorEntry::windowsBackground));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(timeToNextBarFontColor.currentColor());
+    // A clear text colour (as charts saved it before) stands for the theme's.
+    const QColor ink = shownColor(timeToNextBarFontColor, ColorEntry::chart_TimeToNextBar);
+    painter.setPen(ink.alpha() > 0 ? ink : Colors::shared().color(ColorEntry::chart_TimeToNextBar));
     textLayouts_.draw(painter, label, Qt::TextSingleLine, words);
     painter.restore();
 }
@@ -99,12 +116,13 @@ DynPropertyList ChartTimeToNextBarRenderer::properties() {
                                                              chart.refresh();
                                                          }
                                                      }));
-    const auto colour = [this, weak](KXColor ChartTimeToNextBarRenderer::*field) {
-        return [this, weak, field](const std::optional<KXColor>& value) {
+    // A pair stored while it followed the palette follows it again.
+    const auto colour = [this, weak](KXColor ChartTimeToNextBarRenderer::*field, ColorEntry entry) {
+        return [this, weak, field, entry](const std::optional<KXColor>& value) {
             if (weak.expired() || !value) {
                 return;
             }
-            this->*field = *value;
+            this->*field = followingPalette(*value, entry);
             if (chart.redisplay) {
                 chart.redisplay();
             }
@@ -113,8 +131,8 @@ DynPropertyList ChartTimeToNextBarRenderer::properties() {
     list.push_back(std::make_shared<ColorDoubleDynProperty>(
         timeToNextBarFontColor, timeToNextBarBackColor, "property.Color", "property.textColor",
         "property.backColor", std::nullopt, group, sub,
-        colour(&ChartTimeToNextBarRenderer::timeToNextBarFontColor),
-        colour(&ChartTimeToNextBarRenderer::timeToNextBarBackColor)));
+        colour(&ChartTimeToNextBarRenderer::timeToNextBarFontColor, ColorEntry::chart_TimeToNextBar),
+        colour(&ChartTimeToNextBarRenderer::timeToNextBarBackColor, ColorEntry::windowsBackground)));
     return list;
 }
 

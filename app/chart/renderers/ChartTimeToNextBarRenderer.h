@@ -52,6 +52,10 @@ public:
     ChartLink chart;
     // None: the application's default font.
     std::optional<QFont> timeToNextBarFont;
+    // The text's and the box's colour of each theme: the palette's countdown
+    // and window colours at first, drawn as the palette holds them at the
+    // moment, so they follow a switch of the theme; a clear text colour (as
+    // older charts saved it) is the palette's too.
     KXColor timeToNextBarFontColor;
     KXColor timeToNextBarBackColor;
     // Where the last pass may have put ink (view points, with room to

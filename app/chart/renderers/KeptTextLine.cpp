@@ -28,6 +28,7 @@ bool KeptTextLine::layOut(const QString& text, const QFont& font, Qt::LayoutDire
         single = !layout_.createLine().isValid();
     }
     layout_.endLayout();
+    runs_ = single ? layout_.lineAt(0).glyphRuns() : QList<QGlyphRun>();
     return single;
 }
 
@@ -58,7 +59,15 @@ void KeptTextLine::draw(QPainter& painter, const QRectF& rect, int flags) const 
     } else if (flags & Qt::AlignHCenter) {
         xoff = (rect.width() - advance_) / 2;
     }
-    layout_.lineAt(0).draw(&painter, QPointF(rect.x() + xoff, rect.y() + yoff));
+    const QPointF at(rect.x() + xoff, rect.y() + yoff);
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        // Unscaled, the line's glyph runs give the line's own pixels.
+        for (const QGlyphRun& run : runs_) {
+            painter.drawGlyphRun(at, run);
+        }
+    } else {
+        layout_.lineAt(0).draw(&painter, at);
+    }
     if (clip) {
         painter.restore();
     }

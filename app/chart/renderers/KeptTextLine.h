@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QGlyphRun>
+#include <QList>
 #include <QTextLayout>
 
 class QFont;
@@ -32,6 +34,9 @@ public:
 
 private:
     QTextLayout layout_;
+    // The line's glyphs as laid out, drawn as QTextLine::draw draws them
+    // without going through the layout's items and formats at every pass.
+    QList<QGlyphRun> runs_;
     qreal width_ = 0;
     qreal height_ = 0;
     qreal advance_ = 0;

@@ -58,7 +58,16 @@ const KeptTextLine* LabelTextLayouts::laidOut(const QFont& font, int dpi, Qt::La
     return laid_.insert(text, std::move(laid)).value().get();
 }
 
+int LabelTextLayouts::logicalDpiY(const QPainter& painter) {
+    return painter.isActive() && painter.device() != nullptr ? painter.device()->logicalDpiY() : 0;
+}
+
 void LabelTextLayouts::draw(QPainter& painter, const QRectF& rectangle, int flags, const QString& text) {
+    draw(painter, rectangle, flags, text, logicalDpiY(painter));
+}
+
+void LabelTextLayouts::draw(QPainter& painter, const QRectF& rectangle, int flags, const QString& text,
+                            int logicalDpiY) {
     if (!painter.isActive() || text.isEmpty() || painter.pen().style() == Qt::NoPen) {
         return;
     }
@@ -67,8 +76,7 @@ void LabelTextLayouts::draw(QPainter& painter, const QRectF& rectangle, int flag
     const Qt::LayoutDirection direction = painter.layoutDirection();
     const bool handled = (flags & ~kHandledFlags) == 0 && direction != Qt::RightToLeft && !font.underline() &&
                          !font.overline() && !font.strikeOut() && plainLine(text);
-    const KeptTextLine* laid =
-        handled ? laidOut(font, painter.device()->logicalDpiY(), direction, text) : nullptr;
+    const KeptTextLine* laid = handled ? laidOut(font, logicalDpiY, direction, text) : nullptr;
     if (laid == nullptr) {
         painter.drawText(rectangle, flags, text);
         return;

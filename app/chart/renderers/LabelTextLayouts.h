@@ -31,6 +31,11 @@ public:
 
     // painter.drawText(rectangle, flags, text) in the painter's font.
     void draw(QPainter& painter, const QRectF& rectangle, int flags, const QString& text);
+    // The same with the painter's device's logicalDpiY() read by the caller,
+    // once for the labels of a pass: a widget answers it through its screen.
+    void draw(QPainter& painter, const QRectF& rectangle, int flags, const QString& text, int logicalDpiY);
+    // The painter's device's logicalDpiY(); 0 for an inactive painter.
+    static int logicalDpiY(const QPainter& painter);
 
     // Texts laid out and kept (for tests).
     qsizetype size() const { return laid_.size(); }

@@ -135,13 +135,14 @@ std::unique_ptr<ChartToolBarItem> ChartToolBarItem::decode(const nlohmann::json&
         return nullptr;
     }
     const nlohmann::json& value = record["dataCacheToolToolType"];
-    if (!value.is_number_integer() || storedInteger<std::int64_t>(value) < 0 ||
-        storedInteger<std::int64_t>(value) > lastToolKind) {
+    const std::optional<std::int64_t> raw =
+        value.is_number_integer() ? storedIntegerIfFits<std::int64_t>(value) : std::nullopt;
+    if (!raw || *raw < 0 || *raw > lastToolKind) {
         error = "toolbar item: unknown tool kind " + value.dump();
         return nullptr;
     }
     std::unique_ptr<ChartToolBarItem> item(new ChartToolBarItem());
-    const auto kind = static_cast<DataCacheToolToolType>(storedInteger<int>(value));
+    const auto kind = static_cast<DataCacheToolToolType>(*raw);
     if (kind != DataCacheToolToolType::none) {
         item->setCurrentAction(
             std::make_shared<ChartAction>(ChartActionEnum::creationTool, QVariant::fromValue(kind), true));
@@ -190,11 +191,8 @@ void ChartToolBarItem::updateState() {
     setCurrentAction(chosen);
     const ChartActionState chosenState = processor->getState(*currentAction_);
     if (currentAction_->type() != ChartActionEnum::move) {
-        // The dark theme shows the checked look's image unchecked and the
-        // other way round.
-        const bool light = currentColorTheme() == ColorTheme::light;
-        image = toolBarImage(light ? chosenState.imageKey : chosenState.imageCheckedKey);
-        checkedImage = toolBarImage(light ? chosenState.imageCheckedKey : chosenState.imageKey);
+        imageKeys_ = {chosenState.imageKey, chosenState.imageCheckedKey};
+        pickImages();
     }
     isChecked = chosenState.active;
     if (chart.refresh) {
@@ -202,7 +200,24 @@ void ChartToolBarItem::updateState() {
     }
 }
 
+void ChartToolBarItem::pickImages() {
+    if (!imageKeys_) {
+        return;
+    }
+    // The dark theme shows the checked look's image unchecked and the other
+    // way round.
+    const ColorTheme theme = currentColorTheme();
+    const bool light = theme == ColorTheme::light;
+    image = toolBarImage(light ? imageKeys_->first : imageKeys_->second);
+    checkedImage = toolBarImage(light ? imageKeys_->second : imageKeys_->first);
+    imagesTheme_ = theme;
+}
+
 void ChartToolBarItem::draw(QPainter& painter) {
+    // A switch of the theme since the images were picked: the other pair.
+    if (imagesTheme_ && *imagesTheme_ != currentColorTheme()) {
+        pickImages();
+    }
     painter.save();
     ToolSelectionToolBar* toolBar = chart.toolBar ? chart.toolBar() : nullptr;
     const bool onToolBar = toolBar != nullptr;

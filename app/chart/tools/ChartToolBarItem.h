@@ -2,6 +2,7 @@
 
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartActionState.h"
+#include "theme/ColorTheme.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -107,7 +109,14 @@ private:
         bool checked = false;
     };
 
+    // The images of the theme in force, from the current action's keys.
+    void pickImages();
+
     ChartActionPtr currentAction_;
+    // The current action's image keys (unchecked, checked) and the theme
+    // the images were picked for.
+    std::optional<std::pair<std::string, std::string>> imageKeys_;
+    std::optional<ColorTheme> imagesTheme_;
     std::vector<ChartActionPtr> alternatives_;
     // One per alternative until the menu is made.
     std::vector<PendingEntry> pending_;

@@ -10,7 +10,6 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/JsonFileStore.h"
-#include "platform/OrderedJsonReader.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
@@ -63,17 +62,15 @@ const Json& requiredToolKey(const Json& in, const char* key) {
     return *found;
 }
 
+// A required number; none when no 64-bit integer holds it (1e300, a
+// fraction): the field keeps the value the tool was made with.
 template <class Json>
-std::int64_t requiredToolInteger(const Json& in, const char* key) {
+std::optional<std::int64_t> requiredToolInteger(const Json& in, const char* key) {
     const Json& value = requiredToolKey(in, key);
-    if (!value.is_number_integer()) {
+    if (!value.is_number()) {
         failToolRecord(in, std::string("needs \"") + key + "\" as a whole number");
     }
-    if (value.is_number_unsigned() &&
-        storedInteger<std::uint64_t>(value) > static_cast<std::uint64_t>(INT64_MAX)) {
-        return INT64_MAX;
-    }
-    return storedInteger<std::int64_t>(value);
+    return storedIntegerIfFits<std::int64_t>(value);
 }
 
 // The makers of the kinds whose classes are built, by kind: rows the tool
@@ -135,6 +132,38 @@ nlohmann::json plainJson(const ToolJson& in, int depth = kMaxJsonDepth) {
 
 // Already plain: a panel file's document, read within the store's depth.
 const nlohmann::json& plainJson(const nlohmann::json& in) { return in; }
+
+nlohmann::json plainCopy(const ToolJson& in, int depth) { return plainJson(in, depth); }
+nlohmann::json plainCopy(const nlohmann::json& in, int) { return in; }
+
+// A drawing's stored settings without its points table. The table lists the
+// drawing's own points (those of "array") and is built again each time the
+// settings are listed; taking a stored one into it changes nothing. Its copy
+// of the points, as many as the drawing has, is neither copied nor decoded.
+template <class Json>
+nlohmann::json storedSettings(const Json& in) {
+    const auto values = in.is_object() ? in.find("keyValueProperties") : in.end();
+    if (values == in.end() || !values->is_object()) {
+        return plainCopy(in, kMaxJsonDepth);
+    }
+    nlohmann::json out = nlohmann::json::object();
+    for (auto member = in.begin(); member != in.end(); ++member) {
+        if (member != values) {
+            out[member.key()] = plainCopy(*member, kMaxJsonDepth - 1);
+        }
+    }
+    nlohmann::json& kept = out["keyValueProperties"];
+    kept = nlohmann::json::object();
+    for (auto entry = values->begin(); entry != values->end(); ++entry) {
+        const auto type = entry->is_object() ? entry->find("type") : entry->end();
+        if (type != entry->end() && type->is_string() &&
+            type->template get_ref<const std::string&>() == "PointsTableDynProperty") {
+            continue;
+        }
+        kept[entry.key()] = plainCopy(*entry, kMaxJsonDepth - 2);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -481,12 +510,12 @@ void DataCacheTool::encodeTo(ToolJson& out) const {
     out["rayType"] = static_cast<int>(rayType);
     out["selectionMode"] = static_cast<int>(selectionMode);
     if (assignedSymbol) {
-        nlohmann::json symbol = assignedSymbol->symbolID();
-        out["symbolID"] = readOrderedJson(symbol.dump());
+        out["symbolID"] = ToolJson(nlohmann::json(assignedSymbol->symbolID()));
     } else if (storedSymbolRecord) {
         out["symbolID"] = *storedSymbolRecord;
     }
     ToolJson array = ToolJson::array();
+    array.get_ref<ToolJson::array_t&>().reserve(points.points.size());
     for (const auto& p : points.points) {
         array.push_back(ToolJson::array({p ? p->at(0) : 0.0, p ? p->at(1) : 0.0}));
     }
@@ -497,11 +526,15 @@ void DataCacheTool::encodeTo(ToolJson& out) const {
     }
     PropertyObject object;
     PropertyManager().makePropertyObject(const_cast<DataCacheTool*>(this)->properties(), object);
-    out["properties"] = readOrderedJson(object.toJson().dump());
+    // The plain document's members come sorted, as its text would give them.
+    out["properties"] = ToolJson(object.toJson());
 }
 
 ToolJson DataCacheTool::encode() const {
     ToolJson out = ToolJson::object();
+    // Room for the keys first: an ordered object that grows copies its
+    // members (their names are const), the points among them.
+    out.get_ref<ToolJson::object_t&>().reserve(16);
     encodeTo(out);
     return out;
 }
@@ -525,9 +558,9 @@ void DataCacheTool::decodeFrom(const Json& in, const Environment& environment) {
     if (!allowOnTop.is_boolean()) {
         failToolRecord(in, "needs \"allowOnTopProperty\" as a boolean");
     }
-    const std::int64_t rawToolType = requiredToolInteger(in, "toolType");
-    const std::int64_t rawRayType = requiredToolInteger(in, "rayType");
-    const std::int64_t rawSelectionMode = requiredToolInteger(in, "selectionMode");
+    const std::optional<std::int64_t> rawToolType = requiredToolInteger(in, "toolType");
+    const std::optional<std::int64_t> rawRayType = requiredToolInteger(in, "rayType");
+    const std::optional<std::int64_t> rawSelectionMode = requiredToolInteger(in, "selectionMode");
 
     std::optional<SymbolID> symbol;
     // Copied only when the data cache does not know the instrument.
@@ -571,23 +604,30 @@ void DataCacheTool::decodeFrom(const Json& in, const Environment& environment) {
     }
     std::optional<std::int64_t> storedChartId;
     if (const auto found = in.find("chartId"); found != in.end() && !found->is_null()) {
-        if (!found->is_number_integer()) {
+        if (!found->is_number()) {
             failToolRecord(in, "needs \"chartId\" as a whole number");
         }
-        storedChartId = storedInteger<std::int64_t>(*found);
+        // A number no integer holds names no chart: as if missing.
+        storedChartId = storedIntegerIfFits<std::int64_t>(*found);
     }
     const Json& storedProperties = requiredToolKey(in, "properties");
     PropertyObject own;
     try {
-        own = PropertyObject::fromJson(plainJson(storedProperties));
+        own = PropertyObject::fromJson(storedSettings(storedProperties));
     } catch (const std::exception& error) {
         failToolRecord(in, std::string("has unreadable \"properties\": ") + error.what());
     }
 
     allowOnTopProperty = allowOnTop.template get<bool>();
-    toolType = dataCacheToolToolTypeFromRaw(rawToolType).value_or(DataCacheToolToolType::none);
-    rayType = dataCacheToolRayTypeFromRaw(rawRayType);
-    selectionMode = selectionModeFromRaw(rawSelectionMode);
+    if (rawToolType) {
+        toolType = dataCacheToolToolTypeFromRaw(*rawToolType).value_or(DataCacheToolToolType::none);
+    }
+    if (rawRayType) {
+        rayType = dataCacheToolRayTypeFromRaw(*rawRayType);
+    }
+    if (rawSelectionMode) {
+        selectionMode = selectionModeFromRaw(*rawSelectionMode);
+    }
     if (symbol) {
         assignedSymbol = environment.findSymbol ? environment.findSymbol(*symbol) : nullptr;
         if (!assignedSymbol) {

@@ -115,7 +115,10 @@ public:
     // Reads a tool of class T from its stored form, ordered or plain JSON (a
     // panel file's document, read without an ordered copy): the same checks,
     // errors and tool. Throws nlohmann's json exception when a required key
-    // is missing or of the wrong type, and then nothing is built.
+    // is missing or of the wrong type, and then nothing is built. A number
+    // that no integer holds (1e300, a fraction) in "toolType", "rayType" or
+    // "selectionMode" leaves the field as the class makes it, in "chartId"
+    // reads as missing.
     template <class T, class Json>
     static std::shared_ptr<T> decodeAs(const Json& in, const Environment& environment = {}) {
         std::shared_ptr<T> tool(new T());

@@ -130,8 +130,9 @@ ToolSelectionToolBar::Stored ToolSelectionToolBar::decode(const nlohmann::ordere
     if (side == json.end() || !side->is_number_integer()) {
         return fail("the drawing toolbar's record has no \"toolBarDirection\"");
     }
-    const std::optional<ToolBarDirection> direction =
-        toolBarDirectionFromRaw(storedInteger<long long>(*side));
+    // A number no integer holds is as unknown as any other side.
+    const std::optional<long long> raw = storedIntegerIfFits<long long>(*side);
+    const std::optional<ToolBarDirection> direction = raw ? toolBarDirectionFromRaw(*raw) : std::nullopt;
     if (!direction) {
         return fail("the drawing toolbar's side " + side->dump() + " is unknown");
     }

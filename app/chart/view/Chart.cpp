@@ -1556,11 +1556,14 @@ bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool fail
     if (!mainWindow || !windowContainer || !cashItemSeriesSettings || !model || !series) {
         return false;
     }
-    // The date marks fall on the days of the zone the times are shown in.
+    // The date marks fall on the days of the zone the times are shown in, and
+    // weeks start as the terminal's locale starts them (the dates' own locale).
     const std::string zone = FormatType::globalTimeZone();
-    if (!calendar_ || calendarZone_ != zone) {
-        calendar_ = std::make_shared<const ChartCalendar>(zone, "");
+    const std::string locale = FormatType::currentLocale();
+    if (!calendar_ || calendarZone_ != zone || calendarLocale_ != locale) {
+        calendar_ = std::make_shared<const ChartCalendar>(zone, locale);
         calendarZone_ = zone;
+        calendarLocale_ = locale;
     }
     QPointer<Chart> self(this);
     ChartCashItemSeries::ChartLink link;

@@ -606,8 +606,9 @@ private:
     std::shared_ptr<ChartModelDelegate> modelDelegate_;
     std::shared_ptr<ChartCashItemListener> cashItemListener_;
     std::shared_ptr<const ChartCalendar> calendar_;
-    // The zone calendar_ was made in.
+    // The zone and locale calendar_ was made in.
     std::string calendarZone_;
+    std::string calendarLocale_;
     // Room kept under the data-source button for the scroller.
     double dswAllowance_ = 0;
     // A pinch gesture began since its last step.

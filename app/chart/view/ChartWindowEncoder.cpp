@@ -151,6 +151,9 @@ ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
 
 nlohmann::ordered_json ChartWindowEncoder::toJson() const {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    // Room for every key first: an ordered object that grows copies its
+    // members (their names are const), the pane's drawings with them.
+    json.get_ref<nlohmann::ordered_json::object_t&>().reserve(6);
     nlohmann::ordered_json indicatorList = nlohmann::ordered_json::array();
     for (const auto& entry : indicators) {
         indicatorList.push_back(entry.toJson());

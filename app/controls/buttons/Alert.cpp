@@ -372,7 +372,46 @@ void Alert::openWithoutWaiting(QWidget* presenter) {
         setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     }
     closingByCode_ = false;
+    followPresentingWindow();
     QDialog::show();
+}
+
+void Alert::followPresentingWindow() {
+    if (followedWindow_ == presentingWindow_) {
+        return;
+    }
+    stopFollowingPresentingWindow();
+    followedWindow_ = presentingWindow_;
+    if (followedWindow_) {
+        followedWindow_->installEventFilter(this);
+    }
+}
+
+void Alert::stopFollowingPresentingWindow() {
+    if (followedWindow_) {
+        followedWindow_->removeEventFilter(this);
+    }
+    followedWindow_ = nullptr;
+}
+
+bool Alert::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == followedWindow_ && event->type() == QEvent::Hide && !closingByCode_ &&
+        !followedWindow_->isVisible()) {
+        // Hidden, not minimised: the box would stay open out of sight and
+        // hold the boxes waiting behind it. It opens over the window the
+        // environment names now, once the hide is through.
+        const std::shared_ptr<AlertEnvironment> environment = environment_.lock();
+        QWidget* next = environment ? environment->defaultPresenter() : nullptr;
+        next = next != nullptr ? next->window() : nullptr;
+        if (next != nullptr && next != followedWindow_ && next != this && next->isVisible()) {
+            QTimer::singleShot(0, this, [this, over = QPointer<QWidget>(next)] {
+                if (!closingByCode_ && over && over->isVisible()) {
+                    openWithoutWaiting(over);
+                }
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Alert::show(QWidget* presenter, std::function<void()> completion, std::function<void()> cancel,
@@ -474,6 +513,9 @@ void Alert::closeEvent(QCloseEvent* event) {
         closeBlock();
     }
     QDialog::closeEvent(event);
+    if (event->isAccepted()) {
+        stopFollowingPresentingWindow();
+    }
 }
 
 void Alert::keyPressEvent(QKeyEvent* event) {
@@ -488,6 +530,7 @@ void Alert::keyPressEvent(QKeyEvent* event) {
 
 void Alert::closeWindow() {
     closingByCode_ = true;
+    stopFollowingPresentingWindow();
     done(QDialog::Accepted);
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -162,6 +163,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -174,12 +176,18 @@ private:
     void showLinkedText(QTextBrowser& view, const QString& text);
     void closeWindow();
     void passwordTextChanged(const QString& text);
+    // While the box opened without waiting is open, it follows the window it
+    // opened over: when that window is hidden (the login window once the
+    // main window has opened), it opens again over the environment's window.
+    void followPresentingWindow();
+    void stopFollowingPresentingWindow();
 
     AlertStyle style_;
     std::weak_ptr<AlertEnvironment> environment_;
     QString iconName_;
     QImage iconImage_;
     QWidget* presentingWindow_ = nullptr;
+    QPointer<QWidget> followedWindow_;
     QTimer* timer_ = nullptr;
     std::unique_ptr<EventMonitor> eventMonitor_;
     bool closingByCode_ = false;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
 
 namespace quantelo {
 
@@ -23,7 +24,7 @@ bool sameBox(const Alert& a, const Alert& b) {
 
 AlertQueue::AlertQueue(QObject* parent) : QObject(parent) {}
 
-AlertQueue::~AlertQueue() = default;
+AlertQueue::~AlertQueue() { watchWindows(false); }
 
 AlertQueue& AlertQueue::application() {
     assertOnMainThread();
@@ -95,16 +96,66 @@ void AlertQueue::showNext() {
         // A box deleted while shown (its window went) ends its turn too. The
         // signal comes from QWidget's destructor, when the object is no Alert
         // any more and current_ still points at it: it is told by address,
-        // never read as an Alert.
+        // never read as an Alert. The next box opens from the event loop: the
+        // window going may be the one it is to open over, still in its own
+        // destructor now.
         const QObject* shownObject = shown;
         connect(shown, &QObject::destroyed, this, [this, shownObject] {
             if (current_.isNull() || currentObject_ == shownObject) {
-                currentEnded();
+                current_ = nullptr;
+                currentObject_ = nullptr;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!current_ && !advancing_) {
+                            showNext();
+                        }
+                    },
+                    Qt::QueuedConnection);
             }
         });
         shown->openWithoutWaiting(next.presenter);
     }
     advancing_ = false;
+    watchWindows(current_ != nullptr);
+}
+
+void AlertQueue::watchWindows(bool watch) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (watch == watchingWindows_ || app == nullptr) {
+        return;
+    }
+    watchingWindows_ = watch;
+    if (watch) {
+        app->installEventFilter(this);
+    } else {
+        app->removeEventFilter(this);
+    }
+}
+
+bool AlertQueue::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::WindowActivate || !current_ || watched == current_.data() ||
+        !watched->isWidgetType()) {
+        return false;
+    }
+    const auto* window = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = window->windowType();
+    // Windows and panels only: not a menu or a tip, nor a box that asks for
+    // an answer.
+    if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) ||
+        window->isModal() || window->testAttribute(Qt::WA_DontShowOnScreen) ||
+        qobject_cast<const Alert*>(window) != nullptr) {
+        return false;
+    }
+    // The window system stacks the window it activates on top: once that is
+    // done, the box goes over it (raised, not activated: the keyboard stays
+    // where the user put it).
+    QTimer::singleShot(0, current_.data(), [box = current_] {
+        if (box && box->isVisible()) {
+            box->raise();
+        }
+    });
+    return false;
 }
 
 void AlertQueue::currentEnded() {
@@ -115,6 +166,7 @@ void AlertQueue::currentEnded() {
     if (!advancing_) {
         showNext();
     }
+    watchWindows(current_ != nullptr);
 }
 
 } // namespace quantelo

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace quantelo {
 
 class Alert;
@@ -20,15 +22,20 @@ public:
     // A confirmation box with the looked-up title and message, an optional
     // image and button titles; onConfirm runs on the confirming button,
     // onCancel on the other; with dismissOnCancel the box also closes on the
-    // other. Answers the box, already closed when the box was modal.
+    // other. It opens over the window of `over`, the widget that asks (none:
+    // the presenter's default window). Answers the box, already closed when
+    // the box was modal.
     virtual std::shared_ptr<Alert>
     showConfirmation(const std::string& titleKey, const std::string& messageKey,
                      std::optional<std::string> imageName, std::optional<std::string> yesTitle,
                      std::optional<std::string> noTitle, std::function<void()> onConfirm,
-                     std::function<void()> onCancel, bool dismissOnCancel) = 0;
-    // An information box with the looked-up message and one button. Nothing
-    // by default.
-    virtual void showInformation(const std::string& messageKey) { (void)messageKey; }
+                     std::function<void()> onCancel, bool dismissOnCancel, QWidget* over = nullptr) = 0;
+    // An information box with the looked-up message and one button, over
+    // the window of `over` as above. Nothing by default.
+    virtual void showInformation(const std::string& messageKey, QWidget* over = nullptr) {
+        (void)messageKey;
+        (void)over;
+    }
 };
 
 } // namespace quantelo

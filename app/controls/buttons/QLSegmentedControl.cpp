@@ -131,7 +131,8 @@ void QLSegmentedControl::paintEvent(QPaintEvent* /*event*/) {
             painter.fillPath(selectionShape(index), colors.segmentedControlSelectedBackground());
         }
         const QRectF box = titleRect(index, metrics.height());
-        painter.setPen(Qt::white);
+        // The theme's text on the theme's bar, chosen or not.
+        painter.setPen(colors.textFieldTextColor());
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop,
                          metrics.elidedText(segments[static_cast<std::size_t>(index)].attributedString,
                                             Qt::ElideRight, box.width()));

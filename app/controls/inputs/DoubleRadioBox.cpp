@@ -1,6 +1,7 @@
 #include "controls/inputs/DoubleRadioBox.h"
 
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -18,10 +19,8 @@ DoubleRadioBox::DoubleRadioBox(const QString& leftTitle, const QString& rightTit
         // The box keeps the two exclusive itself, so a click of the chosen
         // button is still reported.
         button->setAutoExclusive(false);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::WindowText, Colors::shared().textFieldTextColor());
-        palette.setColor(QPalette::ButtonText, Colors::shared().textFieldTextColor());
-        button->setPalette(palette);
+        ThemeFollower::keepColor(*button, QPalette::WindowText, ColorEntry::textFieldTextColor);
+        ThemeFollower::keepColor(*button, QPalette::ButtonText, ColorEntry::textFieldTextColor);
         layout->addWidget(button);
         connect(button, &QRadioButton::clicked, this, [this, button] { selectSide(button); });
     }

@@ -3,10 +3,12 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 
 namespace quantelo {
@@ -71,7 +73,22 @@ void FilterView::configure() {
     searchField_->setFocusDelegate(this);
     // The field takes its own key releases: the bar watches them.
     searchField_->installEventFilter(this);
+    mainView_->installEventFilter(this);
+    buttonsView_->installEventFilter(this);
     searchField_->setFrame(false);
+    applyBackground();
+    setBorderColor(borderDefaultColor);
+    // The field, its buttons and its border follow a switch of the theme.
+    ThemeFollower::follow(*this, [this] {
+        const bool selected = borderColor_ == borderSelectedColor;
+        borderDefaultColor = Colors::shared().ecStrokeDefaultColor();
+        borderSelectedColor = Colors::shared().ecStrokeSelectColor();
+        applyBackground();
+        setBorderColor(selected ? borderSelectedColor : borderDefaultColor);
+    });
+}
+
+void FilterView::applyBackground() {
     const QColor background = Colors::shared().ecBackgroundColor();
     for (QWidget* widget : {static_cast<QWidget*>(searchField_), static_cast<QWidget*>(upButton_),
                             static_cast<QWidget*>(downButton_), static_cast<QWidget*>(closeButton_),
@@ -83,17 +100,24 @@ void FilterView::configure() {
         widget->setPalette(palette);
         widget->setAutoFillBackground(true);
     }
-    setBorderColor(borderDefaultColor);
 }
 
 void FilterView::setBorderColor(const QColor& color) {
     borderColor_ = color;
-    const QString width = QString::number(kBorderWidth);
-    mainView_->setStyleSheet(
-        QStringLiteral("#mainView { border: %1px solid %2; border-radius: %3px; }")
-            .arg(width, color.name(QColor::HexArgb), QString::number(kFilterCornerRadius)));
-    buttonsView_->setStyleSheet(
-        QStringLiteral("#buttonsView { border: %1px solid %2; }").arg(width, color.name(QColor::HexArgb)));
+    // The frames are painted over their views (see eventFilter): a style
+    // sheet would give the views' children back the palette it found them
+    // with at each change, the previous theme's after a switch.
+    mainView_->update();
+    buttonsView_->update();
+}
+
+void FilterView::paintFrame(QWidget& view, double radius) const {
+    QPainter painter(&view);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(borderColor_, kBorderWidth));
+    painter.setBrush(Qt::NoBrush);
+    const double inset = kBorderWidth / 2;
+    painter.drawRoundedRect(QRectF(view.rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
 }
 
 void FilterView::updateResultLabel() {
@@ -163,6 +187,10 @@ void FilterView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool FilterView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && (watched == mainView_ || watched == buttonsView_)) {
+        paintFrame(*static_cast<QWidget*>(watched), watched == mainView_ ? kFilterCornerRadius : 0);
+        return true;
+    }
     if (watched == searchField_ && event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Down && !key->isAutoRepeat()) {

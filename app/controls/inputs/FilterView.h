@@ -75,7 +75,11 @@ protected:
 
 private:
     void configure();
+    // The field's and the buttons' background, the theme's.
+    void applyBackground();
     void setBorderColor(const QColor& color);
+    // The frame of one of the two views, in the border colour.
+    void paintFrame(QWidget& view, double radius) const;
     void selectResult();
 
     QWidget* mainView_ = nullptr;

@@ -4,6 +4,7 @@
 #include "controls/inputs/FocusedButtonController.h"
 #include "platform/NotificationCenter.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@ KXPopUpButton::KXPopUpButton(QWidget* parent) : QComboBox(parent) {
     focusedView_ = new FocusedButtonController(this);
     focusedView_->setFocusedButtonDelegate(this);
     KXPopUpButton::applyColors();
+    ThemeFollower::follow(*this, [this] { changeColorTheme(); });
     connect(this, &QComboBox::currentIndexChanged, this, [this] { updateAccessibility(); });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -19,6 +20,17 @@ KXTextEdit::KXTextEdit(KXColoringStyle style, QWidget* parent)
       strokeSelectColor(Colors::shared().ecStrokeSelectColor()),
       strokeErrorColor(Colors::shared().ecStrokeErrorColor()), style_(style) {
     KXTextEdit::applyStyle();
+    // The text and the outline take the new theme's colours.
+    ThemeFollower::follow(*this, [this] {
+        const Colors& colors = Colors::shared();
+        defaultStrokeColor = colors.ecStrokeDefaultColor();
+        strokeSelectColor = colors.ecStrokeSelectColor();
+        strokeErrorColor = colors.ecStrokeErrorColor();
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Text, colors.textFieldTextColor());
+        setPalette(palette);
+        update();
+    });
 }
 
 void KXTextEdit::applyStyle() {

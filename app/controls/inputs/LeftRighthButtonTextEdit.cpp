@@ -213,6 +213,7 @@ void LeftRighthButtonTextEdit::moveEvent(QMoveEvent* event) {
 // --- Looks
 
 void LeftRighthButtonTextEdit::applyLeftLook(bool checked, bool disabled) {
+    leftLook_ = {checked, disabled};
     if (disabled) {
         leftImage = leftDisabledImage;
         setStepperTitleColor(*leftBtn, disabledTextColor);
@@ -230,6 +231,7 @@ void LeftRighthButtonTextEdit::applyLeftLook(bool checked, bool disabled) {
 }
 
 void LeftRighthButtonTextEdit::applyRightLook(bool checked, bool disabled) {
+    rightLook_ = {checked, disabled};
     if (disabled) {
         rightImage = rightDisabledImage;
         rightBackgroundColor = disabledColor;
@@ -556,6 +558,16 @@ void LeftRighthButtonTextEdit::applyThemeColors() {
         QPalette palette = textEdit->palette();
         palette.setColor(QPalette::Text, isHightlighted_ ? highlightedTextColor : defaulfTextColor);
         textEdit->setPalette(palette);
+    }
+    // The buttons' captions and backgrounds, in the state they show.
+    for (std::optional<ButtonCaption>* caption : {&leftAttributedText_, &rightAttributedText_}) {
+        if (*caption) {
+            (*caption)->color = noActiveTextColor;
+        }
+    }
+    if (leftBtn != nullptr && rightBtn != nullptr) {
+        updateLeftButtonLook(leftLook_.first, leftLook_.second);
+        updateRightButtonLook(rightLook_.first, rightLook_.second);
     }
     update();
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAbstractButton;
 
@@ -236,6 +237,10 @@ private:
 
     bool isEnabled_ = true;
     bool isHightlighted_ = false;
+    // The states the buttons' looks were last given (checked, disabled):
+    // a switch of the theme gives them again in its colours.
+    std::pair<bool, bool> leftLook_{false, false};
+    std::pair<bool, bool> rightLook_{false, false};
     qint64 leftIconKey_ = 0;  // the image the left button holds
     qint64 rightIconKey_ = 0; // the image the right button holds
     std::optional<QString> leftButtonText_;

@@ -7,6 +7,7 @@
 #include "controls/views/ImageUtils.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -21,6 +22,29 @@ ScrollUnderlinedButtonGroup::ScrollUnderlinedButtonGroup(QWidget* parent)
     : QWidget(parent), font(Font::underlinedButtonGroup()), textColot(Colors::shared().textFieldTextColor()),
       activeTextColor(Colors::shared().selectedUnderlinedViewColor()) {
     loadContent();
+    ThemeFollower::follow(*this, [this] {
+        if (!ownTextColors_) {
+            textColot = Colors::shared().textFieldTextColor();
+            activeTextColor = Colors::shared().selectedUnderlinedViewColor();
+            applyTextColors();
+        }
+    });
+}
+
+void ScrollUnderlinedButtonGroup::setTextColors(const QColor& text, const QColor& active) {
+    ownTextColors_ = true;
+    textColot = text;
+    activeTextColor = active;
+    applyTextColors();
+}
+
+void ScrollUnderlinedButtonGroup::applyTextColors() {
+    for (UnderlinedButton* button : buttons_) {
+        if (button != nullptr) {
+            button->setActiveTextColor(activeTextColor);
+            button->setTextColot(textColot);
+        }
+    }
 }
 
 ScrollUnderlinedButtonGroup::~ScrollUnderlinedButtonGroup() = default;

@@ -42,6 +42,10 @@ public:
     QFont font;
     QColor textColot;
     QColor activeTextColor;
+    // The titles' colours, not chosen and chosen; the buttons shown take them
+    // at once. Until a caller sets them they are the palette's and follow a
+    // switch of the theme.
+    void setTextColors(const QColor& text, const QColor& active);
     // The selected item's id; set it before setItems to choose the selection.
     std::optional<QString> selectedID;
 
@@ -81,6 +85,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyTextColors();
+    bool ownTextColors_ = false;
     void loadContent();
     void layoutArrows();
     void scrollAnimated(int x);

@@ -9,6 +9,7 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -52,8 +53,7 @@ void AggressorTableAdapter::createColumns() {
                                                          ColumnFilterType::value, false);
     quantity->calculationMethod = TotalDecimalColumnItem::CalculationMethod::sum;
     quantity->showTotal = true;
-    const QColor quantityColor = Colors::shared().qtyTextColor();
-    quantity->changeTextColor = KXColor(quantityColor);
+    quantity->changeTextColor = themedColor(ColorEntry::qtyTextColor);
 
     auto mid = std::make_shared<ColumnItem>(AggressorRowItem::midPriceKey, false, true, right,
                                             ColumnFilterType::value, false);

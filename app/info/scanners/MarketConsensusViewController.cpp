@@ -17,6 +17,8 @@
 #include "properties/kinds/ColorDynProperty.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
+#include "theme/ThemedColor.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/PanelContext.h"
@@ -87,8 +89,8 @@ private:
 MarketConsensusViewController::MarketConsensusViewController(const PanelContext& context, Services services,
                                                              QWidget* parent)
     : BaseViewController(context, parent, std::string(kRegistryName)), services_(std::move(services)),
-      topLongColor_(Colors::shared().color(ColorEntry::topLongDefaultColor)),
-      topShortColor_(Colors::shared().color(ColorEntry::topShortDefaultColor)),
+      topLongColor_(themedColor(ColorEntry::topLongDefaultColor)),
+      topShortColor_(themedColor(ColorEntry::topShortDefaultColor)),
       longTableTestObject_(makeTestObject<TableTestObject>()),
       shortTableTestObject_(makeTestObject<TableTestObject>()), receiver_(std::make_shared<Receiver>(this)) {
     setObjectName(QString::fromLatin1(kRegistryName));
@@ -201,10 +203,8 @@ bool MarketConsensusViewController::registerIn(PanelRegistry& registry) {
     return registry.registerPanel(kRegistryName, std::move(factory));
 }
 
-void MarketConsensusViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
+void MarketConsensusViewController::applyThemeColors() {
     const Colors& colors = Colors::shared();
-    scrollUnderlinedButtonGroup_->setSelectionDelegate(this);
     underlindedScrollBack_->setBackgroundColor(colors.color(ColorEntry::mcSelectorBackground));
     for (ColoredView* line : {dividerVertical_, dividerHorizontalTop_}) {
         line->setBackgroundColor(colors.color(ColorEntry::tableGridColor));
@@ -212,10 +212,24 @@ void MarketConsensusViewController::viewDidLoad() {
     for (ColoredView* header : {headerViewLeft_, headerViewRight_}) {
         header->setBackgroundColor(colors.color(ColorEntry::tableHeaderColor));
     }
-    setTitleColor(*titleLeft_, topLongColor_);
+}
+
+void MarketConsensusViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    scrollUnderlinedButtonGroup_->setSelectionDelegate(this);
+    applyThemeColors();
+    // The rows are drawn again in the new theme's colours.
+    ThemeFollower::follow(*this, [this] {
+        applyThemeColors();
+        for (Side side : {Side::longs, Side::shorts}) {
+            setTitleColor(*title(side), color(side));
+            reload(side);
+        }
+    });
+    setTitleColor(*titleLeft_, color(Side::longs));
     titleLeft_->setText(consensusText("panel.marketConsensus.topLong"));
     headerViewLeft_->setToolTip(consensusText("panel.marketConsensus.topLong.tooltip"));
-    setTitleColor(*titleRight_, topShortColor_);
+    setTitleColor(*titleRight_, color(Side::shorts));
     titleRight_->setText(consensusText("panel.marketConsensus.topShort"));
     headerViewRight_->setToolTip(consensusText("panel.marketConsensus.topShort.tooltip"));
     setName(consensusText(kIdentifier));
@@ -640,9 +654,10 @@ void MarketConsensusViewController::updateAfterReconnect() {
     updateAlgorithmTabs();
 }
 
-void MarketConsensusViewController::applyColor(Side side, const QColor& color) {
-    (side == Side::longs ? topLongColor_ : topShortColor_) = color;
-    setTitleColor(*title(side), color);
+void MarketConsensusViewController::applyColor(Side side, const KXColor& chosen) {
+    (side == Side::longs ? topLongColor_ : topShortColor_) = followingPalette(
+        chosen, side == Side::longs ? ColorEntry::topLongDefaultColor : ColorEntry::topShortDefaultColor);
+    setTitleColor(*title(side), color(side));
     reload(side);
 }
 
@@ -652,13 +667,11 @@ DynPropertyList MarketConsensusViewController::getProperties() {
     for (Side side : {Side::longs, Side::shorts}) {
         const char* key = side == Side::longs ? "panel.marketConsensus.topLongSymbols"
                                               : "panel.marketConsensus.topShortSymbols";
-        KXColor value(color(side));
         properties.push_back(std::make_shared<ColorDynProperty>(
-            value, key, key, std::nullopt, EPropertyGroupID::colors, EPropertySubGroupID::view,
-            [self, side](const KXColor& chosen) {
+            side == Side::longs ? topLongColor_ : topShortColor_, key, key, std::nullopt,
+            EPropertyGroupID::colors, EPropertySubGroupID::view, [self, side](const KXColor& chosen) {
                 if (self) {
-                    self->applyColor(side,
-                                     currentColorTheme() == ColorTheme::dark ? chosen.dark : chosen.light);
+                    self->applyColor(side, chosen);
                 }
             }));
     }

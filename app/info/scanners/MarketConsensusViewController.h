@@ -15,6 +15,7 @@
 #include "instruments/AlgorithmInfo.h"
 #include "instruments/AlgorithmSubTypeID.h"
 #include "platform/NotificationCenter.h"
+#include "theme/KXColor.h"
 #include "workspace/panel/BaseViewController.h"
 
 #include <QColor>
@@ -72,7 +73,9 @@ public:
     const std::vector<Item>& items(Side side) const { return side == Side::longs ? longItems_ : shortItems_; }
     const std::vector<std::string>& sortedNames() const { return sortedNames_; }
     const std::optional<std::string>& selectedName() const { return selectedName_; }
-    QColor color(Side side) const { return side == Side::longs ? topLongColor_ : topShortColor_; }
+    QColor color(Side side) const {
+        return (side == Side::longs ? topLongColor_ : topShortColor_).currentColor();
+    }
     // How many times each side's table was filled anew.
     int reloads(Side side) const { return side == Side::longs ? longReloads_ : shortReloads_; }
     QMenu* menu(Side side) const { return side == Side::longs ? longMenu_ : shortMenu_; }
@@ -114,8 +117,10 @@ private:
     class Receiver;
 
     Side sideOf(const QObject* watched) const;
+    // The dividers, headers and selector in the theme's colours.
+    void applyThemeColors();
     void reload(Side side);
-    void applyColor(Side side, const QColor& color);
+    void applyColor(Side side, const KXColor& chosen);
     // Test mode: the side's rows as drawn, as its table's accessible description.
     void publishTestSnapshot(Side side);
     Item rightSelected(Side side) const {
@@ -145,8 +150,9 @@ private:
     std::vector<Item> shortItems_;
     Infos longAlgorithmInfos_;
     Infos shortAlgorithmInfos_;
-    QColor topLongColor_;
-    QColor topShortColor_;
+    // Each theme's colour of the side (the user's choice, else the palette's).
+    KXColor topLongColor_;
+    KXColor topShortColor_;
     Item longSelected_;
     Item shortSelected_;
     Item longRightSelected_;

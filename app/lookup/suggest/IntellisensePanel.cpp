@@ -245,6 +245,8 @@ void IntellisensePanel::showWindow(QWidget* sender) {
         assertOnMainThread();
         if (self) {
             self->applyTheme();
+            // The rows' texts take the new theme's colours.
+            self->reloadData();
         }
     });
     show();

@@ -11,6 +11,7 @@
 #include "market/level2/MarketDepthViewDelegate.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/records/MarketDepthTestObject.h"
 
@@ -90,7 +91,7 @@ void MarketDepthView::createColumns() {
         column->width = ColumnItem::minimumWidth;
         column->minWidth = 20;
         column->font = font;
-        column->textColor = KXColor(Colors::shared().notificationViewTextColor());
+        column->textColor = themedColor(ColorEntry::notificationViewTextColor);
         column->setColumnItemDelegate(this, this);
         column->hideTextColor = true;
         if (captionTakesCurrency(kind)) {

@@ -13,8 +13,10 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace quantelo {
 
@@ -92,6 +94,10 @@ public:
     OperationPriority cancelationPriority = OperationPriority::fifo;
     OperationPriority replacingPriority = OperationPriority::fifo;
     bool mouseTradingEnabled = false;
+    // Told, by the key of its text, why a click on the buy or sell column
+    // placed no order (mouse trading off, trading not possible); none: said
+    // nowhere.
+    std::function<void(const std::string& messageKey)> refusedClick;
     bool compressSpread = true;
     bool autocentring = true;
     bool showDayHighLow = true;

@@ -547,25 +547,38 @@ bool SuperDomTradingRenderer::release(ChartMouseEvent& event, bool secondOfDoubl
             return true;
         }
     }
+    const bool onTradingColumn = hoveredRow->buyRect.contains(view->cursorPosition) ||
+                                 hoveredRow->sellRect.contains(view->cursorPosition);
     if (!view->mouseTradingEnabled) {
         std::shared_ptr<DomTradingObjectsBox> chosen;
+        bool onBox = false;
         for (const auto& box : boxes) {
-            if (box && box != selectedTradingBox && box->boxRect.contains(event.location)) {
-                chosen = box;
-                break;
+            if (box && box->boxRect.contains(event.location)) {
+                onBox = true;
+                if (box != selectedTradingBox) {
+                    chosen = box;
+                    break;
+                }
             }
         }
         selectedTradingBox = chosen;
         markTradingLayer();
+        // A click that would have placed an order says why it did not.
+        if (!onBox && onTradingColumn && !secondOfDouble && view->refusedClick) {
+            view->refusedClick("panel.superDOM.mouseTrading.clickRefused");
+        }
         return true;
     }
     if (!view->symbol || !view->account) {
         return false;
     }
-    if (!secondOfDouble &&
-        Validator::canPlaceOrder(*TradingContext::of(view->symbol.get()), view->symbol.get(),
-                                 view->account.get(), true, false, productType())) {
-        placeOrderByClick(*hoveredRow);
+    if (!secondOfDouble) {
+        if (Validator::canPlaceOrder(*TradingContext::of(view->symbol.get()), view->symbol.get(),
+                                     view->account.get(), true, false, productType())) {
+            placeOrderByClick(*hoveredRow);
+        } else if (onTradingColumn && view->refusedClick) {
+            view->refusedClick("panel.superDOM.click.cannotTrade");
+        }
     }
     selectedTradingBox.reset();
     return false;

@@ -15,6 +15,7 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/SimpleDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,8 +232,8 @@ void WatchListTableAdapter::createColumns() {
         F::change, Kind::decimal, right, CF::value, false, qimPlan(F::change),
         [](const Quote& q, std::optional<std::int64_t> account) { return plainNumber(q.change(account)); });
     if (auto* decimal = dynamic_cast<DecimalColumnItem*>(change.get())) {
-        decimal->increaseTextColor = KXColor(Colors::shared().increaseChangeTextColor());
-        decimal->decreaseTextColor = KXColor(Colors::shared().decreaseChangeTextColor());
+        decimal->increaseTextColor = themedColor(ColorEntry::increaseChangeTextColor);
+        decimal->decreaseTextColor = themedColor(ColorEntry::decreaseChangeTextColor);
     }
     auto changePercent = add(F::changePercent, Kind::decimal, right, CF::value, false,
                              fromSymbol([](const SymbolInfo& s, const WatchListTableAdapter& a) -> Text {

@@ -151,6 +151,8 @@ void AlortEntryViewController::applyAppearance() {
     errorField_->setPalette(error);
     alortBottomView_->applyColors();
     importanceChanged(alBuilder_->importance);
+    // The Bid/Ask/Last strip paints its own background and texts.
+    updateHeader();
 }
 
 void AlortEntryViewController::showEvent(QShowEvent* event) {

@@ -57,25 +57,63 @@ UserNotificationListener::~UserNotificationListener() {
     }
 }
 
-void UserNotificationListener::present(Alert& box) {
+Alert* UserNotificationListener::gatheringBox(EventType type) const {
+    const auto found = gatherings_.find(type);
+    return found == gatherings_.end() ? nullptr : found->second.box.data();
+}
+
+int UserNotificationListener::gathered(EventType type) const {
+    const auto found = gatherings_.find(type);
+    return found == gatherings_.end() || !found->second.box ? 0 : found->second.more;
+}
+
+bool UserNotificationListener::gather(EventType type) {
+    const auto found = gatherings_.find(type);
+    if (found == gatherings_.end() || !found->second.box) {
+        return false;
+    }
+    Gathering& gathering = found->second;
+    ++gathering.more;
+    const bool alort = type == EventType::alort;
+    const std::string count = std::to_string(gathering.more);
+    gathering.box->setNote(QString::fromStdString(
+        gathering.more == 1
+            ? localized(alort ? "alort.message.oneMoreFired" : "userNotification.message.oneMore")
+            : localizedFormat(alort ? "alort.message.moreFired" : "userNotification.message.more", {count})));
+    return true;
+}
+
+void UserNotificationListener::presentGathering(EventType type, Alert& box) {
+    box.blocksWindows = false;
+    if (services_.openEventLog) {
+        box.noButtonTitle = qs(localized("panel.EventLog.NamePanel"));
+    }
+    gatherings_[type] = Gathering{&box, 0};
+    // Once closed the box gathers nothing more, though it is deleted later.
+    QObject::connect(&box, &QDialog::finished, this, [this, type, closed = &box] {
+        const auto found = gatherings_.find(type);
+        if (found != gatherings_.end() && found->second.box == closed) {
+            gatherings_.erase(found);
+        }
+    });
     alert_ = &box;
     if (services_.presentBox) {
         services_.presentBox(box);
         return;
     }
-    box.present(nullptr, [] {});
+    if (services_.openEventLog && box.noButton != nullptr) {
+        // The button, not Escape, opens the event log.
+        QObject::connect(box.noButton, &QAbstractButton::clicked, &box,
+                         [open = services_.openEventLog] { open(); });
+        box.noButton->setVisible(true);
+    }
+    box.present(nullptr);
 }
 
 void UserNotificationListener::presentAlort(const EventItem& item, const AlortModel& alort) {
-    if (alortBox_) {
-        ++gatheredAlorts_;
-        alortBox_->setNote(QString::fromStdString(
-            gatheredAlorts_ == 1
-                ? localized("alort.message.oneMoreFired")
-                : localizedFormat("alort.message.moreFired", {std::to_string(gatheredAlorts_)})));
+    if (gather(EventType::alort)) {
         return;
     }
-    gatheredAlorts_ = 0;
     const auto builder = AlortBuilder::initWithAlortModel(services_.alorts, alort);
     std::string text = builder ? builder->orderMessage() : alort.message;
     // The instrument is named, whatever the alert's own text says.
@@ -94,24 +132,7 @@ void UserNotificationListener::presentAlort(const EventItem& item, const AlortMo
     box->setObjectName(QStringLiteral("alortFiredBox"));
     box->setTitle(qs(title));
     box->setMessage(qs(text));
-    box->blocksWindows = false;
-    if (services_.openEventLog) {
-        box->noButtonTitle = qs(localized("panel.EventLog.NamePanel"));
-    }
-    alortBox_ = box;
-    if (services_.presentBox) {
-        alert_ = box;
-        services_.presentBox(*box);
-        return;
-    }
-    alert_ = box;
-    if (services_.openEventLog && box->noButton != nullptr) {
-        // The button, not Escape, opens the event log.
-        QObject::connect(box->noButton, &QAbstractButton::clicked, box,
-                         [open = services_.openEventLog] { open(); });
-        box->noButton->setVisible(true);
-    }
-    box->present(nullptr);
+    presentGathering(EventType::alort, *box);
 }
 
 void UserNotificationListener::processNotification(const Notification& notification) {
@@ -124,10 +145,15 @@ void UserNotificationListener::processNotification(const Notification& notificat
     const auto* closeObject = std::any_cast<std::shared_ptr<const CloseAccountResponse>>(&item.eventObject);
     const EventType type = item.eventType;
     if (type == EventType::exercise || type == EventType::warning || type == EventType::systemUrgent) {
-        auto* box = new Alert(AlertStyle::errorStyle, services_.alertEnvironment);
-        box->setTitle(qs(item.title));
-        box->setMessage(qs(item.informationText.value_or(std::string())));
-        present(*box);
+        if (!gather(type)) {
+            auto* box = new Alert(AlertStyle::errorStyle, services_.alertEnvironment);
+            box->setObjectName(
+                QStringLiteral("userNoticeBox.") +
+                QString::fromUtf8(caseName(type).data(), static_cast<qsizetype>(caseName(type).size())));
+            box->setTitle(qs(item.title));
+            box->setMessage(qs(item.informationText.value_or(std::string())));
+            presentGathering(type, *box);
+        }
     } else if (type == EventType::alort && alortObject && *alortObject) {
         presentAlort(item, **alortObject);
     } else if (type == EventType::closeAccount && closeObject && *closeObject) {

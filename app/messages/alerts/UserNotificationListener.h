@@ -4,6 +4,7 @@
 #include "messages/alerts/AlortBuilder.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
+#include "protocol/EventType.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,14 +30,16 @@ using EventMessageOpener = std::function<void(const std::shared_ptr<const EventI
 
 // Turns the events the library records for the user ("USER_NOTIFICATION")
 // into what the user sees outside the panels: a message box for urgent
-// events and for a fired price alert, the close-account answer, and a notice
-// of the desktop's notification centre with its sound. A click on a notice
-// opens its event again from the cache's event list. Boxes never nest: each
-// waits its turn behind the one shown. A fired alert's box names the alert's
-// instrument and blocks no window; alerts that fire while it is open (or
-// waiting) are gathered into it ("12 more alerts fired") instead of boxes of
-// their own, and its second button opens the event log. One for the
-// application's life. Main thread only.
+// events (warnings, urgent system events, exercises) and for a fired price
+// alert, the close-account answer, and a notice of the desktop's
+// notification centre with its sound. A click on a notice opens its event
+// again from the cache's event list. Boxes never nest: each waits its turn
+// behind the one shown. A box of an urgent event or of a fired alert blocks
+// no window, and the events of its kind that come while it is open (or
+// waiting) are gathered into it ("12 more alerts fired", "3 more notices")
+// instead of boxes of their own, so that a storm of them leaves one box per
+// kind; its second button opens the event log. A fired alert's box names the
+// alert's instrument. One for the application's life. Main thread only.
 class UserNotificationListener : public QObject {
     Q_OBJECT
 public:
@@ -74,18 +77,27 @@ public:
 
     // The last box made.
     Alert* alert() const { return alert_; }
-    // The fired alerts' box open or waiting, and the alerts gathered into it.
-    Alert* alortBox() const { return alortBox_; }
-    int gatheredAlorts() const { return gatheredAlorts_; }
+    // The box of the kind (a fired alert's, a warning's, ...) open or waiting,
+    // and the events gathered into it since it was made.
+    Alert* gatheringBox(EventType type) const;
+    int gathered(EventType type) const;
 
 private:
-    void present(Alert& box);
+    // The box of one kind while it is open or waiting.
+    struct Gathering {
+        QPointer<Alert> box;
+        int more = 0;
+    };
+
+    // Counts the event into the open box of its kind; false with none.
+    bool gather(EventType type);
+    // Shows the box as the one its kind's later events gather into.
+    void presentGathering(EventType type, Alert& box);
     void presentAlort(const EventItem& item, const AlortModel& alort);
 
     Services services_;
     QPointer<Alert> alert_;
-    QPointer<Alert> alortBox_;
-    int gatheredAlorts_ = 0;
+    std::map<EventType, Gathering> gatherings_;
     ObserverRegistration observer_;
 };
 

@@ -7,6 +7,7 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
+#include "theme/ThemedColor.h"
 
 #include <memory>
 
@@ -45,7 +46,7 @@ void RssTableAdapter::createColumns() {
     auto link = std::make_shared<InformativeColumnItem>(linkColumn, false, true, Qt::AlignLeft,
                                                         ColumnFilterType::simple, true);
     link->type = [](const RowItem&) { return InformativeColumnType::link; };
-    link->changeTextColor = KXColor(Colors::shared().color(ColorEntry::hyperlinkTextColor));
+    link->changeTextColor = themedColor(ColorEntry::hyperlinkTextColor);
     link->stringValue = valueOf(&RssItem::link);
     columnsDictionary.append(link);
 }

@@ -42,12 +42,15 @@ NotificationsTableCellView::Look NotificationsTableCellView::configure(const Not
                                                                        const QColor& pointer) {
     const Colors& colors = Colors::shared();
     const bool selected = entry.notifID == selectedID;
-    const float alpha = !entry.isUnread && !selected ? 0.5F : 1.0F;
+    // A read notification steps back to the time's grey, which still reads
+    // on the list's background.
+    const bool read = !entry.isUnread && !selected;
     Look look;
     look.pointer = pointer;
-    look.title = withAlpha(colors.color(ColorEntry::notificationContentColor), alpha);
+    look.title =
+        colors.color(read ? ColorEntry::notificationTimeColor : ColorEntry::notificationContentColor);
     look.content = look.title;
-    look.date = withAlpha(colors.color(ColorEntry::notificationTimeColor), alpha);
+    look.date = colors.color(ColorEntry::notificationTimeColor);
     if (entry.isUnread && !selected) {
         look.gradient = withAlpha(pointer, 0.5F);
     }

@@ -17,6 +17,7 @@
 #include "services/NotificationsFeed.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/Product.h"
 
 #include <QDesktopServices>
@@ -112,22 +113,37 @@ NotificationsViewController::NotificationsViewController(const PanelContext& con
 
 NotificationsViewController::~NotificationsViewController() { observers_.clear(); }
 
+void NotificationsViewController::applyThemeColors() {
+    const Colors& colors = Colors::shared();
+    setColoredBackground(*this, colors.color(ColorEntry::notificationPanelBackground));
+    strip_->setTextColors(colors.color(ColorEntry::notificationTimeColor),
+                          colors.color(ColorEntry::notificationContentColor));
+    setColoredBackground(*strip_, colors.color(ColorEntry::notificationUnderlinedScrollViewBackground));
+    strip_->update();
+    setColoredBackground(*list_->viewport(), colors.color(ColorEntry::notificationTableBackground));
+    setColoredBackground(*list_, colors.color(ColorEntry::notificationTableBackground));
+    divider_->setBackgroundColor(colors.color(ColorEntry::notificationDividerColor));
+    QPalette titlePalette = rightTitle_->palette();
+    titlePalette.setColor(QPalette::WindowText, colors.color(ColorEntry::notificationContentColor));
+    rightTitle_->setPalette(titlePalette);
+    setColoredBackground(*webView_->viewport(), notificationsBodyBackground());
+    for (EmptyContentView* empty : {rightEmpty_, mainEmpty_}) {
+        setColoredBackground(*empty, colors.color(ColorEntry::notificationPanelBackground));
+    }
+    list_->viewport()->update();
+}
+
 void NotificationsViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     if (linkControl() != nullptr) {
         linkControl()->hide();
     }
-    const Colors& colors = Colors::shared();
-    setColoredBackground(*this, colors.color(ColorEntry::notificationPanelBackground));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     strip_ = new ScrollUnderlinedButtonGroup(this);
     strip_->buttonOverSpace = 8.0;
     strip_->setFixedHeight(kNotificationsStripHeight);
-    strip_->textColot = colors.color(ColorEntry::notificationTimeColor);
-    strip_->activeTextColor = colors.color(ColorEntry::notificationContentColor);
-    setColoredBackground(*strip_, colors.color(ColorEntry::notificationUnderlinedScrollViewBackground));
     strip_->setSelectionDelegate(this);
     root->addWidget(strip_);
 
@@ -142,8 +158,6 @@ void NotificationsViewController::viewDidLoad() {
     list_->setUniformItemSizes(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    setColoredBackground(*list_->viewport(), colors.color(ColorEntry::notificationTableBackground));
-    setColoredBackground(*list_, colors.color(ColorEntry::notificationTableBackground));
     model_ = new QStandardItemModel(this);
     list_->setModel(model_);
     NotificationsTableCellView::Source source;
@@ -153,10 +167,9 @@ void NotificationsViewController::viewDidLoad() {
     list_->setItemDelegate(cells_);
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { selectRow(index.row()); });
     split->addWidget(list_);
-    auto* divider = new ColoredView(body);
-    divider->setBackgroundColor(colors.color(ColorEntry::notificationDividerColor));
-    divider->setFixedWidth(1);
-    split->addWidget(divider);
+    divider_ = new ColoredView(body);
+    divider_->setFixedWidth(1);
+    split->addWidget(divider_);
 
     auto* right = new QWidget(body);
     auto* rightLayout = new QVBoxLayout(right);
@@ -169,12 +182,8 @@ void NotificationsViewController::viewDidLoad() {
     titleFont.setBold(true);
     titleFont.setPixelSize(15);
     rightTitle_->setFont(titleFont);
-    QPalette titlePalette = rightTitle_->palette();
-    titlePalette.setColor(QPalette::WindowText, colors.color(ColorEntry::notificationContentColor));
-    rightTitle_->setPalette(titlePalette);
     contentLayout->addWidget(rightTitle_);
     webView_ = new TextHtmlView(content_);
-    setColoredBackground(*webView_->viewport(), notificationsBodyBackground());
     contentLayout->addWidget(webView_, 1);
     buttonsView_ = new QWidget(content_);
     buttonsStack_ = new QHBoxLayout(buttonsView_);
@@ -196,6 +205,8 @@ void NotificationsViewController::viewDidLoad() {
     body->hide();
 
     setName(notificationsText("panel.notifications.title"));
+    applyThemeColors();
+    ThemeFollower::follow(*this, [this] { applyThemeColors(); });
 
     const QPointer<NotificationsViewController> self(this);
     const auto hop = [self](const Notification&) {

@@ -19,6 +19,7 @@ class QHBoxLayout;
 
 namespace quantelo {
 
+class ColoredView;
 class EmptyContentView;
 class NotificationEntry;
 class NotificationsFeed;
@@ -97,6 +98,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The panel's backgrounds and texts in the theme's colours.
+    void applyThemeColors();
 
 private:
     void reloadList();
@@ -109,6 +112,7 @@ private:
     ScrollUnderlinedButtonGroup* strip_ = nullptr;
     QWidget* body_ = nullptr;
     QListView* list_ = nullptr;
+    ColoredView* divider_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     NotificationsTableCellView* cells_ = nullptr;
     EmptyContentView* mainEmpty_ = nullptr;

@@ -4,6 +4,7 @@
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "controls/views/Font.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "foundation/svg/SVGNode.h"
 #include "messages/products/ProductTexts.h"
 #include "platform/BundleResources.h"
@@ -99,6 +100,11 @@ void cardAppendAmount(std::vector<ProductView::PriceRun>& runs, const QString& t
 
 const QColor& cardColor(ColorEntry entry) { return Colors::shared().color(entry); }
 
+// A face's size in the price text, in pixels.
+int cardFontSize(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : static_cast<int>(std::lround(font.pointSizeF()));
+}
+
 QPixmap cardPixmap(const QImage& image) { return image.isNull() ? QPixmap() : QPixmap::fromImage(image); }
 
 // The info icon's two pictures, converted once.
@@ -132,12 +138,9 @@ QString ProductView::PriceText::html() const {
     const QString family = Font::productPrice().family().toHtmlEscaped();
     QString html = QStringLiteral("<span style=\"white-space:nowrap; font-family:'%1'; cardColor:%2\">")
                        .arg(family, cardColor(ColorEntry::productPriceColor).name());
-    const auto size = [](const QFont& font) {
-        return font.pixelSize() > 0 ? font.pixelSize() : static_cast<int>(std::lround(font.pointSizeF()));
-    };
     for (const PriceRun& run : runs) {
         html += QStringLiteral("<span style=\"font-size:%1px\">%2</span>")
-                    .arg(size(run.large ? Font::productPrice() : Font::productPriceDetail()))
+                    .arg(cardFontSize(run.large ? Font::productPrice() : Font::productPriceDetail()))
                     .arg(run.text.toHtmlEscaped());
     }
     return html + QStringLiteral("</span>");
@@ -210,17 +213,35 @@ void ProductView::configure(std::shared_ptr<const Product> product, QObject* del
         return;
     }
     const Product& shown = *product_;
-    const QString overview = QString::fromStdString(shown.overview());
-    infoView_->setHidden(overview.isEmpty());
-    infoView_->infoViewText = overview;
-    infoView_->setToolTip(QString());
+    // Each part is made again only when what it is made from changed: a
+    // reload configures every card, and most of them show what they showed.
+    if (shownOverview_ != shown.overview()) {
+        const QString overview = QString::fromStdString(shown.overview());
+        infoView_->setHidden(overview.isEmpty());
+        infoView_->infoViewText = overview;
+        shownOverview_ = shown.overview();
+    }
+    if (!infoView_->toolTip().isEmpty()) {
+        infoView_->setToolTip(QString());
+    }
 
-    const PriceText price = priceText(shown, cache);
-    priceLbl_->setText(price.html());
-    priceLbl_->setToolTip(price.tooltip.value_or(QString()));
+    PriceInputs inputs = priceInputs(shown, cache);
+    if (shownPrice_ != inputs) {
+        const PriceText price = priceText(shown, cache);
+        priceLbl_->setText(price.html());
+        priceLbl_->setToolTip(price.tooltip.value_or(QString()));
+        shownPrice_ = std::move(inputs);
+    }
 
-    nameLbl_->setText(QString::fromStdString(shown.name()));
-    setToolTip(QString());
+    const bool renamed = shownName_ != shown.name();
+    if (renamed) {
+        nameLbl_->setText(QString::fromStdString(shown.name()));
+        setAccessibilityIdentifiers(shown);
+        shownName_ = shown.name();
+    }
+    if (!toolTip().isEmpty()) {
+        setToolTip(QString());
+    }
 
     const Logo drawn = logo(shown.productImage());
     logoBox_ = drawn.size;
@@ -233,16 +254,19 @@ void ProductView::configure(std::shared_ptr<const Product> product, QObject* del
     const ButtonState state = buttonState(shown);
     // A card shown again keeps the pointer's hover look on its button.
     applyButtonLook(state, subscribeBtn_->underMouse());
-    subscribeBtn_->setToolTip(QString());
+    // The request's time follows the display settings: its tooltip is made
+    // at every configure.
     if (state == ButtonState::cancelRequest) {
         subscribeBtn_->setToolTip(productsFormat("products.cancel.request.hover",
                                                  {productRequestTimeText(shown.productRequestTime()),
                                                   productRequestTypeText(shown.productRequestType()),
                                                   QString::fromStdString(shown.name())}));
-    } else if (state == ButtonState::subscribed && shown.isDefault()) {
+    } else if (!subscribeBtn_->toolTip().isEmpty()) {
+        subscribeBtn_->setToolTip(QString());
+    }
+    if (state == ButtonState::subscribed && shown.isDefault()) {
         subscribeBtn_->setVisible(false);
     }
-    setAccessibilityIdentifiers(shown);
 }
 
 void ProductView::setAccessibilityIdentifiers(const Product& product) {
@@ -252,6 +276,43 @@ void ProductView::setAccessibilityIdentifiers(const Product& product) {
     infoView_->setAccessibleName(name + QStringLiteral("_infoBtnID"));
     nameLbl_->setAccessibleName(name + QStringLiteral("_nambLblID"));
     priceLbl_->setAccessibleName(name + QStringLiteral("_priceLblID"));
+}
+
+bool ProductView::PriceInputs::operator==(const PriceInputs& other) const {
+    const auto samePrice = [](const std::optional<double>& a, const std::optional<double>& b) {
+        return a.has_value() == b.has_value() && (!a || *a == *b || (std::isnan(*a) && std::isnan(*b)));
+    };
+    return samePrice(nonPro, other.nonPro) && samePrice(pro, other.pro) && hasAsset == other.hasAsset &&
+           assetName == other.assetName && precision == other.precision && minChange == other.minChange &&
+           status == other.status && numberLocale == other.numberLocale && colour == other.colour &&
+           family == other.family && largeSize == other.largeSize && smallSize == other.smallSize;
+}
+
+ProductView::PriceInputs ProductView::priceInputs(const Product& product,
+                                                  const std::shared_ptr<DataCache>& cache) {
+    PriceInputs inputs;
+    inputs.nonPro = product.productNonProPrice();
+    inputs.pro = product.productProPrice();
+    if (cache) {
+        cache->assetTypeDictionary.readValue(product.currencyID(), [&inputs](const AssetType* asset) {
+            if (asset != nullptr) {
+                inputs.hasAsset = true;
+                inputs.assetName = asset->name;
+                inputs.precision = asset->precision;
+                inputs.minChange = asset->minChange;
+            }
+        });
+        const std::shared_ptr<const Account> account = cache->mainUsersAccount();
+        if (account && !account->rules.marketDataSubscriberStatus.empty()) {
+            inputs.status = account->rules.marketDataSubscriberStatus.front();
+        }
+    }
+    inputs.numberLocale = FormattingSettings::installedNumberLocale();
+    inputs.colour = cardColor(ColorEntry::productPriceColor).rgba();
+    inputs.family = Font::productPrice().family();
+    inputs.largeSize = cardFontSize(Font::productPrice());
+    inputs.smallSize = cardFontSize(Font::productPriceDetail());
+    return inputs;
 }
 
 ProductView::PriceText ProductView::priceText(const Product& product,

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -127,6 +129,27 @@ private:
     void applyNormalColors();
     void applyCardColors(ColorEntry background, ColorEntry border, bool active);
 
+    // What a card's price text is made from: the product's prices and
+    // currency, the asset's name and rounding, the subscriber status, the
+    // number locale and the price's colour and faces. Prices that are NaN on
+    // both sides are the same.
+    struct PriceInputs {
+        std::optional<double> nonPro;
+        std::optional<double> pro;
+        bool hasAsset = false;
+        std::string assetName;
+        int precision = 0;
+        double minChange = 0;
+        std::optional<std::int64_t> status;
+        std::optional<std::string> numberLocale;
+        QRgb colour = 0;
+        QString family;
+        int largeSize = 0;
+        int smallSize = 0;
+        bool operator==(const PriceInputs& other) const;
+    };
+    static PriceInputs priceInputs(const Product& product, const std::shared_ptr<DataCache>& cache);
+
     QLabel* logoImage_ = nullptr;
     QLabel* nameLbl_ = nullptr;
     InfoView* infoView_ = nullptr;
@@ -139,6 +162,11 @@ private:
     bool activeLook_ = false;
     QColor cardBackground_;
     QColor cardBorder_;
+    // The inputs of the texts shown: a reload configures every card again,
+    // and a card whose product did not change keeps its texts untouched.
+    std::optional<PriceInputs> shownPrice_;
+    std::optional<std::string> shownName_;
+    std::optional<std::string> shownOverview_;
 };
 
 } // namespace quantelo

@@ -6,6 +6,7 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "theme/branding/KXBrandingSettings.h"
 
 #include <QAction>
@@ -191,6 +192,24 @@ void CustomizeControl::setUp() {
     }
     doneButton_->hide();
     updateSlots();
+    // The captions, values and buttons take the new theme's colours.
+    ThemeFollower::follow(*this, [this] {
+        const Colors& colors = Colors::shared();
+        grayTextColor = colors.color(ColorEntry::grayTextColor);
+        for (MultipleTextField* label : labels_) {
+            label->titleColor = grayTextColor;
+            label->updateText();
+        }
+        std::vector<QPushButton*> all(buttons_.begin(), buttons_.end());
+        all.push_back(doneButton_);
+        for (QPushButton* button : all) {
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::Button, colors.color(ColorEntry::toolBarBackgroundColor));
+            button->setPalette(palette);
+        }
+        tableCell_->bottomLineColor = colors.color(ColorEntry::tableRowBottomLineColor);
+        updateValues();
+    });
 }
 
 void CustomizeControl::encode(nlohmann::json& out) const {

@@ -6,6 +6,7 @@
 #include "foundation/numbers/DecimalPlaces.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QHBoxLayout>
 
@@ -29,11 +30,10 @@ void StripeTextField::setupViews(KXColoringStyle style, bool allowNegativeValues
     edit->setFixedHeight(22);
     edit->setFocusDelegate(this);
     edit->setScrollabelDelegate(this);
-    // The field's own base: the window's may be light under a dark text.
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, Colors::shared().textFieldTextColor());
-    palette.setColor(QPalette::Base, Colors::shared().ecBackgroundColor());
-    edit->setPalette(palette);
+    // The field's own base: the window's may be light under a dark text. It
+    // follows a switch of the theme.
+    ThemeFollower::keepColor(*edit, QPalette::Base, ColorEntry::ecBackgroundColor);
+    ThemeFollower::keepColor(*edit, QPalette::Text, ColorEntry::textFieldTextColor);
     edit->setText(plainText(value));
     if (NumericControlServices* services = NumericControlServices::installed()) {
         filter_ = services->makeDecimalValueFormatter(allowNegativeValues);

@@ -85,7 +85,8 @@ std::shared_ptr<DynProperty> AlignmentDynProperty::decode(const nlohmann::json& 
     if (value == in.end() || !value->is_number_integer()) {
         return nullptr;
     }
-    const auto alignment = textAlignmentFromRaw(storedInteger<int>(*value));
+    const std::optional<int> raw = storedIntegerIfFits<int>(*value);
+    const auto alignment = raw ? textAlignmentFromRaw(*raw) : std::nullopt;
     if (!alignment) {
         return nullptr;
     }

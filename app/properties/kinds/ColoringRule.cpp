@@ -141,8 +141,10 @@ std::optional<ColoringRule> ColoringRule::decode(const nlohmann::ordered_json& i
         return std::nullopt;
     }
     ColoringRule rule;
+    // A number no integer holds is as unknown as any other.
+    const std::optional<long long> rawType = storedIntegerIfFits<long long>(*type);
     rule.comparationType =
-        comparationTypeFromRaw(storedInteger<long long>(*type)).value_or(ComparationType::notEqual);
+        (rawType ? comparationTypeFromRaw(*rawType) : std::nullopt).value_or(ComparationType::notEqual);
     rule.condition = condition->get<std::string>();
     rule.textColor = *textColor;
     rule.backgroundColor = *backgroundColor;

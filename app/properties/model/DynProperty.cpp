@@ -193,15 +193,14 @@ bool DynProperty::decodeBaseKeys(const nlohmann::json& in) {
     }
     const auto keyIt = in.find("key");
     const auto groupIt = in.find("groupID");
-    if (keyIt == in.end() || !keyIt->is_string() || groupIt == in.end() || !groupIt->is_number_integer()) {
+    if (keyIt == in.end() || !keyIt->is_string() || groupIt == in.end() || !groupIt->is_number()) {
         return false;
     }
     key = keyIt->get<std::string>();
-    // The parser keeps non-negative numbers unsigned; either way a value that
-    // names no group reads as general.
-    const auto group = groupIt->is_number_unsigned()
-                           ? fromRaw<EPropertyGroupID>(storedInteger<std::uint64_t>(*groupIt))
-                           : fromRaw<EPropertyGroupID>(storedInteger<std::int64_t>(*groupIt));
+    // A value that names no group reads as general, a number no integer
+    // holds (1e300, a fraction) too.
+    const std::optional<std::int64_t> raw = storedIntegerIfFits<std::int64_t>(*groupIt);
+    const auto group = raw ? fromRaw<EPropertyGroupID>(*raw) : std::nullopt;
     groupID = group.value_or(EPropertyGroupID::general);
     return true;
 }

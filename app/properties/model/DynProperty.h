@@ -176,7 +176,8 @@ public:
 
 protected:
     // Reads the base keys into this property: "key" (text) and "groupID" (an
-    // integer; a raw value that names no group gives general), both required.
+    // integer; a raw value that names no group gives general, as does a
+    // number no integer holds), both required.
     // Answers false when either is missing or of another JSON type.
     bool decodeBaseKeys(const nlohmann::json& in);
 

@@ -9,11 +9,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
-#include <system_error>
 #include <vector>
 
 namespace quantelo {
@@ -27,11 +25,9 @@ std::string fileNameOf(const IProperty& holder) {
     return "Properties" + std::string(holder.holderClassName());
 }
 
-// Keeps a file that did not decode beside the one about to replace it.
-void keepUndecodableFile(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::rename(path, path + ".bad", ec);
-}
+// Keeps a file that did not decode beside the one about to replace it,
+// under a name of its own (an older copy stays).
+void keepUndecodableFile(const std::string& path) { keepJsonFileAside(path); }
 
 // What a file was when it was read: present or not, size, times, inode.
 struct FileStamp {

@@ -39,7 +39,7 @@ public:
 
     // Merges the properties into the object stored in folder/fileName and
     // writes the file pretty-printed. A file that did not decode is kept beside
-    // the new one as "<file>.bad".
+    // the new one as "<file>.bad", or the next free "<file>.N.bad".
     virtual void saveProperties(const DynPropertyList& properties, const std::string& folder,
                                 const std::string& fileName);
 

@@ -12,6 +12,7 @@
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -205,9 +206,9 @@ void MainMenuManager::showAlortsWindow() {
     }
 }
 
-void MainMenuManager::showSnapshotWindow(const SnapshotQuote& quote) {
+void MainMenuManager::showSnapshotWindow(const SnapshotQuote& quote, QWidget* over) {
     if (hooks_.showSnapshot) {
-        hooks_.showSnapshot(quote);
+        hooks_.showSnapshot(quote, over);
     }
 }
 
@@ -267,9 +268,11 @@ bool MainMenuManager::eventFilter(QObject* watched, QEvent* event) {
     }
     // A key pressed by mistake logs out no one: the key only asks.
     if (hooks_.confirmations && hooks_.logoutByUser) {
+        // Over the window the key was pressed in.
         hooks_.confirmations->showConfirmation(
             "MainMenu.Item.Connections", "mainMenu.logout.question", std::nullopt, "toolbar.logout",
-            "login.cancel", [logout = hooks_.logoutByUser] { logout(); }, {}, true);
+            "login.cancel", [logout = hooks_.logoutByUser] { logout(); }, {}, true,
+            QApplication::activeWindow());
     }
     return true;
 }

@@ -69,7 +69,8 @@ public:
         std::function<void()> showAlorts;
         // The market snapshot window over the main window, showing the
         // quote; unset: nothing is shown.
-        std::function<void(const SnapshotQuote& quote)> showSnapshot;
+        // The snapshot window over the window of `over` (none: the main window).
+        std::function<void(const SnapshotQuote& quote, QWidget* over)> showSnapshot;
         // The main account; none before a logon.
         std::function<std::shared_ptr<const Account>()> mainAccount;
         // Whether the user unlocks trading with a one-time password: the
@@ -116,7 +117,7 @@ public:
     void showAlortsWindow();
     // The snapshot window for a quote the order entry obtained; nothing
     // without its hook.
-    void showSnapshotWindow(const SnapshotQuote& quote);
+    void showSnapshotWindow(const SnapshotQuote& quote, QWidget* over = nullptr);
     // The broker's help page in the browser: http and https only.
     void openHelpPage();
     // The Window menu's list of the open panel windows anew, after its other

@@ -234,6 +234,8 @@ void ToolbarWidgetControl::applyTheme() {
         button->updateBadgeColor();
         button->update();
     }
+    // The values take their sign's colour of the new theme.
+    showValues();
     if (toolbarPanel) {
         toolbarPanel->applyTheme();
     }
@@ -300,6 +302,17 @@ void ToolbarWidgetControl::refreshValues(const std::shared_ptr<const Account>& a
         }
         accountDetailsTableAdapter->updateValues(account, asset);
     }
+    showValues();
+    if (toolbarPanel) {
+        if (fullReload) {
+            toolbarPanel->reloadTable();
+        } else {
+            toolbarPanel->refreshVisibleRows();
+        }
+    }
+}
+
+void ToolbarWidgetControl::showValues() {
     const ToolbarPreferences* toolbar = preferences();
     const auto rowOf = [this](const std::string& key) -> DualRowItem* {
         if (!accountDetailsTableAdapter) {
@@ -312,13 +325,6 @@ void ToolbarWidgetControl::refreshValues(const std::shared_ptr<const Account>& a
     if (toolbar != nullptr) {
         showValue(rowOf(toolbar->leftWidgetKey), Side::left, toolbar->leftWidgetKey);
         showValue(rowOf(toolbar->rightWidgetKey), Side::right, toolbar->rightWidgetKey);
-    }
-    if (toolbarPanel) {
-        if (fullReload) {
-            toolbarPanel->reloadTable();
-        } else {
-            toolbarPanel->refreshVisibleRows();
-        }
     }
 }
 

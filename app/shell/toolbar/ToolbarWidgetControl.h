@@ -106,6 +106,8 @@ public:
     // account or asset the panel's table empties and the slots stay.
     void refreshValues(const std::shared_ptr<const Account>& account,
                        const std::shared_ptr<const AssetAccount>& asset, bool fullReload);
+    // The two slots' values from the adapter's rows, in their sign's colour.
+    void showValues();
     void showValue(DualRowItem* row, Side side, const std::string& key);
     void updateNotificationsCounter();
     void updateAlortsCounter();

@@ -11,7 +11,7 @@ public:
     SymbolColumnItem(std::string identifier, bool hidden, bool available, Qt::Alignment alignment,
                      ColumnFilterType filterType, bool isConstant);
 
-    // Starts as the palette's symbol-column text colour in both themes.
+    // Starts as the symbol-column text colour of each theme.
     KXColor changeTextColor;
 };
 

@@ -87,10 +87,11 @@ std::shared_ptr<DatesFilteringModel> DatesFilteringModel::restore(const nlohmann
     for (auto [key, bound] :
          {std::pair{"valueFrom", &model->valueFrom}, std::pair{"valueTo", &model->valueTo}}) {
         if (const auto found = in.find(key); found != in.end()) {
-            if (!found->is_number_integer()) {
+            if (!found->is_number()) {
                 return nullptr;
             }
-            *bound = storedInteger<std::int64_t>(*found);
+            // A number no integer holds (1e300, a fraction) sets no bound.
+            *bound = storedIntegerIfFits<std::int64_t>(*found);
         }
     }
     return model;

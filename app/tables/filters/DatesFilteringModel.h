@@ -44,6 +44,7 @@ public:
     std::string_view typeName() const override { return kTypeName; }
     // Reads "stringFrom" and "stringTo", then "valueFrom" and "valueTo" (whole
     // numbers), each when present; none when a present one has the wrong type.
+    // A bound that no 64-bit integer holds (1e300, a fraction) is not set.
     static std::shared_ptr<DatesFilteringModel> restore(const nlohmann::ordered_json& in);
     // {"valueFrom", "valueTo"}, each when present.
     nlohmann::ordered_json encode() const override;

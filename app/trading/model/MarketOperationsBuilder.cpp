@@ -57,8 +57,9 @@ std::optional<Decimal> readDecimal(const nlohmann::json& in, const char* key, st
     Decimal value = Decimal::notANumber();
     if (found->is_string()) {
         value = Decimal::fromString(found->get<std::string>());
-    } else if (found->is_number_integer()) {
-        value = Decimal::fromSigned(storedInteger<std::int64_t>(*found));
+    } else if (const std::optional<std::int64_t> whole =
+                   found->is_number_integer() ? storedIntegerIfFits<std::int64_t>(*found) : std::nullopt) {
+        value = Decimal::fromSigned(*whole);
     } else if (found->is_number()) {
         value = Decimal::fromDouble(found->get<double>());
     } else {
@@ -80,14 +81,21 @@ std::optional<bool> readRequiredBool(const nlohmann::json& in, const char* key, 
     return found->get<bool>();
 }
 
+// A required kind's number; none, with no error, for a number that no
+// integer holds (1e300, a fraction): it names no kind, as an unknown one.
 std::optional<std::int64_t> readRequiredInteger(const nlohmann::json& in, const char* key,
                                                 std::string& error) {
     const auto found = in.find(key);
-    if (found == in.end() || !found->is_number_integer()) {
+    if (found == in.end() || !found->is_number()) {
         error = std::string("\"") + key + "\" is missing or not an integer";
         return std::nullopt;
     }
-    return storedInteger<std::int64_t>(*found);
+    return storedIntegerIfFits<std::int64_t>(*found);
+}
+
+template <class Kind>
+std::optional<Kind> storedKind(const std::optional<std::int64_t>& raw) {
+    return raw ? EnumTraits<Kind>::fromRaw(*raw) : std::nullopt;
 }
 
 } // namespace
@@ -298,7 +306,10 @@ MarketOperationsBuilder::decodeFields(OrderEntryEnvironment environment, const n
             problem = "\"goodTillDate\" is not a date";
             return fail();
         }
-        builder.goodTillDate = dateFromMilliseconds(storedInteger<std::int64_t>(*date));
+        // A time no integer holds leaves the order without a date.
+        if (const std::optional<std::int64_t> millis = storedIntegerIfFits<std::int64_t>(*date)) {
+            builder.goodTillDate = dateFromMilliseconds(*millis);
+        }
     }
     builder.price = readDecimal(in, "price", problem);
     const auto sl = readRequiredBool(in, "slControlEnabled", problem);
@@ -314,12 +325,12 @@ MarketOperationsBuilder::decodeFields(OrderEntryEnvironment environment, const n
     builder.tpOffset = readDecimal(in, "tpOffset", problem);
     builder.slTrOffsetInTicks = readDecimal(in, "slTrOffsetInTicks", problem);
     if (const auto leverage = in.find("leverage"); leverage != in.end() && !leverage->is_null()) {
-        if (!leverage->is_number_integer() || storedInteger<std::int64_t>(*leverage) < INT16_MIN ||
-            storedInteger<std::int64_t>(*leverage) > INT16_MAX) {
+        if (!leverage->is_number()) {
             problem = "\"leverage\" is not a 16-bit integer";
             return fail();
         }
-        builder.leverageShort = static_cast<std::int16_t>(storedInteger<std::int64_t>(*leverage));
+        // A number no 16-bit integer holds leaves the leverage unset.
+        builder.leverageShort = storedIntegerIfFits<std::int16_t>(*leverage);
     }
     if (!problem.empty()) {
         return fail();
@@ -327,12 +338,12 @@ MarketOperationsBuilder::decodeFields(OrderEntryEnvironment environment, const n
     builder.slControlEnabled = *sl;
     builder.tpControlEnabled = *tp;
     builder.slTrailingEnabled = *trailing;
-    const auto storedType = EnumTraits<OrderType>::fromRaw(*type);
+    const auto storedType = storedKind<OrderType>(type);
     builder.orderType = storedType ? *storedType : OrderType::market;
-    const auto storedValidity = EnumTraits<OrderValidity>::fromRaw(*validity);
+    const auto storedValidity = storedKind<OrderValidity>(validity);
     builder.validity = storedValidity ? *storedValidity : OrderValidity::day;
     builder.productType = ProductType::general;
-    if (const auto storedProduct = EnumTraits<ProductType>::fromRaw(*product)) {
+    if (const auto storedProduct = storedKind<ProductType>(product)) {
         const auto cache = builder.environment_.dataCache();
         if (cache && cache->availableProductTypes.get().count(*storedProduct) != 0) {
             builder.productType = *storedProduct;

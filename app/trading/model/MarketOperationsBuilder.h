@@ -79,8 +79,10 @@ public:
     // trading account of the settings, no instrument). Decimals are read from
     // text or numbers; an order type, validity or product type of no case (or
     // a product type the session does not offer) reads as market, day and
-    // general. None, with the reason in `error`, when a required key is
-    // missing or a value has the wrong type.
+    // general, as does one whose number no integer holds (1e300, a
+    // fraction); such a good-till date reads as none, such a leverage (or one
+    // beyond 16 bits) as unset. None, with the reason in `error`, when a
+    // required key is missing or a value has the wrong type.
     static std::optional<MarketOperationsBuilder>
     decodeFields(OrderEntryEnvironment environment, const nlohmann::json& in, std::string* error = nullptr);
 

@@ -23,8 +23,8 @@
 #include "trading/RiskPlanEntry.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace quantelo {
@@ -46,14 +46,16 @@ std::string amountText(std::optional<double> value, double step) {
     return NumberFormatting::formatFloorToStep(value, std::nullopt, std::nullopt, std::nullopt, false, step);
 }
 
-// The text read whole as a number in the C syntax.
+// The text read whole as a number in the C syntax, whatever the machine's locale.
 std::optional<double> numberOfText(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') {
+        ++first;
     }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) {
+    double value = 0;
+    const auto read = std::from_chars(first, last, value);
+    if (text.empty() || read.ec != std::errc() || read.ptr != last) {
         return std::nullopt;
     }
     return value;

@@ -28,6 +28,7 @@
 #include "settings/Settings.h"
 #include "settings/SoundManager.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
@@ -263,6 +264,16 @@ ProductType OrderEntryViewController::productType() const {
 
 void OrderEntryViewController::viewDidLoad() {
     MarketOperationViewController::viewDidLoad();
+    // The panel's background and the margin block's button follow a switch
+    // of the theme (the quote block follows by itself).
+    ThemeFollower::follow(*this, [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Colors::shared().windowsBackground());
+        setPalette(palette);
+        if (marginViewController) {
+            setMarginBlockHidden(marginViewController->isHidden(), true);
+        }
+    });
     setName(qs(localized("panel.menu.OrderEntry")));
     identifierPanel = "panel.menu.OrderEntry";
     MarketOperationsBuilder& order = *builder();
@@ -284,9 +295,11 @@ void OrderEntryViewController::viewDidLoad() {
     info.settings = order.environment().settings;
     info.snapshots = panelContext().snapshots.store;
     // An answer opens the snapshot window; a refusal has nothing to show.
-    info.showSnapshot = [show = panelContext().snapshots.show](const SnapshotResult& result) {
+    // Over this panel's window, which asked for it.
+    info.showSnapshot = [show = panelContext().snapshots.show,
+                         self = QPointer<QWidget>(this)](const SnapshotResult& result) {
         if (result.quote && show) {
-            show(*result.quote);
+            show(*result.quote, self.data());
         }
     };
     oeInfoView = new OEInfoView(info, marketOperationContainerView);
@@ -466,7 +479,9 @@ void OrderEntryViewController::updateSideAppearance() {
         } else {
             button->setSellStyle();
         }
-        button->buttonTextColor = colors.textFieldTextColor();
+        // The side's colour is strong in either theme: its text is the
+        // coloured buttons' (white), which reads on it.
+        button->buttonTextColor = colors.colorButtonTextColor();
         button->disabledTextColor = colors.disabledButtonText();
     }
     if (tradeButton) {

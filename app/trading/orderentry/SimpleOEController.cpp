@@ -603,6 +603,9 @@ bool SimpleOEController::confirmBulk(bool ask, const char* key, std::size_t coun
 
 void SimpleOEController::closeAllAction() {
     std::vector<Position> positions = matchingPositions();
+    // A position whose close is out takes no second one: nor a question.
+    std::erase_if(positions,
+                  [this](const Position& position) { return roads_.isOnRoad(position.positionID); });
     if (positions.empty()) {
         return;
     }
@@ -630,6 +633,7 @@ void SimpleOEController::closeAllAction() {
 
 void SimpleOEController::cancelAllAction() {
     std::vector<Order> orders = matchingOrders();
+    std::erase_if(orders, [this](const Order& order) { return roads_.isOnRoad(order.orderID); });
     if (orders.empty()) {
         return;
     }

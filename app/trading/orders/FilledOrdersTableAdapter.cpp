@@ -15,6 +15,7 @@
 #include "tables/engine/model/ColorForColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 #include "trading/SideTotalColumnItem.h"
 #include "trading/Trade.h"
 #include "trading/orders/FilledOrdersRowItem.h"
@@ -104,7 +105,6 @@ namespace {
 double defaultFilledWidth(FilledOrdersInfoData column) {
     switch (column) {
     case FilledOrdersInfoData::side: return 56;
-    case FilledOrdersInfoData::leverage: return 60;
     case FilledOrdersInfoData::symbol: return 78;
     case FilledOrdersInfoData::account:
     case FilledOrdersInfoData::login: return 96;
@@ -226,8 +226,8 @@ void FilledOrdersTableAdapter::createColumns() {
     add(FilledOrdersInfoData::quantity, quantity);
     auto side = std::make_shared<SideTotalColumnItem>(caption(FilledOrdersInfoData::side), false, true, right,
                                                       ColumnFilterType::quick, true);
-    side->increaseTextColor = KXColor(Colors::shared().buyTextColor());
-    side->decreaseTextColor = KXColor(Colors::shared().sellTextColor());
+    side->increaseTextColor = themedColor(ColorEntry::buyTextColor);
+    side->decreaseTextColor = themedColor(ColorEntry::sellTextColor);
     setTradeRules(*side, none, nullptr,
                   [](const Trade& t) -> Text { return LocalizationUtils::operationText(t.operationType); });
     add(FilledOrdersInfoData::side, side);

@@ -16,6 +16,7 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 #include "trading/CountedRows.h"
 #include "trading/FixedSum.h"
 #include "trading/OperationTicks.h"
@@ -313,7 +314,7 @@ void WorkingOrdersTableAdapter::createColumns() {
     quantity->showTotal = true;
     quantity->calculationMethod = TotalDecimalColumnItem::CalculationMethod::absoluteSum;
     quantity->qtyNetTotal = true;
-    quantity->changeTextColor = KXColor(Colors::shared().qtyTextColor());
+    quantity->changeTextColor = themedColor(ColorEntry::qtyTextColor);
     setOrderRules(
         *quantity, std::string(), [multiplied](const Order& o) { return multiplied(o, o.amountDouble()); },
         [quantityText](const Order& o) { return quantityText(o, o.amountDouble()); });
@@ -356,8 +357,8 @@ void WorkingOrdersTableAdapter::createColumns() {
 
     auto side = std::make_shared<SideTotalColumnItem>(caption(OrderInfoData::side), false, true, right,
                                                       ColumnFilterType::simple, false);
-    side->increaseTextColor = KXColor(Colors::shared().buyTextColor());
-    side->decreaseTextColor = KXColor(Colors::shared().sellTextColor());
+    side->increaseTextColor = themedColor(ColorEntry::buyTextColor);
+    side->decreaseTextColor = themedColor(ColorEntry::sellTextColor);
     setOrderRules(
         *side, std::string(), [](const Order& o) -> Value { return sideCode(o); },
         [](const Order& o) -> Text {

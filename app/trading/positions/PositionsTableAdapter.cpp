@@ -18,6 +18,7 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 #include "trading/CountedRows.h"
 #include "trading/FixedSum.h"
 #include "trading/Position.h"
@@ -309,7 +310,7 @@ void PositionsTableAdapter::createColumns() {
     quantity->showTotal = true;
     quantity->calculationMethod = TotalDecimalColumnItem::CalculationMethod::absoluteSum;
     quantity->qtyNetTotal = true;
-    quantity->changeTextColor = KXColor(Colors::shared().qtyTextColor());
+    quantity->changeTextColor = themedColor(ColorEntry::qtyTextColor);
     setPositionRules(
         *quantity, -1.0, none,
         [](const Position& p) {
@@ -321,8 +322,8 @@ void PositionsTableAdapter::createColumns() {
 
     auto side = std::make_shared<SideTotalColumnItem>(caption(PositionInfoData::side), false, true, right,
                                                       ColumnFilterType::simple, false);
-    side->increaseTextColor = KXColor(Colors::shared().buyTextColor());
-    side->decreaseTextColor = KXColor(Colors::shared().sellTextColor());
+    side->increaseTextColor = themedColor(ColorEntry::buyTextColor);
+    side->decreaseTextColor = themedColor(ColorEntry::sellTextColor);
     setPositionRules(
         *side, -1.0, none, [](const Position& p) -> Value { return sideCode(p); },
         [](const Position& p) -> Text { return LocalizationUtils::positionSideText(p.operationType); });

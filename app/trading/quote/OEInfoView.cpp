@@ -15,6 +15,7 @@
 #include "services/PanelValidator.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/OperationTicks.h"
 
 #include <QEvent>
@@ -165,6 +166,33 @@ void OEInfoView::setupView() {
 
     setBottomContainerHidden(true);
     setAccessibilityIdentifiers();
+    ThemeFollower::follow(*this, [this] { applyThemeColors(); });
+}
+
+void OEInfoView::applyThemeColors() {
+    applyColors();
+    const Colors& colors = Colors::shared();
+    const bool reversed = services_.settings && services_.settings->reversButtonsOrders;
+    askTextColor = reversed ? colors.bidTextColor() : colors.askTextColor();
+    bidTextColor = reversed ? colors.askTextColor() : colors.bidTextColor();
+    // The prices shown take their side's colour of the new theme.
+    bidText_.color = bidTextColor;
+    askText_.color = askTextColor;
+    spreadText_.color = colors.textFieldTextColor();
+    if (!bidText_.text.isEmpty()) {
+        showText(*leftTop, bidText_);
+    }
+    if (!askText_.text.isEmpty()) {
+        showText(*rightTop, askText_);
+    }
+    if (!spreadText_.text.isEmpty()) {
+        showText(*centerTop, spreadText_);
+    }
+    for (QLButton* button : {delayedBtn, snapshotBtn}) {
+        button->disabledTextColor = colors.darkGrayColor3();
+        button->updateDisabledAttributedString();
+        button->update();
+    }
 }
 
 void OEInfoView::setAccessibilityIdentifiers() {

@@ -79,6 +79,9 @@ public:
     void showInstrument(const SymbolInfo& symbol, const Account& account);
     // Backgrounds of the rows and the strip, and the block's border.
     void applyColors();
+    // applyColors, and the shown prices and buttons in the theme's colours:
+    // after a switch of the theme.
+    void applyThemeColors();
     void setBottomContainerHidden(bool hidden);
     // The fold button: the bottom row shows or hides.
     void hideBottomContainerAction();

@@ -22,13 +22,20 @@ void PanelRestoreQueue::start() {
     }
 }
 
-void PanelRestoreQueue::finish() {
+void PanelRestoreQueue::drop() {
     turn_.stop();
-    while (!steps_.empty()) {
-        runOne();
-    }
-    tellDone();
+    steps_.clear();
+    done_.clear();
+    firstFreeTabId_ = 0;
 }
+
+void PanelRestoreQueue::noteTabId(std::int64_t id) {
+    if (id >= firstFreeTabId_) {
+        firstFreeTabId_ = id + 1;
+    }
+}
+
+std::int64_t PanelRestoreQueue::firstFreeTabId() const { return steps_.empty() ? 0 : firstFreeTabId_; }
 
 void PanelRestoreQueue::whenDone(std::function<void()> done) {
     if (!done) {
@@ -66,6 +73,7 @@ void PanelRestoreQueue::tellDone() {
     if (!steps_.empty()) {
         return;
     }
+    firstFreeTabId_ = 0;
     std::vector<std::function<void()>> done;
     done.swap(done_);
     for (const std::function<void()>& call : done) {

@@ -6,11 +6,14 @@
 // empties, and each panel made posts its own: a workspace made in one go
 // would walk a list that grows with every tab already made. The first turn
 // runs in the caller's turn, so a workspace of a few tabs is whole when its
-// restore returns. Main thread only.
+// restore returns. A save during a restore makes nothing: it writes the
+// tabs not made yet as they were read, and the restore goes on after it; a
+// quit drops what is left. Main thread only.
 
 #include <QTimer>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -32,12 +35,21 @@ public:
     // Runs a turn now when none is waiting for the loop: steps appended while
     // one waits join its turns, after the steps before them.
     void start();
-    // Runs every step left now (a save or a quit during a restore).
-    void finish();
+    // Drops every step left and what waits for their end, making nothing:
+    // the workspace closes (a quit during a restore).
+    void drop();
     // Whether steps are left.
     bool pending() const { return !steps_.empty(); }
     // Called once nothing is left: now when nothing is.
     void whenDone(std::function<void()> done);
+
+    // Notes the id of a tab (of its file) a step will make.
+    void noteTabId(std::int64_t id);
+    // While steps are left, one above the highest id noted since the queue
+    // was last empty: a save numbers what it stores from there, so that no
+    // panel takes the id of a tab not made yet, which keeps its own. 0 when
+    // nothing is left.
+    std::int64_t firstFreeTabId() const;
 
 private:
     struct Step {
@@ -51,6 +63,7 @@ private:
 
     std::deque<Step> steps_;
     std::vector<std::function<void()>> done_;
+    std::int64_t firstFreeTabId_ = 0;
     QTimer turn_;
 };
 

@@ -11,11 +11,17 @@
 #include "workspace/panel/LockPanelViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include "platform/JsonFileStore.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace quantelo {
 
@@ -75,6 +81,32 @@ void restoreTab(TabViewController& container, const WindowObject& tab, OpenPanel
     deliverPostedEvents(*made);
 }
 
+// The file of a tab not made yet, from the folder the restore reads into the
+// folder of the save, byte for byte: a hard link where the file system
+// allows one (nothing is copied; files are replaced, never written in
+// place), else a copy. A tab without a file (its kind's template serves it)
+// has nothing to carry. Answers whether the file is there.
+bool storeUnmadeTab(const WindowObject& tab, const std::string& from, const std::string& to) {
+    const std::string name = tab.panelFileName();
+    if (name.empty()) {
+        return true;
+    }
+    const std::filesystem::path source(jsonFilePath(from, name));
+    const std::filesystem::path target(jsonFilePath(to, name));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(source, error)) {
+        return true;
+    }
+    std::filesystem::remove(target, error);
+    std::filesystem::create_hard_link(source, target, error);
+    if (!error) {
+        return true;
+    }
+    error.clear();
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}
+
 } // namespace
 
 void deliverPostedEvents(QObject& root) {
@@ -98,15 +130,24 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
     container->setUpdatesEnabled(false);
     const QPointer<TabViewController> strip(container.get());
     PanelRestoreQueue& queue = *openPanels.restoreQueue;
+    TabViewController::UnmadeTabs& unmade = container->unmade;
+    unmade.folder = folder;
+    unmade.frame = record.contentFrame;
     for (const std::shared_ptr<WindowObject>& tab : record.tabs) {
         if (!tab) {
             continue;
         }
+        // The container's own copy: what a save writes of a tab not made yet.
+        unmade.tabs.push_back(std::make_shared<const WindowObject>(*tab));
+        queue.noteTabId(tab->id);
         queue.append(
-            [strip, tab, &openPanels, mainAccount, folder] {
-                if (strip) {
-                    restoreTab(*strip, *tab, openPanels, *mainAccount, folder);
+            [strip, &openPanels, mainAccount] {
+                if (!strip || strip->unmade.tabs.empty()) {
+                    return;
                 }
+                const std::shared_ptr<const WindowObject> next = std::move(strip->unmade.tabs.front());
+                strip->unmade.tabs.pop_front();
+                restoreTab(*strip, *next, openPanels, *mainAccount, strip->unmade.folder);
             },
             true);
     }
@@ -114,6 +155,7 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
     queue.append(
         [strip, size] {
             if (strip) {
+                strip->unmade.frame.reset();
                 strip->setUpdatesEnabled(true);
                 strip->collectionTabsView()->releaseLayout();
                 strip->resize(size);
@@ -126,8 +168,9 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
 
 bool storeTabContainer(WindowObject& record, TabViewController& container, WorkspaceManager& manager,
                        const std::string& folder) {
-    // A save (a quit) during a restore keeps the tabs not made yet.
-    container.openPanels().restoreQueue->finish();
+    // No stored panel takes the id of a tab not made yet (of any container):
+    // those keep theirs.
+    manager.maxID = std::max(manager.maxID, container.openPanels().restoreQueue->firstFreeTabId());
     bool written = true;
     for (const QPointer<TabItem>& item : container.collectionTabsView()->tabItems) {
         if (!item) {
@@ -141,7 +184,14 @@ bool storeTabContainer(WindowObject& record, TabViewController& container, Works
         tab->isActiveTab = item->active;
         record.tabs.push_back(tab);
     }
-    record.contentFrame = QRectF(container.geometry());
+    // A save (a quit) during a restore makes none of the tabs not made yet:
+    // each is written as it was read, its file linked (or copied) unchanged
+    // into the new folder, where the restore finds it after the save.
+    for (const std::shared_ptr<const WindowObject>& tab : container.unmade.tabs) {
+        written = storeUnmadeTab(*tab, container.unmade.folder, folder) && written;
+        record.tabs.push_back(std::make_shared<WindowObject>(*tab));
+    }
+    record.contentFrame = container.unmade.frame.value_or(QRectF(container.geometry()));
     return written;
 }
 

@@ -22,9 +22,12 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ class CollectionViewController;
 class ControlView;
 class OpenPanels;
 class TabItem;
+class WindowObject;
 
 class TabViewController : public QWidget,
                           public CollectionTabsViewDelegate,
@@ -53,6 +57,17 @@ public:
     QWidget* container() const { return container_; }
     // The tabs in the order they were added (the strip holds display order).
     std::vector<QPointer<TabItem>> tabs;
+
+    // What a restore has not made yet of the record the container was made
+    // from: its tabs in the record's order, the folder their files are in,
+    // and the record's frame until the restore's last step. A save writes
+    // them as they were read (see storeTabContainer).
+    struct UnmadeTabs {
+        std::deque<std::shared_ptr<const WindowObject>> tabs;
+        std::string folder;
+        std::optional<QRectF> frame;
+    };
+    UnmadeTabs unmade;
 
     // Adds a restored tab to the container and the open-panel lists.
     void appendTab(TabItem* item);

@@ -819,7 +819,8 @@ bool RootViewController::performHotKeyAction(HotKeyAction action, std::optional<
         HotKeyTradingPolicy::Facts facts;
         facts.loggedIn = mainAccount() != nullptr;
         facts.hasAccount = facts.loggedIn;
-        return BaseViewController::runBulkTradingCommand(openPanels_.registry->context(), action, facts);
+        return BaseViewController::runBulkTradingCommand(openPanels_.registry->context(), action, facts,
+                                                         this);
     }
     case HotKeyAction::showHotkeysPreferences: showHotkeysPreferences(); return true;
     default: return false;

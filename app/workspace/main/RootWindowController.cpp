@@ -25,8 +25,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <regex>
 
@@ -41,10 +41,12 @@ constexpr std::string_view kChangePasswordKind = "ChangePasswordViewController";
 } // namespace
 
 std::string pointText(const QPointF& point) {
+    // Six significant digits as "%g" writes them, with "." whatever the
+    // machine's locale: the text is stored and read back on any machine.
     const auto number = [](double value) {
         char text[64];
-        std::snprintf(text, sizeof text, "%g", value);
-        return std::string(text);
+        const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+        return std::string(text, written.ptr);
     };
     std::string text = "{";
     text += number(point.x());
@@ -60,11 +62,25 @@ std::optional<QPointF> pointFromText(std::string_view text) {
     if (!std::regex_match(text.begin(), text.end(), match, pattern)) {
         return std::nullopt;
     }
-    try {
-        return QPointF(std::stod(match[1].str()), std::stod(match[2].str()));
-    } catch (const std::exception&) {
+    const auto number = [](const auto& part) -> std::optional<double> {
+        const char* first = &*part.first;
+        const char* last = first + part.length();
+        if (first != last && *first == '+') {
+            ++first;
+        }
+        double value = 0;
+        const auto read = std::from_chars(first, last, value);
+        if (read.ec != std::errc() || read.ptr != last) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    const std::optional<double> x = number(match[1]);
+    const std::optional<double> y = number(match[2]);
+    if (!x || !y) {
         return std::nullopt;
     }
+    return QPointF(*x, *y);
 }
 
 PanelWindowAnswer checkPanelWindowLimit(std::string_view kind, const OpenPanels& openPanels,
@@ -289,15 +305,12 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
     } else if (const auto* point = notification.userInfoValue<QPoint>("point")) {
         centre = QPointF(*point);
     }
-    if (!centre) {
-        const QRect frame = window_->frameGeometry();
-        centre = QPointF(frame.x() + frame.width() / 2.0, frame.y() + frame.height() / 2.0);
-    }
+    const QRectF frame = newPanelFrame(centre, size);
     // The main window owns its panel windows: they stay above it and go
     // and come back with it.
     auto* detached = new TabWindowController(&openPanels, window_);
     detached->setContentViewController(panel);
-    detached->showWithFrame(centredFrame(*centre, size));
+    detached->showWithFrame(frame);
     const bool* fullScreen = notification.userInfoValue<bool>(performFullScreenModeKey);
     if (fullScreen != nullptr && *fullScreen) {
         detached->showFullScreen();
@@ -314,6 +327,29 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
         }
         changePasswordWindowController = detached;
     }
+}
+
+QRectF RootWindowController::newPanelFrame(const std::optional<QPointF>& centre, const QSizeF& size) const {
+    // The frames are the contents'; each window's title bar and border go round its own.
+    const auto outer = [](const QRectF& content) { return WindowPlacement::outerFrame(content.toRect()); };
+    const QList<QRect> screens = WindowPlacement::availableScreens();
+    QRect placed;
+    if (centre) {
+        placed = WindowPlacement::fittedOnScreens(outer(centredFrame(*centre, size)), screens);
+    } else {
+        // A panel from a menu: centred on the main window, then down and to
+        // the right of the panel windows already there.
+        const QRectF main = window_->frameGeometry();
+        QList<QRect> open;
+        for (const QPointer<TabWindowController>& detached : openPanels.opendTabWindowsList) {
+            // A window about to show (over a main window not yet on screen) counts.
+            if (detached && !detached->isMinimized()) {
+                open.push_back(outer(detached->windowFrame()));
+            }
+        }
+        placed = WindowPlacement::cascaded(outer(centredFrame(main.center(), size)), open, screens);
+    }
+    return QRectF(WindowPlacement::contentOf(placed));
 }
 
 void RootWindowController::discardPostedPanel(BaseViewController* panel) {
@@ -407,6 +443,9 @@ bool RootWindowController::saveState() {
     const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
     const bool written = saveWorkspace();
     saved_ = true;
+    // The tabs a restore has not made yet are in the file as they were read:
+    // the closing workspace makes none of them.
+    openPanels.restoreQueue->drop();
     // The windows close once their panels are stored; a window without a
     // panel stays open.
     for (const QPointer<TabWindowController>& detached : saving) {

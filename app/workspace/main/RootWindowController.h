@@ -130,6 +130,10 @@ private:
     void followMainWindowState();
     void restoreFrame();
     static void discardPostedPanel(BaseViewController* panel);
+    // Where a new panel window of the size opens: centred on the point when
+    // one is given, else cascaded from the main window's centre beside the
+    // panel windows open; whole on a screen either way.
+    QRectF newPanelFrame(const std::optional<QPointF>& centre, const QSizeF& size) const;
     void saveFrame();
 
     QPointer<QMainWindow> window_;

@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -85,11 +86,30 @@ const nlohmann::json* panelMember(const nlohmann::json& object, const char* key)
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
-std::int64_t panelInteger(const nlohmann::json& value, const char* key) {
-    if (!value.is_number_integer()) {
+// A base key's integer; none for a number that no 64-bit integer holds
+// (1e300, a fraction), which reads as if the key were missing.
+std::optional<std::int64_t> panelInteger(const nlohmann::json& value, const char* key) {
+    if (!value.is_number()) {
         throw nlohmann::json::type_error::create(302, std::string(key) + " is not an integer", &value);
     }
-    return storedInteger<std::int64_t>(value);
+    return storedIntegerIfFits<std::int64_t>(value);
+}
+
+// Whether a stored instrument's numbers are out of any integer's range: the
+// instrument reads as unknown rather than refusing the panel.
+bool holdsUnreadableIdentifier(const nlohmann::json& symbol) {
+    if (!symbol.is_object()) {
+        return false;
+    }
+    for (const char* key : {"tradableID", "instrumentID", "routeID"}) {
+        const auto found = symbol.find(key);
+        if (found != symbol.end() && found->is_number() &&
+            !(std::string_view(key) == "tradableID" ? holdsStoredInteger<std::int64_t>(*found)
+                                                    : holdsStoredInteger<std::int32_t>(*found))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct HotKeysGroupOfKind {
@@ -465,6 +485,10 @@ void BaseViewController::encode(nlohmann::ordered_json& object) {
 
 nlohmann::ordered_json BaseViewController::encoded() {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    // Room for a panel's keys first (the most any panel writes is about
+    // thirty): an ordered object that grows copies its members (their names
+    // are const), a chart's drawings among them.
+    object.get_ref<nlohmann::ordered_json::object_t&>().reserve(48);
     encode(object);
     return object;
 }
@@ -488,7 +512,8 @@ void BaseViewController::initFromDecoder(const nlohmann::json& object) {
     }
     LinkColor color = LinkColor::none;
     if (const nlohmann::json* link = panelMember(object, "instrumentLink")) {
-        color = linkColorFromRaw(panelInteger(*link, "instrumentLink")).value_or(LinkColor::none);
+        const std::optional<std::int64_t> raw = panelInteger(*link, "instrumentLink");
+        color = raw ? linkColorFromRaw(*raw).value_or(LinkColor::none) : LinkColor::none;
     }
     if (linkControl_ && color != linkControl_->instrumentLink()) {
         linkControl_->setInstrumentLink(color);
@@ -496,7 +521,8 @@ void BaseViewController::initFromDecoder(const nlohmann::json& object) {
     }
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     symbolIdRestored.reset();
-    if (const nlohmann::json* symbol = panelMember(object, "symbolId")) {
+    if (const nlohmann::json* symbol = panelMember(object, "symbolId");
+        symbol != nullptr && !holdsUnreadableIdentifier(*symbol)) {
         const SymbolID symbolID = symbol->get<SymbolID>();
         if (cachedSymbol(cache.get(), symbolID)) {
             symbolIdRestored = symbolID;
@@ -504,8 +530,8 @@ void BaseViewController::initFromDecoder(const nlohmann::json& object) {
     }
     accountIdRestored.reset();
     if (const nlohmann::json* account = panelMember(object, "accountID")) {
-        const std::int64_t accountID = panelInteger(*account, "accountID");
-        if (cachedAccount(cache.get(), accountID)) {
+        const std::optional<std::int64_t> accountID = panelInteger(*account, "accountID");
+        if (accountID && cachedAccount(cache.get(), *accountID)) {
             accountIdRestored = accountID;
         }
     }
@@ -723,8 +749,9 @@ bool BaseViewController::runTradingAction(HotKeyAction action, const std::string
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
     HotKeyTradingPolicy& policy =
         context_.hotKeys ? context_.hotKeys->tradingPolicy() : fallbackTradingPolicy();
+    // The box opens over this panel's window, where the key was pressed.
     return policy.run(action, facts, context_.settings.get(), context_.confirmations.get(), question,
-                      std::move(send));
+                      std::move(send), this);
 }
 
 std::string BaseViewController::tradingQuestion(const char* key) {
@@ -788,7 +815,7 @@ void BaseViewController::cancelLastPriceBuyOrders() { cancelLastPriceOrders(Mark
 void BaseViewController::cancelLastPriceSellOrders() { cancelLastPriceOrders(MarketOperationType::sell); }
 
 bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
-                                               const HotKeyTradingPolicy::Facts& facts) {
+                                               const HotKeyTradingPolicy::Facts& facts, QWidget* over) {
     const char* question = nullptr;
     bool close = false;
     bool cancel = false;
@@ -811,17 +838,19 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
     HotKeyTradingPolicy& policy =
         context.hotKeys ? context.hotKeys->tradingPolicy() : fallbackTradingPolicy();
     // Positions are closed before the orders are cancelled.
-    return policy.run(action, facts, context.settings.get(), context.confirmations.get(), question,
-                      [orders = context.orders, close, cancel] {
-                          if (PanelOrderCommands* commands = orders.get()) {
-                              if (close) {
-                                  commands->closePositions({});
-                              }
-                              if (cancel) {
-                                  commands->cancelOrders({});
-                              }
-                          }
-                      });
+    return policy.run(
+        action, facts, context.settings.get(), context.confirmations.get(), question,
+        [orders = context.orders, close, cancel] {
+            if (PanelOrderCommands* commands = orders.get()) {
+                if (close) {
+                    commands->closePositions({});
+                }
+                if (cancel) {
+                    commands->cancelOrders({});
+                }
+            }
+        },
+        over);
 }
 
 void BaseViewController::runBulkCommand(HotKeyAction action) {
@@ -830,7 +859,7 @@ void BaseViewController::runBulkCommand(HotKeyAction action) {
     facts.hasInstrument = selectedSymbolID().has_value();
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
-    runBulkTradingCommand(context_, action, facts);
+    runBulkTradingCommand(context_, action, facts, this);
 }
 
 void BaseViewController::cancelAllOrdersImmediatly() {

@@ -191,7 +191,9 @@ public:
     nlohmann::ordered_json encoded();
     // Reads the base keys; a panel class's decoding calls this with the same
     // object. A base key of the wrong type throws (a std::exception; the
-    // panel is then not made); a wrong "preferedWindowSize" is ignored.
+    // panel is then not made); a wrong "preferedWindowSize" is ignored. A
+    // number that no integer holds (1e300, a fraction) in "instrumentLink",
+    // "accountID" or "symbolId" reads as if the key were missing.
     virtual void initFromDecoder(const nlohmann::json& object);
     // The records of the decoded object that the panel left out because they
     // did not decode (the panel was made without them), each named for the
@@ -245,9 +247,10 @@ public:
     void clxAllImmediatly();
     // The road of the three bulk commands for whoever gives them (a panel,
     // or the main window without one): asked under the confirmation
-    // settings, refused by the facts; false for another action.
+    // settings, refused by the facts, its boxes over the window of `over`;
+    // false for another action.
     static bool runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
-                                      const HotKeyTradingPolicy::Facts& facts);
+                                      const HotKeyTradingPolicy::Facts& facts, QWidget* over);
     // Gives the panel the keyboard focus of its window.
     bool becomeFirstResponder();
 

@@ -156,6 +156,45 @@ std::optional<std::string> storedPanelName(const BaseViewController* panel) {
     return std::nullopt;
 }
 
+namespace {
+
+// Levels written indented: the panel, its lists, their members and their
+// lists (a chart's panes, each pane's drawings). Deeper values are written
+// whole on one line.
+constexpr int kIndentedLevels = 4;
+constexpr int kIndent = 4;
+
+void appendPanelText(std::string& out, const nlohmann::ordered_json& value, int depth) {
+    if (depth >= kIndentedLevels || !value.is_structured() || value.empty()) {
+        out += value.dump();
+        return;
+    }
+    const bool object = value.is_object();
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto member = value.begin(); member != value.end(); ++member) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out.append(static_cast<std::size_t>(kIndent * (depth + 1)), ' ');
+        if (object) {
+            out += nlohmann::ordered_json(member.key()).dump();
+            out += ": ";
+        }
+        appendPanelText(out, *member, depth + 1);
+    }
+    out += '\n';
+    out.append(static_cast<std::size_t>(kIndent * depth), ' ');
+    out += object ? '}' : ']';
+}
+
+} // namespace
+
+std::string panelFileText(const nlohmann::ordered_json& panel) {
+    std::string out;
+    appendPanelText(out, panel, 0);
+    return out;
+}
+
 bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,
                     const std::string& folder) {
     const std::optional<std::string> name = storedPanelName(&panel);
@@ -173,7 +212,7 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
     }
     std::string data;
     try {
-        data = panel.encoded().dump(4);
+        data = panelFileText(panel.encoded());
     } catch (const std::exception&) {
         json_store_detail::printSaveFailure();
         return false;
@@ -200,9 +239,9 @@ std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry
         std::vector<std::string> undecoded = panel->undecodedRecords();
         // The next save writes the panel without them: the file as it was
         // stays beside it.
-        if (!undecoded.empty() && copyJsonFileAside(path)) {
+        if (std::string copy = undecoded.empty() ? std::string() : copyJsonFileAside(path); !copy.empty()) {
             if (keptAside != nullptr) {
-                *keptAside = path + ".bad";
+                *keptAside = std::move(copy);
             }
             if (leftOut != nullptr) {
                 *leftOut = std::move(undecoded);

@@ -109,6 +109,14 @@ std::unique_ptr<BaseViewController> makeModalController(const PanelRegistry& reg
 
 // A window node's panel, filed by the registry (the node is a record and
 // knows no panel).
+// A panel file's text: indented, one member per line, down to the records of
+// a panel's lists (a chart pane's drawings and indicators, a table's rows);
+// each record below that on one line of its own, without spaces. A drawing of
+// many points, or a chart of many drawings, is written in a fraction of the
+// fully indented size, and reads the same. Throws as nlohmann's dump (text
+// that is not UTF-8).
+std::string panelFileText(const nlohmann::ordered_json& panel);
+
 // Records the panel in the node and writes the panel's file into `folder`:
 // the panel's stored name becomes the node's contentClassName, and the node
 // and the panel take the manager's next id. A panel without a stored name
@@ -123,9 +131,10 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
 // save does not write over it; `keptAside`, when given, is then set to the
 // path it was kept as (left as it is otherwise). When the template fails too
 // the file stays where it is. A file whose panel decoded without some of its
-// records (BaseViewController::undecodedRecords) is copied to "<file>.bad"
-// as it was, since the next save writes the panel without them; `leftOut`,
-// when given, is then set to those records. A name outside the panel table,
+// records (BaseViewController::undecodedRecords) is copied as it was to
+// "<file>.bad" or the next free "<file>.N.bad" (no older copy is replaced),
+// since the next save writes the panel without them; `keptAside` names the
+// copy and `leftOut`, when given, is then set to those records. A name outside the panel table,
 // a negative id or a kind whose slot is empty gives nothing and touches no
 // file.
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,

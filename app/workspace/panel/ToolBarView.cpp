@@ -369,9 +369,16 @@ std::optional<ToolBarView::Decoded> ToolBarView::decode(const nlohmann::ordered_
             const auto& value = it.value();
             if (value.is_boolean()) {
                 decoded.itemsState[it.key()] = value.get<bool>() ? 1 : 0;
-            } else if (value.is_number_integer() && storedInteger<long long>(value) >= -1 &&
-                       storedInteger<long long>(value) <= 1) {
-                decoded.itemsState[it.key()] = storedInteger<int>(value);
+            } else if (value.is_number()) {
+                // A number no integer holds (1e300, a fraction) leaves the
+                // item in its default state; the other items read.
+                const std::optional<long long> state = storedIntegerIfFits<long long>(value);
+                if (state && (*state < -1 || *state > 1)) {
+                    return std::nullopt;
+                }
+                if (state) {
+                    decoded.itemsState[it.key()] = static_cast<int>(*state);
+                }
             } else {
                 return std::nullopt;
             }

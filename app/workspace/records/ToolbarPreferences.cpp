@@ -11,12 +11,14 @@
 namespace quantelo {
 
 namespace {
-std::int64_t toolbarInteger(const nlohmann::json& json, const char* key) {
+// A required id; a number no integer holds (1e300, a fraction) reads as
+// `fallback` (no account, no asset), not as a refused workspace.
+std::int64_t toolbarInteger(const nlohmann::json& json, const char* key, std::int64_t fallback) {
     const nlohmann::json& value = json.at(key);
-    if (!value.is_number_integer()) {
+    if (!value.is_number()) {
         throw nlohmann::json::type_error::create(302, std::string(key) + " is not an integer", &value);
     }
-    return storedInteger<std::int64_t>(value);
+    return storedIntegerOr<std::int64_t>(value, fallback);
 }
 } // namespace
 
@@ -112,8 +114,8 @@ void from_json(const nlohmann::json& json, ToolbarPreferences& preferences) {
     ToolbarPreferences read;
     json.at("leftWidgetKey").get_to(read.leftWidgetKey);
     json.at("rightWidgetKey").get_to(read.rightWidgetKey);
-    read.widgetAccountID = toolbarInteger(json, "accountID");
-    read.assetID = toolbarInteger(json, "assetID");
+    read.widgetAccountID = toolbarInteger(json, "accountID", read.widgetAccountID);
+    read.assetID = toolbarInteger(json, "assetID", read.assetID);
     if (const auto flag = json.find("linkActiveKey"); flag != json.end() && !flag->is_null()) {
         read.storedLinkActive = flag->get<bool>();
     }

@@ -73,7 +73,8 @@ public:
 
 void to_json(nlohmann::json& json, const ToolbarPreferences& preferences);
 // "leftWidgetKey", "rightWidgetKey", "accountID" and "assetID" are required;
-// "linkActiveKey" may be absent or null (false).
+// "linkActiveKey" may be absent or null (false). An id that no integer holds
+// (1e300, a fraction) reads as none (-1).
 void from_json(const nlohmann::json& json, ToolbarPreferences& preferences);
 
 } // namespace quantelo

@@ -94,10 +94,12 @@ void readWindowObject(const nlohmann::json& json, WindowObject& window, int dept
         value->get_to(read.contentClassName);
     }
     if (const nlohmann::json* value = windowMember(json, "id")) {
-        if (!value->is_number_integer()) {
+        if (!value->is_number()) {
             failWindowObject(*value, "id is not an integer");
         }
-        read.id = storedInteger<std::int64_t>(*value);
+        // A number no integer holds names no panel file: the node keeps no
+        // id (its panel is not restored) and the rest of the layout reads.
+        read.id = storedIntegerOr<std::int64_t>(*value, read.id);
     }
     if (const nlohmann::json* value = windowMember(json, "contentFrame")) {
         if (!value->is_array() || value->size() != 2 || !(*value)[0].is_array() || (*value)[0].size() != 2 ||

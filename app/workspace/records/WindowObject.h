@@ -39,7 +39,8 @@ using WindowObjectPtr = std::shared_ptr<WindowObject>;
 void to_json(nlohmann::json& json, const WindowObject& window);
 // Every key is optional (absent or null keeps the default); a present key of
 // the wrong type fails the node and everything that holds it, as does a tree
-// nesting deeper than kMaxJsonDepth levels of JSON.
+// nesting deeper than kMaxJsonDepth levels of JSON. An "id" that no integer
+// holds (1e300, a fraction) keeps the default.
 void from_json(const nlohmann::json& json, WindowObject& window);
 
 void to_json(nlohmann::json& json, const WindowObjectPtr& window);

@@ -47,16 +47,8 @@ void recoverInterruptedSave() {
     }
 }
 
-void keepUnreadableFolder() {
-    const std::string folder = WorkspaceManager::folderPath();
-    const std::string bad = WorkspaceManager::badFolderPath();
-    FileManager::removeFile(bad);
-    std::error_code error;
-    std::filesystem::copy(folder, bad, std::filesystem::copy_options::recursive, error);
-    if (error) {
-        std::printf("Cannot copy file: %s\n", error.message().c_str());
-    }
-}
+// Copied whole, under a name of its own: an older copy stays.
+void keepUnreadableFolder() { copyFolderAside(WorkspaceManager::folderPath()); }
 
 // Panel files that did not decode were kept aside in the folder as
 // "<file>.bad": they travel into the new folder, so a save replacing the
@@ -199,12 +191,13 @@ void to_json(nlohmann::json& json, const WorkspaceManager& manager) {
 
 void from_json(const nlohmann::json& json, WorkspaceManager& manager) {
     const nlohmann::json& index = json.at("currentWorkspaceIndex");
-    if (!index.is_number_integer()) {
+    if (!index.is_number()) {
         throw nlohmann::json::type_error::create(302, "currentWorkspaceIndex is not an integer", &index);
     }
     WorkspaceManager read;
     read.workspaces.push_back(std::make_shared<Workspace>(json.at("workspace").get<Workspace>()));
-    read.restoreCurrentWorkspaceIndex(storedInteger<int>(index));
+    // A number no index holds (1e300, a fraction): the first workspace.
+    read.restoreCurrentWorkspaceIndex(storedIntegerOr<int>(index, 0));
     manager = std::move(read);
 }
 

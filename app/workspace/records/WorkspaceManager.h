@@ -55,14 +55,16 @@ public:
     WorkspacePtr currentWorkspace() const;
 
     // The folder of the workspace files, without a trailing "/", and its two
-    // siblings of a save and the copy of an unreadable folder.
+    // siblings of a save and the first copy of an unreadable folder (later
+    // ones: "Workspace.2.bad"…).
     static std::string folderPath();
     static std::string newFolderPath();
     static std::string badFolderPath();
 
     // Reads "WorkspaceManager.json" from the workspace folder, else the bundle's
     // default. A file that does not decode prints the two decode-failure lines,
-    // is copied aside as "Workspace.bad" (the latest only) and the bundle's
+    // its folder is copied aside as "Workspace.bad" (or the next free
+    // "Workspace.N.bad": no older copy is replaced) and the bundle's
     // default is used. Nothing readable (no folder on a first start, an
     // unreadable file without a default) gives one fresh workspace, current.
     static std::shared_ptr<WorkspaceManager> load();
@@ -90,7 +92,8 @@ private:
 };
 
 // {"currentWorkspaceIndex": index, "workspace": the first workspace}; a
-// manager without a workspace cannot be written.
+// manager without a workspace cannot be written. An index that no integer
+// holds (1e300, a fraction) reads as 0.
 void to_json(nlohmann::json& json, const WorkspaceManager& manager);
 void from_json(const nlohmann::json& json, WorkspaceManager& manager);
 

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <condition_variable>
 
 namespace quantelo::test {
@@ -212,8 +213,11 @@ TEST_F(QuoteNodeEndToEnd, TradesDepthDayPricesAndCrossRatesFromTheNode) {
     eur.name = "EUR";
     AssetType usd;
     usd.name = "USD";
+    AssetType jpy;
+    jpy.name = "JPY";
     env_->data->assetTypeDictionary.setValue(eur, 1);
     env_->data->assetTypeDictionary.setValue(usd, 2);
+    env_->data->assetTypeDictionary.setValue(jpy, 3);
     auto listener = std::make_shared<RecordingListener>();
     liveBox_->subscribeTrades(SymbolID(1, 500), std::nullopt, listener);
     liveBox_->subscribeLevel2(SymbolID(1, 500), listener);
@@ -239,7 +243,10 @@ TEST_F(QuoteNodeEndToEnd, TradesDepthDayPricesAndCrossRatesFromTheNode) {
         QuoteFeed::level2Package(kQuoteRoute, 500, false,
                                  {{1, "q1", 1.1, 5.0, 1, false, std::nullopt, std::nullopt},
                                   {2, "q2", 1.3, 4.0, 1, false, std::nullopt, std::nullopt}}));
-    sim_->publishToQuoteSubscribers(QuoteFeed::crossRates({{1.1, 1, 2}}));
+    // Groups naming an asset this session doesn't know (either side, first,
+    // between and last) are skipped one by one; every other rate is stored.
+    sim_->publishToQuoteSubscribers(
+        QuoteFeed::crossRates({{0.5, 99, 2}, {1.1, 1, 2}, {2.0, 1, 99}, {150.0, 2, 3}, {4.0, 98, 97}}));
     ASSERT_TRUE(eventually([&] {
         std::lock_guard lock(listener->mutex);
         return !listener->newTrades.empty() && listener->changes.size() >= 2 &&
@@ -250,8 +257,11 @@ TEST_F(QuoteNodeEndToEnd, TradesDepthDayPricesAndCrossRatesFromTheNode) {
     EXPECT_EQ(listener->changes[0]->quoteID, "q1");
     EXPECT_EQ(listener->changes[1]->side, Level2QuoteSide::ask);
     EXPECT_DOUBLE_EQ(listener->newQuotes.back()->highTrade, 1.5);
-    ASSERT_TRUE(eventually([&] { return liveBox_->crossRate("EUR", "USD") == 1.1; }));
+    ASSERT_TRUE(eventually([&] { return liveBox_->crossRate("USD", "JPY") == 150.0; }));
+    EXPECT_DOUBLE_EQ(liveBox_->crossRate("EUR", "USD"), 1.1);
     EXPECT_DOUBLE_EQ(liveBox_->crossRate("USD", "EUR"), 1.0 / 1.1);
+    EXPECT_DOUBLE_EQ(liveBox_->crossRate("JPY", "USD"), 1.0 / 150.0);
+    EXPECT_TRUE(std::isnan(liveBox_->crossRate("EUR", "JPY")));
 }
 
 TEST(QuoteFeed, SubscriptionsAnswersAndTheRandomWalk) {

@@ -718,8 +718,10 @@ TEST(QuoteBoxCrossRates, RatesFromTheServerAndTheirInverse) {
     env->data->assetTypeDictionary.setValue(usd, 2);
     QuoteBox box(env, test::storeTradeQueue());
     CrossRatesMessage message;
-    // The group with an unknown asset is skipped; the others are stored.
-    message.crossRatesArray = {CrossRateGroup{1.1, 1, 2}, CrossRateGroup{2.0, 1, 99}};
+    // A group with an unknown asset (either side, before or after a known
+    // one) is skipped; the others are stored.
+    message.crossRatesArray = {CrossRateGroup{3.0, 99, 2}, CrossRateGroup{1.1, 1, 2},
+                               CrossRateGroup{2.0, 1, 99}};
     onTradeQueue([&] { box.applyCrossRates(message); });
     EXPECT_DOUBLE_EQ(box.crossRate("EUR", "USD"), 1.1);
     EXPECT_DOUBLE_EQ(box.crossRate("USD", "EUR"), 1.0 / 1.1);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -136,6 +137,56 @@ TEST_F(CashItemTickSimulatorTest, BidAndAskTicksOfDifferentSizesGiveBothVolumes)
         EXPECT_EQ(bars.value(i, CashItemLevel::volumeIndex), 3.0 + static_cast<double>(i)) << i;
         EXPECT_EQ(bars.value(i, CashItemLevel::volumeAskIndex), 7.0 + static_cast<double>(i)) << i;
     }
+}
+
+// Minute bars of a spread (prices around zero) from the history node, one
+// price of each bar but the first and the last beyond any a platform
+// quotes: those bars are dropped, the others kept.
+TEST_F(CashItemTickSimulatorTest, MinuteBarsPricedBeyondAnyPlatformsAreDropped) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const std::int64_t from = now / 3'600'000 * 3'600'000 - 2 * 3'600'000;
+    // open, high, low, close
+    const std::vector<std::array<double, 4>> bars = {
+        {0.5, 1, -1, -0.5},   {2e15, 1, -1, 0.5},  {0.5, 2e15, -1, 0.5},
+        {0.5, 1, -2e15, 0.5}, {0.5, 1, -1, -2e15}, {-0.5, 1, -1, 0.25},
+    };
+    startWithHistory(
+        test::scenario("demo.json",
+                       [&](nlohmann::ordered_json& json) {
+                           json["quotes"].erase("randomWalkMilliseconds");
+                           auto& records = json["history"]["instruments"][0]["records"];
+                           for (std::size_t i = 0; i < bars.size(); ++i)
+                               records.push_back(
+                                   {{"barsType", "bid"},
+                                    {"period", "minute"},
+                                    {"fields",
+                                     {{"timestamp", from + static_cast<std::int64_t>(i) * 60'000},
+                                      {"open", bars[i][0]},
+                                      {"high", bars[i][1]},
+                                      {"low", bars[i][2]},
+                                      {"previousClosePrice", bars[i][3]},
+                                      {"ticks", 4}}}});
+                       }),
+        "beyond-any-price-test");
+    const SymbolID symbol(kSimSeriesRoute, kSimSeriesEurUsd);
+    const auto series = CashItem::make(TimeFrameInfo(symbol, 1, QuoteBarType::bid, nullptr), symbol, true,
+                                       makeCashItemEnvironment(test::session()));
+    const auto owner = std::make_shared<SimulatedSeriesOwner>();
+    series->setDelegate(owner);
+    ReloadHistoryParams params;
+    params.symbolID = symbol;
+    params.timeFrameInfo = series->timeFrameInfo();
+    params.fromTime = from;
+    params.toTime = from + static_cast<std::int64_t>(bars.size()) * 60'000;
+    series->reloadHistory(params);
+    ASSERT_TRUE(owner->loadedWell(1));
+    const auto loaded = series->bars();
+    std::vector<double> closes;
+    for (std::int64_t i = 0; i < loaded.count(); ++i)
+        closes.push_back(loaded.bar(i).close);
+    EXPECT_EQ(closes, (std::vector<double>{-0.5, 0.25}));
 }
 
 TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {

@@ -352,6 +352,13 @@ TEST_F(CashItemTest, AnAnswerIsOrderedByTimeAndItsUndrawableBarsDropped) {
         {"prices around zero kept",
          {minute(0, -1, 0.5, -1, 0.5), minute(1, 0.5, 1, 0, 0), minute(2, 0, 0, -2, -2)},
          {0.5, 0, -2}},
+        // Around zero, each price beyond the largest a platform quotes drops
+        // its bar alone; at the largest it stays.
+        {"one price beyond any, around zero",
+         {minute(0, 1e15, 1e15, -1e15, -1e15), minute(1, 2e15, 1, -1, 0.5), minute(2, 0, 2e15, -1, 0.5),
+          minute(3, 0, 1, -2e15, 0.5), minute(4, 0, 1, -1, -2e15), minute(5, 0, infinity, -1, 0.5),
+          minute(6, 0, 1, -infinity, 0.5), minute(7, -1, 1, -1, 1)},
+         {-1e15, 1}},
         {"all of them",
          {minute(3, 4, 4, 4, 4), minute(1, 2, 1, 3, 2), minute(0, 1, 1, 1, 1), minute(2, 1e308, 1e308, 1, 1)},
          {1, 4}},

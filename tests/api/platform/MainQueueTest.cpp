@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quantelo {
@@ -140,6 +141,64 @@ TEST(MainQueueTest, NotificationsAndTasksRunInTheOrderPosted) {
     MainQueue::postNotification(first, Notification("i"));
     EXPECT_EQ(main->drain(), 1u);
     EXPECT_EQ(seen.back(), "1:i");
+}
+
+// What a task still waiting when its queue is swapped out holds goes after the
+// swap has let go of the main queue's lock: a capture whose destructor asks
+// which thread is the main one (an observer's removal does), removes an
+// observer or posts again does not wait for ever. The swap back to the
+// stand-in is the application's last step; a swap to another installed queue
+// hands what the dying captures post to that queue.
+TEST(MainQueueDeathTest, TasksLeftWaitingAtASwapDieWithoutTheMainQueuesLock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Asks the main queue, removes its observer and posts once more as it goes.
+    struct Capture {
+        std::shared_ptr<NotificationCenter> center;
+        ObserverRegistration observation;
+        std::shared_ptr<std::atomic<int>> reposted;
+        ~Capture() {
+            (void)MainQueue::isCurrent();
+            (void)MainQueue::isOffInstalledThread();
+            observation.reset();
+            MainQueue::async([reposted = reposted] { ++*reposted; });
+        }
+    };
+    const auto capture = [](const std::shared_ptr<std::atomic<int>>& reposted) {
+        auto held = std::make_shared<Capture>();
+        held->center = std::make_shared<NotificationCenter>();
+        held->observation = observe(held->center, "n", [](const Notification&) {});
+        held->reposted = reposted;
+        return held;
+    };
+    EXPECT_EXIT(
+        {
+            alarm(30); // a swap that waits for itself fails as SIGALRM
+            const auto reposted = std::make_shared<std::atomic<int>>(0);
+            int failures = 0;
+            {
+                // Swapped for another installed queue: posted from the main
+                // thread and from a library queue, neither run.
+                test::ScopedManualMainQueue next;
+                auto first = std::make_shared<test::ManualMainQueue>();
+                const auto before = MainQueue::install(first);
+                MainQueue::async([held = capture(reposted)] {});
+                SerialQueue library("main-queue-swap");
+                library.sync([&] { MainQueue::async([held = capture(reposted)] {}); });
+                MainQueue::install(before);
+                first.reset();
+                // What the captures posted as they went waits on the queue now installed.
+                failures += next->drain() == 1 && *reposted == 2 ? 0 : 1;
+            }
+            {
+                // Swapped back to the stand-in, as at the application's end.
+                auto last = std::make_shared<test::ManualMainQueue>();
+                const auto before = MainQueue::install(last);
+                MainQueue::async([held = capture(reposted)] {});
+                MainQueue::install(before);
+            }
+            std::_Exit(failures);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 namespace quantelo {
 namespace {
@@ -133,6 +134,28 @@ TEST(TimerSourceTest, ReleasedSourceStopsTicking) {
     int after = ticks.load();
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(ticks.load(), after);
+}
+
+// A handler replaced goes after the source's lock: what its captures do as
+// they go (ask the source whether it is suspended) does not wait for ever.
+TEST(TimerSourceDeathTest, AReplacedHandlerGoesAfterTheSourcesLock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct AsksItsSource {
+        TimerSource* source = nullptr;
+        ~AsksItsSource() { (void)source->isSuspended(); }
+    };
+    EXPECT_EXIT(
+        {
+            alarm(30); // a replacement that waits for itself fails as SIGALRM
+            auto timer = TimerSource::create();
+            auto held = std::make_shared<AsksItsSource>();
+            held->source = timer.get();
+            timer->setEventHandler([held = std::move(held)] {});
+            timer->setEventHandler([] {});
+            timer->setEventHandler(nullptr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -492,7 +492,7 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
         {"logout with event",
          [] { session().serverDidLogout("bye", true, LogoutType::disconnect); },
          SessionStatus::empty,
-         {"event " + localized("event_disconnect") + " notify"},
+         {"event " + localized("event_disconnected") + " notify"},
          0},
         {"insecure logout",
          [] { session().serverDidLogout("bad cert", true, LogoutType::sslCheckDisconnect); },
@@ -599,6 +599,67 @@ TEST_F(SessionTest, ASilentLogonFailsTheConnectionCheck) {
     EXPECT_EQ(session().sessionStatus(), SessionStatus::empty);
     ASSERT_FALSE(eventLog_->events().empty());
     EXPECT_EQ(eventLog_->events()[0].information, localized("connection.alert.unableToConnect"));
+}
+
+// A logon whose connections stay alive and never finish ends at its deadline:
+// a first logon stops with a text naming what did not finish (a trade node,
+// a quote node, or the transfer when no node is known), also in the error
+// report; a logon that finished is not ended by it; a reconnect that never
+// finishes tries again after its countdown, the session kept.
+TEST_F(SessionTest, TheLogonDeadlineEndsAFirstLogonAndRetriesAReconnect) {
+    SessionTimings timings = session().timings();
+    timings.logonDeadline = 100ms;
+    session().setTimings(timings);
+    const auto waitForStatus = [](SessionStatus status) {
+        const auto start = std::chrono::steady_clock::now();
+        while (session().sessionStatus() != status && std::chrono::steady_clock::now() - start < 5s) {
+            std::this_thread::sleep_for(10ms);
+        }
+        drainTradeQueue();
+        return session().sessionStatus() == status;
+    };
+    const auto setUnfinished = [this](std::optional<std::string> node) {
+        std::lock_guard lock(server_->mutex);
+        server_->unfinished = std::move(node);
+    };
+    struct Case {
+        std::optional<std::string> unfinished;
+        const char* key;
+    };
+    for (const Case& c : {Case{"trade", "connection.alert.tradeServerDidNotFinish"},
+                          Case{"quote", "connection.alert.quoteServerDidNotFinish"},
+                          Case{std::nullopt, "connection.alert.transferDidNotFinish"}}) {
+        SCOPED_TRACE(c.key);
+        setUnfinished(c.unfinished);
+        log_.clear();
+        logOn();
+        ASSERT_TRUE(waitForStatus(SessionStatus::empty));
+        main_->drain();
+        const auto stops = log_.named(SessionNotification::connectionStop());
+        ASSERT_EQ(stops.size(), 1u);
+        EXPECT_EQ(std::any_cast<std::optional<std::string>>(stops[0].object), localized(c.key));
+        EXPECT_NE(session().lastErrorReport().value_or("").find(localized(c.key)), std::string::npos);
+    }
+
+    setUnfinished("trade");
+    logOn();
+    transfer();
+    finishTransfer();
+    ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
+    // Three deadlines later it is still on.
+    std::this_thread::sleep_for(3 * timings.logonDeadline);
+    drainTradeQueue();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
+
+    log_.clear();
+    session().reconnect(true);
+    drainTradeQueue();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
+    ASSERT_TRUE(waitForStatus(SessionStatus::prepareReconnect));
+    main_->drain();
+    EXPECT_TRUE(log_.named(SessionNotification::connectionStop()).empty());
+    EXPECT_EQ(session().lastErrorReport(),
+              "reconnect attempt 1 failed: " + localized("connection.alert.tradeServerDidNotFinish"));
 }
 
 TEST_F(SessionTest, TheTradingLockStartsAtFieldIndex624) {

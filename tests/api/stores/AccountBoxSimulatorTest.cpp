@@ -140,7 +140,8 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
                                      SimRole::tradeNode));
     sim_->setQuote(kAccountsRoute, kAccountsEurUsd, 1.0828, 1.0830);
     // The fill's account status: the transfer's balance less the commission
-    // of 2 lots.
+    // of 2 lots, the plan's 2.5 a lot less its rebate of 0.2 for a resting
+    // limit's liquidity.
     const double start = account(kFundAccount)->assetAccounts.at(1)->balance;
     ASSERT_TRUE(waitFor([&] {
         for (const auto& updated : objectsOf<Account>(StoreNotification::accountUpdate())) {
@@ -150,8 +151,13 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
         }
         return false;
     }));
-    EXPECT_NEAR(account(kFundAccount)->assetAccounts.at(1)->balance, start - 2 * 2.5, 1e-9);
-    EXPECT_EQ(account(kFundAccount)->assetAccounts.at(1)->availableFunds, 92450); // kept from the transfer
+    EXPECT_NEAR(account(kFundAccount)->assetAccounts.at(1)->balance, start - 2 * 2.3, 1e-9);
+    // The available margin follows the new position: the balance less the
+    // initial margin, 2 % of the positions' value by the account's risk
+    // plan: the transfer's 7,277.25 and the 2 lots' 216,600 (it stayed at
+    // the transfer's 92,450).
+    EXPECT_NEAR(account(kFundAccount)->assetAccounts.at(1)->availableFunds,
+                start - 2 * 2.3 - (7277.25 + 0.02 * 2 * 100000 * 1.0830), 1e-6);
 
     // A deposit the platform pushes.
     auto deposit = message(MessageID::accountOperationMessage);

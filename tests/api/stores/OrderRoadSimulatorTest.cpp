@@ -358,7 +358,8 @@ TEST_F(TradeRoadSimulatorTest, AFillBecomesOneTradeThatTheValuationCounts) {
     ASSERT_NE(trade, nullptr);
     EXPECT_EQ(trade->orderID, id);
     EXPECT_TRUE(trade->isBuy());
-    EXPECT_EQ(trade->commission, -2.5);
+    // The plan's 2.5 a lot less its rebate of 0.2 for the resting limit's liquidity.
+    EXPECT_NEAR(trade->commission, -2.3, 1e-9);
     EXPECT_EQ(tradedEUR(), trade->amount().multiplying(*trade->symbol()->lotSize()).doubleValue());
 
     // The next valuation pass writes the trade's exposure.

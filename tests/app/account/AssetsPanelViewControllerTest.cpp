@@ -288,6 +288,30 @@ TEST_F(AssetsPanelViewControllerTest, SellingPrefillsADeliverySaleOfTheLotsAvail
     delete posted.front();
 }
 
+// An instrument without a lot size cannot size the sale: the next one of
+// the exchange that has one is taken; an exchange with none sells nothing.
+TEST_F(AssetsPanelViewControllerTest, ASaleSkipsTheInstrumentsWithoutALotSize) {
+    world.symbol(4, "B", "EUR", 4, 0, 0);
+    world.symbol(5, "N", "EUR", 4, 0, 0);
+    world.assetType("LOTS", SymbolID(1, 4))->tradeSymbolsID =
+        std::vector<SymbolID>{SymbolID(1, 4), SymbolID(1, 3), SymbolID(1, 5)};
+    world.balance(eur, "LOTS", 40, 0);
+    const auto panel = open();
+    const auto& row = rowOf(*panel, "LOTS");
+    const auto index = [&](const std::string& exchange) {
+        const auto& items = *row.sellExchange->items;
+        const auto found = std::find(items.begin(), items.end(), exchange);
+        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+    };
+    ASSERT_GE(index("B"), 0);
+    const auto sale = panel->sellBuilder(row, index("B"));
+    ASSERT_TRUE(sale && sale->amount);
+    EXPECT_EQ(sale->symbolID, SymbolID(1, 3)) << "the instrument with a lot size";
+    EXPECT_EQ(sale->amount->doubleValue(), 4) << "40 in lots of 10";
+    ASSERT_GE(index("N"), 0);
+    EXPECT_FALSE(panel->sellBuilder(row, index("N")));
+}
+
 TEST_F(AssetsPanelViewControllerTest, ShowingHidingAndReconnectingKeepThePricingQuotes) {
     const auto panel = open();
     panel->show();

@@ -9,6 +9,7 @@
 #include "account/AssetPanelTableAdapter.h"
 #include "account/AssetsPanelViewController.h"
 #include "account/WithdrawalViewController.h"
+#include "accounts/AssetType.h"
 #include "accounts/CloseAccountResponse.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
@@ -21,6 +22,7 @@
 #include "controls/buttons/QLButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "properties/kinds/StringDynProperty.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 #include "settings/Settings.h"
@@ -216,6 +218,35 @@ TEST_F(AssetsSimulatorTest, AssetsWithdrawalAndCloseAccountAgainstThePlatform) {
     alerts.showCloseAccountDialog(stored(), true);
     EXPECT_EQ(alerts.lastCloseAccoutAlert->noButton->text(), QStringLiteral("Send request"));
     alerts.lastCloseAccoutAlert->done(0);
+}
+
+// The demo's accounts tell what may be withdrawn: the withdrawal window of the
+// demo account shows its available 92,722.75 of the 100,000 balance (the
+// margin the open positions use is not), not 0.00.
+TEST_F(AssetsSimulatorTest, TheWithdrawalShowsWhatTheDemoAccountMayWithdraw) {
+    startSimulator(test::scenario("demo.json"));
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "withdrawal-available-test"));
+    const auto cache = test::session().dataCache();
+    ASSERT_TRUE(waitFor([&] {
+        const auto account = cache->accountWithID(kAccount);
+        return account && !account->sharesBalances().empty();
+    }));
+    // The window reads the figures again at each valuation pass the session posts.
+    PanelContext context = sessionContext();
+    context.notifications = test::session().notifications();
+    WithdrawalViewController withdrawal(context);
+    withdrawal.loadViewIfNeeded();
+    ASSERT_EQ(withdrawal.currentAccountID, kAccount);
+    const auto usd = cache->assetTypeNamed("USD");
+    ASSERT_TRUE(usd);
+    ASSERT_TRUE(withdrawal.availableDP);
+    ASSERT_TRUE(waitFor([&] { return !withdrawal.availableDP->value().empty(); }));
+    const std::string shown = withdrawal.availableDP->value();
+    EXPECT_EQ(shown, usd->formattedText(92722.75, CurrencySymbolFormat::full, true));
+    EXPECT_NE(shown, usd->formattedText(0.0, CurrencySymbolFormat::full, true));
+    // What the window takes: an amount within it, not one above.
+    withdrawal.editorChanged(WithdrawalViewController::UpdatingControls::amount, Decimal(1000));
+    EXPECT_EQ(withdrawal.remains.doubleValue(), 91722.75);
 }
 
 } // namespace

@@ -66,10 +66,23 @@ TEST_F(ChartBaseScaleRendererSettingsTest, AThemeChangeRereadsColoursAndKeepsThe
     EXPECT_EQ(settings.scaleBackColor, back);
     EXPECT_EQ(settings.scaleTextColor.light, palette(ColorEntry::chart_PriceScaleTextColor));
     EXPECT_EQ(settings.scaleTextColor.dark, palette(ColorEntry::chart_PriceScaleTextColor));
-    EXPECT_EQ(settings.scaleGridPen, grid);
+    // The grid takes the dark palette's colour; its width and dashes stay.
+    Pen followed = grid;
+    followed.color = palette(ColorEntry::chart_GridPriceColor);
+    EXPECT_NE(followed.color, grid.color);
+    EXPECT_EQ(settings.scaleGridPen, followed);
     EXPECT_EQ(settings.scaleAxisPen.lineWidth, 2);
     EXPECT_EQ(settings.scaleFont, font);
     EXPECT_FALSE(settings.scaleGridVisability);
+    // A grid colour the user chose stays through a switch.
+    settings.scaleGridPen.color = QColor(10, 200, 30);
+    ColorManager::applyTheme(ColorTheme::light);
+    announceColorThemeChange();
+    EXPECT_EQ(settings.scaleGridPen.color, QColor(10, 200, 30));
+    // One saved under the other theme's palette follows again.
+    settings.scaleGridPen.color = followed.color;
+    settings.followPaletteGrid();
+    EXPECT_EQ(settings.scaleGridPen.color, grid.color);
 }
 
 struct CountingSettings : ChartBaseScaleRendererSettings {

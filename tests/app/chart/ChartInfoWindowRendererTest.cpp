@@ -231,6 +231,42 @@ TEST_F(ChartInfoWindowRendererTest, RelativeAndLogarithmicPrices) {
     EXPECT_EQ(value(T::change), "---");
 }
 
+// Every figure of the window carries the one decimal mark the terminal's
+// number settings give: the locale's with regional formatting on, "." with it
+// off; never the C library's own.
+TEST_F(ChartInfoWindowRendererTest, EveryFigureOfTheBarHasTheSameDecimalMark) {
+    info_->setItemShown(true, T::change);
+    show(1, false, {test::givenBar(test::kChartBarsStart, test::kChartBarsStart + 60'000, 12.5, 20, 10, 25)});
+    ChartCashItemSeries& series = *chart_->mainCashItemSeries;
+    info_->symbol = symbol();
+    bool regionalOff = false;
+    info_->chart.disableRegionalFormatting = [&regionalOff] { return regionalOff; };
+    FormatType::setCurrentLocale("de_DE");
+    struct Case {
+        bool regionalOff;
+        ChartCashItemSeriesDataType type;
+        QChar mark;
+    };
+    const Case cases[] = {
+        {false, ChartCashItemSeriesDataType::absolute, ','},
+        {false, ChartCashItemSeriesDataType::relative, ','},
+        {true, ChartCashItemSeriesDataType::absolute, '.'},
+        {true, ChartCashItemSeriesDataType::relative, '.'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "regional off " << c.regionalOff << ", type " << static_cast<int>(c.type));
+        regionalOff = c.regionalOff;
+        series.settings().dataType = c.type;
+        info_->fillValues(0, series);
+        const QChar other = c.mark == ',' ? QChar('.') : QChar(',');
+        for (T item : {T::open, T::high, T::low, T::close, T::change}) {
+            EXPECT_TRUE(value(item).contains(c.mark)) << value(item).toStdString();
+            EXPECT_FALSE(value(item).contains(other)) << value(item).toStdString();
+        }
+    }
+}
+
 TEST_F(ChartInfoWindowRendererTest, TheSettingsPageFollowsTheMode) {
     int refreshes = 0;
     info_->chart.refresh = [&refreshes] { ++refreshes; };

@@ -14,6 +14,7 @@
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "foundation/dates/FormatType.h"
 #include "properties/model/BoolDynProperty.h"
 
 #include <QAction>
@@ -172,6 +173,13 @@ TEST(ChartPriceScaleRendererTest, LabelTextsByPaneAndValueMode) {
     EXPECT_EQ(indicator.labelText(1.23456, &withSymbol, ChartCashItemSeriesDataType::relative), "1.23");
     indicator.digitsBasedOnIndicator = 3;
     EXPECT_EQ(indicator.labelText(1.23456, &none, ChartCashItemSeriesDataType::relative), "1.235");
+
+    // In a locale with a decimal comma every label of the scale has the
+    // prices' comma.
+    FormatType::setCurrentLocale("de_DE");
+    EXPECT_EQ(main.labelText(12.3456, &none, ChartCashItemSeriesDataType::relative), "12,35%");
+    EXPECT_EQ(main.labelText(1, &withSymbol, ChartCashItemSeriesDataType::log), "27,18");
+    EXPECT_EQ(indicator.labelText(1.23456, &none, ChartCashItemSeriesDataType::relative), "1,235");
 }
 
 TEST(ChartPriceScaleRendererTest, WidthHoldsSmallShrinksAndEveryRightScaleGetsTheWidest) {

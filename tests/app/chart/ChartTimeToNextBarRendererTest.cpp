@@ -12,6 +12,7 @@
 #include "history/series/CashItemEnvironment.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
+#include "theme/ThemedColor.h"
 
 #include <QPainter>
 
@@ -161,8 +162,11 @@ TEST_F(ChartTimeToNextBarRendererTest, TheLabelFollowsItsTextAndFontBetweenPasse
 }
 
 TEST_F(ChartTimeToNextBarRendererTest, SettingsSwitchAndRecolour) {
-    // A new renderer: clear text on the window background.
-    EXPECT_EQ(countdown_->timeToNextBarFontColor.light.alpha(), 0);
+    // A new renderer: each theme's countdown colour on its window background.
+    EXPECT_EQ(countdown_->timeToNextBarFontColor.light, themedColor(ColorEntry::chart_TimeToNextBar).light);
+    EXPECT_EQ(countdown_->timeToNextBarFontColor.dark, themedColor(ColorEntry::chart_TimeToNextBar).dark);
+    EXPECT_NE(countdown_->timeToNextBarFontColor.light, countdown_->timeToNextBarFontColor.dark);
+    EXPECT_EQ(countdown_->timeToNextBarBackColor.dark, themedColor(ColorEntry::windowsBackground).dark);
     const DynPropertyList rows = countdown_->properties();
     ASSERT_EQ(rows.size(), 3u);
     auto* show = dynamic_cast<BoolDynProperty*>(rows[1].get());

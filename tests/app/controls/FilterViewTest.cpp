@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -115,7 +117,17 @@ TEST_F(FilterViewTest, TheFrameTakesTheFocusColourWhileTheFieldHasTheFocus) {
     bar->searchField()->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(bar->borderColor(), Colors::shared().ecStrokeSelectColor());
-    EXPECT_NE(bar->mainView()->styleSheet().indexOf(bar->borderSelectedColor.name(QColor::HexArgb)), -1);
+    {
+        // The frame's left edge is drawn in the focus colour.
+        const QImage shot = bar->mainView()->grab().toImage();
+        const QColor edge = shot.pixelColor(0, shot.height() / 2);
+        const auto distance = [&edge](const QColor& other) {
+            return std::abs(edge.red() - other.red()) + std::abs(edge.green() - other.green()) +
+                   std::abs(edge.blue() - other.blue());
+        };
+        EXPECT_LT(distance(bar->borderSelectedColor), distance(bar->borderDefaultColor))
+            << edge.name().toStdString();
+    }
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(bar->borderColor(), Colors::shared().ecStrokeDefaultColor());

@@ -301,11 +301,9 @@ TEST_F(AuthDataManagerTest, AFileThatDoesNotDecodeLeavesNothingAndIsKeptAside) {
     const char* const files[] = {
         R"({"activeConnection": "Demo", "connectionPropertyObjects": [1]})",
         R"({"activeConnection": "Demo", "connectionPropertyObjects": ["1", RECORD]})",
-        R"({"activeConnection": "Demo", "connectionPropertyObjects": [1.5, RECORD]})",
         R"({"activeConnection": "Demo", "connectionPropertyObjects": {"1": RECORD}})",
         R"({"connectionPropertyObjects": [1, RECORD]})",
         R"({"activeConnection": "Demo"})",
-        R"({"activeConnection": "Demo", "connectionPropertyObjects": [18446744073709551615, RECORD]})",
         "not JSON",
     };
     for (std::string text : files) {
@@ -322,6 +320,34 @@ TEST_F(AuthDataManagerTest, AFileThatDoesNotDecodeLeavesNothingAndIsKeptAside) {
         EXPECT_FALSE(std::filesystem::exists(filePath()));
         std::ifstream kept(filePath() + ".bad", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
+    }
+}
+
+// A login under an ID that no 64-bit integer holds (a fraction, beyond 64
+// bits, 1e300) is left out; the others read, and the file as it was is
+// copied aside, since the next save writes it without that login.
+TEST_F(AuthDataManagerTest, ALoginUnderAnIDNoIntegerHoldsIsLeftOutAndTheFileCopied) {
+    const std::string demo = storedRecord("Demo", "demo", false).dump();
+    const std::string other = storedRecord("Other", "other", false).dump();
+    int copy = 0;
+    for (const char* id : {"1.5", "18446744073709551615", "1e300", "-1e300"}) {
+        SCOPED_TRACE(id);
+        const std::string text =
+            std::string(R"({"activeConnection": "Demo", "connectionPropertyObjects": [)") + id + ", " +
+            other + ", 4, " + demo + "]}";
+        writeFile(text);
+        testing::internal::CaptureStdout();
+        AuthDataManager manager;
+        const std::string console = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(manager.arrayAuthData().size(), 1u);
+        ASSERT_TRUE(manager.activeAuthData());
+        EXPECT_EQ(manager.activeAuthData()->login, "demo");
+        EXPECT_NE(console.find("left out"), std::string::npos) << console;
+        ++copy;
+        const std::string kept = keptAsideName(filePath(), copy);
+        std::ifstream copied(kept, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), text) << kept;
+        EXPECT_EQ(fileBytes(), text) << "the file stays until the next save";
     }
 }
 

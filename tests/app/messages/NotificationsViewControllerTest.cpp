@@ -168,21 +168,23 @@ TEST_F(NotificationsViewControllerTest, CellLooksFollowReadAndSelectedStates) {
     const Colors& colors = Colors::shared();
     const QColor pointer(200, 40, 40);
     const QColor content = colors.color(ColorEntry::notificationContentColor);
+    const QColor time = colors.color(ColorEntry::notificationTimeColor);
+    // A read one steps back to the time's grey, opaque: it still reads.
     struct Case {
         bool unread;
         std::int64_t selected;
-        float alpha;
+        bool grey;
         bool gradient;
         bool background;
     };
-    for (const Case& c : {Case{true, -1, 1.0F, true, false}, Case{false, -1, 0.5F, false, false},
-                          Case{true, 5, 1.0F, false, true}, Case{false, 5, 1.0F, false, true}}) {
+    for (const Case& c : {Case{true, -1, false, true, false}, Case{false, -1, true, false, false},
+                          Case{true, 5, false, false, true}, Case{false, 5, false, false, true}}) {
         const auto entry = notificationEntry(5, 1, 0, c.unread);
         const auto look = NotificationsTableCellView::configure(*entry, c.selected, pointer);
         SCOPED_TRACE(testing::Message() << "unread " << c.unread << " selected " << c.selected);
-        EXPECT_NEAR(look.title.alphaF(), content.alphaF() * c.alpha, 0.01);
-        EXPECT_NEAR(look.date.alphaF(), colors.color(ColorEntry::notificationTimeColor).alphaF() * c.alpha,
-                    0.01);
+        EXPECT_EQ(look.title, c.grey ? time : content);
+        EXPECT_EQ(look.content, look.title);
+        EXPECT_EQ(look.date, time);
         ASSERT_EQ(look.gradient.has_value(), c.gradient);
         if (c.gradient) {
             EXPECT_EQ(look.gradient->rgb(), pointer.rgb());
@@ -364,14 +366,17 @@ TEST_F(NotificationsViewControllerTest, BodyPagesButtonsAndLinks) {
     EXPECT_TRUE(panel->customButtons().empty());
 
     opened.clear();
-    for (const char* link : {"https://broker.example/a", "#section", "javascript:alert(1)",
-                             "file:///etc/hosts", "ftp://broker.example/x", "file://server/share",
-                             "relative/page.html", "https://user:pw@broker.example/b"}) {
+    for (const char* link :
+         {"https://broker.example/a", "#section", "javascript:alert(1)", "file:///etc/hosts",
+          "ftp://broker.example/x", "file://server/share", "relative/page.html",
+          "https://user:pw@broker.example/b",
+          // A web address names its host: without one, nothing opens.
+          "http:///etc/hosts", "https:page.html", "http:/path", "HTTPS://broker.example/c"}) {
         panel->webView()->activateLink(QUrl(QString::fromLatin1(link)));
     }
     // The user part of an address is left out.
-    EXPECT_EQ(opened,
-              (std::vector<QUrl>{QUrl("https://broker.example/a"), QUrl("https://broker.example/b")}));
+    EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("https://broker.example/a"), QUrl("https://broker.example/b"),
+                                         QUrl("https://broker.example/c")}));
 }
 
 TEST_F(NotificationsViewControllerTest, PanelPicturesLightAndDark) {

@@ -6,6 +6,7 @@
 #include "controls/buttons/QLSegment.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/views/EmptyContentView.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "messages/products/ProductCollectionBlockViewController.h"
 #include "messages/products/ProductCollectionView.h"
 #include "messages/products/ProductDocumentsViewController.h"
@@ -15,16 +16,21 @@
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 #include "tables/engine/view/QuickTable.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "workspace/panel/LinkControl.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,6 +294,127 @@ TEST_F(ProductCollectionBlockViewControllerTest, ARequestThatCannotGoEnablesTheC
     EXPECT_FALSE(cardOf("Alpha")->subscribeBtn()->isEnabled());
     queue->drain();
     EXPECT_TRUE(cardOf("Alpha")->subscribeBtn()->isEnabled());
+}
+
+// Numbers printed in a chosen region.
+class ProductsNumberRegion final : public FormattingSettings {
+public:
+    explicit ProductsNumberRegion(std::string locale) : locale_(std::move(locale)) {}
+    bool disableRegionalFormattingNumbers() const override { return false; }
+    bool showQuantityInLots() const override { return false; }
+    std::string localeIdentifier() const override { return locale_; }
+
+private:
+    std::string locale_;
+};
+
+// A store notification reloads the page, which configures every card again:
+// a card sets only the texts whose sources changed (its price, its name and
+// the accessible names), and each of those sources makes it set them.
+TEST_F(ProductCollectionBlockViewControllerTest, AReloadSetsOnlyTheTextsWhoseSourcesChanged) {
+    std::vector<test::ProductSpec> specs = {
+        {.id = 1, .name = "Alpha", .nonPro = 10.5, .pro = 25.25},
+        {.id = 2, .name = "Beta", .nonPro = 3, .pro = 7.75},
+        {.id = 3, .name = "Gamma", .category = "News", .nonPro = 1.25, .pro = 2},
+    };
+    world.store(specs);
+    makePage();
+    const QString mark = QStringLiteral("\u00b7 untouched");
+    const auto partsOf = [](ProductView& card) {
+        return std::vector<QWidget*>{card.subscribeBtn(), card.logoImage(), card.infoView(), card.nameLbl(),
+                                     card.priceLbl()};
+    };
+    // Every text a reload could set, marked.
+    const auto markCards = [&] {
+        for (const auto& [id, product] : world.products) {
+            ProductView* card = cardOf(product->name());
+            ASSERT_NE(card, nullptr) << product->name();
+            card->priceLbl()->setText(mark);
+            card->priceLbl()->setToolTip(mark);
+            card->nameLbl()->setText(mark);
+            for (QWidget* part : partsOf(*card)) {
+                part->setAccessibleName(mark);
+            }
+        }
+    };
+    const auto reload = [&] {
+        world.context.notifications->post(Notification(SessionNotification::productUpdate()));
+        queue->drain();
+    };
+    const auto restoreTheme = qScopeGuard([] { ColorManager::applyTheme(ColorTheme::light); });
+    std::shared_ptr<const FormattingSettings> formerSettings;
+    const auto restoreSettings = qScopeGuard([&] { FormattingSettings::install(formerSettings); });
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        std::vector<std::string> pricesSet;
+        std::vector<std::string> namesSet;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, {}, {}},
+        {"one price",
+         [&] {
+             specs[0].nonPro = 11.5;
+             world.replace(specs[0]);
+         },
+         {"Alpha"},
+         {}},
+        {"one name",
+         [&] {
+             specs[1].name = "Beta Two";
+             world.replace(specs[1]);
+         },
+         {},
+         {"Beta Two"}},
+        {"nothing again", [] {}, {}, {}},
+        {"the currency's rounding",
+         [&] {
+             AssetType euro("EUR");
+             euro.assetID = 2;
+             euro.precision = 0;
+             euro.minChange = 1;
+             world.cache->assetTypeDictionary.setValue(euro, 2);
+         },
+         {"Alpha", "Beta Two", "Gamma"},
+         {}},
+        {"the subscriber status", [&] { world.setSubscriberStatus(3); }, {"Alpha", "Beta Two", "Gamma"}, {}},
+        {"the theme", [] { ColorManager::applyTheme(ColorTheme::dark); }, {"Alpha", "Beta Two", "Gamma"}, {}},
+        {"the number locale",
+         [&] {
+             formerSettings = FormattingSettings::install(std::make_shared<ProductsNumberRegion>("de_DE"));
+         },
+         {"Alpha", "Beta Two", "Gamma"},
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        markCards();
+        step.make();
+        reload();
+        for (const auto& [id, product] : world.products) {
+            SCOPED_TRACE(product->name());
+            ProductView* card = cardOf(product->name());
+            ASSERT_NE(card, nullptr);
+            const auto listed = [&product](const std::vector<std::string>& names) {
+                return std::find(names.begin(), names.end(), product->name()) != names.end();
+            };
+            const ProductView::PriceText price = ProductView::priceText(*product, world.cache);
+            const auto shown = [&mark](bool set, const QString& text) {
+                return (set ? text : mark).toStdString();
+            };
+            EXPECT_EQ(card->priceLbl()->text().toStdString(), shown(listed(step.pricesSet), price.html()));
+            EXPECT_EQ(card->priceLbl()->toolTip(),
+                      listed(step.pricesSet) ? price.tooltip.value_or("") : mark);
+            const QString name = QString::fromStdString(product->name());
+            EXPECT_EQ(card->nameLbl()->text().toStdString(), shown(listed(step.namesSet), name));
+            EXPECT_EQ(card->nameLbl()->accessibleName().toStdString(),
+                      shown(listed(step.namesSet), name + "_nambLblID"));
+            EXPECT_EQ(card->priceLbl()->accessibleName(),
+                      listed(step.namesSet) ? name + "_priceLblID" : mark);
+            EXPECT_EQ(card->subscribeBtn()->accessibleName().toStdString(),
+                      shown(listed(step.namesSet), name + "_subscribeBtnID"));
+        }
+    }
 }
 
 TEST_F(ProductCollectionBlockViewControllerTest, PanelTabsCountAndProperties) {

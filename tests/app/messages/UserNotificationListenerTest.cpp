@@ -270,26 +270,69 @@ TEST_F(UserNotificationListenerTest, ClickOpensEveryEventOfItsId) {
     EXPECT_EQ(closeDialogs.size(), 2U);
 }
 
-TEST_F(UserNotificationListenerTest, UrgentBoxesComeOneAfterAnother) {
-    // The application's queue, as the running terminal presents them.
+// Warnings, urgent system events and exercises each open one box that blocks
+// nothing; the events of its kind that come while it is open or waiting are
+// counted into it, and its second button opens the event log. Once answered,
+// the next event of the kind opens a box of its own again.
+TEST_F(UserNotificationListenerTest, UrgentEventsGatherIntoOneBoxOfTheirKindThatBlocksNothing) {
+    int eventLogs = 0;
     UserNotificationListener::Services services;
     services.notifications = alorts.center;
     services.alorts = alorts.alortEnvironment();
+    services.openEventLog = [&eventLogs] { ++eventLogs; };
     listener = std::make_unique<UserNotificationListener>(std::move(services));
     AlertQueue& boxes = AlertQueue::application();
+    const auto note = [](const Alert* box) {
+        return box && box->secondMessageLbl->isVisible() ? box->secondMessageLbl->text().toStdString()
+                                                         : std::string();
+    };
     post(EventType::warning, {}, "First");
     post(EventType::warning, {}, "Second");
+    post(EventType::warning, {}, "Third");
+    post(EventType::systemUrgent, {}, "Urgent");
+    post(EventType::exercise, {}, "Exercise");
+    post(EventType::exercise, {}, "Exercise 2");
     QCoreApplication::processEvents();
-    ASSERT_TRUE(boxes.current());
-    EXPECT_EQ(boxes.current()->message, "First");
-    EXPECT_EQ(boxes.waiting(), 1U);
-    boxes.current()->okAction();
+    Alert* warning = boxes.current();
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->message, QStringLiteral("First"));
+    EXPECT_EQ(warning->style(), AlertStyle::errorStyle);
+    EXPECT_EQ(warning->windowModality(), Qt::NonModal);
+    EXPECT_EQ(note(warning), "2 more notices of this kind");
+    EXPECT_EQ(listener->gathered(EventType::warning), 2);
+    EXPECT_EQ(warning->noButton->text(), QStringLiteral("Event Log"));
+    EXPECT_TRUE(warning->noButton->isVisible());
+    EXPECT_EQ(boxes.waiting(), 2U) << "one box for each other kind";
+
+    warning->okAction();
     QCoreApplication::processEvents();
+    Alert* urgent = boxes.current();
+    ASSERT_TRUE(urgent);
+    EXPECT_EQ(urgent->message, QStringLiteral("Urgent"));
+    EXPECT_EQ(urgent->windowModality(), Qt::NonModal);
+    EXPECT_EQ(note(urgent), "");
+    // The answered warning box gathers nothing more: a warning now has a box of its own.
+    EXPECT_EQ(listener->gatheringBox(EventType::warning), nullptr);
+    post(EventType::warning, {}, "Fourth");
+    EXPECT_EQ(boxes.waiting(), 2U);
+    EXPECT_EQ(listener->gathered(EventType::warning), 0);
+
+    urgent->okAction();
+    QCoreApplication::processEvents();
+    Alert* exercise = boxes.current();
+    ASSERT_TRUE(exercise);
+    EXPECT_EQ(exercise->message, QStringLiteral("Exercise"));
+    EXPECT_EQ(note(exercise), "1 more notice of this kind");
+    exercise->noButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(eventLogs, 1);
+
     ASSERT_TRUE(boxes.current());
-    EXPECT_EQ(boxes.current()->message, "Second");
+    EXPECT_EQ(boxes.current()->message, QStringLiteral("Fourth"));
     boxes.current()->okAction();
     QCoreApplication::processEvents();
     EXPECT_FALSE(boxes.current());
+    EXPECT_EQ(eventLogs, 1) << "OK opens nothing";
 }
 
 } // namespace

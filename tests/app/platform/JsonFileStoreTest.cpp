@@ -14,6 +14,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -127,19 +128,58 @@ TEST_F(JsonFileStoreTest, TheFirstReadOfAFileRemovesItsLeftOverSaveFiles) {
                                            "Settings.json.a1B2c3d", "Other.json.a1B2c3"}));
 }
 
-// Each broken file kept aside takes a name of its own: no older copy is
-// replaced.
+// Each broken file or folder kept aside takes a name of its own, whether it
+// is moved (the store starts anew) or copied (the store keeps what it read):
+// no older copy is replaced. A copy is made once for what it holds: the same
+// file or folder read again unchanged is not copied again.
 TEST_F(JsonFileStoreTest, EveryFileKeptAsideKeepsItsOwnCopy) {
-    const fs::path file = data / "Settings.json";
-    for (const char* broken : {"{first", "{second", "{third"}) {
-        writeStoredText(file, broken);
-        ASSERT_TRUE(keepJsonFileAside(file.string()));
-        EXPECT_FALSE(fs::exists(file));
+    struct Keeping {
+        const char* name;
+        bool folder;
+        bool moves;
+        std::function<std::string(const std::string&)> keep;
+    };
+    const std::vector<Keeping> keepings = {
+        {"moved", false, true,
+         [](const std::string& path) {
+             return keepJsonFileAside(path) ? std::string("moved") : std::string();
+         }},
+        {"file copied", false, false, [](const std::string& path) { return copyJsonFileAside(path); }},
+        {"folder copied", true, false, [](const std::string& path) { return copyFolderAside(path); }},
+    };
+    for (const Keeping& keeping : keepings) {
+        SCOPED_TRACE(keeping.name);
+        const fs::path place = data / keeping.name;
+        const fs::path file = keeping.folder ? place / "Settings.json" : place;
+        fs::create_directories(keeping.folder ? place : data);
+        testing::internal::CaptureStdout();
+        int copy = 0;
+        for (const char* broken : {"{first", "{second", "{third"}) {
+            ++copy;
+            writeStoredText(file, broken);
+            ASSERT_FALSE(keeping.keep(place.string()).empty());
+            EXPECT_EQ(fs::exists(file), !keeping.moves);
+            if (!keeping.moves) {
+                // Unchanged since: the copy made is the answer, no new one.
+                EXPECT_EQ(keeping.keep(place.string()), keptAsideName(place.string(), copy));
+            }
+        }
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_NE(console.find(keptAsideName(place.string(), 3)), std::string::npos) << console;
+        const auto kept = [&](int copy) {
+            const fs::path name = keptAsideName(place.string(), copy);
+            return readStoredText(keeping.folder ? name / "Settings.json" : name);
+        };
+        EXPECT_EQ(kept(1), "{first");
+        EXPECT_EQ(kept(2), "{second");
+        EXPECT_EQ(kept(3), "{third");
+        EXPECT_FALSE(fs::exists(keptAsideName(place.string(), 4)));
+        if (keeping.moves) {
+            EXPECT_TRUE(keeping.keep(place.string()).empty()) << "nothing left to keep";
+        }
     }
-    EXPECT_EQ(readStoredText(data / "Settings.json.bad"), "{first");
-    EXPECT_EQ(readStoredText(data / "Settings.json.2.bad"), "{second");
-    EXPECT_EQ(readStoredText(data / "Settings.json.3.bad"), "{third");
-    EXPECT_FALSE(keepJsonFileAside(file.string())) << "nothing left to keep";
+    EXPECT_EQ(keptAsideName("/a/Logs.xml", 1), "/a/Logs.xml.bad");
+    EXPECT_EQ(keptAsideName("/a/Logs.xml", 12), "/a/Logs.xml.12.bad");
 }
 
 TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) {

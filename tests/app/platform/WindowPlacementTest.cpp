@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quantelo {
@@ -52,6 +53,70 @@ TEST(WindowPlacementTest, ANewWindowIsCentredOnItsAnchorWithItsTitleBarOnScreen)
     // On the screen holding the pointer.
     EXPECT_EQ(WindowPlacement::centredOn(QSize(400, 300), kRight, {kLeft, kRight}),
               QRect(2040, 362, 400, 300));
+}
+
+TEST(WindowPlacementTest, NewWindowsCascadeFromTheFirstPlaceAndStayWholeOnTheirScreen) {
+    constexpr int step = WindowPlacement::kCascadeStep;
+    const QRect first(480, 260, 640, 480);
+    struct Case {
+        std::string name;
+        QRect first;
+        QList<QRect> open;
+        QList<QRect> screens;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {"none open: the first place", first, {}, {kLeft}, first},
+        {"one there: a step down and right", first, {first}, {kLeft}, first.translated(step, step)},
+        {"two there: two steps",
+         first,
+         {first, first.translated(step, step)},
+         {kLeft},
+         first.translated(2 * step, 2 * step)},
+        {"a window moved away frees the place", first, {first.translated(300, 0)}, {kLeft}, first},
+        {"a corner within half a step counts",
+         first,
+         {first.translated(5, 4)},
+         {kLeft},
+         first.translated(step, step)},
+        {"past the screen's edge: back to its corner",
+         {950, 500, 640, 480},
+         {{950, 500, 640, 480}},
+         {kLeft},
+         {step, 30, 640, 480}},
+        {"larger than the screen: the screen's size at its corner",
+         {-50, -50, 2000, 1200},
+         {},
+         {kLeft},
+         kLeft},
+        {"off the screen: moved onto it", {1400, 900, 640, 480}, {}, {kLeft}, {960, 520, 640, 480}},
+        {"on the second screen: cascaded there",
+         {1800, 100, 640, 480},
+         {{1800, 100, 640, 480}},
+         {kLeft, kRight},
+         {1800 + step, 100 + step, 640, 480}},
+        {"no screens: unchanged", first, {first}, {}, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = WindowPlacement::cascaded(c.first, c.open, c.screens);
+        EXPECT_EQ(placed, c.placed);
+        if (!c.screens.isEmpty()) {
+            EXPECT_TRUE(std::any_of(c.screens.begin(), c.screens.end(), [&](const QRect& screen) {
+                return screen.contains(placed);
+            })) << "whole on a screen";
+        }
+    }
+    // Opened one after another, every window keeps a corner of its own.
+    QList<QRect> open;
+    for (int i = 0; i < 40; ++i) {
+        const QRect placed = WindowPlacement::cascaded(first, open, {kLeft});
+        ASSERT_TRUE(kLeft.contains(placed)) << i;
+        for (const QRect& other : open) {
+            EXPECT_GE((other.topLeft() - placed.topLeft()).manhattanLength(), step / 2) << i;
+        }
+        open.push_back(placed);
+    }
 }
 
 } // namespace

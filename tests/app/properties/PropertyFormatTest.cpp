@@ -70,7 +70,9 @@ TEST(PropertyFormat, BaseKeysDecodeOrFail) {
         {R"({"key": "alort.title.message"})", false, {}},
         {R"({"key": "alort.title.message", "groupID": "1"})", false, {}},
         {R"({"key": 5, "groupID": 1})", false, {}},
-        {R"({"key": "k", "groupID": 1.5})", false, {}},
+        // A number no integer holds names no group either.
+        {R"({"key": "alort.title.message", "groupID": 1.5})", true, EPropertyGroupID::general},
+        {R"({"key": "alort.title.message", "groupID": 1e300})", true, EPropertyGroupID::general},
     };
     for (const Case& c : cases) {
         auto decoded = GroupDynProperty::decode(json::parse(c.stored));

@@ -252,6 +252,18 @@ TEST_F(EventLogParserTest, ADamagedFileKeepsItsWholeEntriesAndEveryCopy) {
     badUtf8.insert(badUtf8.find("Entry 4") + 5, "\xC3\x28");
     std::string hugeTitle = entry(1);
     hugeTitle.insert(hugeTitle.find("Entry 1"), std::string(EventLogParser::kMaximumTagBytes, 'x'));
+    // An entity that doubles ten times over, nine levels deep.
+    std::string laughs = std::string(kDeclaration) + "<!DOCTYPE eventItems [<!ENTITY lol0 \"lol\">";
+    for (int level = 1; level <= 9; ++level) {
+        laughs += "<!ENTITY lol" + std::to_string(level) + " \"";
+        for (int copy = 0; copy < 10; ++copy) {
+            laughs += "&lol" + std::to_string(level - 1) + ";";
+        }
+        laughs += "\">";
+    }
+    laughs += "]><eventItems><eventItem title=\"&lol9;\" eventType=\"8\" date=\"12/15/2026, 10:00:30.000\"/>";
+    std::string unclosed = entry(3);
+    unclosed.erase(unclosed.find("</rows>"));
     struct Case {
         const char* name;
         std::string bytes;
@@ -267,10 +279,18 @@ TEST_F(EventLogParserTest, ADamagedFileKeepsItsWholeEntriesAndEveryCopy) {
          {"Entry 0", "Entry 1", "Entry 2", "Entry 3", "Entry 4"}},
         {"invalid UTF-8 in the 5th of 11",
          head + entries(0, 4) + badUtf8 + entries(5, 11) + "</eventItems>",
-         {"Entry 0", "Entry 1", "Entry 2", "Entry 3"}},
+         {"Entry 0", "Entry 1", "Entry 2", "Entry 3", "Entry 5", "Entry 6", "Entry 7", "Entry 8", "Entry 9",
+          "Entry 10"}},
         {"an entry beyond the bound",
          head + entry(0) + hugeTitle + entry(2) + "</eventItems>",
          {"Entry 0", "Entry 2"}},
+        {"a billion laughs first, ten whole entries after",
+         laughs + entries(0, 10) + "</eventItems>",
+         {"Entry 0", "Entry 1", "Entry 2", "Entry 3", "Entry 4", "Entry 5", "Entry 6", "Entry 7", "Entry 8",
+          "Entry 9"}},
+        {"the 4th of 6 left open, garbage between the 5th and the 6th",
+         head + entries(0, 3) + unclosed + entry(4) + "<<&>" + entry(5) + "</eventItems>",
+         {"Entry 0", "Entry 1", "Entry 2", "Entry 4", "Entry 5"}},
     };
     const std::filesystem::path folder = std::filesystem::path(world.filePath()).parent_path();
     std::vector<std::string> copies;
@@ -307,7 +327,8 @@ TEST_F(EventLogParserTest, ADamagedFileKeepsItsWholeEntriesAndEveryCopy) {
     // Each damaged file under its own name beside the file.
     EXPECT_EQ(copies, (std::vector<std::string>{
                           (folder / "Logs.xml.bad").string(), (folder / "Logs.xml.2.bad").string(),
-                          (folder / "Logs.xml.3.bad").string(), (folder / "Logs.xml.4.bad").string()}));
+                          (folder / "Logs.xml.3.bad").string(), (folder / "Logs.xml.4.bad").string(),
+                          (folder / "Logs.xml.5.bad").string(), (folder / "Logs.xml.6.bad").string()}));
     for (std::size_t at = 0; at < cases.size(); ++at) {
         EXPECT_EQ(eventLogFileText(copies[at]), cases[at].bytes) << cases[at].name;
     }
@@ -326,7 +347,7 @@ TEST_F(EventLogParserTest, ADamagedFileKeepsItsWholeEntriesAndEveryCopy) {
     empty.appendEvent({eventLogEntry(EventType::filled, "First", eventLogMillis(13))});
     empty.waitForWrites();
     EXPECT_EQ(EventLogParser::readFile(world.filePath()).size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(folder / "Logs.xml.5.bad"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Logs.xml.7.bad"));
 }
 
 // Writes go to the end of the file in place: the file is never read again

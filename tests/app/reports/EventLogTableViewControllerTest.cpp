@@ -7,12 +7,14 @@
 #include "cache/StoreNotification.h"
 #include "controls/pickers/DateComponents.h"
 #include "controls/pickers/DatePeriodControl.h"
+#include "controls/pickers/DateRangeViewController.h"
 #include "controls/views/TransientPopover.h"
 #include "reports/EventLogParser.h"
 #include "reports/EventLogRowItem.h"
 #include "reports/EventLogTableAdapter.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/EventMessageTableViewController.h"
+#include "session/connection/SessionNotification.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/InformativeColumnItem.h"
@@ -22,11 +24,13 @@
 #include "workspace/containers/TabItem.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +117,73 @@ TEST_F(EventLogTableViewControllerTest, APeriodShowsBothEndsAndEachEventOnceNewe
                                                              "At ten", "Last month"}));
 }
 
+// An entry at the writer's bounds (1,000 rows; texts of 512 KiB together)
+// and one past them (cut on writing) are written at the quit and read back
+// whole: the panel shows each once beside the events in memory, and the next
+// run's writer finds the file whole and keeps no copy. A file that holds more
+// rows than the writer writes is not whole: it is kept aside, the entry's
+// first 1,000 rows kept.
+TEST_F(EventLogTableViewControllerTest, WhatTheWriterWritesAtItsBoundsReadsBackWholeAndOnce) {
+    const auto rowsOf = [](std::size_t count) {
+        std::vector<EventKeyValue> rows;
+        for (std::size_t at = 0; at < count; ++at) {
+            rows.push_back(eventRow("event_Row", std::to_string(at)));
+        }
+        return rows;
+    };
+    constexpr std::size_t kBound = EventLogParser::kMaximumRows;
+    auto atTheBound = eventLogEntry(EventType::system, "At the bound", eventLogMillis(10, 1), rowsOf(kBound));
+    auto pastTheBound =
+        eventLogEntry(EventType::system, "Past the bound", eventLogMillis(10, 2), rowsOf(kBound + 1));
+    auto longTexts = eventLogEntry(EventType::warning, std::string(EventLogParser::kMaximumTextBytes, 't'),
+                                   eventLogMillis(10, 3), rowsOf(2));
+    longTexts->informationText = std::string(300, 'i');
+    const Events written = {atTheBound, pastTheBound, longTexts};
+    world.setMemory(written);
+    // The quit path's write.
+    world.file->appendEvent(written);
+    world.file->waitForWrites();
+
+    auto panel = openPanel();
+    load(*panel, eventLogMillis(10), eventLogMillis(11));
+    std::vector<std::string> titles = shownTitles(*panel);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"At the bound", "Past the bound", longTexts->title}))
+        << "each entry once, though the file holds it cut";
+
+    int copies = 0;
+    {
+        EventLogFile nextRun(EventLogFile::Options{
+            world.filePath(), {}, [&copies](const std::string&, std::size_t) { ++copies; }});
+        nextRun.appendEvent({eventLogEntry(EventType::filled, "Next run", eventLogMillis(10, 4))});
+        nextRun.waitForWrites();
+    }
+    EXPECT_EQ(copies, 0) << "the file the writer wrote is whole";
+    const Events back = EventLogParser::readFile(world.filePath());
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[0]->rows->size(), kBound);
+    EXPECT_EQ(back[1]->rows->size(), kBound);
+    for (const auto& entry : written) {
+        const bool found = std::any_of(back.begin(), back.end(), [&entry](const auto& read) {
+            return EventLogParser::sameEvent(*read, *entry);
+        });
+        EXPECT_TRUE(found) << entry->title.substr(0, 20);
+    }
+
+    // The reader's side of the bound: a row past it is not the writer's.
+    QFile file(QString::fromStdString(world.filePath()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype rows = text.indexOf("<eventKeyValue");
+    text.insert(rows, "<eventKeyValue key=\"event_Row\" value=\"one more\"/>");
+    const EventLogParser::Reading read = EventLogParser::readDocument(text);
+    EXPECT_FALSE(read.whole);
+    ASSERT_EQ(read.events.size(), 4u);
+    EXPECT_EQ(read.events[0]->rows->size(), kBound) << "the first rows kept";
+    EXPECT_EQ((*read.events[0]->rows)[0].value, "one more");
+}
+
 TEST_F(EventLogTableViewControllerTest, APeriodChosenInTheControlTakesItsLastSecondWhole) {
     auto lastSecond = eventLogEntry(EventType::filled, "Last second", eventLogMillis(23, 59, 59, 500));
     auto nextDay = eventLogEntry(EventType::filled, "Next day", eventLogMillis(0, 0, 0, 0, 16));
@@ -121,11 +192,23 @@ TEST_F(EventLogTableViewControllerTest, APeriodChosenInTheControlTakesItsLastSec
 
     // The range popover hands whole seconds: up to 23:59:59 takes that
     // second's events too, not the next day's.
-    DateComponents from = DateComponents::of(eventLogMoment(eventLogMillis(0)), QTimeZone::utc());
-    DateComponents to = DateComponents::of(eventLogMoment(eventLogMillis(23, 59, 59)), QTimeZone::utc());
-    from.calendar = QTimeZone::utc();
-    to.calendar = QTimeZone::utc();
-    panel->datePeriodControl->dateRangeApplied(from, to);
+    DatePeriodControl& control = *panel->datePeriodControl;
+    DateRangeViewController& range = *control.dateRangeViewController;
+    range.calendarTimeZone = QTimeZone::utc();
+    const auto rangeItem = std::find(control.availablePeriods.begin(), control.availablePeriods.end(),
+                                     DatePeriodControl::PeriodType::range);
+    ASSERT_NE(rangeItem, control.availablePeriods.end());
+    control.selectPeriod(static_cast<int>(rangeItem - control.availablePeriods.begin()));
+    range.setDateFrom(eventLogMoment(eventLogMillis(0)));
+    range.setDateTo(eventLogMoment(eventLogMillis(23, 59, 59)));
+    range.apply();
+    ASSERT_TRUE(settle(*panel));
+    EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"Last second"}));
+
+    // A reconnection's reload of the same period keeps that second too.
+    world.context.notifications->post(Notification(SessionNotification::connectionStartReconnect()));
+    world.context.notifications->post(Notification(SessionNotification::didFinishTransfer()));
+    EXPECT_GT(panel->loadsInFlight(), 0) << "the transfer's end reloads the period";
     ASSERT_TRUE(settle(*panel));
     EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"Last second"}));
 }

@@ -101,16 +101,16 @@ TEST_F(ReportExportSimulatorTest, SavedFilesHoldTheRowsOfADaysTrades) {
               "amount, price, orderid, executionfee, profit, rebates\n"
               "5001, " +
                   at("time.day@10:00") +
-                  ", DEMO-1001, EUR/USD, 1001, SIMDEMO, Buy, Market, 1, 1.0841, 6001, -2.5, 0, 0\n"
+                  ", DEMO-1001, EUR/USD, 1001, SIMDEMO, Buy, Market, 1, 1.0841, 6001, -2.8, 0, -0.3\n"
                   "5002, " +
                   at("time.day@11:00") +
-                  ", DEMO-1001, GBP/USD, 1002, SIMDEMO, Sell, Limit, 0.5, 1.2649, 6002, -1.25, 0, 0\n"
+                  ", DEMO-1001, GBP/USD, 1002, SIMDEMO, Sell, Limit, 0.5, 1.2649, 6002, -1.15, 0, 0.1\n"
                   "5003, " +
                   at("time.day@12:00") +
                   ", DEMO-1001, AAPL, 4001, SIMDEMO, Buy, Market, 10, 231.20, 6003, -1, 0, 0\n"
                   "5004, " +
                   at("time.day@13:00") +
-                  ", DEMO-1001, EUR/USD, 1001, SIMDEMO, Sell, Limit, 1, 1.0846, 6004, -2.5, 50, 0.5\n"
+                  ", DEMO-1001, EUR/USD, 1001, SIMDEMO, Sell, Limit, 1, 1.0846, 6004, -2.3, 50, 0.2\n"
                   "5005, " +
                   at("time.day@14:00") +
                   ", DEMO-1001, AAPL, 4001, SIMDEMO, Sell, Market, 10, 231.40, 6005, -1, 2, 0\n");

@@ -334,7 +334,8 @@ public:
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& messageKey,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
-                                            std::function<void()> onCancel, bool dismissOnCancel) override {
+                                            std::function<void()> onCancel, bool dismissOnCancel,
+                                            QWidget*) override {
         ++shown;
         lastMessage = messageKey;
         lastDismissOnCancel = dismissOnCancel;

@@ -7,16 +7,21 @@
 
 #include "TerminalRunFixture.h"
 
+#include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/ProgressIndicatorQLButton.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/inputs/FocusTextField.h"
 #include "controls/views/ErrorPopover.h"
 #include "login/ChangePasswordViewController.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginViewController.h"
+#include "login/PasswordRecoveryViewController.h"
+#include "login/TradingPasswordViewController.h"
 #include "shell/MainWindow.h"
 #include "workspace/containers/TabWindowController.h"
+#include "workspace/main/RootViewController.h"
 #include "workspace/records/WindowObject.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -24,12 +29,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -207,6 +216,173 @@ TEST_F(ChangePasswordSimulatorTest, AQuitWithTheDialogOpenStoresNoNamelessWindow
         EXPECT_TRUE(entry && !entry->contentClassName.empty()) << "a window stored without a name";
     }
 }
+
+// The password roads when the platform's answer is silence or a reply with
+// nothing in it, as the scenario's reply rules have it: each says so in its
+// own window within its time-out, and nothing is taken as done.
+enum class Answer { silent, empty };
+
+void PrintTo(Answer answer, std::ostream* out) { *out << (answer == Answer::silent ? "silent" : "empty"); }
+
+class PasswordRepliesSimulatorTest : public terminal_run::TerminalRunFixture,
+                                     public testing::WithParamInterface<Answer> {
+protected:
+    sim::Scenario platform() const override {
+        return test::scenario("demo.json", [](nlohmann::ordered_json& json) { answerRules(json); });
+    }
+    static void answerRules(nlohmann::ordered_json& json) {
+        const std::pair<const char*, const char*> requests[] = {
+            {"changePassword", "changePassword"},
+            {"recoveryPassword", "recoveryChangeResp"},
+            {"changeRecoveryPassword", "recoveryChangeResp"},
+            {"tradingUnlock", "tradingUnlockResponse"},
+        };
+        for (const auto& [request, answer] : requests) {
+            nlohmann::ordered_json rule = {{"request", request}};
+            if (silent()) {
+                rule["replies"] = nlohmann::ordered_json::array();
+            } else {
+                rule["reply"] = {{"type", answer}};
+            }
+            json["replies"].push_back(rule);
+        }
+    }
+    static bool silent() { return GetParam() == Answer::silent; }
+
+    // The forms wait this long for an answer (20 s in the terminal).
+    static constexpr std::chrono::milliseconds kReplyTimeout{1500};
+};
+
+// The shown recovery window, or null.
+PasswordRecoveryViewController* recoveryWindow() {
+    LoginViewController* form = loginForm();
+    return form != nullptr && form->recoveryWindow && form->recoveryWindow->isVisible()
+               ? form->recoveryWindow.data()
+               : nullptr;
+}
+
+TEST_P(PasswordRepliesSimulatorTest, APasswordChangeIsNotTakenAsDone) {
+    const QString expected =
+        silent() ? QStringLiteral("The server did not answer: the password was not changed")
+                 : QStringLiteral("The server refused the change: the password was not changed");
+    std::vector<Step> steps = logOn();
+    steps.push_back(openTheDialog());
+    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; },
+                     [] {
+                         ChangePasswordViewController& dialog = *shownDialog();
+                         dialog.replyTimeout = kReplyTimeout;
+                         fill(dialog, "demo", "long-enough-2", "long-enough-2");
+                         dialog.btnSave->click();
+                     }});
+    steps.push_back({"the refusal in the dialog",
+                     [] { return shownDialog() != nullptr && !shownDialog()->popoverText().isEmpty(); },
+                     [&expected] {
+                         ChangePasswordViewController& dialog = *shownDialog();
+                         EXPECT_EQ(dialog.popoverText(), expected);
+                         EXPECT_FALSE(dialog.btnSave->isIndicating());
+                         EXPECT_EQ(passwordChangedBox(), nullptr) << "told of a change";
+                         EXPECT_FALSE(disconnectedShown()) << "logged out as after a change";
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// Both steps of a recovery from the login window: asking for the key, and
+// setting the new password with one (the check box of a key at hand).
+TEST_P(PasswordRepliesSimulatorTest, BothStepsOfARecoverySayTheServerDidNotDoIt) {
+    const QString expected = silent() ? QStringLiteral("The server did not answer the recovery request")
+                                      : QStringLiteral("The server refused the recovery request");
+    std::vector<Step> steps;
+    steps.push_back({"the login window", [] { return loginForm() != nullptr; },
+                     [] { loginForm()->openPasswordRecovery(); }});
+    steps.push_back({"the recovery window", [] { return recoveryWindow() != nullptr; },
+                     [] {
+                         PasswordRecoveryViewController& window = *recoveryWindow();
+                         window.replyTimeout = kReplyTimeout;
+                         window.loginTextField->setText(QStringLiteral("demo"));
+                         window.emailTextField->setText(QStringLiteral("demo@example.com"));
+                         window.recoverAction();
+                         EXPECT_EQ(window.awaitedStep(), 1);
+                     }});
+    steps.push_back({"the first step's answer",
+                     [] { return recoveryWindow() != nullptr && recoveryWindow()->awaitedStep() == 0; },
+                     [&expected] {
+                         PasswordRecoveryViewController& window = *recoveryWindow();
+                         EXPECT_EQ(window.lastMessage(), expected);
+                         EXPECT_FALSE(window.checkBox->isChecked()) << "no key was sent";
+                         // A key at hand: the second step.
+                         window.checkBox->click();
+                         ASSERT_TRUE(window.checkBox->isChecked());
+                         window.keyTextField->setText(QStringLiteral("DEMO-KEY-7731"));
+                         window.newPasswordTextField->setText(QStringLiteral("recovered-1"));
+                         window.confirmTextField->setText(QStringLiteral("recovered-1"));
+                         window.recoverAction();
+                         EXPECT_EQ(window.awaitedStep(), 2);
+                     }});
+    steps.push_back({"the second step's answer",
+                     [] { return recoveryWindow() != nullptr && recoveryWindow()->awaitedStep() == 0; },
+                     [&expected] {
+                         EXPECT_EQ(recoveryWindow()->lastMessage(), expected);
+                         EXPECT_TRUE(recoveryWindow()->isVisible()) << "closed as after a set password";
+                         QApplication::quit();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    const std::size_t expectedRequests = 1;
+    EXPECT_EQ(receivedCount(MessageID::recoveryPassword), expectedRequests);
+    EXPECT_EQ(receivedCount(MessageID::changeRecoveryPassword), expectedRequests);
+}
+
+// The "unlock" user's trading password from the footer's lock button.
+TEST_P(PasswordRepliesSimulatorTest, TradingStaysLockedAndTheFormSaysWhy) {
+    // An answer without the unlock is a refusal of the password.
+    const QString expected = silent() ? QStringLiteral("The server did not answer: trading stays locked")
+                                      : QStringLiteral("The password is wrong");
+    const auto rootView = []() -> RootViewController* {
+        MainWindow* window = mainWindow();
+        for (QWidget* child : window != nullptr ? window->findChildren<QWidget*>() : QList<QWidget*>()) {
+            if (auto* view = dynamic_cast<RootViewController*>(child)) {
+                return view;
+            }
+        }
+        return nullptr;
+    };
+    const auto form = [rootView]() -> TradingPasswordViewController* {
+        RootViewController* view = rootView();
+        if (view == nullptr || !view->popoverTradingPassword) {
+            return nullptr;
+        }
+        for (QWidget* child : view->popoverTradingPassword->findChildren<QWidget*>()) {
+            if (auto* found = dynamic_cast<TradingPasswordViewController*>(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    std::vector<Step> steps = logOn("unlock", "unlock");
+    steps.push_back({"the lock button", [rootView] { return rootView() && rootView()->isTradingLocked; },
+                     [rootView] { rootView()->tradingPasswordBtn->click(); }});
+    steps.push_back({"the trading password's form", [form] { return form() != nullptr; },
+                     [form] {
+                         TradingPasswordViewController& unlock = *form();
+                         unlock.replyTimeout = kReplyTimeout;
+                         unlock.passwordField->setText(QStringLiteral("trade-secret"));
+                         unlock.unlock();
+                     }});
+    steps.push_back({"the form's error line", [form] { return form() && !form()->errorLbl->isHidden(); },
+                     [form, rootView, &expected] {
+                         EXPECT_EQ(form()->errorLbl->text(), expected);
+                         EXPECT_TRUE(rootView()->isTradingLocked);
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PasswordRepliesSimulatorTest,
+                         testing::Values(Answer::silent, Answer::empty),
+                         [](const testing::TestParamInfo<Answer>& info) {
+                             return info.param == Answer::silent ? std::string("Silent")
+                                                                 : std::string("Empty");
+                         });
 
 } // namespace
 } // namespace quantelo::change_password_sim

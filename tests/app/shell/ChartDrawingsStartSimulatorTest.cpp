@@ -1,8 +1,9 @@
 // End to end over the demo platform, as the executable runs the terminal: a
 // data folder whose chart panel file holds two vertical lines; after the
 // start and the logon both lines are in the chart's picture once its bars
-// are painted (the drawings' classes are there before the file is read).
-// Leaves the chart's picture.
+// are painted (the drawings' classes are there before the file is read),
+// also when the file's numbers are out of every integer's range. Leaves the
+// chart's pictures.
 
 #include "TerminalRunFixture.h"
 
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,10 +99,13 @@ double columnShare(const QImage& picture, const QRectF& client, double x) {
 
 using ChartDrawingsStartSimulatorTest = terminal_run::TerminalRunFixture;
 
-TEST_F(ChartDrawingsStartSimulatorTest, AChartPanelFilesDrawingsAreDrawnAfterTheStart) {
-    // The demo workspace (a chart of EUR/USD in five-minute bars), its chart
-    // holding two vertical lines an hour and two hours back.
-    const std::filesystem::path folder = sandbox_.data() / "Workspace";
+// The demo workspace (a chart of EUR/USD in five-minute bars) in the data
+// folder, its chart holding two vertical lines an hour and two hours back;
+// `edit` changes the chart's file before it is written. Answers the file's
+// path and the lines' times.
+std::pair<std::filesystem::path, std::vector<double>>
+seedChartWithLines(const std::filesystem::path& data, const std::function<void(nlohmann::json&)>& edit) {
+    const std::filesystem::path folder = data / "Workspace";
     std::filesystem::create_directories(folder);
     const std::filesystem::path seed = test::sourceRoot() / "sim" / "scenarios" / "workspace";
     std::filesystem::copy_file(seed / "WorkspaceManager.json", folder / "WorkspaceManager.json");
@@ -109,32 +114,82 @@ TEST_F(ChartDrawingsStartSimulatorTest, AChartPanelFilesDrawingsAreDrawnAfterThe
     const std::int64_t chartId = 4711;
     panel["chartId"] = chartId;
     const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-    const double times[] = {now - 3600e3, now - 7200e3};
+    const std::vector<double> times = {now - 3600e3, now - 7200e3};
     panel["windowEncoders"][0]["toolViews"] = {verticalLineRecord("DataCacheTool_1", times[0], chartId),
                                                verticalLineRecord("DataCacheTool_2", times[1], chartId)};
+    edit(panel);
     test::writeText(folder / panelFile, panel.dump(2));
+    return {folder / panelFile, times};
+}
 
+// The step that waits for the chart's painted bars, leaves its picture as
+// `pictureName` and finds each line drawn at its time.
+Step linesDrawnStep(const std::vector<double>& times, const std::string& pictureName) {
+    return {
+        "the chart's painted bars", [] { return paintedChart() != nullptr; },
+        [times, pictureName] {
+            ChartPanelViewController& shown = *paintedChart();
+            Chart& chart = *shown.chart;
+            const QImage picture = chart.grab().toImage();
+            const std::filesystem::path pictures = test::artefactFolder("shell");
+            std::filesystem::create_directories(pictures);
+            picture.save(QString::fromStdString((pictures / pictureName).string()));
+            const ChartWindow& pane = *chart.mainWindow;
+            for (const double time : times) {
+                const double x = pane.pointConverter->xFromTime(time);
+                EXPECT_TRUE(pane.clientRectangle().contains(QPointF(x, pane.clientRectangle().center().y())))
+                    << "the line's time is in view";
+                EXPECT_GT(columnShare(picture, pane.clientRectangle(), x), 0.8)
+                    << "the vertical line at x " << x << " is drawn";
+            }
+            mainWindow()->close();
+        }};
+}
+
+using ChartDrawingsStartSimulatorTest = terminal_run::TerminalRunFixture;
+
+TEST_F(ChartDrawingsStartSimulatorTest, AChartPanelFilesDrawingsAreDrawnAfterTheStart) {
+    const auto [file, times] = seedChartWithLines(sandbox_.data(), [](nlohmann::json&) {});
     std::vector<Step> steps = logOn();
-    steps.push_back(
-        {"the chart's painted bars", [] { return paintedChart() != nullptr; },
-         [&times] {
-             ChartPanelViewController& shown = *paintedChart();
-             Chart& chart = *shown.chart;
-             const QImage picture = chart.grab().toImage();
-             const std::filesystem::path pictures = test::artefactFolder("shell");
-             std::filesystem::create_directories(pictures);
-             picture.save(QString::fromStdString((pictures / "chart-drawings-after-start.png").string()));
-             const ChartWindow& pane = *chart.mainWindow;
-             for (const double time : times) {
-                 const double x = pane.pointConverter->xFromTime(time);
-                 EXPECT_TRUE(pane.clientRectangle().contains(QPointF(x, pane.clientRectangle().center().y())))
-                     << "the line's time is in view";
-                 EXPECT_GT(columnShare(picture, pane.clientRectangle(), x), 0.8)
-                     << "the vertical line at x " << x << " is drawn";
-             }
-             mainWindow()->close();
-         }});
+    steps.push_back(linesDrawnStep(times, "chart-drawings-after-start.png"));
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// A chart file whose numbers no integer holds (a period of 1e300, a chart id
+// of thirty digits, a line's ray kind of 2.5, an info window of -1e300, a
+// selection of 1e19): the chart starts from that file, not a fresh one, with
+// both lines drawn, and nothing is kept aside for it.
+TEST_F(ChartDrawingsStartSimulatorTest, AChartFileWithNumbersNoIntegerHoldsKeepsItsDrawings) {
+    const auto [file, times] = seedChartWithLines(sandbox_.data(), [](nlohmann::json& panel) {
+        panel["period"] = 1e308;
+        panel["chartId"] = nlohmann::json::parse("123456789012345678901234567890");
+        panel["infoWindowDocked"] = -1e300;
+        nlohmann::json& lines = panel["windowEncoders"][0]["toolViews"];
+        lines[0]["tool"]["rayType"] = 2.5;
+        lines[1]["tool"]["selectionMode"] = 1e19;
+        lines[1]["tool"]["chartId"] = 1e300;
+    });
+    std::vector<Step> steps = logOn();
+    steps.push_back(linesDrawnStep(times, "chart-drawings-numbers-beyond-integers.png"));
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    const std::filesystem::path folder = file.parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_NE(entry.path().extension(), ".bad") << entry.path();
+    }
+    EXPECT_FALSE(std::filesystem::exists(sandbox_.data() / "Workspace.bad"));
+    // The quit wrote the chart back (under the id of this save) with both
+    // lines and readable numbers.
+    std::vector<std::filesystem::path> charts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("ChartPanelViewController(", 0) == 0) {
+            charts.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(charts.size(), 1u);
+    const nlohmann::json saved = nlohmann::json::parse(test::readText(charts.front()));
+    EXPECT_EQ(saved["windowEncoders"][0]["toolViews"].size(), 2u);
+    EXPECT_TRUE(saved["chartId"].is_number_integer());
+    EXPECT_EQ(saved["period"], 5);
 }
 
 } // namespace

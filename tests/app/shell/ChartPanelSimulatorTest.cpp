@@ -13,9 +13,13 @@
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartTimeToNextBarRenderer.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/view/Chart.h"
+#include "chart/view/ChartWindowContainer.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
 #include "foundation/locale/AppLocale.h"
@@ -29,14 +33,17 @@
 #include "session/connection/SessionNotification.h"
 #include "shell/ApplicationRoot.h"
 #include "shell/PanelKinds.h"
+#include "support/PaintedColours.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -351,6 +358,100 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
         std::chrono::milliseconds(500));
     EXPECT_EQ(series.size(), 2u) << "one reload after the transfer";
     EXPECT_FALSE(restored->chart->chartController->suspendRefreshChart);
+}
+
+// A chart opened under one theme and switched live to the other shows its
+// countdown box and its drawing toolbar as a chart opened under that theme
+// does: the box on the theme's window colour with its text readable there
+// (it stayed dark in the light theme, its text clear), the toolbar's icons
+// the theme's own.
+TEST_F(ChartPanelSimulatorTest, TheCountdownAndTheDrawingToolbarFollowALiveSwitchOfTheTheme) {
+    startWithHistory(test::scenario("demo.json"), "chart-live-theme-test");
+    ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    registerPanelKinds(root.registry());
+    const auto open = [&] {
+        std::unique_ptr<BaseViewController> made =
+            makePanelController(root.registry(), "ChartPanelViewController");
+        auto* panel = dynamic_cast<ChartPanelViewController*>(made.get());
+        EXPECT_NE(panel, nullptr);
+        if (panel != nullptr) {
+            panel->resize(900, 520);
+            panel->show();
+            panel->loadViewIfNeeded();
+            panel->setDrawingToolbarVisible(true);
+        }
+        return made;
+    };
+    const auto chartOf = [](BaseViewController& made) -> Chart& {
+        return *dynamic_cast<ChartPanelViewController&>(made).chart;
+    };
+    const auto ready = [&](BaseViewController& made) {
+        Chart& chart = chartOf(made);
+        return pump([&] {
+            chart.grab();
+            return loaded(dynamic_cast<ChartPanelViewController&>(made), 5) && chart.timeToNextBarRenderer &&
+                   !chart.timeToNextBarRenderer->text().isEmpty() &&
+                   !chart.timeToNextBarRenderer->inkArea.isEmpty();
+        });
+    };
+    // The countdown's box in the chart's picture, and its colours there.
+    const auto countdown = [&](Chart& chart, const QImage& picture) {
+        const ChartTimeToNextBarRenderer& renderer = *chart.timeToNextBarRenderer;
+        const QString words = renderer.text();
+        const QSizeF size = QFontMetricsF(renderer.timeToNextBarFont.value_or(QFont()))
+                                .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, words)
+                                .size();
+        const QRect box =
+            ChartTimeToNextBarRenderer::labelRectangle(chart.mainWindow->clientRectangle(), size).toRect();
+        return test::paintedColours(picture, box);
+    };
+    const auto toolbarStrip = [&](Chart& chart) {
+        const QRect strip = chart.windowContainer->toolBarRenderer->rectangle.toRect();
+        return chart.grab().toImage().copy(strip);
+    };
+
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const ColorTheme other = theme == ColorTheme::dark ? ColorTheme::light : ColorTheme::dark;
+        const char* name = theme == ColorTheme::dark ? "dark" : "light";
+        SCOPED_TRACE(name);
+        // Opened under the other theme, then switched as the settings do.
+        useTheme(other);
+        std::unique_ptr<BaseViewController> switched = open();
+        ASSERT_TRUE(switched);
+        ASSERT_TRUE(ready(*switched));
+        useTheme(theme);
+        announceColorThemeChange();
+        ASSERT_TRUE(ready(*switched));
+        // And one opened under the theme.
+        std::unique_ptr<BaseViewController> fresh = open();
+        ASSERT_TRUE(fresh);
+        ASSERT_TRUE(ready(*fresh));
+
+        Chart& chart = chartOf(*switched);
+        const QImage picture = chart.grab().toImage();
+        picture.save(QString::fromStdString(
+            (test::artefactFolder("chart") / (std::string("chart-live-switch-") + name + ".png")).string()));
+        const test::PaintedColours box = countdown(chart, picture);
+        const QColor window = Colors::shared().color(ColorEntry::windowsBackground);
+        EXPECT_EQ(QColor(box.background).name().toStdString(), window.name().toStdString())
+            << "the box on the theme's window colour";
+        EXPECT_GE(box.ratio(), 4.5) << QColor(box.text).name().toStdString() << " on "
+                                    << QColor(box.background).name().toStdString();
+        const test::PaintedColours freshBox = countdown(chartOf(*fresh), chartOf(*fresh).grab().toImage());
+        EXPECT_EQ(box.background, freshBox.background);
+
+        const QImage icons = toolbarStrip(chart);
+        const QImage expected = toolbarStrip(chartOf(*fresh));
+        ASSERT_FALSE(icons.isNull());
+        EXPECT_TRUE(icons == expected) << "the drawing toolbar as one opened under the theme";
+        if (icons != expected) {
+            icons.save(QString::fromStdString(
+                (test::artefactFolder("chart") / (std::string("toolbar-live-") + name + ".png")).string()));
+            expected.save(QString::fromStdString(
+                (test::artefactFolder("chart") / (std::string("toolbar-fresh-") + name + ".png")).string()));
+        }
+    }
 }
 
 } // namespace

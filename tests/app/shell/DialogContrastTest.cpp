@@ -6,6 +6,7 @@
 // ratio for body text. A picture that stands for text (the toolbar's logo)
 // reaches 3, the ratio for graphics and large text.
 
+#include "ContrastTestSupport.h"
 #include "ShellTestSupport.h"
 
 #include "../lookup/accounts/AccountTestWorld.h"
@@ -66,6 +67,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -472,6 +475,38 @@ void checkEveryDialog(ColorTheme theme, std::optional<ColorTheme> openedIn) {
             EXPECT_GE(painted.ratio(), requiredRatio(painted.text))
                 << text.what.toStdString() << " ink " << QColor(painted.text).name().toStdString() << " on "
                 << QColor(painted.background).name().toStdString();
+        }
+        // Every text the window draws, its own painted ones included (a
+        // table's header, a price strip).
+        for (const std::string& line : test::unreadableTexts(*shown.window, picture)) {
+            ADD_FAILURE() << line;
+        }
+        if (openedIn) {
+            // What the switch gives is what the theme gives: the dialog looks
+            // as one opened under the theme (a text caret or a focus ring
+            // aside, and the window's outer edge, where a list's frame is
+            // drawn by the style).
+            const Shown fresh = dialog.make();
+            const QImage expected = fresh.window->grab().toImage();
+            ASSERT_EQ(expected.size(), picture.size());
+            int differing = 0;
+            for (int y = 2; y < picture.height() - 2; ++y) {
+                for (int x = 2; x < picture.width() - 2; ++x) {
+                    const QRgb a = picture.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                           std::abs(qBlue(a) - qBlue(b))}) > 8
+                                     ? 1
+                                     : 0;
+                }
+            }
+            EXPECT_LE(differing, picture.width() * picture.height() / 200)
+                << differing << " pixels differ from the dialog opened under the theme";
+            if (differing > 0) {
+                expected.save(QString::fromStdString(
+                    (test::artefactFolder("shell") / ("contrast-" + name + "-" + dialog.name + "-fresh.png"))
+                        .string()));
+            }
         }
         {
             for (const ShownText& mark : picturesOfText(*shown.window)) {

@@ -9,6 +9,7 @@
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/alerts/AlortBuilder.h"
@@ -282,6 +283,93 @@ TEST_F(EventLogSimulatorTest, AThousandAlertsMetByOneQuoteAreAllInTheFileAfterTh
         }
     }
     EXPECT_EQ(stormed.size(), static_cast<std::size_t>(kStorm));
+}
+
+// The platform refuses the session's token when the connection comes back:
+// the event log says the session was disconnected and why, as the server
+// said it, not that the user disconnected.
+TEST_F(EventLogSimulatorTest, ATokenTheServerRefusesIsLoggedAsTheServersDisconnectNotTheUsers) {
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    startSimulator(test::scenario("demo.json"));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "event-log-token-test"));
+    EventLogTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.loadViewIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return panel.loadsInFlight() == 0; }));
+
+    sim_->expireTokens();
+    for (const auto& connection : sim_->connections()) {
+        if (connection.open) {
+            sim_->closeConnection(connection.id);
+        }
+    }
+    const auto disconnect = [&]() -> std::shared_ptr<const EventItem> {
+        for (const auto& item : test::session().dataCache()->eventItems.get()) {
+            if (item->eventType == EventType::system) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return disconnect() != nullptr; }, std::chrono::seconds(30)));
+    const std::shared_ptr<const EventItem> event = disconnect();
+    EXPECT_EQ(event->title, localized("event_disconnected"));
+    EXPECT_NE(event->title, "Disconnected by the user");
+    // The reason, as the session words the refused token.
+    const std::string why = event->informationText.value_or(event->subTitle.value_or(""));
+    EXPECT_EQ(why, localized("br_access_token_invalidate"));
+    // The panel's row reads the same.
+    ASSERT_TRUE(waitFor([&] { return hasEventOfType(panel, EventType::system); }));
+    for (const auto& [type, title] : eventLogRows(panel)) {
+        EXPECT_NE(title, "Disconnected by the user");
+    }
+}
+
+// A file found damaged again later in the run is kept aside again; the user,
+// told once a run, is not told a second time.
+TEST_F(EventLogSimulatorTest, ADamagedFileIsToldOnceARunHoweverOftenItIsFound) {
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    startSimulator(test::scenario("demo.json"));
+    std::filesystem::create_directories(logsFolder());
+    const auto toldBoxes = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += window->objectName() == QStringLiteral("eventLogKeptAside") ? 1 : 0;
+        }
+        return count;
+    };
+    const auto keptAside = [] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(logsFolder())) {
+            const std::string name = entry.path().filename().string();
+            count += name != "Logs.xml" && name.rfind("Logs.xml", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    AppDelegate delegate(test::session(), sandbox_.defaults());
+    delegate.launch();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            std::ofstream(logsFolder() + "Logs.xml", std::ios::binary)
+                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><eventItems>"
+                   "<eventItem title=\"Earlier\" eventType=\"8\" date=\"12/15/2026, 10:00:00.000\"/>"
+                   "<eventItem title=\"Earl";
+        }
+        EventItem::Fields fields;
+        fields.eventType = EventType::warning;
+        fields.title = "Round " + std::to_string(round);
+        fields.date = dateFromMilliseconds(1'797'000'000'000 + round);
+        delegate.root()->eventLogFile()->appendEvent({std::make_shared<const EventItem>(std::move(fields))});
+        delegate.root()->eventLogFile()->waitForWrites();
+        ASSERT_EQ(keptAside(), round) << "the damaged file kept aside again";
+        drain();
+        EXPECT_EQ(toldBoxes(), 1);
+    }
 }
 
 } // namespace

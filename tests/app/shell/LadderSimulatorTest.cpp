@@ -22,6 +22,7 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -47,6 +48,7 @@
 #include "theme/ThemeNotification.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingMessageLine.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -58,6 +60,8 @@
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <cmath>
@@ -415,7 +419,8 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     // The pair's first market has reached the ladder.
     ASSERT_TRUE(waitFor([&] {
         const QuoteSnapshot quote = panel->superDOMView->symbol->quote();
-        return quote && std::isfinite(quote->askForAccount(kLadderAccount));
+        return quote && std::isfinite(quote->bidForAccount(kLadderAccount)) &&
+               std::isfinite(quote->askForAccount(kLadderAccount));
     }));
     EXPECT_TRUE(column->isVisible());
     panel->setTradingFormHidden(true);
@@ -660,6 +665,144 @@ TEST_F(LadderSimulatorTest, TheLaddersGesturesTradeThroughTheColumnOnceEach) {
     EXPECT_EQ(questions, 5);
     EXPECT_TRUE(refusals.empty());
     panel.reset();
+}
+
+// The mouse-trading switch shows its state: on and off look plainly apart in
+// either theme and its tool tip says which; a click on the sell column while
+// it is off places nothing and says why on the panel's message line; turned
+// on by its button, the line clears and the same click places the order.
+TEST_F(LadderSimulatorTest, TheMouseTradingSwitchShowsItsStateAndAClickWhileOffSaysWhy) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        json["orders"]["firstOrderId"] = kLadderFirstOrder;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-mouse-trading-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = false;
+    context.settings->warnIdenticalOrder = false;
+    context.settings->warnIfAggressiveOrder = false;
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(700, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(pair));
+    panel->show();
+    auto* column = dynamic_cast<ChartTradingController*>(panel->tradingView());
+    ASSERT_NE(column, nullptr);
+    column->builder()->amount = Decimal(std::int64_t{1});
+    column->runConfirmation = [](Alert& alert) { alert.okAction(); };
+    SuperDOMView& ladder = *panel->superDOMView;
+    QLButton& button = *panel->mouseTradingButton;
+    ASSERT_FALSE(ladder.mouseTradingEnabled);
+    EXPECT_FALSE(button.isChecked());
+    EXPECT_EQ(button.toolTip().toStdString(), localized("panel.superDOM.mouseTrading.toolTip.off"));
+
+    // Off and on, as each theme draws the switch.
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        SCOPED_TRACE(theme == ColorTheme::dark ? "dark" : "light");
+        context.settings->setDefaultColorTheme(theme);
+        ColorManager::applyTheme(theme);
+        announceColorThemeChange();
+        drain();
+        const QImage off = button.grab().toImage();
+        panel->setMouseTrading(true);
+        const QImage on = button.grab().toImage();
+        panel->setMouseTrading(false);
+        const std::string name = theme == ColorTheme::dark ? "dark" : "light";
+        off.save(QString::fromStdString(
+            (test::artefactFolder("shell") / ("superdom-mouse-trading-off-" + name + ".png")).string()));
+        on.save(QString::fromStdString(
+            (test::artefactFolder("shell") / ("superdom-mouse-trading-on-" + name + ".png")).string()));
+        ASSERT_EQ(off.size(), on.size());
+        int differing = 0;
+        for (int y = 0; y < off.height(); ++y) {
+            for (int x = 0; x < off.width(); ++x) {
+                const QColor a = off.pixelColor(x, y);
+                const QColor b = on.pixelColor(x, y);
+                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                         std::abs(a.blue() - b.blue()) >
+                                     48
+                                 ? 1
+                                 : 0;
+            }
+        }
+        // Most of the button changes, not a few pixels of its picture.
+        EXPECT_GT(differing, off.width() * off.height() / 2)
+            << differing << " pixels of " << off.width() * off.height();
+    }
+    context.settings->setDefaultColorTheme(ColorTheme::dark);
+    ColorManager::applyTheme(ColorTheme::dark);
+    announceColorThemeChange();
+
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = ladder.symbol->quote();
+        return quote && std::isfinite(quote->askForAccount(kLadderAccount));
+    }));
+    ladder.autocentring = true;
+    ladder.series->autocenter(true);
+    ladder.updateAll();
+    drain();
+    ladder.autocentring = false;
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, ladder.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ladder, &event);
+        ladder.grab();
+    };
+    const auto click = [&](const QPointF& at) {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    const auto sellCell = [&](std::int64_t ticks) {
+        for (const auto& shown : ladder.series->superDomRows) {
+            if (shown->priceInTicks == ticks) {
+                return shown->sellRect.center();
+            }
+        }
+        return QPointF(-1, -1);
+    };
+    const auto newOrders = [&] {
+        std::size_t count = 0;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            count += received.role == sim::SimRole::tradeNode &&
+                     received.message->type() == static_cast<int16_t>(rawValue(MessageID::newOrder));
+        }
+        return count;
+    };
+
+    // Off: a sell above the market places nothing, and the line says why.
+    const std::int64_t at = ladder.series->askInTicks + 8;
+    ASSERT_NE(sellCell(at), QPointF(-1, -1));
+    const std::size_t before = newOrders();
+    EXPECT_TRUE(panel->messageLine->message().empty());
+    click(sellCell(at));
+    EXPECT_EQ(panel->messageLine->message(), localized("panel.superDOM.mouseTrading.clickRefused"));
+    EXPECT_TRUE(panel->messageLine->isVisibleTo(panel.get()));
+    drain();
+    EXPECT_EQ(newOrders(), before);
+
+    // On, by the switch itself: the line clears and the click sells.
+    button.click();
+    EXPECT_TRUE(ladder.mouseTradingEnabled);
+    EXPECT_TRUE(button.isChecked());
+    EXPECT_EQ(button.toolTip().toStdString(), localized("panel.superDOM.mouseTrading.toolTip.on"));
+    EXPECT_TRUE(panel->messageLine->message().empty());
+    click(sellCell(at));
+    EXPECT_TRUE(waitFor([&] { return newOrders() == before + 1; })) << newOrders() - before << " orders";
+    EXPECT_TRUE(panel->messageLine->message().empty()) << panel->messageLine->message();
+    panel.reset();
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace

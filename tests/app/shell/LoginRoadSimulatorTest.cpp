@@ -406,6 +406,94 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
     test::session().setTimings(saved);
 }
 
+// A node that answers its logon and then finishes nothing, while it answers
+// every ping (the connection stays alive, so no silence ends the logon): the
+// logon's deadline ends it with a text naming that server, also in the error
+// report, and the form is ready again; the deadline counts from that logon's
+// start, not from one cancelled before it. The deadline is the session's own
+// timing, shortened here.
+TEST_F(LoginRoadSimulatorTest, ALogonWhoseNodeNeverFinishesEndsAtItsDeadlineNamingTheNode) {
+    AppLocale::setLanguage(AppLocale::English);
+    const SessionTimings saved = test::session().timings();
+    SessionTimings timings = saved;
+    timings.logonDeadline = 3s;
+    test::session().setTimings(timings);
+    struct Case {
+        const char* role;
+        int connectionMode;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"trade", 3, "The trade server did not finish the logon in time"},
+                          Case{"quote", 1, "The quote server did not finish the logon in time"}}) {
+        SCOPED_TRACE(c.role);
+        // The node's answer to the logon is scripted: a logon reply and
+        // nothing after it (no transfer, no end of one).
+        startSimulator(test::scenario("demo.json", [&](nlohmann::ordered_json& json) {
+            nlohmann::ordered_json fields = json["nodeLogonReply"]["fields"];
+            fields["sessionId"] = "SIM-STALLED";
+            fields["userId"] = 7;
+            fields["login"] = "demo";
+            fields["connectionMode"] = c.connectionMode;
+            nlohmann::ordered_json reply = nlohmann::ordered_json::object();
+            reply["type"] = "logon";
+            reply["fields"] = fields;
+            nlohmann::ordered_json rule = nlohmann::ordered_json::object();
+            rule["request"] = "logon";
+            rule["role"] = c.role;
+            rule["reply"] = reply;
+            json["replies"].insert(json["replies"].begin(), rule);
+        }));
+        LoginViewController& form = openForm();
+        // A logon cancelled a moment before takes its deadline with it.
+        logIn("demo", "demo");
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::connecting; }));
+        form.login();
+        ASSERT_TRUE(waitFor([&] {
+            return test::session().sessionStatus() == SessionStatus::empty &&
+                   form.loginButton->state == KXLoginButtonState::readyToConnect;
+        }));
+        waitFor([] { return false; }, 1s);
+        const auto started = std::chrono::steady_clock::now();
+        logIn("demo", "demo");
+        ASSERT_TRUE(waitFor([&] { return stripShows(); }, 20s));
+        EXPECT_EQ(form.loginButton->errorMessage.toStdString(), c.shown);
+        EXPECT_GE(std::chrono::steady_clock::now() - started, timings.logonDeadline);
+        ASSERT_TRUE(waitFor([&] { return form.loginButton->state == KXLoginButtonState::readyToConnect; }));
+        EXPECT_TRUE(form.loginField->isEnabled());
+        EXPECT_EQ(mainWindowsOpened_, 0);
+        EXPECT_NE(test::session().lastErrorReport().value_or("").find(c.shown), std::string::npos)
+            << test::session().lastErrorReport().value_or("");
+        test::session().stop(std::nullopt);
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }));
+        form_.reset();
+        sim_.reset();
+    }
+
+    // The deadline is not the user's: a verification code typed after it has
+    // passed still logs on, and a logon that finished stays on past the
+    // deadline of the logon the code started.
+    timings.logonDeadline = 5s;
+    test::session().setTimings(timings);
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    auto since = std::chrono::steady_clock::now();
+    logIn("sms", "sms");
+    const auto past = [&] { return std::chrono::steady_clock::now() - since > timings.logonDeadline + 1s; };
+    ASSERT_TRUE(waitFor(
+        [&] { return past() && form.alert && form.alert->isVisible() && form.alert->passwordTextField; },
+        30s));
+    EXPECT_EQ(test::session().sessionStatus(), SessionStatus::verificationPassword);
+    EXPECT_FALSE(stripShows()) << form.loginButton->errorMessage.toStdString();
+    form.alert->passwordTextField->setText(QStringLiteral("424242"));
+    since = std::chrono::steady_clock::now();
+    form.alert->okAction();
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 30s))
+        << form.loginButton->errorMessage.toStdString();
+    ASSERT_TRUE(waitFor(past, 30s));
+    EXPECT_EQ(test::session().sessionStatus(), SessionStatus::ready);
+    test::session().setTimings(saved);
+}
+
 // The demo's "expired" login: the server demands a new password, the dialog
 // opens, the wrong current password and a short one are refused at their
 // fields, a good one is taken, and the login then logs on with it.

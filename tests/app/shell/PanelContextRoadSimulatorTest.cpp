@@ -66,19 +66,25 @@ TEST_F(PanelContextRoadSimulatorTest, TheSessionLookupsSearchTheServersListAndLo
 }
 
 TEST_F(PanelContextRoadSimulatorTest, ASelectorOfTheShellsContextSearchesWithTheStoredSeriesSettings) {
-    PanelContextParts parts;
-    parts.settings = std::make_shared<Settings>();
-    parts.settings->seriesFormat = "MMyy";
-    parts.settings->separator = "-";
-    PanelContext context = makePanelContext(test::session(), std::move(parts));
-    std::vector<InstrumentListRequestParams> sent;
-    context.lookups.requests.requestInstrumentList = [&sent](const InstrumentListRequestParams& params,
-                                                             auto) { sent.push_back(params); };
-    SelectInstrumentView selector(context.lookups);
-    selector.search(QStringLiteral("OPT"));
-    ASSERT_EQ(sent.size(), 1u) << "the user's list is searched on the server";
-    EXPECT_EQ(sent[0].dateFormat, "MMyy");
-    EXPECT_EQ(sent[0].optionSeparator, "-");
+    // The strike format both ways: the selector carries it as it stands.
+    for (const bool shortStrikes : {true, false}) {
+        SCOPED_TRACE(shortStrikes ? "short strikes" : "long strikes");
+        PanelContextParts parts;
+        parts.settings = std::make_shared<Settings>();
+        parts.settings->seriesFormat = "MMyy";
+        parts.settings->separator = "-";
+        parts.settings->strikeFormatIsShort = shortStrikes;
+        PanelContext context = makePanelContext(test::session(), std::move(parts));
+        std::vector<InstrumentListRequestParams> sent;
+        context.lookups.requests.requestInstrumentList = [&sent](const InstrumentListRequestParams& params,
+                                                                 auto) { sent.push_back(params); };
+        SelectInstrumentView selector(context.lookups);
+        selector.search(QStringLiteral("OPT"));
+        ASSERT_EQ(sent.size(), 1u) << "the user's list is searched on the server";
+        EXPECT_EQ(sent[0].dateFormat, "MMyy");
+        EXPECT_EQ(sent[0].optionSeparator, "-");
+        EXPECT_EQ(sent[0].useLongCP, shortStrikes);
+    }
 }
 } // namespace
 } // namespace quantelo

@@ -308,9 +308,10 @@ TEST_F(ReportPanelsSimulatorTest, TheFilledOrdersLoadTheDaysTradesWithTotalsAndA
 }
 
 // A live buy and a live sell of EUR/USD on the multi-asset DEMO-1001: the
-// platform charges each the demo's 2.5 USD a lot and books its money on the
-// dollar asset account, so each row's fee reads that charge in USD, and its
-// profit columns name the dollar too (a buy's read "EUR" of a dollar figure).
+// platform charges each market order the demo plan's 2.5 USD a lot and 0.3 a
+// lot for taking liquidity and books its money on the dollar asset account,
+// so each row's fee reads that charge in USD, and its profit columns name
+// the dollar too (a buy's read "EUR" of a dollar figure).
 TEST_F(ReportPanelsSimulatorTest, ALiveBuyAndSellShowTheirFeesInTheQuoteCurrency) {
     ApplicationRoot root(test::session());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
@@ -380,7 +381,7 @@ TEST_F(ReportPanelsSimulatorTest, ALiveBuyAndSellShowTheirFeesInTheQuoteCurrency
 
         const auto fee = split(cell(*row, "panel.NewTrades.Commission"));
         EXPECT_EQ(fee.second, "USD") << cell(*row, "panel.NewTrades.Commission");
-        EXPECT_DOUBLE_EQ(std::abs(trade.commission), 2.5 * c.lots);
+        EXPECT_NEAR(std::abs(trade.commission), 2.8 * c.lots, 1e-9);
         EXPECT_NEAR(fee.first, trade.commission, 1e-9) << cell(*row, "panel.NewTrades.Commission");
         for (const char* column : {"panel.NewTrades.RealizedProfitLoss", "panel.NewTrades.Net_PL"}) {
             EXPECT_EQ(split(cell(*row, column)).second, "USD") << column << ": " << cell(*row, column);

@@ -61,9 +61,10 @@ protected:
         PanelContextParts parts;
         parts.settings = Settings::makeForTesting();
         auto context = std::make_shared<PanelContext>(makePanelContext(test::session(), parts));
-        // The shell's opener: the window over no main window here.
-        context->snapshots.show = [this, raw = context.get()](const SnapshotQuote& quote) {
-            windows_.push_back(openSnapshotWindow(*raw, quote, nullptr));
+        // The shell's opener: over the window that asked (no main window here).
+        context->snapshots.show = [this, raw = context.get()](const SnapshotQuote& quote, QWidget* over) {
+            asking_.push_back(over);
+            windows_.push_back(openSnapshotWindow(*raw, quote, over));
         };
         context_ = context;
     }
@@ -95,6 +96,7 @@ protected:
 
     std::shared_ptr<const PanelContext> context_;
     std::vector<QPointer<SnapshotViewController>> windows_;
+    std::vector<QPointer<QWidget>> asking_;
 };
 
 TEST_F(SnapshotWindowSimulatorTest, TheOrderEntryOpensTheWindowWhichAsksUntilNoneIsLeft) {
@@ -125,6 +127,11 @@ TEST_F(SnapshotWindowSimulatorTest, TheOrderEntryOpensTheWindowWhichAsksUntilNon
     EXPECT_NE(window->askPriceTf->text().toStdString().find("1.2704"), std::string::npos)
         << window->askPriceTf->text().toStdString();
     EXPECT_EQ(window->window()->objectName().toStdString(), "panel.newOrderEntry.snapshot.title_windowID");
+    // The window opens over the order entry that asked, not over the main window.
+    ASSERT_EQ(asking_.size(), 1u);
+    EXPECT_EQ(asking_[0].data(), entry.get());
+    EXPECT_EQ(window->window()->parentWidget(), entry->window());
+    EXPECT_EQ(window->window()->windowModality(), Qt::WindowModal);
 
     // Asked again from the window: the new prices, one request fewer.
     sim_->setQuote(1, kSnapshotGbpUsd, 1.2711, 1.2714);

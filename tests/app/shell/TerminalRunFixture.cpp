@@ -101,8 +101,10 @@ void TerminalRunFixture::SetUp() {
     documents_.emplace("XDG_DOCUMENTS_DIR", (sandbox_.root() / "Documents").string());
     cache_.emplace("XDG_CACHE_HOME", (sandbox_.root() / "cache").string());
     config_.emplace("XDG_CONFIG_HOME", (sandbox_.root() / "config").string());
-    startSimulator(test::scenario("demo.json"));
+    startSimulator(platform());
 }
+
+sim::Scenario TerminalRunFixture::platform() const { return test::scenario("demo.json"); }
 
 void TerminalRunFixture::TearDown() {
     SimulatorFixture::TearDown();
@@ -160,13 +162,13 @@ int TerminalRunFixture::runTerminal(std::vector<Step> steps) {
     return code;
 }
 
-std::vector<Step> TerminalRunFixture::logOn() {
+std::vector<Step> TerminalRunFixture::logOn(const char* login, const char* password) {
     return {
         {"the login window", [] { return loginForm() != nullptr; },
-         [] {
+         [login, password] {
              LoginViewController& form = *loginForm();
-             form.loginField->setText(QStringLiteral("demo"));
-             form.passwordField->setText(QStringLiteral("demo"));
+             form.loginField->setText(QString::fromLatin1(login));
+             form.passwordField->setText(QString::fromLatin1(password));
              form.login();
          }},
         // The Terminal menu opens with the logon's end.

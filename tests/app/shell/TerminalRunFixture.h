@@ -73,6 +73,8 @@ class TerminalRunFixture : public test::SimulatorFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The platform the run logs on to: the demo scenario as it stands.
+    virtual sim::Scenario platform() const;
 
     // Runs the terminal as its executable does until it quits, taking the
     // steps in turn from its event loop. A step that does not get ready in
@@ -80,8 +82,8 @@ protected:
     // not quit a minute after the last step. Answers the exit code.
     int runTerminal(std::vector<Step> steps);
     // The steps of the demo logon through the login window, up to the main
-    // window with its menus ready.
-    static std::vector<Step> logOn();
+    // window with its menus ready; another of the demo's users likewise.
+    static std::vector<Step> logOn(const char* login = "demo", const char* password = "demo");
 
     test::ShellSandbox sandbox_;
 

@@ -6,6 +6,7 @@
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestPaths.h"
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
@@ -35,6 +36,7 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace quantelo {
@@ -241,6 +244,74 @@ TEST_F(WatchListPanelSimulatorTest, EveryTradedRowShowsItsChangeSinceThePrevious
         << " " << cell(panel, kIndexFuture, QuoteInfoData::changePercent).value_or(-1) << " "
         << cell(panel, kStock, QuoteInfoData::changePercent).value_or(-1) << " last "
         << cell(panel, kEurUsd, QuoteInfoData::last).value_or(-1);
+}
+
+// The seeded "Demo" list, as a new watchlist panel of a login without lists
+// of its own shows it: every row's change is its last price's since the
+// previous close the scenario gives its instrument (a row whose instrument
+// lost its day prices showed none, and no test saw it).
+TEST_F(WatchListPanelSimulatorTest, EveryRowOfTheSeededDemoListShowsItsChangeSinceThePreviousClose) {
+    const std::filesystem::path seed = test::sourceRoot() / "sim/scenarios/data/WatchListSymbols.json";
+    std::filesystem::copy_file(seed, std::filesystem::path(dataFolder()) / seed.filename());
+    const nlohmann::json lists = nlohmann::json::parse(test::readText(seed));
+    std::vector<SymbolID> seeded;
+    for (const auto& entry : lists["DefaultList"]["Demo"]) {
+        seeded.push_back(
+            SymbolID(entry["routeID"].get<std::int32_t>(), entry["tradableID"].get<std::int64_t>()));
+    }
+    ASSERT_GE(seeded.size(), 4u);
+    // The previous closes of the scenario's day prices, by tradable.
+    const nlohmann::json demo =
+        nlohmann::json::parse(test::readText(test::sourceRoot() / "sim/scenarios/demo.json"));
+    std::map<std::int64_t, double> previousClose;
+    for (const auto& quoted : demo["quotes"]["instruments"]) {
+        if (quoted.contains("dayPrices")) {
+            previousClose[quoted["tradableId"].get<std::int64_t>()] =
+                quoted["dayPrices"]["previousClose"].get<double>();
+        }
+    }
+
+    startSimulator(test::scenario("demo.json"));
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "watchlist-seeded-test"));
+    WatchListTableViewController panel(root.panelContext());
+    panel.loadViewIfNeeded();
+    panel.resize(900, 300);
+    for (const QuoteInfoData field :
+         {QuoteInfoData::symbol, QuoteInfoData::last, QuoteInfoData::changePercent}) {
+        if (const auto column = panel.adapter()->columnsDictionary.column(std::string(localizedKey(field)))) {
+            column->hidden = false;
+        }
+    }
+    panel.quickTable()->layoutColumns();
+    std::multiset<std::int64_t> listed;
+    for (const SymbolID& symbol : seeded) {
+        listed.insert(symbol.tradableID());
+    }
+    ASSERT_TRUE(waitFor([&] { return rows(panel) == listed; })) << rows(panel).size() << " rows";
+
+    // Each row's change against its last price, read from the row at once.
+    const auto wrong = [&] {
+        std::ostringstream out;
+        for (const SymbolID& symbol : seeded) {
+            const std::int64_t tradable = symbol.tradableID();
+            const auto close = previousClose.find(tradable);
+            const auto last = cell(panel, tradable, QuoteInfoData::last);
+            const auto change = cell(panel, tradable, QuoteInfoData::changePercent);
+            if (close == previousClose.end()) {
+                out << tradable << ": the scenario gives no previous close; ";
+            } else if (!last || std::isnan(*last) || !change || std::isnan(*change)) {
+                out << tradable << ": last " << (last ? *last : -1) << ", change " << (change ? *change : -1)
+                    << "; ";
+            } else if (std::abs(*change - (*last - close->second) * 100 / close->second) > 1e-9) {
+                out << tradable << ": a change of " << *change << " at " << *last << " from " << close->second
+                    << "; ";
+            }
+        }
+        return out.str();
+    };
+    EXPECT_TRUE(waitFor([&] { return wrong().empty(); }, std::chrono::seconds(15))) << wrong();
 }
 
 TEST_F(WatchListPanelSimulatorTest, AfterABurstEveryRowShowsTheFeedsLastPrice) {

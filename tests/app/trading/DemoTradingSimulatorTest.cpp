@@ -838,10 +838,12 @@ TEST_F(DemoTradingSimulatorTest, TheFuturesShortIsValuedInWholeTicksAtThePriceIt
 }
 
 // The balance of the euro account over a round trip of a lot of EUR/USD:
-// the buy costs its commission; the close books the profit of the close's
-// fill over the position's opening in euros, less the close's commission
-// (the balance rose by the traded value after closing a loss, on an asset
-// account of dollars the euro account does not hold).
+// the buy costs its commission, the plan's dollars in euros at the cross rate
+// the terminal uses (it took 2.50 dollars off the euro balance as euros);
+// the close books the profit of the close's fill over the position's
+// opening in euros, less the close's commission, and its trade carries that
+// profit (the balance rose by the traded value after closing a loss, on an
+// asset account of dollars the euro account does not hold).
 TEST_F(DemoTradingSimulatorTest, TheBalanceBooksACloseAsItsProfitLessTheCommissions) {
     constexpr std::int64_t kEuroAccount = 1002;
     constexpr std::int64_t kEuro = 2;
@@ -880,8 +882,11 @@ TEST_F(DemoTradingSimulatorTest, TheBalanceBooksACloseAsItsProfitLessTheCommissi
         return opened && tradesOf(MarketOperationType::buy).size() == 1;
     })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
     const auto openTrade = tradesOf(MarketOperationType::buy).front();
-    // The decoded commission of a trade is what it cost: below 0.
-    ASSERT_LT(openTrade->commission, 0);
+    const double dollarsInEuros = test::session().quoteBox().crossRate("USD", "EUR");
+    ASSERT_TRUE(std::isfinite(dollarsInEuros) && dollarsInEuros > 0);
+    // The decoded commission of a trade is what it cost: below 0. A market
+    // lot pays the plan's 2.50 and 0.30 for taking liquidity, in dollars.
+    EXPECT_NEAR(openTrade->commission, -2.8 * dollarsInEuros, 1e-9);
     EXPECT_NEAR(opened->commission, -openTrade->commission, 1e-9);
     ASSERT_TRUE(waitFor([&] { return std::abs(balance() - (start + openTrade->commission)) < 1e-9; }))
         << balance() << " after the buy, from " << start;
@@ -896,8 +901,7 @@ TEST_F(DemoTradingSimulatorTest, TheBalanceBooksACloseAsItsProfitLessTheCommissi
         return !positionShown(opened->positionID) && tradesOf(MarketOperationType::sell).size() == 1;
     })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
     const auto closeTrade = tradesOf(MarketOperationType::sell).front();
-    const double dollarsInEuros = test::session().quoteBox().crossRate("USD", "EUR");
-    ASSERT_TRUE(std::isfinite(dollarsInEuros) && dollarsInEuros > 0);
+    EXPECT_NEAR(closeTrade->commission, -2.8 * dollarsInEuros, 1e-9);
     const double realised = opened->amount().doubleValue() * 100000 *
                             (closeTrade->price().doubleValue() * dollarsInEuros -
                              opened->price().doubleValue() * opened->openCrossPrice);
@@ -906,6 +910,7 @@ TEST_F(DemoTradingSimulatorTest, TheBalanceBooksACloseAsItsProfitLessTheCommissi
     })) << balance()
         << " after the close, from " << beforeClose << ": profit " << realised << ", commission "
         << closeTrade->commission;
+    EXPECT_NEAR(closeTrade->grossPnL.value_or(NAN), realised, 1e-6) << "the close's trade carries its profit";
     const auto euro = test::session().dataCache()->accountsDictionary.valueForKey(kEuroAccount);
     EXPECT_EQ((*euro)->assetAccounts.count(1), 0u) << "no dollar asset account on the euro account";
 }

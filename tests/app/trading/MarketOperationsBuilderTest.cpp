@@ -153,6 +153,25 @@ TEST(MarketOperationsBuilderStoredFormTest, ReadsBackWhatItWroteAndDefaultsWhatN
              ASSERT_TRUE(b.goodTillDate);
              EXPECT_EQ(millisecondsSince1970(*b.goodTillDate), kTomorrow);
          }},
+        // Numbers no integer of the key holds read as its default.
+        {"date 1e300", [](nlohmann::json& j) { j["goodTillDate"] = 1e300; },
+         [](const MarketOperationsBuilder& b) { EXPECT_FALSE(b.goodTillDate); }},
+        {"order type -1e300", [](nlohmann::json& j) { j["orderType"] = -1e300; },
+         [](const MarketOperationsBuilder& b) { EXPECT_EQ(b.orderType, OrderType::market); }},
+        {"validity 2.5", [](nlohmann::json& j) { j["validity"] = 2.5; },
+         [](const MarketOperationsBuilder& b) { EXPECT_EQ(b.validity, OrderValidity::day); }},
+        {"product type 1e19", [](nlohmann::json& j) { j["productType"] = 1e19; },
+         [](const MarketOperationsBuilder& b) { EXPECT_EQ(b.productType, ProductType::general); }},
+        {"leverage 1e19", [](nlohmann::json& j) { j["leverage"] = 1e19; },
+         [](const MarketOperationsBuilder& b) { EXPECT_FALSE(b.leverageShort); }},
+        {"leverage 10", [](nlohmann::json& j) { j["leverage"] = 10; },
+         [](const MarketOperationsBuilder& b) {
+             EXPECT_EQ(b.leverageShort, std::optional<std::int16_t>(10));
+         }},
+        {"amount beyond 64 bits", [](nlohmann::json& j) { j["amount"] = 18446744073709551615ULL; },
+         [](const MarketOperationsBuilder& b) {
+             EXPECT_EQ(b.amount, Decimal::fromDouble(18446744073709551615.0));
+         }},
     };
     for (const Case& c : cases) {
         nlohmann::json changed = stored;

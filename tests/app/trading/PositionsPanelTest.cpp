@@ -706,6 +706,54 @@ TEST_F(PositionsPanelTest, ActionsHandOverThePositionsTheyName) {
     }
 }
 
+// A double click on any button of the bar is one press: one question, the
+// requests of one click. The buttons that need no selection are the ones a
+// second press would reach again.
+TEST_F(PositionsPanelTest, ADoubleClickOnEachButtonOfTheBarIsOnePress) {
+    using Panel = PositionsTableViewController;
+    const std::pair<const char*, AlternativeButton * Panel::*> buttons[] = {
+        {"close all", &Panel::closeAllButton},
+        {"close long", &Panel::closeLongButton},
+        {"close short", &Panel::closeShortButton},
+        {"close negative", &Panel::closeNegativeButton},
+        {"close positive", &Panel::closePositiveButton},
+        {"close selected", &Panel::closeSelectedButton},
+        {"close for instrument", &Panel::closeForInstrumentButton},
+        {"CLX all", &Panel::clxAllButton},
+        {"CLX for instrument", &Panel::clxForInstrumentButton},
+        {"reverse all", &Panel::reverseAllButton},
+        {"reverse selected", &Panel::reverseSelectedButton},
+        {"reverse for instrument", &Panel::reverseForInstrumentButton},
+    };
+    store(position(1, Side::buy, nullptr, -5));
+    store(position(2, Side::sell, nullptr, 5));
+    storeOrder(60, eurusd, 10);
+    confirmClosing = true;
+    confirmReversing = true;
+    for (const auto& [name, member] : buttons) {
+        SCOPED_TRACE(name);
+        const auto press = [&, member = member](bool twice) {
+            open();
+            select({1});
+            AlternativeButton* button = (*panel).*member;
+            EXPECT_TRUE(button->isEnabled());
+            commands->sent.clear();
+            asked = 0;
+            if (twice) {
+                test::doubleClick(*button);
+            } else {
+                button->click();
+            }
+            drainQueue();
+            return std::make_pair(asked, commands->sent);
+        };
+        const auto once = press(false);
+        EXPECT_EQ(once.first, 1);
+        EXPECT_FALSE(once.second.empty());
+        EXPECT_EQ(press(true), once);
+    }
+}
+
 TEST_F(PositionsPanelTest, TheCheckBoxTakesEffectOnOkOnly) {
     store(position(1, Side::buy));
     open();

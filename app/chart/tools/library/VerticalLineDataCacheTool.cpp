@@ -48,18 +48,21 @@ DynPropertyList VerticalLineDataCacheTool::properties() {
     date->title = QString::fromStdString(localized("property.point"))
                       .replace(QStringLiteral("%@"), QString::number(1))
                       .toStdString();
-    const bool onMainThread = QCoreApplication::instance() == nullptr ||
-                              QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (onMainThread) {
-        if (auto* editor = dynamic_cast<DatePickerControl*>(date->presentationView())) {
-            editor->datePickerElements =
-                DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
-        }
-    }
     PropertyTableRecords records(points.points.begin(), points.points.end());
+    // The row's editor is built when the table asks for its row (a settings
+    // window on the main thread), not with the list: the list is built for
+    // every save and restore of the drawing too, where no editor is shown.
     auto table = std::make_shared<PointsTableDynProperty>(
         std::move(records), "", EPropertyGroupID::points, EPropertySubGroupID::view,
         [date](const std::shared_ptr<PropertyTableRecord>&, int) -> std::shared_ptr<DynProperty> {
+            const bool onMainThread = QCoreApplication::instance() == nullptr ||
+                                      QThread::currentThread() == QCoreApplication::instance()->thread();
+            if (onMainThread && date->innerView() == nullptr) {
+                if (auto* editor = dynamic_cast<DatePickerControl*>(date->presentationView())) {
+                    editor->datePickerElements =
+                        DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
+                }
+            }
             return date;
         });
     list.push_back(table);

@@ -33,7 +33,9 @@
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/RiskPlan.h"
+#include "trading/TradingMessageLine.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/operations/ChartTradingDelegate.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -65,10 +67,23 @@ constexpr int kControlHeight = 20;
 constexpr int kSelectorWidth = 120;
 
 // The switch's picture, and its "Active" form while it is on.
-void setSwitchPictures(QLButton& button, const char* name) {
-    const QString base = QString::fromLatin1(name);
-    button.setImage(namedImage(base));
-    button.setAlternateImage(namedImage(base + QStringLiteral("Active")));
+// A switch of the toolbar shows its state in either theme: on, the active
+// picture on the selection's colour in a focus-coloured frame; off, the plain
+// picture on the bar. (Both of the button's pictures are the state's, as the
+// dark theme would otherwise show the active one whether on or off.)
+void showSwitchState(QLButton& button, bool on) {
+    const QString base = button.property("switchPicture").toString();
+    const QImage picture = namedImage(on ? base + QStringLiteral("Active") : base);
+    button.setImage(picture);
+    button.setAlternateImage(picture);
+    const Colors& colors = Colors::shared();
+    button.backgroundColor = on ? colors.selectedColor() : colors.toolBarBackgroundColor();
+    button.backgroundFocusedColor = button.backgroundColor;
+    button.highlightedBackgroundColor = colors.selectedColor();
+    button.hasBorder = true;
+    button.borderColor = on ? colors.ecStrokeSelectColor() : colors.toolBarBackgroundColor();
+    button.borderFocusedColor = colors.ecStrokeSelectColor();
+    button.update();
 }
 
 } // namespace
@@ -197,7 +212,8 @@ void SuperDOMViewController::buildViews() {
         button->setButtonType(QLButtonType::checkBox);
         button->setCheckable(true);
         button->setFixedSize(kControlHeight, kControlHeight);
-        setSwitchPictures(*button, picture);
+        button->setProperty("switchPicture", QString::fromLatin1(picture));
+        showSwitchState(*button, false);
         connect(button, &QAbstractButton::clicked, this, [this, clicked](bool on) { (this->*clicked)(on); });
         bar->addWidget(button);
         return button;
@@ -207,8 +223,6 @@ void SuperDOMViewController::buildViews() {
     autocentringButton->setToolTip(
         QString::fromStdString(localized("panel.superDOM.menu.autoCentring.toolTip")));
     mouseTradingButton = toggle("mouseTradingIcon", &SuperDOMViewController::mouseTradingButtonClicked);
-    // An icon alone does not say that clicks on the ladder place orders once it is on.
-    mouseTradingButton->setToolTip(QString::fromStdString(localized("panel.superDOM.mouseTrading.toolTip")));
     mouseTradingButton->setAccessibleName(
         QString::fromStdString(localized("panel.superDOM.preferences.mouseTrading")));
     auto* toolBarMenu = new QMenu(toolbarStack);
@@ -234,6 +248,10 @@ void SuperDOMViewController::buildViews() {
     dswView = dataSource;
     bodyLayout->addWidget(dataSource);
     layout->addWidget(body, 1);
+
+    // Why a click on the ladder placed nothing.
+    messageLine = new TradingMessageLine(this);
+    layout->addWidget(messageLine);
 }
 
 void SuperDOMViewController::viewDidLoad() {
@@ -296,6 +314,14 @@ void SuperDOMViewController::viewDidLoad() {
     syncButton(compressSpreadButton, superDOMView->compressSpread);
     syncButton(autocentringButton, superDOMView->autocentring);
     syncButton(mouseTradingButton, superDOMView->mouseTradingEnabled);
+    showMouseTradingState();
+    superDOMView->refusedClick = [this](const std::string& key) { messageLine->showMessage(localized(key)); };
+    // The switches' looks are the theme's.
+    ThemeFollower::follow(*this, [this] {
+        for (QLButton* button : {compressSpreadButton, autocentringButton, mouseTradingButton}) {
+            showSwitchState(*button, button->isChecked());
+        }
+    });
     contextMenu = buildContextMenu();
     superDOMView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(superDOMView, &QWidget::customContextMenuRequested, this,
@@ -554,6 +580,22 @@ void SuperDOMViewController::syncButton(QLButton* button, bool value) {
     if (button != nullptr && button->isChecked() != value) {
         button->setChecked(value);
     }
+    if (button != nullptr) {
+        showSwitchState(*button, value);
+    }
+}
+
+void SuperDOMViewController::showMouseTradingState() {
+    if (mouseTradingButton == nullptr) {
+        return;
+    }
+    // The state in words: the tool tip says whether it is on and what a click does.
+    const bool on = superDOMView != nullptr && superDOMView->mouseTradingEnabled;
+    mouseTradingButton->setToolTip(QString::fromStdString(localized(
+        on ? "panel.superDOM.mouseTrading.toolTip.on" : "panel.superDOM.mouseTrading.toolTip.off")));
+    if (on && messageLine != nullptr) {
+        messageLine->clearMessage();
+    }
 }
 
 void SuperDOMViewController::setCompressSpread(bool value) {
@@ -642,6 +684,7 @@ void SuperDOMViewController::setMouseTrading(bool value) {
         superDOMView->updateAll();
     }
     syncButton(mouseTradingButton, value);
+    showMouseTradingState();
 }
 
 void SuperDOMViewController::compressSpreadButtonClicked(bool on) { setCompressSpread(on); }

@@ -40,6 +40,7 @@ class PanelRegistry;
 class PositionsBar;
 class QLButton;
 class SuperDOMView;
+class TradingMessageLine;
 
 class SuperDOMViewController : public BaseViewController,
                                public IQuoteListener,
@@ -65,6 +66,8 @@ public:
     QLButton* compressSpreadButton = nullptr;
     QLButton* autocentringButton = nullptr;
     QLButton* mouseTradingButton = nullptr;
+    // Under the ladder: why a click on it placed nothing (hidden otherwise).
+    TradingMessageLine* messageLine = nullptr;
 
     // ---- Menu items (made with the panel)
     QAction* toolBarItem = nullptr;
@@ -135,6 +138,9 @@ public:
     void setShowPrevSettlementPrice(bool value);
     void setAntagonisticSizeBars(bool value);
     void setFullSizeBars(bool value);
+    // The mouse-trading button's tool tip for the ladder's state; turned
+    // on, the message line's refusal goes.
+    void showMouseTradingState();
     void setMouseTrading(bool value);
     // The actions of the toolbar's buttons, with the button's new state; the
     // auto-centring button turned on also centres at the next build.

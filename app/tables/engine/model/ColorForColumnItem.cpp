@@ -1,12 +1,13 @@
 #include "tables/engine/model/ColorForColumnItem.h"
 
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 
 #include <utility>
 
 namespace quantelo {
 
-KXColor symbolColumnTextColor() { return KXColor(Colors::shared().color(ColorEntry::symbolСolumnTextColor)); }
+KXColor symbolColumnTextColor() { return themedColor(ColorEntry::symbolСolumnTextColor); }
 
 ColorForColumnItem::ColorForColumnItem(std::string identifier, std::string title, double width)
     : TotalDecimalColumnItem(std::move(identifier), std::move(title), width),

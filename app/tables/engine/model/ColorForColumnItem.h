@@ -13,13 +13,13 @@ public:
     ColorForColumnItem(std::string identifier, bool hidden, bool available, Qt::Alignment alignment,
                        ColumnFilterType filterType, bool isConstant);
 
-    // Starts as the palette's symbol-column text colour in both themes.
+    // Starts as the symbol-column text colour of each theme.
     KXColor changeTextColor;
 
     std::optional<QColor> textColorForCell(const DecimalCellItem& cell) const override;
 };
 
-// The palette's text colour of symbol columns now.
+// The text colour of symbol columns in each theme, as the colour tables give it.
 KXColor symbolColumnTextColor();
 
 } // namespace quantelo

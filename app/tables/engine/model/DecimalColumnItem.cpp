@@ -5,6 +5,7 @@
 #include "properties/model/PopUpDynProperty.h"
 #include "tables/engine/model/CellItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 
 #include <QWidget>
 
@@ -14,14 +15,14 @@ namespace quantelo {
 
 DecimalColumnItem::DecimalColumnItem(std::string identifier, std::string title, double width)
     : SimpleDecimalColumnItem(std::move(identifier), std::move(title), width),
-      increaseTextColor(Colors::shared().color(ColorEntry::bidTextColor)),
-      decreaseTextColor(Colors::shared().color(ColorEntry::askTextColor)) {}
+      increaseTextColor(themedColor(ColorEntry::bidTextColor)),
+      decreaseTextColor(themedColor(ColorEntry::askTextColor)) {}
 
 DecimalColumnItem::DecimalColumnItem(std::string identifier, bool hidden, bool available,
                                      Qt::Alignment alignment, ColumnFilterType filterType, bool isConstant)
     : SimpleDecimalColumnItem(std::move(identifier), hidden, available, alignment, filterType, isConstant),
-      increaseTextColor(Colors::shared().color(ColorEntry::bidTextColor)),
-      decreaseTextColor(Colors::shared().color(ColorEntry::askTextColor)) {}
+      increaseTextColor(themedColor(ColorEntry::bidTextColor)),
+      decreaseTextColor(themedColor(ColorEntry::askTextColor)) {}
 
 std::optional<double> DecimalColumnItem::textChange(const DecimalCellItem& cell) const {
     const auto value = cell.realValue();

@@ -29,7 +29,7 @@ public:
         return InformativeColumnType::info;
     };
     // The text colour of the column's cells, whatever the column colour;
-    // starts as the palette's symbol-column text colour.
+    // starts as the symbol-column text colour of each theme.
     KXColor changeTextColor;
 
     InformativeColumnType typeFor(const RowItem& row) const {

@@ -291,8 +291,10 @@ void QuickTable::setAdapter(std::shared_ptr<QuickTableAdapter> adapter) {
     }
     {
         MutexLock locker(adapterLock_);
-        adapter_ = std::move(adapter);
+        adapter_.swap(adapter);
     }
+    // The replaced adapter goes after the lock.
+    adapter.reset();
     if (adapter_) {
         adapter_->delegate = this;
         for (const auto& entry : adapter_->columnsDictionary.dictionary.entries) {
@@ -443,9 +445,14 @@ void QuickTable::layoutColumns() {
         return;
     }
     const auto& entries = adapter_->columnsDictionary.dictionary.entries;
+    // The shares of the columns drawn: a separator (of the header menu) takes
+    // none, or the columns leave its part of the width empty at the right.
+    const auto drawn = [](const ColumnItem& column) {
+        return !column.hidden && column.available && column.identifier != "SEPARATOR_ITEM_IDENTIFIER";
+    };
     double total = 0;
     for (const auto& entry : entries) {
-        if (!entry->value->hidden && entry->value->available) {
+        if (drawn(*entry->value)) {
             total += std::max(0.0, entry->value->width);
         }
     }
@@ -453,7 +460,7 @@ void QuickTable::layoutColumns() {
     double x = 0;
     for (const auto& entry : entries) {
         const auto& column = entry->value;
-        if (column->hidden || !column->available || column->identifier == "SEPARATOR_ITEM_IDENTIFIER") {
+        if (!drawn(*column)) {
             continue;
         }
         const double columnWidth = std::max(0.0, column->width) * scale;

@@ -15,11 +15,13 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartSeriesDataConverter.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/indicators/IndicatorsBox.h"
 #include "chart/panel/ChartAggregationsCollection.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
+#include "chart/tools/Point.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/Chart.h"
@@ -38,6 +40,7 @@
 #include "platform/NamedImage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelItemBase.h"
+#include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
@@ -47,6 +50,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/Pen.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/FundingRateMarkupPlan.h"
@@ -54,6 +58,7 @@
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,11 +69,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -156,6 +166,8 @@ protected:
     static CountingChart& counting(ChartPanelViewController& panel) {
         return dynamic_cast<CountingChart&>(*panel.chart);
     }
+
+    nlohmann::json storedPanelWithRecords(const std::vector<std::shared_ptr<BaseInterval>>& bars);
 
     static nlohmann::json templateState() {
         nlohmann::ordered_json state;
@@ -387,11 +399,14 @@ TEST_F(ChartPanelTest, StoredStateReadsAndFailsAsTheKeysSay) {
         {"no currentAggregation", [](nlohmann::json& s) { s.erase("currentAggregation"); }, true},
         {"no snapToCandle", [](nlohmann::json& s) { s.erase("snapToCandle"); }, true},
         {"chartId text", [](nlohmann::json& s) { s["chartId"] = "1"; }, true},
-        // Numbers no 64-bit integer holds, or with a fraction, are damage too.
-        {"period 1e300", [](nlohmann::json& s) { s["period"] = 1e300; }, true},
-        {"chartId -1e300", [](nlohmann::json& s) { s["chartId"] = -1e300; }, true},
-        {"period 2.5", [](nlohmann::json& s) { s["period"] = 2.5; }, true},
-        {"infoWindowDocked 1e19", [](nlohmann::json& s) { s["infoWindowDocked"] = 1e19; }, true},
+        // Numbers no 64-bit integer holds, or with a fraction, read as the
+        // key's default.
+        {"period 1e300", [](nlohmann::json& s) { s["period"] = 1e300; }, false},
+        {"chartId -1e300", [](nlohmann::json& s) { s["chartId"] = -1e300; }, false},
+        {"period 2.5", [](nlohmann::json& s) { s["period"] = 2.5; }, false},
+        {"infoWindowDocked 1e19", [](nlohmann::json& s) { s["infoWindowDocked"] = 1e19; }, false},
+        {"aggregation value 1e300", [](nlohmann::json& s) { s["currentAggregation"]["value"] = 1e300; },
+         false},
         {"period 5.0", [](nlohmann::json& s) { s["period"] = 5.0; }, false},
         {"nulls",
          [](nlohmann::json& s) {
@@ -413,8 +428,11 @@ TEST_F(ChartPanelTest, StoredStateReadsAndFailsAsTheKeysSay) {
         }
         EXPECT_NO_THROW(panel.initFromDecoder(state));
         EXPECT_EQ(panel.period, 5);
+        EXPECT_EQ(panel.oldChartId, 0);
         EXPECT_TRUE(panel.hideDataSourceWidget);
         EXPECT_FALSE(panel.infoWindowDocked);
+        EXPECT_TRUE(sameAggregation(*panel.currentAggregation,
+                                    *ChartAggregation::make(ChartAggregationType::time, 5, 1)));
     }
 
     // "periodDesc" counts for Renko only; "hideDataSourceWidget" false is kept.
@@ -512,6 +530,361 @@ TEST_F(ChartPanelTest, AFileWithBadRecordsRestoresTheRestAndNamesWhatItLeftOut) 
     const QString told =
         OpenPanels::unreadablePanelsMessage({}, {QStringLiteral("Chart (pane 1: drawing 2)")});
     EXPECT_NE(told.indexOf(QStringLiteral("pane 1: drawing 2")), -1) << told.toStdString();
+    std::filesystem::remove_all(folder);
+}
+
+// A panel file as the terminal writes it: a chart of EUR/USD with a trend
+// line, a horizontal line, a rectangle, a Fibonacci retracement and a long
+// position over the last 120 of the given bars, a moving average and
+// Bollinger bands over the price and a MACD in a pane of its own.
+nlohmann::json
+ChartPanelTest::storedPanelWithRecords(const std::vector<std::shared_ptr<BaseInterval>>& bars) {
+    Chart::registerToolLibrary();
+    auto panel = makePanel();
+    const std::size_t first = bars.size() - 120;
+    const auto at = [&bars, first](int bar, double above) {
+        const BaseInterval& interval = *bars[first + static_cast<std::size_t>(bar)];
+        return std::make_shared<Point>(
+            std::vector<double>{static_cast<double>(interval.leftTimeTicks), interval.close + above});
+    };
+    struct Drawn {
+        DataCacheToolToolType type;
+        std::vector<std::pair<int, double>> points; // bar, height above its close
+    };
+    const std::vector<Drawn> drawn = {
+        {DataCacheToolToolType::line, {{20, 12}, {80, 12}}},
+        {DataCacheToolToolType::horizontalLine, {{50, -25}}},
+        {DataCacheToolToolType::rectangle, {{30, -8}, {45, -16}}},
+        {DataCacheToolToolType::fibonacciRetracement, {{60, 0}, {90, 20}}},
+        {DataCacheToolToolType::longPosition, {{95, 0}, {105, 6}, {105, -4}}},
+    };
+    std::map<int, std::vector<std::shared_ptr<DataCacheTool>>> drawings;
+    for (const Drawn& d : drawn) {
+        auto tool = DataCacheTool::makeForType(d.type);
+        tool->assignedSymbol = symbol_;
+        tool->chartId = panel->chart->chartId;
+        for (int i = 0; i < tool->points.count() && i < static_cast<int>(d.points.size()); ++i) {
+            tool->points.setPoint(
+                at(d.points[static_cast<std::size_t>(i)].first, d.points[static_cast<std::size_t>(i)].second),
+                i);
+        }
+        drawings[0].push_back(tool);
+    }
+    panel->chart->restoreTools(drawings);
+    for (const char* key : {"indicators.name.SMA", "indicators.name.BB", "indicators.name.MACD"}) {
+        EXPECT_TRUE(panel->chart->addIndicator(IndicatorsBox::createIndicator(key))) << key;
+    }
+    return nlohmann::json::parse(panel->encoded().dump());
+}
+
+// The place of every integer of a stored panel, one for each key of each
+// kind of record (a drawing's or an indicator's class, the panel): the
+// drawing or indicator it sits in, if any.
+struct IntegerPlace {
+    nlohmann::json::json_pointer path;
+    std::string kind;
+    std::optional<std::pair<std::size_t, std::size_t>> drawing;   // pane, place
+    std::optional<std::pair<std::size_t, std::size_t>> indicator; // pane, place
+};
+
+void collectIntegerPlaces(const nlohmann::json& value, const nlohmann::json::json_pointer& path,
+                          IntegerPlace place, std::map<std::string, IntegerPlace>& out) {
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            collectIntegerPlaces(member, path / key, place, out);
+        }
+        return;
+    }
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            IntegerPlace inner = place;
+            const std::string parent = path.empty() ? std::string() : path.back();
+            const nlohmann::json::json_pointer grand = path.empty() ? path : path.parent_pointer();
+            const bool inPane = !grand.empty() && grand.parent_pointer().to_string() == "/windowEncoders";
+            const std::size_t pane = inPane ? std::stoul(grand.back()) : 0;
+            if (inPane && parent == "toolViews") {
+                inner.drawing = std::pair{pane, i};
+                inner.kind = "drawing " + value[i].value("type", std::string());
+            } else if (inPane && parent == "indicators") {
+                inner.indicator = std::pair{pane, i};
+                inner.kind = "indicator " + value[i].value("type", std::string());
+            }
+            collectIntegerPlaces(value[i], path / i, inner, out);
+        }
+        return;
+    }
+    if (value.is_number_integer()) {
+        // Keyed by the record's kind and the integer's last two steps, so
+        // each key of each kind is tried once.
+        std::string tail = path.back();
+        if (const auto parent = path.parent_pointer(); !parent.empty()) {
+            const std::string step = parent.back();
+            tail = (std::all_of(step.begin(), step.end(), ::isdigit) ? std::string("N") : step) + "/" + tail;
+        }
+        place.path = path;
+        out.emplace(place.kind + ": " + tail, place);
+    }
+}
+
+// A number that no integer of its key holds (1e300, -1e300, a fraction,
+// beyond 64 bits) anywhere in the file costs no more than the record that
+// holds it: the panel is the file's, and every other drawing and indicator
+// comes back; the record itself reads with the key's default, or is left
+// out and named (an indicator), or kept as it stands (a drawing whose
+// instrument is unreadable).
+TEST_F(ChartPanelTest, ANumberNoIntegerHoldsCostsAtMostTheRecordThatHoldsIt) {
+    const nlohmann::json file = storedPanelWithRecords(test::risingMinuteBars(120));
+    std::map<std::string, IntegerPlace> places;
+    collectIntegerPlaces(file, {}, IntegerPlace{{}, "panel", std::nullopt, std::nullopt}, places);
+    ASSERT_GT(places.size(), 40u);
+    // Every kind of record is tried, with its own keys.
+    for (const char* key :
+         {"panel: chartId", "panel: period", "panel: infoWindowDocked", "panel: instrumentLink",
+          "panel: accountID", "panel: currentAggregation/value", "panel: symbolId/routeID",
+          "panel: toolBarRenderer/toolBarDirection", "drawing LineDataCacheTool: tool/rayType",
+          "drawing LongPositionDataCacheTool: tool/calculateType",
+          "indicator SMAIndicator: indicator/precision", "indicator BBIndicator: N/dataSourceLowerIndex"}) {
+        EXPECT_TRUE(places.contains(key)) << key;
+    }
+
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    registerChartPanel(registry, services());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("chart-numbers-" + std::to_string(QCoreApplication::applicationPid()));
+    WindowObject node;
+    node.contentClassName = ChartPanelViewController::kRegistryName;
+    node.id = 3;
+    const std::filesystem::path path = folder / (node.panelFileName() + ".json");
+    const auto restore = [&](const nlohmann::json& stored, std::vector<std::string>& leftOut) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(writeJsonFile(stored.dump(), folder.string(), node.panelFileName()));
+        std::string keptAside;
+        leftOut.clear();
+        std::unique_ptr<BaseViewController> made =
+            makeController(registry, node, folder.string(), &keptAside, &leftOut);
+        EXPECT_TRUE(std::filesystem::exists(path)) << "the file is not refused";
+        return std::unique_ptr<ChartPanelViewController>(
+            dynamic_cast<ChartPanelViewController*>(made.release()));
+    };
+    std::vector<std::string> leftOut;
+    const std::unique_ptr<ChartPanelViewController> whole = restore(file, leftOut);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->windowEncoders.size(), 2u) << "the price pane and the MACD's";
+    ASSERT_EQ(whole->windowEncoders[0].tools.size(), 5u);
+    ASSERT_EQ(whole->windowEncoders[0].indicators.size() + whole->windowEncoders[1].indicators.size(), 3u);
+    EXPECT_TRUE(leftOut.empty());
+
+    const std::vector<nlohmann::json> hostile = {1e300, -1e300, 2.5, 1e19};
+    for (const auto& [name, place] : places) {
+        for (const nlohmann::json& number : hostile) {
+            SCOPED_TRACE(name + " = " + number.dump());
+            nlohmann::json edited = file;
+            edited[place.path] = number;
+            const std::unique_ptr<ChartPanelViewController> panel = restore(edited, leftOut);
+            ASSERT_TRUE(panel) << "the panel is its file's, not the template's";
+            ASSERT_EQ(panel->windowEncoders.size(), 2u);
+            std::vector<std::string> expectedLeftOut;
+            for (std::size_t pane = 0; pane < 2; ++pane) {
+                const ChartWindowEncoder& read = panel->windowEncoders[pane];
+                const ChartWindowEncoder& before = whole->windowEncoders[pane];
+                ASSERT_EQ(read.tools.size(), before.tools.size());
+                for (std::size_t i = 0; i < read.tools.size(); ++i) {
+                    if (read.tools[i].tool) {
+                        EXPECT_EQ(read.tools[i].tool->id, before.tools[i].tool->id);
+                        continue;
+                    }
+                    // Only its own record may be kept unread, and as it stands.
+                    EXPECT_EQ(place.drawing, std::optional(std::pair{pane, i}));
+                    ASSERT_TRUE(read.tools[i].unknown);
+                    EXPECT_EQ(nlohmann::json(*read.tools[i].unknown),
+                              edited["windowEncoders"][pane]["toolViews"][i]);
+                }
+                const std::size_t missing = before.indicators.size() - read.indicators.size();
+                if (missing > 0) {
+                    EXPECT_EQ(missing, 1u);
+                    ASSERT_TRUE(place.indicator && place.indicator->first == pane);
+                    expectedLeftOut.push_back("pane " + std::to_string(pane + 1) + ": indicator " +
+                                              std::to_string(place.indicator->second + 1));
+                }
+                for (const IndicatorEncoder& indicator : read.indicators) {
+                    EXPECT_TRUE(indicator.indicator);
+                }
+            }
+            EXPECT_EQ(leftOut, expectedLeftOut);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A big chart file read and written again through the workspace's road (the
+// registry's read of the panel file, the save of the panel never shown and
+// once shown) is not written larger than it was read: a file of many drawings
+// of several kinds, and one of a polygon of many points, each held in full
+// and written compactly. The drawings, a changed setting and the points come
+// back from the file written.
+TEST_F(ChartPanelTest, ARestoredAndSavedBigChartFileIsNoLargerThanTheFileRead) {
+    Chart::registerToolLibrary();
+    using Kind = DataCacheToolToolType;
+    const auto drawing = [](Kind kind, int i) {
+        auto tool = DataCacheTool::makeForType(kind);
+        tool->chartId = 4711;
+        for (int p = 0; p < tool->points.count(); ++p) {
+            tool->points.setPoint(std::make_shared<Point>(std::vector<double>{
+                                      1.7e12 + 60000.0 * (i + 5 * p), 1.08 + 0.0001 * ((i + p) % 97)}),
+                                  p);
+        }
+        return tool;
+    };
+    std::vector<std::shared_ptr<DataCacheTool>> many;
+    const Kind kinds[] = {Kind::horizontalLine, Kind::verticalLine, Kind::line, Kind::rectangle,
+                          Kind::fibonacciRetracement};
+    for (int i = 0; i < 1000; ++i) {
+        many.push_back(drawing(kinds[i % 5], i));
+    }
+    // A setting the user changed, which the file must bring back.
+    many[2]->lineProperty->setPen(Pen::make(many[2]->pen.color, 3.0, DashStyle::solid));
+    auto polygon = drawing(Kind::polygon, 0);
+    constexpr int kPoints = 20000;
+    while (polygon->points.count() < kPoints) {
+        polygon->addPoint(1);
+    }
+    for (int p = 0; p < kPoints; ++p) {
+        polygon->points.setPoint(std::make_shared<Point>(std::vector<double>{1.7e12 + 60000.0 * p, 1.0 + p}),
+                                 p);
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("chart-big-file-" + std::to_string(QCoreApplication::applicationPid()));
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    registerChartPanel(registry, services());
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<DataCacheTool>> tools;
+    };
+    const Case cases[] = {{"1,000 drawings of five kinds", many}, {"a polygon of 20,000 points", {polygon}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        nlohmann::json records = nlohmann::json::array();
+        for (const auto& tool : c.tools) {
+            ToolViewEncoder record;
+            record.tool = tool;
+            records.push_back(nlohmann::json::parse(record.toJson().dump()));
+        }
+        nlohmann::json state = templateState();
+        state["windowEncoders"] = nlohmann::json::array({{{"toolViews", records}}});
+        WindowObject node;
+        node.contentClassName = ChartPanelViewController::kRegistryName;
+        node.id = 1;
+        ASSERT_TRUE(writeJsonFile(state.dump(), folder.string(), node.panelFileName()));
+        const auto sizeOf = [&](const WindowObject& file) {
+            return std::filesystem::file_size(folder / (file.panelFileName() + ".json"));
+        };
+        const auto read = sizeOf(node);
+
+        WorkspaceManager manager;
+        manager.maxID = 10;
+        std::unique_ptr<BaseViewController> hidden = makeController(registry, node, folder.string());
+        ASSERT_NE(dynamic_cast<ChartPanelViewController*>(hidden.get()), nullptr);
+        WindowObject hiddenSaved;
+        ASSERT_TRUE(saveController(hiddenSaved, *hidden, manager, folder.string()));
+        EXPECT_LE(static_cast<double>(sizeOf(hiddenSaved)), 1.2 * static_cast<double>(read))
+            << "read " << read << " bytes";
+
+        // Shown, the chart's panes write its drawings.
+        std::unique_ptr<BaseViewController> shown = makeController(registry, hiddenSaved, folder.string());
+        auto* panel = dynamic_cast<ChartPanelViewController*>(shown.get());
+        ASSERT_NE(panel, nullptr);
+        panel->loadViewIfNeeded();
+        WindowObject shownSaved;
+        ASSERT_TRUE(saveController(shownSaved, *shown, manager, folder.string()));
+        EXPECT_LE(static_cast<double>(sizeOf(shownSaved)), 1.2 * static_cast<double>(read))
+            << "read " << read << " bytes";
+
+        std::unique_ptr<BaseViewController> again = makeController(registry, shownSaved, folder.string());
+        auto* last = dynamic_cast<ChartPanelViewController*>(again.get());
+        ASSERT_NE(last, nullptr);
+        ASSERT_EQ(last->windowEncoders.size(), 1U);
+        const std::vector<ToolViewEncoder>& tools = last->windowEncoders[0].tools;
+        ASSERT_EQ(tools.size(), c.tools.size());
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            ASSERT_NE(tools[i].tool, nullptr) << i;
+            EXPECT_EQ(tools[i].tool->typeName(), c.tools[i]->typeName()) << i;
+            ASSERT_EQ(tools[i].tool->points.count(), c.tools[i]->points.count()) << i;
+            const int end = tools[i].tool->points.count() - 1;
+            EXPECT_EQ(tools[i].tool->points.value(end, 0), c.tools[i]->points.value(end, 0)) << i;
+            EXPECT_EQ(tools[i].tool->points.value(end, 1), c.tools[i]->points.value(end, 1)) << i;
+        }
+        if (c.tools.size() > 2) {
+            EXPECT_EQ(tools[2].tool->pen.lineWidth, 3.0);
+            EXPECT_EQ(tools[3].tool->pen.lineWidth, 1.0);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Numbers that no integer holds in keys of each kind of record (the panel's
+// period, chart id and info window, the trend line's ray kind, the
+// rectangle's selection, the moving average's precision and line count, the
+// MACD's period bound): the chart still shows every drawing and indicator
+// over its bars, as the baseline picture shows them.
+TEST_F(ChartPanelTest, AChartWhoseNumbersNoIntegerHoldsStillShowsItsDrawings) {
+    // More bars than the pane shows: no older history is asked for.
+    constexpr int kBars = 400;
+    const auto bars = test::risingMinuteBars(kBars);
+    nlohmann::json file = storedPanelWithRecords(bars);
+    file["period"] = 1e300;
+    file["chartId"] = nlohmann::json::parse("123456789012345678901234567890");
+    file["infoWindowDocked"] = -1e300;
+    nlohmann::json& price = file["windowEncoders"][0];
+    price["toolViews"][0]["tool"]["rayType"] = 2.5;
+    price["toolViews"][2]["tool"]["selectionMode"] = 1e19;
+    price["indicators"][0]["indicator"]["precision"] = 1e19;
+    price["indicators"][0]["indicator"]["linesCount"] = -1e300;
+    file["windowEncoders"][1]["indicators"][0]["indicator"]["periodMaxValue"] = 2.5;
+
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    registerChartPanel(registry, services());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("chart-numbers-picture-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WindowObject node;
+    node.contentClassName = ChartPanelViewController::kRegistryName;
+    node.id = 4;
+    ASSERT_TRUE(writeJsonFile(file.dump(), folder.string(), node.panelFileName()));
+    std::string keptAside;
+    std::vector<std::string> leftOut;
+    std::unique_ptr<BaseViewController> made =
+        makeController(registry, node, folder.string(), &keptAside, &leftOut);
+    auto* panel = dynamic_cast<ChartPanelViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(keptAside.empty()) << "nothing was left out: " << keptAside;
+    EXPECT_TRUE(leftOut.empty());
+    EXPECT_EQ(panel->period, 5);
+    EXPECT_EQ(panel->oldChartId, 0);
+    panel->setSelectedSymbolID(symbolID_);
+    panel->selectedAccountID = kAccount;
+    panel->resize(800, 500);
+    panel->loadViewIfNeeded();
+    panel->show();
+    Chart& chart = *panel->chart;
+    test::showBars(chart, kBars);
+    chart.processLoadedHistory(false);
+    main_->drain();
+    ASSERT_FALSE(chart.loadingNow);
+    auto* tools = dynamic_cast<ChartToolRenderer*>(chart.mainWindow->toolRenderer.get());
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->tools.size(), 5u) << "every drawing is on the chart";
+    EXPECT_TRUE(test::keepChartPicture(chart.grab().toImage(), "restored-numbers-beyond-integers.png"));
     std::filesystem::remove_all(folder);
 }
 

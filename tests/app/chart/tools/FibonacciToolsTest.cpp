@@ -476,5 +476,38 @@ TEST_F(FibonacciToolsTest, TimeGoalLinesStandAtRatiosOfTheSpanAndSkipTheEdges) {
     EXPECT_FALSE(view->hitTest(QPointF(623.6, 50), r));
 }
 
+// A line at either edge of the 800-wide pane or beyond it is not drawn and
+// keeps nothing to be hit; one a point inside is, on both sides.
+TEST_F(FibonacciToolsTest, TimeGoalLinesOnThePanesEdgesAreLeftOutOnBothSides) {
+    const struct {
+        const char* side;
+        QPointF from;
+        QPointF to;
+        std::vector<std::optional<double>> xs; // of levels 100, 199, 200, 201
+    } cases[] = {
+        {"leftwards", {300, 300}, {200, 300}, {100, 1, std::nullopt, std::nullopt}},
+        {"rightwards", {500, 300}, {600, 300}, {700, 799, std::nullopt, std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        tools->tools.clear();
+        const auto goal = fib(Kind::fibonacciTimeGoal, {c.from, c.to});
+        goal->setLevels({100, 199, 200, 201});
+        const auto view = shown(goal);
+        ASSERT_EQ(goal->levelsOptions.size(), c.xs.size());
+        for (std::size_t i = 0; i < c.xs.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Point& kept = goal->levelsOptions[i]->screenPoints;
+            if (!c.xs[i]) {
+                EXPECT_TRUE(kept.point.empty()) << "not drawn, nothing kept";
+                continue;
+            }
+            ASSERT_EQ(kept.point.size(), 4U);
+            EXPECT_NEAR(kept.at(0), *c.xs[i], 1e-9);
+            EXPECT_TRUE(view->hitTest(QPointF(*c.xs[i], 50), window->clientRectangle()));
+        }
+    }
+}
+
 } // namespace
 } // namespace quantelo

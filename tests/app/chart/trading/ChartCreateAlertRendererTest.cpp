@@ -184,5 +184,37 @@ TEST_F(ChartCreateAlertRendererTest, AClickAboveTheLastPriceCreatesOneLastAlertF
     EXPECT_TRUE(bell_->alertError) << "and the tab says why";
 }
 
+// The price under the click, rounded to the tick (0.25), must be above 0:
+// a manual scale around 0 puts both sides of the bound under the tab.
+TEST_F(ChartCreateAlertRendererTest, NoAlertWithoutAPriceAboveZeroAtTheClick) {
+    window_->autoScale = false;
+    window_->setPriceRange(2, -2);
+    (void)chart_->grab();
+    const struct {
+        const char* name;
+        double pointed;
+        std::optional<double> value;
+    } cases[] = {
+        {"below zero", -1, std::nullopt},
+        {"just below zero", -0.1, std::nullopt},
+        {"rounded to zero", 0.1, std::nullopt},
+        {"rounded up to the first tick", 0.2, 0.25},
+        {"above zero", 1, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        bellDelegate_.created.clear();
+        pointAt(onTab(each.pointed));
+        ASSERT_FALSE(bell_->btnRect.isEmpty()) << "the tab shows at the pointer";
+        click(onTab(each.pointed));
+        if (!each.value) {
+            EXPECT_TRUE(bellDelegate_.created.empty());
+            continue;
+        }
+        ASSERT_EQ(bellDelegate_.created.size(), 1U);
+        EXPECT_DOUBLE_EQ(bellDelegate_.created[0].value.doubleValue(), *each.value);
+    }
+}
+
 } // namespace
 } // namespace quantelo

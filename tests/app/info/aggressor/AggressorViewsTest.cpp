@@ -214,14 +214,16 @@ TEST_F(AggressorViewsTest, DiagramsShowTheCheckedBrokersEachColumnInItsOrder) {
     diagrams.reloadDiagrams();
     EXPECT_EQ(diagrams.table()->model()->rowCount(), 0);
 
-    // X: buyers 60, total 30; Y: buyers 40, total 70.
+    // X: buyers 60, sellers 20, total 30; Y: buyers 40, sellers 80, total 70.
     AggressorObject& x = broker(1, "X", 400, 0, 100, 0, true);
     AggressorObject& y = broker(2, "Y", 0, 0, 100, 0, true);
     {
         RecursiveMutexLock lock(calculation->lockObject);
         x.buyerPercents = 60;
+        x.sellerPercents = 20;
         x.totalPercents = 30;
         y.buyerPercents = 40;
+        y.sellerPercents = 80;
         y.totalPercents = 70;
     }
     diagrams.reloadDiagrams();
@@ -235,8 +237,25 @@ TEST_F(AggressorViewsTest, DiagramsShowTheCheckedBrokersEachColumnInItsOrder) {
     EXPECT_EQ(up.barRect(bounds)->right(), 101);
     EXPECT_EQ(down.barRect(bounds)->right(), 51);
     EXPECT_DOUBLE_EQ(down.barRect(bounds)->width(), 50.0 / 3);
-    // The first of a share column fills the inner width.
-    EXPECT_DOUBLE_EQ(diagrams.buyerViews[0]->barRect(bounds)->width(), 100);
+    // Each share column is scaled by its own first: it fills the inner
+    // width, the second its part of it.
+    const struct {
+        const char* column;
+        const std::vector<QPointer<ThermometerView>>& views;
+        const char* first;
+        double second;
+    } columns[] = {
+        {"buyers", diagrams.buyerViews, "X", 100 * 40.0 / 60},
+        {"sellers", diagrams.sellerViews, "Y", 100 * 20.0 / 80},
+        {"total", diagrams.totalViews, "Y", 100 * 30.0 / 70},
+    };
+    for (const auto& column : columns) {
+        SCOPED_TRACE(column.column);
+        ASSERT_EQ(column.views.size(), 2u);
+        EXPECT_EQ(column.views[0]->name, column.first);
+        EXPECT_DOUBLE_EQ(column.views[0]->barRect(bounds)->width(), 100);
+        EXPECT_DOUBLE_EQ(column.views[1]->barRect(bounds)->width(), column.second);
+    }
     EXPECT_EQ(diagrams.buyerViews[0]->color, QColor(Qt::red));
 
     // Balances -100 and -200: the limit is 200, the larger fall fills its half.

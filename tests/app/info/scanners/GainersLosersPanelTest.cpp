@@ -127,7 +127,7 @@ protected:
 
     static std::shared_ptr<AlgorithmInfo>
     row(const std::string& name, double change, const std::string& exchange,
-        const AlgorithmTimeRange& range = AlgorithmTimeRange::intraday()) {
+        const AlgorithmTimeRange& range = AlgorithmTimeRange::intraday(), std::int64_t top = 3) {
         static std::int32_t next = 100;
         ++next;
         auto info = std::make_shared<AlgorithmInfo>(31, SymbolID(1, next, false, next));
@@ -135,7 +135,7 @@ protected:
         info->instrumentName = name;
         info->changeInPercent = change;
         info->mdExchangeName = exchange;
-        info->algorithmTop = 3;
+        info->algorithmTop = top;
         info->timeRange = range;
         return info;
     }
@@ -234,6 +234,40 @@ TEST_F(GainersLosersPanelTest, DeliveriesFillBothSidesUnderTheChoices) {
     }
     EXPECT_TRUE(panel->timeRangePicker()->isHidden()) << "a real-time scanner offers no ranges";
     EXPECT_EQ(panel->selectedTimeRange(), AlgorithmTimeRange::intraday());
+}
+
+// The scanner's top count cuts each side to its best rows from 1 up; below
+// 1 it cuts nothing and the rows keep the delivered order.
+TEST_F(GainersLosersPanelTest, EachSideShowsTheScannersTopCountOfRows) {
+    const auto panel = makePanel();
+    const auto deliver = [&](std::int64_t top) {
+        const AlgorithmTimeRange intraday = AlgorithmTimeRange::intraday();
+        scanners->deliver({row("A", 1, "SIM", intraday, top), row("B", 4, "SIM", intraday, top),
+                           row("C", 2, "SIM", intraday, top)},
+                          AlgorithmSubType::gainers);
+        scanners->deliver({row("L", -2, "SIM", intraday, top), row("M", -5, "SIM", intraday, top),
+                           row("N", -1, "SIM", intraday, top)},
+                          AlgorithmSubType::losers);
+    };
+    deliver(3);
+    ASSERT_TRUE(exchangesCollected(*panel, 1U));
+    const struct {
+        std::int64_t top;
+        std::vector<std::string> gainers;
+        std::vector<std::string> losers;
+    } cases[] = {
+        {-1, {"A", "B", "C"}, {"L", "M", "N"}},
+        {0, {"A", "B", "C"}, {"L", "M", "N"}},
+        {1, {"B"}, {"M"}},
+        {2, {"B", "C"}, {"M", "L"}},
+        {3, {"A", "B", "C"}, {"L", "M", "N"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        deliver(c.top);
+        EXPECT_TRUE(shows(*panel, GainersLosersSide::gainers, c.gainers));
+        EXPECT_TRUE(shows(*panel, GainersLosersSide::losers, c.losers));
+    }
 }
 
 // A known row links at once; an unknown one is asked for and links once

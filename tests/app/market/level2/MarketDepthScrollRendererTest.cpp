@@ -176,6 +176,36 @@ TEST(MarketDepthScrollRendererTest, KnobSizeAndWhereClicksAndDragsTakeTheRows) {
     EXPECT_EQ(fits.view.series->startRowNum(), 0);
 }
 
+// Past either end of the book the view stops at the first or the last rows:
+// a wheel step up at the top, a knob dragged above or below its track.
+TEST(MarketDepthScrollRendererTest, ScrollingPastEitherEndStopsAtTheBooksEnds) {
+    ScrollFixture f(false, 100);
+    f.wheel(Qt::NoScrollPhase, -20);
+    ASSERT_DOUBLE_EQ(f.view.series->startRowNum(), 7);
+    f.wheel(Qt::NoScrollPhase, 40);
+    EXPECT_DOUBLE_EQ(f.view.series->startRowNum(), 0) << "above the top: the first row";
+    f.wheel(Qt::NoScrollPhase, 20);
+    EXPECT_DOUBLE_EQ(f.view.series->startRowNum(), 0);
+
+    f.layOut();
+    f.draw();
+    const double lastStart = 100 - (f.view.layerFrame.height() - f.view.headerHeight) / f.view.rowHeight;
+    for (const double by : {-150.0, 300.0}) {
+        SCOPED_TRACE(by);
+        f.view.series->setStartRowNum(50);
+        f.layOut();
+        f.draw();
+        ChartMouseEvent grab = eventAt(f.scroller.knobRect.center());
+        f.scroller.processMouseDown(grab);
+        ASSERT_TRUE(f.scroller.knobCaptured);
+        ChartMouseEvent drag = eventAt(f.scroller.knobRect.center() + QPointF(0, by));
+        f.scroller.processMouseDragged(drag);
+        EXPECT_DOUBLE_EQ(f.view.series->startRowNum(), by < 0 ? 0 : lastStart);
+        ChartMouseEvent up = eventAt({});
+        f.scroller.processMouseUp(up);
+    }
+}
+
 TEST(MarketDepthScrollRendererTest, TheOverlayKnobShowsWhileScrollingAndFades) {
     // A click where an invisible knob lies: not captured, the table has it.
     {

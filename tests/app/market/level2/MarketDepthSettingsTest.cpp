@@ -423,8 +423,15 @@ TEST(MarketDepthSettingsTest, ColouringShowsTheEntriesOfTheChosenMethod) {
     EXPECT_TRUE(panel->wholeByVolume->enable());
     panel->wholeByVolume->setValue(true);
     EXPECT_FALSE(panel->wholeBySource->enable());
+    // Both ways round.
+    list = panel->getProperties();
+    EXPECT_FALSE(panel->wholeBySource->enable());
+    EXPECT_TRUE(panel->wholeByVolume->enable());
     panel->wholeByVolume->setValue(false);
     EXPECT_TRUE(panel->wholeBySource->enable());
+    list = panel->getProperties();
+    EXPECT_TRUE(panel->wholeBySource->enable());
+    EXPECT_TRUE(panel->wholeByVolume->enable());
 
     // Raw 6 chosen without an instrument: kept.
     panel->selectInstrument(nullptr);

@@ -333,12 +333,12 @@ public:
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& message,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
-                                            std::function<void()>, bool) override {
+                                            std::function<void()>, bool, QWidget*) override {
         questions.push_back(message);
         onConfirm();
         return nullptr;
     }
-    void showInformation(const std::string& message) override { messages.push_back(message); }
+    void showInformation(const std::string& message, QWidget*) override { messages.push_back(message); }
     std::vector<std::string> questions;
     std::vector<std::string> messages;
 };

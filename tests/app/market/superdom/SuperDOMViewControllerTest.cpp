@@ -193,10 +193,16 @@ TEST(SuperDOMViewControllerTest, OnlyAChangedSwitchRefreshesTheLadder) {
     EXPECT_NE(view.series->startPriceInTicks, 12345);
     EXPECT_FALSE(view.series->autocenterAction);
     view.pointerOver = false;
-    // The mouse-trading switch is an icon: its tool tip says what it turns on.
-    const std::string tip = panel->mouseTradingButton->toolTip().toStdString();
-    EXPECT_EQ(tip, localized("panel.superDOM.mouseTrading.toolTip"));
-    EXPECT_NE(tip.find("Mouse trading"), std::string::npos) << tip;
+    // The mouse-trading switch is an icon: its tool tip says whether it is on
+    // and what a click does.
+    for (const bool on : {true, false}) {
+        panel->setMouseTrading(on);
+        const std::string tip = panel->mouseTradingButton->toolTip().toStdString();
+        EXPECT_EQ(tip, localized(on ? "panel.superDOM.mouseTrading.toolTip.on"
+                                    : "panel.superDOM.mouseTrading.toolTip.off"));
+        EXPECT_NE(tip.find(on ? "is on" : "is off"), std::string::npos) << tip;
+        EXPECT_EQ(panel->mouseTradingButton->isChecked(), on);
+    }
     // Mouse trading drops the selected box.
     view.tradingRenderer->selectedTradingBox = std::make_shared<DomTradingObjectsBox>(true);
     panel->setMouseTrading(!view.mouseTradingEnabled);

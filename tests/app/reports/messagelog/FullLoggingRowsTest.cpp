@@ -2,6 +2,7 @@
 // record's masked texts only.
 
 #include "MessageLogTestSupport.h"
+#include "support/ScopedMachineTimeZone.h"
 
 #include "codec/wire/Group.h"
 #include "codec/wire/MessageID.h"
@@ -87,27 +88,34 @@ TEST(FullLoggingRowsTest, APasswordShowsMaskedInBothTexts) {
     EXPECT_NE(texts.at("Message with fields names").find("password[4]='**********'"), std::string::npos);
 }
 
-TEST(FullLoggingRowsTest, TheTimeFollowsTheLocalesClock) {
-    // 2001-01-01 plus a day, 13:05:09.25 UTC; the zone is the system's, so
-    // only the form is checked.
+TEST(FullLoggingRowsTest, TheTimeFollowsTheLocalesClockInTheMachinesZone) {
+    // 2001-01-01 plus a day, 13:05:09.25 UTC, shown in the machine's zone:
+    // whole-hour, half-hour and quarter-hour offsets, and a zone whose local
+    // day is already the next one.
     const double moment = 86400.0 + 13 * 3600 + 5 * 60 + 9.25;
-    const std::string twelve =
-        FullLoggingRowItem::timeText(moment, QLocale(QLocale::English, QLocale::UnitedStates));
-    const std::string twentyFour =
-        FullLoggingRowItem::timeText(moment, QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_TRUE(FullLoggingRowItem::usesTwelveHourClock(QLocale(QLocale::English, QLocale::UnitedStates)));
-    EXPECT_FALSE(FullLoggingRowItem::usesTwelveHourClock(QLocale(QLocale::German, QLocale::Germany)));
-    // Minutes, seconds and four fraction digits whatever the zone's whole hours.
-    EXPECT_NE(twelve.find(":05:09:2500"), std::string::npos) << twelve;
-    EXPECT_NE(twentyFour.find(":05:09:2500"), std::string::npos) << twentyFour;
-    EXPECT_TRUE(twelve.ends_with("AM") || twelve.ends_with("PM")) << twelve;
-    EXPECT_TRUE(twentyFour.ends_with(":2500")) << twentyFour;
-    const int hour = std::stoi(twentyFour.substr(0, twentyFour.find(':')));
-    EXPECT_GE(hour, 0);
-    EXPECT_LE(hour, 23);
-    const int twelveHour = std::stoi(twelve.substr(0, twelve.find(':')));
-    EXPECT_GE(twelveHour, 1);
-    EXPECT_LE(twelveHour, 12);
+    struct Case {
+        const char* zone;
+        const char* twelve;
+        const char* twentyFour;
+    };
+    const Case cases[] = {
+        {"UTC", "1:05:09:2500 PM", "13:05:09:2500"},
+        {"America/New_York", "8:05:09:2500 AM", "8:05:09:2500"},
+        {"Asia/Kolkata", "6:35:09:2500 PM", "18:35:09:2500"},
+        {"Asia/Kathmandu", "6:50:09:2500 PM", "18:50:09:2500"},
+        {"Pacific/Chatham", "2:50:09:2500 AM", "2:50:09:2500"},
+        {"Pacific/Marquesas", "3:35:09:2500 AM", "3:35:09:2500"},
+    };
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_TRUE(FullLoggingRowItem::usesTwelveHourClock(english));
+    EXPECT_FALSE(FullLoggingRowItem::usesTwelveHourClock(german));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const test::ScopedMachineTimeZone zone(c.zone);
+        EXPECT_EQ(FullLoggingRowItem::timeText(moment, english), c.twelve);
+        EXPECT_EQ(FullLoggingRowItem::timeText(moment, german), c.twentyFour);
+    }
 }
 
 } // namespace

@@ -228,13 +228,21 @@ TEST_F(FullLoggingPanelTest, ClearingWhileLoggingKeepsItOnAndRestartsTheFigures)
     panel->useStatisticClicked();
     EXPECT_TRUE(panel->btnShowStatistic->isEnabled());
     setLogging(*panel, true);
-    logAndFlush(*panel, {loggedMessage(42), loggedMessage(42), loggedMessage(999)});
+    // As the wire carries them: the type a field of its own.
+    const auto bareLogon = [](Message& m) { setInt16(m, FieldID::messageType, 42); };
+    const auto withLogin = [](Message& m) {
+        setInt16(m, FieldID::messageType, 42);
+        setString(m, FieldID::login, "demo");
+    };
+    logAndFlush(*panel, {loggedMessage(42, bareLogon), loggedMessage(42, withLogin), loggedMessage(999)});
     ASSERT_EQ(panel->statisticDictionary.size(), 2u);
     EXPECT_EQ(panel->statisticDictionary.at("logon").count, 2);
-    // The length counts each message's encoded bytes.
-    const std::int64_t logonBytes = Panel::encodedSize(*loggedMessage(42));
-    EXPECT_GT(logonBytes, 1);
-    EXPECT_EQ(panel->statisticDictionary.at("logon").length, 2 * logonBytes);
+    // The length counts each message's bytes on the wire: the frame's 4-byte
+    // length, the type field (2-byte id, 2-byte value), and the login (2-byte
+    // id, 2-byte length, 4 bytes of text).
+    constexpr std::int64_t bare = 4 + 2 + 2;
+    constexpr std::int64_t withTheLogin = bare + 2 + 2 + 4;
+    EXPECT_EQ(panel->statisticDictionary.at("logon").length, bare + withTheLogin);
     EXPECT_EQ(panel->statisticDictionary.at("none").count, 1);
 
     // A row accepted but not shown yet goes with the clear as well.

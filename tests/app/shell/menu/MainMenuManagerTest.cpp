@@ -303,7 +303,7 @@ public:
     std::shared_ptr<Alert> showConfirmation(const std::string& titleKey, const std::string& messageKey,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
-                                            std::function<void()> onCancel, bool) override {
+                                            std::function<void()> onCancel, bool, QWidget*) override {
         asked.push_back(titleKey + " / " + messageKey);
         if (confirm && onConfirm) {
             onConfirm();

@@ -45,6 +45,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -597,5 +598,55 @@ TEST_F(ToolbarTest, TheAccountPanelStaysOverItsOpenAssetListWhenTheApplicationGo
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_FALSE(panel.isVisible());
 }
+// A click in another window, or the application going inactive, closes the
+// account panel, unless the pointer is over the toolbar's widget (whose own
+// click toggles the panel).
+TEST_F(ToolbarTest, TheAccountPanelClosesOnAClickElsewhereUnlessThePointerIsOnItsWidget) {
+    cache->setMainUsersAccount(
+        store(account(2, {asset(21, "AUD"), asset(22, "USD")}, AccountType::multiAsset)));
+    toolbar().widgetAccountID = 2;
+    QMainWindow host;
+    host.resize(400, 200);
+    auto control = widget();
+    control->setParent(&host);
+    host.show();
+    mainQueue.queue().drain();
+    const auto hover = [&](bool over) {
+        if (over) {
+            QEnterEvent entered(QPointF(2, 2), QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)));
+            QApplication::sendEvent(control.get(), &entered);
+        } else {
+            QEvent left(QEvent::Leave);
+            QApplication::sendEvent(control.get(), &left);
+        }
+    };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"a click in the main window",
+         [&] {
+             const QPointF at(300, 150);
+             QMouseEvent press(QEvent::MouseButtonPress, at, host.mapToGlobal(at), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(host.windowHandle(), &press);
+         }},
+        {"the application going inactive",
+         [] { Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive); }},
+    };
+    for (const auto& [road, leave] : roads) {
+        SCOPED_TRACE(road);
+        for (const bool over : {true, false}) {
+            SCOPED_TRACE(over ? "over the widget" : "elsewhere");
+            ToolbarPanel panel(*control);
+            mainQueue.queue().drain();
+            panel.showPanel();
+            ASSERT_TRUE(panel.isVisible());
+            hover(over);
+            ASSERT_EQ(control->isHovered, over);
+            leave();
+            EXPECT_EQ(panel.isVisible(), over);
+            hover(false);
+        }
+    }
+}
+
 } // namespace
 } // namespace quantelo

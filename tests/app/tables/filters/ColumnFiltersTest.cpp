@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -388,7 +390,7 @@ TEST_F(ColumnFiltersTest, BrokenSavedFiltersFailTheTableState) {
             R"({"filters":{"name":{"filterEncoder":{"type":"SimpleFilteringModel",)"
             R"("filter":{"equalityStringValues":[1]}}}}})",
             R"({"filters":{"n":{"filterEncoder":{"type":"ValuesFilteringModel","filter":{"lessBorderValue":"1"}}}}})",
-            R"({"filters":{"n":{"filterEncoder":{"type":"DatesFilteringModel","filter":{"valueTo":1.5}}}}})",
+            R"({"filters":{"n":{"filterEncoder":{"type":"DatesFilteringModel","filter":{"valueTo":"1"}}}}})",
             R"({"filters":[]})",
         }) {
         EXPECT_FALSE(TableFilteringManager::decode(nlohmann::ordered_json::parse(filters)).has_value())
@@ -398,6 +400,15 @@ TEST_F(ColumnFiltersTest, BrokenSavedFiltersFailTheTableState) {
     auto state = table.encodeState();
     state["filteringManager"] = nlohmann::ordered_json::parse(R"({"filters":{"name":{}}})");
     EXPECT_FALSE(table.decodeState(state));
+
+    // A bound that no 64-bit integer holds is no bound; the other one reads.
+    for (const char* number : {"1.5", "1e300", "-1e300", "1e19"}) {
+        const auto dates = DatesFilteringModel::restore(nlohmann::ordered_json::parse(
+            std::string(R"({"valueFrom": 1700000000000, "valueTo": )") + number + "}"));
+        ASSERT_NE(dates, nullptr) << number;
+        EXPECT_EQ(dates->valueFrom, std::optional<std::int64_t>(1'700'000'000'000)) << number;
+        EXPECT_FALSE(dates->valueTo) << number;
+    }
 }
 
 TEST_F(ColumnFiltersTest, SavedRawValuesOutsideTheirRangeReadAsNone) {

@@ -94,8 +94,10 @@ public:
             cancelPanel = panel;
             cancelAnswers.push_back(std::move(answer));
         };
-        services.closePositions = [this](std::vector<Position> positions, KXPanelId, TradeAnswersHandler) {
+        services.closePositions = [this](std::vector<Position> positions, KXPanelId,
+                                         TradeAnswersHandler answer) {
             closed = std::move(positions);
+            closeAnswers.push_back(std::move(answer));
         };
         services.tradingCheck = [this](const Order&, const Account*) { return refusal; };
         services.closeCheck = [](const SymbolInfo&, const Account&) { return std::optional<std::string>(); };
@@ -111,6 +113,14 @@ public:
         control->clientPanelID = KXPanelId::desktop_MarketDepth;
         hostWidget->resize(420, 160);
         return control;
+    }
+
+    void addPosition() {
+        auto held = std::make_shared<Position>();
+        held->positionID = 700;
+        held->accountID = OrderEntryWorld::kAccountID;
+        held->setSymbol(world.symbol);
+        world.cache->positionsDictionary.setValue(held, 700);
     }
 
     void addWorkingOrder() {
@@ -136,6 +146,7 @@ public:
     std::vector<Order> cancelled;
     std::vector<Position> closed;
     std::vector<TradeAnswersHandler> cancelAnswers;
+    std::vector<TradeAnswersHandler> closeAnswers;
     KXPanelId cancelPanel = KXPanelId::server_Other;
     std::vector<std::string> asked;
     // A second press while the confirmation is open.
@@ -272,6 +283,68 @@ TEST_F(SimpleOEControllerTest, ADoubleClickPlacesOneOrderUntilItsAnswer) {
     EXPECT_EQ(unpriced->buyError(), localized("alert.noMarketPrice"));
     // The reason reaches screen readers too.
     EXPECT_EQ(unpriced->buyButton()->accessibleDescription().toStdString(), localized("alert.noMarketPrice"));
+}
+
+// With every confirmation on, each of the four buttons asks once for a
+// double click and sends once, even when the answer came between the two
+// presses; a press while its request is out asks nothing (a question whose
+// OK could send nothing).
+TEST_F(SimpleOEControllerTest, EachButtonAsksOnceAndNotWhileItsRequestIsOut) {
+    addWorkingOrder();
+    addPosition();
+    world.settings->confirmOrderPlacement = true;
+    world.settings->confirmOrderCancelation = true;
+    world.settings->confirmPositionClosing = true;
+    struct Case {
+        const char* what;
+        QAbstractButton* (*button)(SimpleOEController&);
+        std::function<std::size_t(SimpleOEControllerTest&)> requests;
+        std::function<void(SimpleOEControllerTest&)> answer;
+    };
+    const auto placed = [](SimpleOEControllerTest& t) { return t.sent.size(); };
+    const auto answerPlaced = [](SimpleOEControllerTest& t) { t.answers.back()(TradeAnswer::accepted()); };
+    const Case cases[] = {
+        {"buy", [](SimpleOEController& c) -> QAbstractButton* { return c.leftButton; }, placed, answerPlaced},
+        {"sell", [](SimpleOEController& c) -> QAbstractButton* { return c.rightButton; }, placed,
+         answerPlaced},
+        {"close all", [](SimpleOEController& c) -> QAbstractButton* { return c.closeAllButton; },
+         [](SimpleOEControllerTest& t) { return t.closeAnswers.size(); },
+         [](SimpleOEControllerTest& t) { t.closeAnswers.back()(700, TradeAnswer::accepted()); }},
+        {"cancel all", [](SimpleOEController& c) -> QAbstractButton* { return c.cancelAllButton; },
+         [](SimpleOEControllerTest& t) { return t.cancelAnswers.size(); },
+         [](SimpleOEControllerTest& t) { t.cancelAnswers.back()(900, TradeAnswer::accepted()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        sent.clear();
+        answers.clear();
+        closeAnswers.clear();
+        cancelAnswers.clear();
+        auto control = makeControl();
+        control->validate(ValidationLevel::level1);
+        QAbstractButton* button = c.button(*control);
+        ASSERT_TRUE(button->isEnabled());
+        test::doubleClick(*button);
+        EXPECT_EQ(asked.size(), 1u) << "one question for the gesture";
+        ASSERT_EQ(c.requests(*this), 1u);
+        button->click();
+        EXPECT_EQ(asked.size(), 1u) << "no question while the request is out";
+        EXPECT_EQ(c.requests(*this), 1u);
+        const auto answered = [&] {
+            c.answer(*this);
+            ASSERT_TRUE(test::waitUntil([&] {
+                return !control->roads().isOnRoad(700) && !control->roads().isOnRoad(900) &&
+                       !control->isSending();
+            }));
+        };
+        answered();
+        // Answered between the two presses of the next double click: still
+        // one question and one request for the gesture.
+        test::doubleClick(*button, answered);
+        EXPECT_EQ(asked.size(), 2u) << "answered: the next press asks again";
+        EXPECT_EQ(c.requests(*this), 2u);
+    }
 }
 
 // Return on a focused button of the control is that button's press; on a

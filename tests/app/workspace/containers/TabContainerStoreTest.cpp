@@ -396,28 +396,34 @@ TEST_F(TabRestoreTest, ALargeRestoreGoesOnInTurnsOfTheLoopInTheRecordsOrder) {
     }
 }
 
-// A save during a restore (a quit) keeps every tab in the record's order;
-// panels found unreadable in different turns are told in one message, once
-// the restore is done.
-TEST_F(TabRestoreTest, ASaveDuringARestoreKeepsEveryTabAndTheUserIsToldOnce) {
+// A save during a restore (a quit) keeps every tab in the record's order and
+// makes none: the tabs not made yet are written as they were read (their
+// records and their files' bytes, under their own ids; the panels stored
+// take ids above every one of theirs), and the restore goes on after the save
+// from the files. Panels found unreadable in different turns, before the save
+// and after it, are told in one message, once the restore is done.
+TEST_F(TabRestoreTest, ASaveDuringARestoreWritesTheUnmadeTabsAsReadAndTheRestoreGoesOn) {
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
+    int made = 0;
     registry().registerPanel(
         "SymbolInfoViewController",
         {nullptr,
-         [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+         [&made](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
              if (state.contains("broken")) {
                  return nullptr;
              }
+             ++made;
              return std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
          },
          nullptr, nullptr});
     registry().registerPanel(
         "ReportViewController",
         {nullptr,
-         [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+         [&made](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
              if (state.contains("broken")) {
                  return nullptr;
              }
+             ++made;
              return std::make_unique<test::ReportViewController>(state);
          },
          nullptr, nullptr});
@@ -428,7 +434,7 @@ TEST_F(TabRestoreTest, ASaveDuringARestoreKeepsEveryTabAndTheUserIsToldOnce) {
         told.push_back(names);
     };
     // An unreadable panel in the first turn and one in the last.
-    constexpr std::size_t kTabs = 2 * PanelRestoreQueue::kTabsPerTurn + 3;
+    constexpr std::size_t kTabs = 5 * PanelRestoreQueue::kTabsPerTurn + 3;
     WindowObject record;
     for (std::size_t i = 0; i < kTabs; ++i) {
         const bool last = i + 1 == kTabs;
@@ -447,14 +453,41 @@ TEST_F(TabRestoreTest, ASaveDuringARestoreKeepsEveryTabAndTheUserIsToldOnce) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.empty());
 
+    const std::map<std::string, std::string> read = test::folderContents(folders_.workspace());
+    const auto& items = container->collectionTabsView()->tabItems;
+    const std::size_t madeBefore = items.size();
+    ASSERT_LT(madeBefore, kTabs / 2);
+    const int panelsBefore = made;
+
     WorkspaceManager manager;
-    manager.maxID = 100;
     WindowObject saved;
-    ASSERT_TRUE(storeTabContainer(saved, *container, manager, (folders_.data() / "Next").string()));
-    EXPECT_FALSE(open_.restoreQueue->pending());
+    const std::filesystem::path next = folders_.data() / "Next";
+    ASSERT_TRUE(storeTabContainer(saved, *container, manager, next.string()));
+    EXPECT_EQ(made, panelsBefore) << "the save made no panel";
+    EXPECT_EQ(items.size(), madeBefore);
+    EXPECT_TRUE(open_.restoreQueue->pending());
     ASSERT_EQ(saved.tabs.size(), kTabs);
+    const std::map<std::string, std::string> written = test::folderContents(next);
     for (std::size_t i = 0; i < kTabs; ++i) {
-        EXPECT_EQ(saved.tabs[i]->contentClassName, record.tabs[i]->contentClassName) << i;
+        const WindowObject& tab = *saved.tabs[i];
+        EXPECT_EQ(tab.contentClassName, record.tabs[i]->contentClassName) << i;
+        if (i < madeBefore) {
+            EXPECT_GT(tab.id, lastID_) << i << ": above every id of a tab not made yet";
+            continue;
+        }
+        EXPECT_EQ(tab.id, record.tabs[i]->id) << i;
+        EXPECT_EQ(tab.isActiveTab, record.tabs[i]->isActiveTab) << i;
+        const std::string file = tab.panelFileName() + ".json";
+        ASSERT_TRUE(written.contains(file)) << file;
+        EXPECT_EQ(written.at(file), read.at(file)) << file;
+    }
+    EXPECT_TRUE(told.empty());
+
+    // The restore goes on from the files, in the record's order.
+    finishRestoreByTheLoop();
+    ASSERT_EQ(items.size(), kTabs);
+    for (std::size_t i = 0; i < kTabs; ++i) {
+        EXPECT_EQ(items[i]->tabController->id, i < madeBefore ? saved.tabs[i]->id : record.tabs[i]->id) << i;
     }
     QCoreApplication::processEvents();
     ASSERT_EQ(told.size(), 1u);

@@ -4,6 +4,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "platform/WindowPlacement.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "workspace/containers/OpenPanels.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -333,6 +335,53 @@ TEST_F(DetachedWindowsTest, ThePointCentresTheWindowAndASecondPasswordWindowClos
     EXPECT_TRUE(!firstPassword || !firstPassword->isVisible());
     EXPECT_NE(root->changePasswordWindowController.data(), firstPassword.data());
     EXPECT_TRUE(root->changePasswordWindowController->isVisible());
+}
+
+// Panels opened from the menus (no point given) cascade from the main
+// window's centre: each new window a step down and to the right of the one
+// before, so the title bar of every earlier one still shows, and each whole
+// on the screen; a window at the screen's edge brings the next back to its
+// top-left corner.
+TEST_F(DetachedWindowsTest, PanelsFromTheMenusCascadeAndStayWholeOnTheScreen) {
+    fixture.writeWorkspace(nullptr);
+    openRoot();
+    const QList<QRect> screens = WindowPlacement::availableScreens();
+    ASSERT_FALSE(screens.isEmpty());
+    const auto outer = [](const TabWindowController& window) {
+        return WindowPlacement::outerFrame(window.windowFrame().toRect());
+    };
+    constexpr int kOpened = 6;
+    for (int i = 0; i < kOpened; ++i) {
+        auto* panel = new test::PlainTestPanel();
+        panel->decodedWindowSize = QSizeF(300, 200);
+        post(panel);
+    }
+    QApplication::processEvents();
+    const auto& windows = root->openPanels.opendTabWindowsList;
+    ASSERT_EQ(windows.size(), static_cast<std::size_t>(kOpened));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(windows[i]);
+        const QRect frame = outer(*windows[i]);
+        EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) {
+            return screen.contains(frame);
+        })) << "whole on a screen";
+        // The start of its title bar is under none of the windows opened after it.
+        const QPoint title = frame.topLeft() + QPoint(6, 6);
+        for (std::size_t later = i + 1; later < windows.size(); ++later) {
+            EXPECT_FALSE(outer(*windows[later]).contains(title)) << "covered by window " << later;
+        }
+        if (i > 0) {
+            EXPECT_NE(frame.topLeft(), outer(*windows[i - 1]).topLeft());
+        }
+    }
+    // The first sits where one window always opened: centred on the main window.
+    const QPointF centre = QRectF(window.frameGeometry()).center();
+    const QRect first = WindowPlacement::fittedOnScreens(
+        WindowPlacement::outerFrame(centredFrame(centre, QSizeF(300, 200)).toRect()), screens);
+    EXPECT_EQ(outer(*windows[0]), first);
+    EXPECT_EQ(outer(*windows[1]).topLeft(),
+              first.topLeft() + QPoint(WindowPlacement::kCascadeStep, WindowPlacement::kCascadeStep));
 }
 
 TEST_F(DetachedWindowsTest, TheSymbolInfoPopupOpensCentredOnItsSourceWindowWithoutLimits) {

@@ -86,12 +86,12 @@ public:
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& messageKey,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
-                                            std::function<void()> onCancel, bool) override {
+                                            std::function<void()> onCancel, bool, QWidget*) override {
         questions.push_back(messageKey);
         (yes ? onConfirm : onCancel)();
         return nullptr;
     }
-    void showInformation(const std::string& messageKey) override { messages.push_back(messageKey); }
+    void showInformation(const std::string& messageKey, QWidget*) override { messages.push_back(messageKey); }
 
     bool yes = true;
     std::vector<std::string> questions;

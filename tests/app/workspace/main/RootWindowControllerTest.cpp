@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPalette>
 
+#include <clocale>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +37,33 @@ protected:
         return controller;
     }
 };
+
+// A window's stored location reads back the same on any machine: the text
+// keeps "." and "%g"'s six digits whatever the C library's locale says.
+TEST(RootWindowLocationTextTest, ALocationReadsBackTheSameUnderACommaLocale) {
+    struct Case {
+        QPointF point;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{100.5, -20.25}, "{100.5, -20.25}"},
+        {{0, 0}, "{0, 0}"},
+        {{1234567, 0.000125}, "{1.23457e+06, 0.000125}"},
+    };
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "scripts/setup makes the de_DE.UTF-8 locale";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pointText(c.point), c.text);
+    }
+    EXPECT_EQ(pointFromText("{100.5, -20.25}"), QPointF(100.5, -20.25));
+    EXPECT_EQ(pointFromText(" { +1e3 , 2.5E-1 } "), QPointF(1000, 0.25));
+    EXPECT_EQ(pointFromText("{100,5, 20}"), std::nullopt);
+    EXPECT_EQ(pointFromText("{1.2.3, 4}"), std::nullopt);
+    EXPECT_EQ(pointFromText("{-, 4}"), std::nullopt);
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
 
 TEST_F(RootWindowControllerTest, QuitWithoutDetachedWindowsStillWritesThePanesAndTheList) {
     fixture.writeWorkspace(fixture.tabsRecord({"ChartPanelViewController", "ReportViewController"}));

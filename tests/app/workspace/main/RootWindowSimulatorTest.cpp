@@ -185,10 +185,12 @@ TEST_F(RootWindowSimulatorTest, TablePanelsOpenWideEnoughForTheirTexts) {
                               std::filesystem::copy_options::skip_existing);
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
     registerPanelKinds(root_->registry());
+    // A trader's screen: full HD (the program's own offscreen screen).
     int widestScreen = 0;
     for (const QRect& screen : WindowPlacement::availableScreens()) {
         widestScreen = std::max(widestScreen, screen.width());
     }
+    ASSERT_GE(widestScreen, 1920) << "run offscreen with tests/app/workspace/WideScreen.json";
     logOnAndWait();
     QMainWindow window;
     window.resize(1280, 800);
@@ -211,17 +213,14 @@ TEST_F(RootWindowSimulatorTest, TablePanelsOpenWideEnoughForTheirTexts) {
                 return tables().front()->displayRowCount() > 0;
             }));
         }
-        waitFor(
-            [] {
-                QApplication::processEvents();
-                return false;
-            },
-            std::chrono::milliseconds(1500));
-        // Whole, or as wide as the screens allow.
-        const std::vector<std::string> cut = cutTexts(opened);
-        if (opened.width() < widestScreen) {
-            EXPECT_EQ(cut, std::vector<std::string>()) << opened.width() << " px wide";
-        }
+        // The window widens as the first rows come in: whole at last, and
+        // narrower than the screen.
+        waitFor([&] {
+            QApplication::processEvents();
+            return cutTexts(opened).empty();
+        });
+        EXPECT_EQ(cutTexts(opened), std::vector<std::string>()) << opened.width() << " px wide";
+        EXPECT_LT(opened.width(), widestScreen);
         opened.close();
         QApplication::processEvents();
         ASSERT_TRUE(root->openPanels.opendTabWindowsList.empty());

@@ -157,6 +157,16 @@ TEST_F(BaseViewControllerTest, DecodingFallsBackOnBadOrUnknownValues) {
         {"a wrong size is ignored", R"({"preferedWindowSize": "big"})", LinkColor::none, 1, false, false,
          false},
         {"an account the cache lacks", R"({"accountID": 55})", LinkColor::none, 1, false, false, false},
+        // Numbers no integer holds read as if the key were missing.
+        {"colour 1.5", R"({"instrumentLink": 1.5})", LinkColor::none, 1, false, false, false},
+        {"colour 1e300", R"({"instrumentLink": 1e300})", LinkColor::none, 1, false, false, false},
+        {"account -1e300", R"({"accountID": -1e300})", LinkColor::none, 1, false, false, false},
+        {"a symbol of route 1e19",
+         R"({"symbolId": {"tradableID": 2, "instrumentID": -1, "routeID": 1e19, "isContinuous": false}})",
+         LinkColor::none, 1, false, false, false},
+        {"a symbol of tradable 2.5",
+         R"({"symbolId": {"tradableID": 2.5, "instrumentID": -1, "routeID": 7, "isContinuous": false}})",
+         LinkColor::none, 1, false, false, false},
     };
     for (const Case& c : cases) {
         ProbePanel panel;
@@ -179,7 +189,8 @@ TEST_F(BaseViewControllerTest, DecodingFallsBackOnBadOrUnknownValues) {
 
     for (const char* wrong :
          {R"({"nibName": 4})", R"({"propertyObject": []})", R"({"instrumentLink": "red"})",
-          R"({"instrumentLink": 1.5})", R"({"symbolId": 3})", R"({"accountID": "1"})", R"({"isOnTop": 1})"}) {
+          R"({"symbolId": 3})", R"({"accountID": "1"})", R"({"isOnTop": 1})",
+          R"({"symbolId": {"tradableID": "2", "instrumentID": -1, "routeID": 7, "isContinuous": false}})"}) {
         ProbePanel panel;
         EXPECT_THROW(panel.initFromDecoder(nlohmann::json::parse(wrong)), std::exception) << wrong;
     }
@@ -427,7 +438,7 @@ public:
     std::shared_ptr<Alert> showConfirmation(const std::string& titleKey, const std::string& messageKey,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
-                                            std::function<void()> onCancel, bool) override {
+                                            std::function<void()> onCancel, bool, QWidget*) override {
         (void)titleKey;
         asked.push_back(messageKey);
         if (confirm_ && onConfirm) {

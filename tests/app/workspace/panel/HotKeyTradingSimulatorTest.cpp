@@ -47,7 +47,7 @@ public:
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string&,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
-                                            std::function<void()>, bool) override {
+                                            std::function<void()>, bool, QWidget*) override {
         ++questions;
         yes = std::move(onConfirm);
         return nullptr;

@@ -1,7 +1,11 @@
 // The trading hot keys as a panel runs them: what each needs, when it asks,
 // and one action per press.
 
+#include "account/AlertManager.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlertEnvironment.h"
 #include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/keys/KeyPress.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "settings/HotKeyManager.h"
@@ -15,10 +19,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace quantelo {
 namespace {
@@ -32,13 +41,13 @@ public:
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& messageKey,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
-                                            std::function<void()> onCancel, bool) override {
+                                            std::function<void()> onCancel, bool, QWidget*) override {
         questions.push_back(messageKey);
         yes = std::move(onConfirm);
         no = std::move(onCancel);
         return nullptr;
     }
-    void showInformation(const std::string& messageKey) override { messages.push_back(messageKey); }
+    void showInformation(const std::string& messageKey, QWidget*) override { messages.push_back(messageKey); }
 
     std::vector<std::string> questions;
     std::vector<std::string> messages;
@@ -255,6 +264,65 @@ TEST_F(HotKeyTradingTest, OnePressOneAction) {
     EXPECT_TRUE(depth.performHotKeyAction(HotKeyAction::placeBuyOrderAmountPosition, -1));
     EXPECT_EQ(depth.placed, 2);
     EXPECT_EQ(presenter.questions.size(), 2u);
+}
+
+// The run's boxes open over the main window unless the one that asks names
+// its own window.
+class MainWindowEnvironment final : public AlertEnvironment {
+public:
+    explicit MainWindowEnvironment(QWidget& main) : main_(&main) {}
+    void playSound(AlertSound) override {}
+    void writeDoNotShowAgain(const std::string&, bool) override {}
+    QWidget* defaultPresenter() override { return main_; }
+
+private:
+    QPointer<QWidget> main_;
+};
+
+// The question a trading key asks and the refusal of one that lacks its
+// instrument come up over the window of the panel the key was pressed in, as
+// the run's AlertManager shows them, not over the main window behind it.
+TEST_F(HotKeyTradingTest, TheKeysBoxesOpenOverThePanelsWindow) {
+    QMainWindow main;
+    main.setGeometry(0, 0, 900, 600);
+    main.show();
+    const auto alerts = std::make_shared<AlertManager>(std::make_shared<MainWindowEnvironment>(main));
+    session.context.confirmations = alerts;
+    session.context.settings->confirmOrderCancelation = true;
+    struct Case {
+        const char* what;
+        int qtKey; // with Shift+Control
+        bool symbol;
+        AlertStyle style;
+    };
+    for (const Case& c : {Case{"cancel all asks", Qt::Key_O, true, AlertStyle::confirmationStyle},
+                          Case{"cancel last refuses", Qt::Key_1, false, AlertStyle::infoStyle}}) {
+        SCOPED_TRACE(c.what);
+        ProbePanel panel(session.context);
+        panel.selectedAccountID = 1;
+        panel.setSelectedSymbolID(c.symbol ? std::optional(PanelSession::symbol(1)) : std::nullopt);
+        panel.setGeometry(200, 150, 400, 300);
+        panel.show();
+        QPointer<QWidget> shownOver;
+        std::optional<AlertStyle> shownStyle;
+        // The box is modal: it is looked at, then closed, from the event loop.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<Alert*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "no box on screen";
+                return;
+            }
+            shownOver = box->presentingWindow();
+            shownStyle = box->style();
+            box->done(0);
+        });
+        EXPECT_TRUE(hotKeys->handleKeyDown(press(c.qtKey, tradingModifiers(c.qtKey)), &panel));
+        EXPECT_EQ(shownStyle, c.style);
+        EXPECT_EQ(shownOver.data(), panel.window());
+        EXPECT_NE(shownOver.data(), &main);
+        EXPECT_TRUE(session.orders->calls.empty()) << "a closed box sends nothing";
+        EXPECT_FALSE(hotKeys->tradingPolicy().isAsking());
+    }
 }
 
 TEST_F(HotKeyTradingTest, TheQuestionNamesTheAccountAndInstrument) {

@@ -245,6 +245,40 @@ TEST_F(WorkspaceSaveTest, RestoreWithoutAWorkspaceOrMainWindowFails) {
     }
 }
 
+// Numbers no integer holds (1e300, -1e300, a fraction, 1e19) in the index,
+// the toolbar's ids or a window's id cost the file nothing but those
+// values: the start reads the layout, every other window with its id, and
+// keeps no copy aside.
+TEST_F(WorkspaceSaveTest, NumbersNoIntegerHoldsReadAsTheirDefaultsAndTheLayoutStays) {
+    for (const char* number : {"1e300", "-1e300", "2.5", "1e19"}) {
+        SCOPED_TRACE(number);
+        const std::string n(number);
+        const std::string toolbar = R"({"leftWidgetKey": "l", "rightWidgetKey": "r", "accountID": )" + n +
+                                    R"(, "assetID": )" + n + R"(, "linkActiveKey": true})";
+        const std::string mainWindow =
+            R"(, "mainWindow": {"tabs": [{"contentClassName": "ChartPanelViewController",
+            "id": 3}, {"contentClassName": "ChartPanelViewController", "id": )" +
+            n + R"(}]})";
+        test::writeTextFile(folders_.workspace() / "WorkspaceManager.json",
+                            R"({"currentWorkspaceIndex": )" + n +
+                                R"(, "workspace": {"title": "t", "toolbarPreferences": )" + toolbar +
+                                R"(, "opendWindows": [])" + mainWindow + "}}");
+        WorkspaceManager manager;
+        testing::internal::CaptureStdout();
+        const WorkspacePtr current = manager.restore();
+        const std::string console = testing::internal::GetCapturedStdout();
+        ASSERT_NE(current, nullptr) << console;
+        EXPECT_EQ(console.find("DECODE FAILED"), std::string::npos) << console;
+        EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.bad"));
+        EXPECT_EQ(manager.currentWorkspaceIndex(), 0);
+        EXPECT_EQ(current->toolbarPreferences.widgetAccountID, -1);
+        EXPECT_EQ(current->toolbarPreferences.assetID, -1);
+        ASSERT_EQ(current->mainWindow->tabs.size(), 2u);
+        EXPECT_EQ(current->mainWindow->tabs[0]->id, 3);
+        EXPECT_EQ(current->mainWindow->tabs[1]->id, -1) << "a node without an id, restored without its panel";
+    }
+}
+
 TEST_F(WorkspaceSaveTest, AnUnreadableFileIsKeptAsideAndTheBundleDefaultIsUsed) {
     test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", R"({"workspaces": []})");
     test::writeTextFile(folders_.workspace() / "ChartPanelViewController(0).json", "{}");
@@ -259,12 +293,27 @@ TEST_F(WorkspaceSaveTest, AnUnreadableFileIsKeptAsideAndTheBundleDefaultIsUsed) 
     EXPECT_NE(manager->currentWorkspace()->mainWindow, nullptr);
     EXPECT_EQ(test::folderContents(folders_.data() / "Workspace.bad"),
               test::folderContents(folders_.workspace()));
+    // Read again as it was (a run loads its list twice): no second copy.
+    testing::internal::CaptureStdout();
+    WorkspaceManager::load();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.2.bad"));
 
     // The next save replaces "Workspace"; the copy stays.
     test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
     ASSERT_TRUE(saveTabs(*manager, {&chart}));
     EXPECT_TRUE(
         test::folderContents(folders_.data() / "Workspace.bad").contains("ChartPanelViewController(0).json"));
+
+    // Damaged again: a copy of its own beside the first.
+    test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", R"({"workspaces": 7})");
+    testing::internal::CaptureStdout();
+    WorkspaceManager::load();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(test::folderContents(folders_.data() / "Workspace.2.bad")["WorkspaceManager.json"],
+              R"({"workspaces": 7})");
+    EXPECT_EQ(test::folderContents(folders_.data() / "Workspace.bad")["WorkspaceManager.json"],
+              R"({"workspaces": []})");
 }
 
 // A first start (no folder) and a start after an unreadable file without a

@@ -12,6 +12,7 @@
 
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
+#include "tables/cells/ColumnItemSeparator.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/filters/ColumnItemFilter.h"
 #include "trading/Order.h"
@@ -57,6 +58,13 @@ TEST_F(QuickTableTest, ScalesColumnsToTheContentWidth) {
     EXPECT_DOUBLE_EQ(table.visibleColumns()[1].width, 600);
     table.resize(400, 200);
     table.layoutColumns();
+    EXPECT_DOUBLE_EQ(table.visibleColumns()[0].width, 100);
+    EXPECT_DOUBLE_EQ(table.visibleColumns()[1].width, 300);
+
+    // A separator of the header menu takes no share: the columns fill the width.
+    adapter->columnsDictionary.append(std::make_shared<ColumnItemSeparator>());
+    table.layoutColumns();
+    ASSERT_EQ(table.visibleColumns().size(), 2U);
     EXPECT_DOUBLE_EQ(table.visibleColumns()[0].width, 100);
     EXPECT_DOUBLE_EQ(table.visibleColumns()[1].width, 300);
 

@@ -1,0 +1,60 @@
+#pragma once
+
+// Every text a window draws, found where it is drawn: each shown widget of
+// the window is painted once more onto a device that keeps the texts its
+// painter draws (the text, its rectangle in the window, the pen's colour and
+// the font's size) and draws nothing else. Measured against the window's
+// grabbed picture, each text must stand out from what is painted behind it:
+// 4.5:1 for body text, 3:1 for large text (18 points, or 14 points bold) and
+// for coloured text (a price that rose, a state), as the WCAG ratios ask.
+// Texts of disabled widgets are left out, as inactive controls are.
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace quantelo::test {
+
+struct DrawnText {
+    QString text;
+    // In the window's coordinates, cut to what the widget and its clip show.
+    QRectF area;
+    // What of the widget and its clip shows around it.
+    QRectF within;
+    // The pen's colour, its alpha times the painter's opacity.
+    QColor ink;
+    // The font's size in pixels on the window.
+    double pixelSize = 0;
+    bool bold = false;
+    // What drew it: the widget's class and object name.
+    QString widget;
+};
+
+// The texts the window and each of its shown, enabled children draw.
+std::vector<DrawnText> drawnTexts(QWidget& window);
+
+// The ratio a text must reach.
+double requiredContrast(const DrawnText& text);
+
+// One drawn text measured against the picture: what it is painted on (what
+// the pixels just around its box show) and its ink laid over that. A text whose ink the picture does not show
+// in its rectangle (hidden under another widget) is not shown and reads as readable.
+struct MeasuredText {
+    bool shown = false;
+    QRgb background = 0;
+    QRgb ink = 0;
+    double ratio = 0;
+};
+MeasuredText measure(const QImage& picture, const DrawnText& text);
+
+// A line per drawn text of the window that does not reach its ratio on the
+// picture: what, where, ink and background, and the ratio.
+std::vector<std::string> unreadableTexts(QWidget& window, const QImage& picture);
+
+} // namespace quantelo::test
