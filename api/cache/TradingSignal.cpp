@@ -16,13 +16,13 @@ std::optional<std::string> webAddressOf(const std::optional<std::string>& text) 
 }
 
 template <typename T>
-void take(T& field, const std::optional<T>& sent) {
+void takeSignalField(T& field, const std::optional<T>& sent) {
     if (sent)
         field = *sent;
 }
 
 template <typename T>
-void take(std::optional<T>& field, const std::optional<T>& sent) {
+void takeSignalField(std::optional<T>& field, const std::optional<T>& sent) {
     if (sent)
         field = sent;
 }
@@ -43,26 +43,26 @@ void TradingSignal::setAttachmentAddress(std::optional<std::string> address) {
 }
 
 void TradingSignal::update(const TradingSignalMessage& message) {
-    take(tradingSignalLifetime, message.tradingSignalLifetime);
-    take(tradingSignalTime, message.tradingSignalTime);
+    takeSignalField(tradingSignalLifetime, message.tradingSignalLifetime);
+    takeSignalField(tradingSignalTime, message.tradingSignalTime);
     if (message.screenAddress)
         setScreenAddress(message.screenAddress);
     if (message.attachmentAddress)
         setAttachmentAddress(message.attachmentAddress);
-    take(productType, message.productType);
-    take(operationType, message.operationType);
-    take(orderType, message.orderType);
-    take(validity, message.validity);
-    take(expireAtDate, message.expireAtDate);
-    take(price, message.price);
-    take(stopLossPrice, message.stopLossPrice);
-    take(slLimitPrice, message.slLimitPrice);
-    take(slPriceType, message.slPriceType);
-    take(takeProfitPrice, message.takeProfitPrice);
-    take(tpPriceType, message.tpPriceType);
-    take(comment, message.comment);
-    take(title, message.title);
-    take(isNotSeen, message.isNotSeen);
+    takeSignalField(productType, message.productType);
+    takeSignalField(operationType, message.operationType);
+    takeSignalField(orderType, message.orderType);
+    takeSignalField(validity, message.validity);
+    takeSignalField(expireAtDate, message.expireAtDate);
+    takeSignalField(price, message.price);
+    takeSignalField(stopLossPrice, message.stopLossPrice);
+    takeSignalField(slLimitPrice, message.slLimitPrice);
+    takeSignalField(slPriceType, message.slPriceType);
+    takeSignalField(takeProfitPrice, message.takeProfitPrice);
+    takeSignalField(tpPriceType, message.tpPriceType);
+    takeSignalField(comment, message.comment);
+    takeSignalField(title, message.title);
+    takeSignalField(isNotSeen, message.isNotSeen);
 }
 
 } // namespace quantelo

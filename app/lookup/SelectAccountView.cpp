@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/inputs/NumericControlServices.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/QueueAffinity.h"

@@ -2,6 +2,7 @@
 
 #include "decoders/session/LogonMessageDecoder.h"
 #include "sim/PlatformConstants.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -356,7 +357,8 @@ TEST_F(EntryPointTest, ReceivedMessagesAreRecordedWithTheirConnection) {
     const auto before = std::chrono::system_clock::now();
     ASSERT_NE(second.logon("demo", "demo"), nullptr);
 
-    auto logon = sim->waitForMessage(MessageMatch::ofType(MessageID::logon), 5s, SimRole::entryPoint);
+    auto logon = sim->waitForMessage(MessageMatch::ofType(MessageID::logon), quantelo::test::patience(5s),
+                                     SimRole::entryPoint);
     ASSERT_TRUE(logon.has_value());
     EXPECT_EQ(getString(*logon->message, FieldID::login), "demo");
     EXPECT_GE(logon->time, before);

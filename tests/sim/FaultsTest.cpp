@@ -1,6 +1,7 @@
 #include "SimClient.h"
 
 #include "sim/PlatformConstants.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,8 @@ TEST_F(FaultsTest, SilenceOnAnOpenConnection) {
     auto node = loggedOnNode();
     sim_->controls().setSilent(SimRole::tradeNode, true);
     node->send(ping());
-    EXPECT_NE(sim_->waitForMessage(MessageMatch::ofType(MessageID::ping), 2s, SimRole::tradeNode),
+    EXPECT_NE(sim_->waitForMessage(MessageMatch::ofType(MessageID::ping), quantelo::test::patience(2s),
+                                   SimRole::tradeNode),
               std::nullopt);
     EXPECT_EQ(node->waitFor(MessageID::ping, 300ms), nullptr);
     EXPECT_TRUE(node->journal().failures().empty());

@@ -8,6 +8,7 @@
 #include "protocol/InstrumentEnums.h"
 #include "protocol/SymbolID.h"
 #include "sim/PlatformConstants.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +99,8 @@ TEST(HistoryListenerTest, DemoClusterNamesTheNodeWhichAnswersOverTlsAndPlain) {
         const std::size_t records = recordCount(history.journal().messages());
         EXPECT_GE(records, 10u);
         EXPECT_LE(records, 11u);
-        EXPECT_NE(sim.waitForMessage(MessageMatch::ofType(MessageID::historyFilesRequest), 1s,
-                                     SimRole::historyNode),
+        EXPECT_NE(sim.waitForMessage(MessageMatch::ofType(MessageID::historyFilesRequest),
+                                     quantelo::test::patience(1s), SimRole::historyNode),
                   std::nullopt);
     }
 }
@@ -221,7 +222,7 @@ TEST_F(HistoryFaultsTest, SilenceOnAnOpenConnection) {
     auto received =
         sim_->waitForMessage(MessageMatch{static_cast<int16_t>(rawValue(MessageID::historyFilesRequest)),
                                           {Field(FieldID::requestId, 5)}},
-                             5s, SimRole::historyNode);
+                             quantelo::test::patience(5s), SimRole::historyNode);
     EXPECT_TRUE(received.has_value());
     EXPECT_EQ(client->waitFor(MessageID::historyFilesResponse, 300ms, before), nullptr);
     sim_->controls().setSilent(SimRole::historyNode, false);

@@ -4,6 +4,7 @@
 #include "decoders/trading/MarketOperationDecoders.h"
 #include "foundation/dates/DateUtils.h"
 #include "protocol/SearchCriteria.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ protected:
 };
 
 bool eventually(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + 2s;
+    const auto end = quantelo::test::deadlineAfter(2s);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
             return false;

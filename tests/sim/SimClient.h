@@ -16,6 +16,7 @@
 #include "protocol/UserParams.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
 
@@ -56,7 +57,8 @@ public:
                                             const std::vector<std::error_code>&)>& done,
                    std::chrono::milliseconds timeout = 5s) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return done(messages_, failures_); });
+        return changed_.wait_for(lock, quantelo::test::patience(timeout),
+                                 [&] { return done(messages_, failures_); });
     }
 
     std::vector<std::shared_ptr<Message>> messages() {

@@ -6,6 +6,7 @@
 #include "SimClient.h"
 
 #include "sim/TimedReplies.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -241,12 +242,12 @@ TEST(TimedReplyRuleTest, ASubscriptionIsAnsweredAgainUntilUnsubscribedOrClosed) 
     first.send(timedScannerRequest(1));
     ASSERT_NE(sim.waitForMessage(MessageMatch{rawType(MessageID::algorithmSubscribe),
                                               {Field(FieldID::subscriptionAction, int8_t{1})}},
-                                 5s),
+                                 quantelo::test::patience(5s)),
               std::nullopt);
     // What was on its way when the unsubscribe arrived may still come.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(quantelo::test::patience(std::chrono::milliseconds(100)));
     const std::size_t settled = timedAnswers(first);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(quantelo::test::patience(std::chrono::milliseconds(200)));
     EXPECT_EQ(timedAnswers(first), settled);
 
     // Subscribed again, it is answered at once with the walk's latest rows,

@@ -9,6 +9,7 @@
 #include "decoders/trading/MarketOperationDecoders.h"
 #include "foundation/numbers/Decimal.h"
 #include "sim/PlatformConstants.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -313,8 +314,8 @@ TEST_F(TradeNodeTest, NamedRequestIsRejected) {
     EXPECT_EQ(getString(*reject, FieldID::comment), "Withdrawals are not possible on a demo account");
 
     // The request is on record with its connection.
-    auto recorded =
-        sim_->waitForMessage(MessageMatch::ofType(MessageID::accountOperation), 1s, SimRole::tradeNode);
+    auto recorded = sim_->waitForMessage(MessageMatch::ofType(MessageID::accountOperation),
+                                         quantelo::test::patience(1s), SimRole::tradeNode);
     ASSERT_TRUE(recorded.has_value());
     EXPECT_EQ(getInt32(*recorded->message, FieldID::accountId), 1001);
 }

@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include "support/Patience.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -136,7 +138,7 @@ std::string LoopbackHttpServer::lastHeaders(const std::string& path) const {
 bool LoopbackHttpServer::waitForRequests(const std::string& path, int count,
                                          std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] {
+    return changed_.wait_for(lock, patience(timeout), [&] {
         auto found = counts_.find(path);
         return found != counts_.end() && found->second >= count;
     });

@@ -1,5 +1,7 @@
 #include "support/LoopbackServer.h"
 
+#include "support/Patience.h"
+
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 
@@ -189,7 +191,7 @@ Bytes LoopbackServer::received() const {
 
 bool LoopbackServer::waitForReceived(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
-    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->received.size() >= count; });
+    return impl_->changed.wait_for(lock, patience(timeout), [&] { return impl_->received.size() >= count; });
 }
 
 int LoopbackServer::readCount() const {

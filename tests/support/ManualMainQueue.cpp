@@ -1,5 +1,7 @@
 #include "support/ManualMainQueue.h"
 
+#include "support/Patience.h"
+
 #include <stdexcept>
 
 namespace quantelo::test {
@@ -44,7 +46,7 @@ std::size_t ManualMainQueue::pending() const {
 }
 
 bool ManualMainQueue::drainUntil(std::size_t count, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = deadlineAfter(timeout);
     std::size_t ran = 0;
     while (ran < count) {
         if (runOne()) {
@@ -59,7 +61,7 @@ bool ManualMainQueue::drainUntil(std::size_t count, std::chrono::milliseconds ti
 }
 
 bool ManualMainQueue::drainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = deadlineAfter(timeout);
     while (std::chrono::steady_clock::now() < deadline) {
         drain();
         if (condition()) {

@@ -29,11 +29,12 @@ public:
     // Number of items waiting.
     std::size_t pending() const;
     // Drains until at least count items ran in total in this call, or the
-    // timeout passes; for items that other threads post later. Answers whether
-    // that many ran.
+    // timeout passes (stretched by the test time factor, support/Patience.h);
+    // for items that other threads post later. Answers whether that many ran.
     bool drainUntil(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Drains, every 20 ms, until the condition holds or the timeout passes;
-    // drains once more at the end. Answers whether the condition holds.
+    // Drains, every 20 ms, until the condition holds or the timeout passes
+    // (stretched as above); drains once more at the end. Answers whether the
+    // condition holds.
     bool drainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 private:

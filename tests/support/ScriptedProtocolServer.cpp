@@ -1,5 +1,7 @@
 #include "support/ScriptedProtocolServer.h"
 
+#include "support/Patience.h"
+
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageDecoder.h"
 
@@ -109,7 +111,7 @@ std::shared_ptr<Message> ScriptedProtocolServer::waitFor(int16_t type,
                                                          std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
     std::shared_ptr<Message> found;
-    impl_->changed.wait_for(lock, timeout, [&] {
+    impl_->changed.wait_for(lock, patience(timeout), [&] {
         for (const auto& m : impl_->received) {
             if (m->type() == type) {
                 found = m;
@@ -123,7 +125,7 @@ std::shared_ptr<Message> ScriptedProtocolServer::waitFor(int16_t type,
 
 bool ScriptedProtocolServer::waitForConnections(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
-    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->accepted >= count; });
+    return impl_->changed.wait_for(lock, patience(timeout), [&] { return impl_->accepted >= count; });
 }
 
 void ScriptedProtocolServer::push(const Message& message) {

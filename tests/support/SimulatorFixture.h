@@ -59,8 +59,9 @@ protected:
     // connection name, and waits until it is ready.
     void logOn(const std::string& connectionName, const std::string& appInstallID = "simulator-test");
 
-    // Drains the main queue until the condition holds or the time is up; once
-    // it holds, the trade queue's current item has ended too, so a drain after
+    // Drains the main queue until the condition holds or the time is up (the
+    // time stretched by the test time factor, support/Patience.h); once it
+    // holds, the trade queue's current item has ended too, so a drain after
     // runs whatever that item posted.
     bool waitFor(const std::function<bool()>& condition,
                  std::chrono::milliseconds timeout = std::chrono::seconds(5));

@@ -5,6 +5,7 @@
 // engine's own processes answer.
 
 #include "controls/web/WebEngineHtmlView.h"
+#include "support/Patience.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -30,7 +31,7 @@ inline bool waitForWebEngine(const std::function<bool()>& done,
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > timeout.count()) {
+        if (clock.elapsed() > patience(timeout).count()) {
             return false;
         }
         QEventLoop loop;

@@ -138,6 +138,8 @@ CashItem::~CashItem() {
 }
 
 void CashItem::subscribe() {
+    // Before any quote can come: nothing runs on the queue yet.
+    awaitingFirstLoad_ = true;
     if (environment_->subscribe)
         quoteListener_ = environment_->subscribe(symbolID_, weak_from_this());
 }
@@ -258,6 +260,7 @@ void CashItem::reloadHistory(ReloadHistoryParams params) {
 }
 
 void CashItem::startLoading(ReloadHistoryParams params) {
+    awaitingFirstLoad_ = false;
     if (!loading_) {
         loading_ = true;
         quoteQueue_.clear();
@@ -367,6 +370,7 @@ void CashItem::finishLoading(const BaseIntervalHolder& holder, std::optional<std
         firstBarTime_.reset();
     applyLoadedBars(holder);
     loading_ = false;
+    awaitingFirstLoad_ = false;
     loadListener_.reset();
     if (const auto owner = delegate())
         owner->historyDidLoad(*this, failed);

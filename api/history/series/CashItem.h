@@ -225,6 +225,11 @@ private:
     std::int64_t lastRequestedFromTime_ = 0;
     std::vector<QuoteSubTypeHolder> quoteQueue_;
     bool loading_ = false;
+    // Set from the subscription until the first load starts (or bars are
+    // loaded): a quote that comes before it is held as during a load (the
+    // load's start then takes the instrument's current quote instead), so
+    // that no bar is made before the history the series is about to ask for.
+    bool awaitingFirstLoad_ = false;
     std::int64_t startTime_ = 0;
     BaseIntervalHolder nonEmptyCashArray_;
 };

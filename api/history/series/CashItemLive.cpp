@@ -162,7 +162,7 @@ void CashItem::processQuote(const QuoteSnapshot& quote, KXSubscriptionType subsc
         droppedOutsideSession_.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    if (loading_) {
+    if (loading_ || awaitingFirstLoad_) {
         if (quoteQueue_.size() < maxQueuedQuotes)
             quoteQueue_.push_back({quote, subscriptionType});
         else

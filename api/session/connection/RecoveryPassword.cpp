@@ -32,7 +32,7 @@ std::string_view passwordTrimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-struct DocumentDeleter {
+struct RecoveryReplyDeleter {
     void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
 };
 
@@ -158,7 +158,7 @@ void RecoveryPassword::parseReply(std::string_view xml) {
     // No network, no DTD loading, no entity substitution: entity references
     // stay references and are skipped below.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    std::unique_ptr<xmlDoc, DocumentDeleter> document(
+    std::unique_ptr<xmlDoc, RecoveryReplyDeleter> document(
         xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "recovery.xml", nullptr, options));
     if (!document)
         return;

@@ -3,6 +3,7 @@
 #include "chart/indicators/IndicatorLine.h"
 #include "chart/indicators/IndicatorRange.h"
 #include "chart/indicators/IndicatorSettingRows.h"
+#include "indicators/IndDataSource.h"
 
 namespace quantelo {
 

@@ -20,6 +20,7 @@
 #include "sim/QuoteFeed.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -178,7 +179,7 @@ TEST_F(QuoteNodeEndToEnd, ABurstOfTenThousandQuotesReachesEveryListenerWithTheLa
     EXPECT_EQ(sim_->quoteSubscribers(kQuoteRoute, 500, QuoteFeed::kLevel1).size(), 1u);
     EXPECT_EQ(sim_->quoteSubscribers(kQuoteRoute, 500, 32).size(), 1u);
     EXPECT_EQ(forward_->responses()[0]->group.at(0).status, KXSubscriptionStatus::ok);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(test::patience(200ms));
     EXPECT_EQ(forward_->responses().size(), 2u);
 
     constexpr int kBurst = 10'000;

@@ -17,6 +17,7 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -139,8 +140,8 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     }
     sim::MessageMatch request = sim::MessageMatch::ofType(MessageID::instrumentRequest);
     request.fields.push_back(Field(FieldID::tradableInstrumentId, std::int64_t{9999}));
-    ASSERT_TRUE(sim_->waitForMessage(request, 5s));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(sim_->waitForMessage(request, test::patience(5s)));
+    std::this_thread::sleep_for(test::patience(100ms));
     std::size_t asked = 0;
     for (const auto& received : sim_->received()) {
         const auto* id = received.message->getIf<std::int64_t>(FieldID::tradableInstrumentId);

@@ -199,6 +199,12 @@ protected:
     static void drain(const std::shared_ptr<CashItem>& series) {
         series->perform([] {});
     }
+    // Ends the series' first load at once, with nothing to load: a series
+    // applies live quotes only once its first load has started.
+    static void loadNothing(const std::shared_ptr<CashItem>& series) {
+        series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0));
+        drain(series);
+    }
 
     FakeSeriesSession session_;
     std::shared_ptr<RecordingSeriesOwner> owner_ = std::make_shared<RecordingSeriesOwner>();
@@ -611,6 +617,7 @@ TEST_F(CashItemTest, LiveQuotesOutsideTheShownSessionAreIgnored) {
         session_.symbol =
             test::SymbolBuilder().id(SymbolID(1, 7)).instrument(instrument).tickSize(0.01).shared();
         const auto series = makeSeries(5, QuoteBarType::bid, c.extended);
+        loadNothing(series);
         series->onQuote(seriesQuote(kSeriesDay0 + kSeriesHour, 10, session_.symbol),
                         KXSubscriptionType::quoteLevel1);
         series->perform([&] { EXPECT_EQ(series->count(), c.applied ? 1 : 0) << c.what; });
@@ -623,6 +630,7 @@ TEST_F(CashItemTest, ADailyTradeSeriesOfARouteWithDayBarsTakesDayPrices) {
     route->dayBarUpdateMode = true;
     session_.symbol = test::SymbolBuilder().id(SymbolID(1, 7)).route(route).tickSize(0.01).shared();
     const auto series = makeSeries(Periods::day, QuoteBarType::trade);
+    loadNothing(series);
     series->onTrade(seriesQuote(kSeriesDay0 + kSeriesHour, 10, session_.symbol));
     drain(series);
     series->perform([&] { EXPECT_EQ(series->count(), 0); });
@@ -637,6 +645,51 @@ TEST_F(CashItemTest, ADailyTradeSeriesOfARouteWithDayBarsTakesDayPrices) {
     series->onQuote(dayPrice, KXSubscriptionType::idbm);
     drain(series);
     series->perform([&] { EXPECT_EQ(series->count(), 1); });
+}
+
+// A series listens to quotes from the moment it is made and asks for its
+// history a moment later: a quote that comes between makes no bar of its own.
+// On a day chart such a bar started at the quote's minute and stayed beside
+// the day's bar once the history came. Once the load has started, quotes
+// reach the bars as ever.
+TEST_F(CashItemTest, AQuoteBeforeTheFirstLoadMakesNoBarBesideTheHistory) {
+    constexpr std::int64_t day = 24 * kSeriesHour;
+    // Quotes of the day, with the day's open, high and low a day bar takes.
+    const auto dayQuote = [&](std::int64_t time, double bid) {
+        auto quote = std::const_pointer_cast<Quote>(seriesQuote(time, bid, session_.symbol));
+        quote->openBid = 11;
+        quote->highBid = 13;
+        quote->lowBid = 10;
+        return QuoteSnapshot(quote);
+    };
+    const auto series = makeSeries(Periods::day);
+    series->onQuote(dayQuote(kSeriesDay0 + 10 * kSeriesHour + kSeriesMinute, 12),
+                    KXSubscriptionType::quoteLevel1);
+    drain(series);
+    series->perform([&] { EXPECT_EQ(series->count(), 0); });
+
+    series->reloadHistory(seriesParams(series, kSeriesDay0 - 2 * day, kSeriesDay0 + 11 * kSeriesHour));
+    const auto params = session_.request(0);
+    series->historyLoaded(seriesHistory({seriesRecord(kSeriesDay0 - 2 * day, day, 10, 11, 9, 10),
+                                         seriesRecord(kSeriesDay0 - day, day, 10, 12, 9, 11),
+                                         seriesRecord(kSeriesDay0, day, 11, 12, 10, 11.5)}),
+                          params, std::nullopt, -1, false);
+    owner_->loaded(1);
+    series->perform([&] {
+        ASSERT_EQ(series->count(), 3);
+        EXPECT_EQ(series->lastBar()->leftTimeTicks, kSeriesDay0);
+        EXPECT_EQ(series->lastBar()->close, 11.5);
+    });
+
+    // A quote of the day after the load moves the day's bar.
+    series->onQuote(dayQuote(kSeriesDay0 + 10 * kSeriesHour + 2 * kSeriesMinute, 12.5),
+                    KXSubscriptionType::quoteLevel1);
+    drain(series);
+    series->perform([&] {
+        ASSERT_EQ(series->count(), 3);
+        EXPECT_EQ(series->lastBar()->leftTimeTicks, kSeriesDay0);
+        EXPECT_EQ(series->lastBar()->close, 12.5);
+    });
 }
 
 TEST_F(CashItemTest, QuotesDuringALoadAreQueuedAndReplayedWhenNewer) {
@@ -684,6 +737,7 @@ TEST_F(CashItemTest, ABarOfTicksShowsWhatItStillLacks) {
 
 TEST_F(CashItemTest, AReleasedSeriesHearsNothing) {
     auto series = makeSeries(0);
+    loadNothing(series);
     for (int i = 0; i < 2000; ++i)
         series->onQuote(seriesQuote(kSeriesDay0 + i, 10), KXSubscriptionType::quoteLevel1);
     const std::weak_ptr<CashItem> weak = series;

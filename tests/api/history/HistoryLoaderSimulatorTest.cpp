@@ -15,6 +15,7 @@
 #include "session/SessionHistoryLoading.h"
 #include "session/connection/SessionServer.h"
 #include "support/HistorySimulatorFixture.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
 
@@ -192,7 +193,7 @@ TEST_F(HistoryLoaderSimulatorTest, EveryFailureOfTheNodeEndsTheLoadOnceAndCaches
         EXPECT_TRUE(delegate->failed());
         EXPECT_EQ(delegate->records().empty(), !c.barsDelivered);
         EXPECT_EQ(dataFiles(), 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(test::patience(std::chrono::milliseconds(100)));
         EXPECT_EQ(delegate->calls(), 1);
         if (c.name == std::string("refused")) {
             ASSERT_TRUE(waitFor([] {

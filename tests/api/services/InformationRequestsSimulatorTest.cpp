@@ -23,6 +23,7 @@
 #include "messages/ReplyMessages.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -77,8 +78,8 @@ TEST_F(InformationRequestsSimulatorTest, TheIPOCalendarArrivesAsItsListings) {
     EXPECT_EQ(millisecondsSince1970(listings[2].listingDate), 1797418800000);
     EXPECT_EQ(box->pendingCompletions(), 0u);
 
-    const auto request =
-        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::IPOsRequest), 1s, sim::SimRole::tradeNode);
+    const auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::IPOsRequest),
+                                              test::patience(1s), sim::SimRole::tradeNode);
     ASSERT_TRUE(request);
     EXPECT_EQ(getInt32(*request->message, FieldID::userId), 7);
 }
@@ -91,8 +92,8 @@ TEST_F(InformationRequestsSimulatorTest, AFileRequestAfterTheLogonSendsNothing) 
     ASSERT_NE(box, nullptr);
     std::atomic<int> calls{0};
     box->requestFile("terms.txt", [&](const std::shared_ptr<const FileMessage>&) { ++calls; });
-    EXPECT_FALSE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::fileRequest), 300ms,
-                                      sim::SimRole::entryPoint)
+    EXPECT_FALSE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::fileRequest),
+                                      test::patience(300ms), sim::SimRole::entryPoint)
                      .has_value());
     EXPECT_EQ(calls.load(), 0);
     EXPECT_EQ(box->registeredCompletions(), 1u);
@@ -128,8 +129,8 @@ TEST_F(InformationRequestsSimulatorTest, TheNewsRouteFillsItsFeedFromTheQuoteNod
     EXPECT_EQ(second->content, "Volumes are light ahead of the holiday.");
     EXPECT_EQ(box->totalUnreadCount(), 2);
 
-    const auto request =
-        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::newsRequest), 1s, sim::SimRole::quoteNode);
+    const auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::newsRequest),
+                                              test::patience(1s), sim::SimRole::quoteNode);
     ASSERT_TRUE(request);
     EXPECT_EQ(getInt32(*request->message, FieldID::number), 50);
 }

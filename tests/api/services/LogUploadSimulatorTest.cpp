@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 #include "support/TradeQueue.h"
@@ -102,8 +103,8 @@ TEST_F(LogUploadSimulatorTest, BecomingReadyUploadsAtOnceMaskedAndEmptiesTheFile
     writeErrorLog("startup noise\n2026-12-17 09:00:00 logon refused, password=hunter2\n"
                   "2026-12-17 09:00:01 retrying\n  with the saved token: tk-123\n");
     logOn("demo", "log-upload-test");
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::informationMessage), 5s,
-                                     sim::SimRole::tradeNode));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::informationMessage),
+                                     test::patience(5s), sim::SimRole::tradeNode));
     const auto sent = uploads();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0],
@@ -137,8 +138,8 @@ TEST_F(LogUploadSimulatorTest, ALogOverTheCapLosesItsOldestRecordsFirst) {
     environment.uploadLimitBytes = 4096;
     const auto box = std::make_shared<LogBox>(environment);
     test::runOn(test::session().queues().tradeQueue(), [&] { box->sendErrorLogs(); });
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::informationMessage), 5s,
-                                     sim::SimRole::tradeNode));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::informationMessage),
+                                     test::patience(5s), sim::SimRole::tradeNode));
     const auto sent = uploads();
     ASSERT_FALSE(sent.empty());
     const auto& bodies = sent.back();

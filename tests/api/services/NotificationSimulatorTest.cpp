@@ -15,6 +15,7 @@
 #include "services/NotificationsFeed.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -53,8 +54,9 @@ TEST_F(NotificationSimulatorTest, TheHistoryAnswerFillsTheFeeds) {
         EXPECT_NE(reply, nullptr);
         answered = true;
     });
-    const auto request = sim_->waitForMessage(
-        sim::MessageMatch::ofType(MessageID::brokerMessageHistoryRequest), 5s, sim::SimRole::tradeNode);
+    const auto request =
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brokerMessageHistoryRequest),
+                             test::patience(5s), sim::SimRole::tradeNode);
     ASSERT_TRUE(request);
     EXPECT_EQ(getInt32(*request->message, FieldID::userId), main->userID);
 

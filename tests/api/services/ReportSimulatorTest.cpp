@@ -15,6 +15,7 @@
 #include "protocol/SearchCriteria.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -91,8 +92,8 @@ TEST_F(ReportSimulatorTest, ADaysReportArrivesAsOneTableAfterItsParts) {
         EXPECT_EQ(box->collectedReplies(), 0u);
     }
     // The request went to the trade node with the criteria.
-    const auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::reportGroupRequest), 1s,
-                                              sim::SimRole::tradeNode);
+    const auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::reportGroupRequest),
+                                              test::patience(1s), sim::SimRole::tradeNode);
     ASSERT_TRUE(request);
     EXPECT_EQ(getInt32(*request->message, FieldID::reportId), 117);
 }

@@ -23,6 +23,7 @@
 #include "session/internal/ClusterSessionServer.h"
 #include "sim/MessageMatch.h"
 #include "support/MessageFactory.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -169,8 +170,8 @@ TEST_F(SessionTransferSimulatorTest, InitialDataRequestsListTheInitialAndTheSubs
 TEST_F(SessionTransferSimulatorTest, TheTransferEndAsksForSignalsAndLeavesNoPasswordBehind) {
     startSimulator(test::scenario("demo.json"));
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "signals-test"));
-    EXPECT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::tradingSignalsRequest), 5s,
-                                     SimRole::tradeNode));
+    EXPECT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::tradingSignalsRequest),
+                                     test::patience(5s), SimRole::tradeNode));
     EXPECT_EQ(test::session().sessionStatus(), SessionStatus::ready);
     EXPECT_TRUE(tradeConnection());
 

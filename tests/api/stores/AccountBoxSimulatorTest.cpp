@@ -21,6 +21,7 @@
 #include "session/requests/ServerRequests.h"
 #include "sim/MessageMatch.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -135,7 +136,8 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
     order.setAmount(Decimal(2));
     order.setPrice(Decimal::fromDouble(1.0830));
     executor_->placeOrder(order);
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::newOrder), 5s, SimRole::tradeNode));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::newOrder), test::patience(5s),
+                                     SimRole::tradeNode));
     sim_->setQuote(kAccountsRoute, kAccountsEurUsd, 1.0828, 1.0830);
     // The fill's account status: the transfer's balance less the commission
     // of 2 lots, the plan's 2.5 a lot less its rebate of 0.2 for a resting

@@ -20,6 +20,7 @@
 #include "session/connection/SessionNotification.h"
 #include "sim/MessageMatch.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -171,8 +172,8 @@ TEST_F(OrderRoadSimulatorTest, SubscribedQuotesComeFromTheRoutesQuoteNode) {
     // and the node's prices reach the listener.
     auto listener = std::make_shared<BidRecorder>();
     test::session().quoteBox().subscribeQuotes(SymbolID(kRoute, kEurUsd), std::nullopt, listener);
-    ASSERT_TRUE(
-        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::subscribe), 5s, SimRole::quoteNode));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::subscribe), test::patience(5s),
+                                     SimRole::quoteNode));
     ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kRoute, kEurUsd, 1).empty(); }));
     sim_->setQuote(kRoute, kEurUsd, 1.0851, 1.0853);
     EXPECT_TRUE(waitFor([&] { return listener->heard(1.0851); }));

@@ -15,6 +15,7 @@
 #include "sim/MessageMatch.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/PositionBox.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -170,8 +171,8 @@ TEST_F(PositionRoadSimulatorTest, ExerciseReverseAndCloseComeBackAsPositionMessa
 
     // Exercise, then exercise again: the second request cancels the first.
     executor_->exercisePosition(*cachedPosition(kFirstPosition));
-    ASSERT_TRUE(
-        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::exerciseRequest), 5s, SimRole::tradeNode));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::exerciseRequest),
+                                     test::patience(5s), SimRole::tradeNode));
     ASSERT_TRUE(waitFor([&] {
         return cachedPosition(kFirstPosition)->optionExerciseStatus == OptionExerciseStatus::pendingExercise;
     }));
@@ -236,8 +237,8 @@ TEST_F(PositionRoadSimulatorTest, ProtectiveOrdersAndProductTypeComeBackOnThePos
     Position intraday = Position::initCopy(*cachedPosition(kFirstPosition + 1));
     intraday.productType = ProductType::intraday;
     executor_->modifyPosition(intraday);
-    ASSERT_TRUE(
-        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::modifyPosition), 5s, SimRole::tradeNode));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::modifyPosition), test::patience(5s),
+                                     SimRole::tradeNode));
     ASSERT_TRUE(
         waitFor([&] { return cachedPosition(kFirstPosition + 1)->productType == ProductType::intraday; }));
     EXPECT_EQ(cachedPosition(kFirstPosition + 1)->modifiedAmount, 1.0);

@@ -17,6 +17,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "stores/PortfolioBox.h"
 #include "stores/ProductBox.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 #include "trading/PortfolioRecords.h"
@@ -174,7 +175,7 @@ TEST_F(ProductPortfolioSimulatorTest, ProductsGrantSubscriptionsResendAndStatist
     test::session().queues().tradeQueue().sync(
         [&] { test::session().quoteBox().subscribeQuotes(eurUsd, std::nullopt, listener); });
     ASSERT_TRUE(waitFor([&] { return receivedOfType(MessageID::subscribe) > 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(test::patience(std::chrono::milliseconds(200)));
     const std::size_t before = receivedOfType(MessageID::subscribe);
 
     // Subscribing to the second product: approved, so the subscriptions go again.
@@ -183,7 +184,7 @@ TEST_F(ProductPortfolioSimulatorTest, ProductsGrantSubscriptionsResendAndStatist
                                                           [&](const auto&, const auto&) { answered = true; });
     ASSERT_TRUE(waitFor([&] { return answered.load(); }));
     ASSERT_TRUE(waitFor([&] { return receivedOfType(MessageID::subscribe) > before; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(test::patience(std::chrono::milliseconds(300)));
     const std::size_t after = receivedOfType(MessageID::subscribe);
     // One resend: the euro's three held subscriptions (level 1 and day prices
     // of the listener, trades of the working orders), each sent again as an

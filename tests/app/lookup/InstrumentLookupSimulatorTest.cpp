@@ -19,6 +19,7 @@
 #include "messages/LogonMessage.h"
 #include "session/Session.h"
 #include "sim/MessageMatch.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 #include "tables/small/KXOutlineView.h"
@@ -160,7 +161,7 @@ TEST_F(InstrumentLookupSimulatorTest, TheSelectorAndTheLookupWorkOverTheDemoSess
     EXPECT_EQ(client.sets.front(), (std::unordered_set<SymbolID>{eurUsd->symbolID()}));
     sim::MessageMatch request = sim::MessageMatch::ofType(MessageID::instrumentRequest);
     request.fields.push_back(Field(FieldID::instrumentId, std::int32_t{kEurUsd}));
-    EXPECT_TRUE(sim_->waitForMessage(request, 5s));
+    EXPECT_TRUE(sim_->waitForMessage(request, test::patience(5s)));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "messages/products/ProductView.h"
 #include "messages/products/ProductsViewController.h"
 #include "platform/AppFolders.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/ColorManager.h"

@@ -18,6 +18,7 @@
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "shell/ApplicationRoot.h"
+#include "sim/QuoteFeed.h"
 #include "stores/MarketOperationExecutor.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/DualRowItem.h"
@@ -187,6 +188,12 @@ TEST_F(AccountDetailsSimulatorTest, TheMultiAssetAccountShowsItsAssetsLimitsAndA
     root.executor()->placeOrder(order);
     ASSERT_TRUE(waitFor([&] { return detailsPositionsOf(*cache) > positionsBefore; }))
         << "no filled position";
+    // The terminal asks for the instrument's quotes only as the order fills,
+    // and the platform quotes only what is asked for by then: a quote moved
+    // before that request arrives never reaches the terminal.
+    ASSERT_TRUE(waitFor([&] {
+        return !sim_->quoteSubscribers(kDetailsRoute, kDetailsEurUsd, sim::QuoteFeed::kLevel1).empty();
+    })) << "no quotes asked for the position's instrument";
     sim_->setQuote(kDetailsRoute, kDetailsEurUsd, 1.2000, 1.2002);
     ASSERT_TRUE(waitFor(
         [&] {

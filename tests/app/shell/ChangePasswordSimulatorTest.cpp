@@ -16,6 +16,7 @@
 #include "login/ChangePasswordViewController.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
+#include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
 #include "login/PasswordRecoveryViewController.h"
 #include "login/TradingPasswordViewController.h"

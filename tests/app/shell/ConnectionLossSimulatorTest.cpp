@@ -6,6 +6,7 @@
 // to it. The "unlock" user unlocks trading from the footer's lock button.
 
 #include "ShellTestSupport.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -200,7 +201,9 @@ TEST_F(ConnectionLossSimulatorTest, ADroppedSocketBringsBackTheLoginWithTheReaso
     timings.reconnectTimeout = 500ms;
     timings.reconnectTimerInterval = 100ms;
     timings.checkConnectTimerInterval = 250ms;
-    timings.connectionTimeout = 2.0;
+    // Two seconds of silence, or longer by the test time factor: a loaded
+    // machine may hold a healthy node's answers back that long.
+    timings.connectionTimeout = 2.0 * test::timeFactor();
     test::session().setTimings(timings);
 
     // The platform goes away: the sockets drop and the reconnection finds

@@ -35,6 +35,7 @@
 #include "shell/ApplicationRoot.h"
 #include "sim/MessageMatch.h"
 #include "sim/SimControls.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
 #include "support/TestSession.h"
@@ -339,7 +340,9 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
     AppLocale::setLanguage(AppLocale::English);
     SessionTimings timings = test::session().timings();
     const SessionTimings saved = timings;
-    timings.connectionTimeout = 2.0;
+    // Two seconds of silence, or longer by the test time factor: a loaded
+    // machine may hold a healthy node's answers back that long.
+    timings.connectionTimeout = 2.0 * test::timeFactor();
     timings.checkConnectTimerInterval = 250ms;
     test::session().setTimings(timings);
     struct Case {

@@ -42,6 +42,7 @@
 #include "settings/Settings.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/ColorManager.h"
@@ -289,7 +290,7 @@ TEST_F(MarketDepthPanelSimulatorTest, ABurstOfChangesCostsOneRebuild) {
     panel_->startUpdateTimer();
     ASSERT_TRUE(waitFor([&] { return panel_->booksApplied() > applied; }));
     // Three more ticks pass with nothing new.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    const auto until = test::deadlineAfter(std::chrono::milliseconds(600));
     waitFor([&] { return std::chrono::steady_clock::now() > until; });
     EXPECT_EQ(panel_->booksApplied() - applied, 1);
 }
@@ -319,7 +320,7 @@ TEST_F(MarketDepthPanelSimulatorTest, DeniedLevelTwoShowsTheBestPricesOfLevelOne
     EXPECT_LT(series().valuesArrayBid().front().price, series().valuesArrayAsk().front().price);
     // Walk steps move the level but add none.
     bool more = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    const auto until = test::deadlineAfter(std::chrono::milliseconds(800));
     waitFor([&] {
         more = more || series().valuesArrayBid().size() > 1 || series().valuesArrayAsk().size() > 1;
         return std::chrono::steady_clock::now() > until;
@@ -641,7 +642,7 @@ TEST_F(MarketDepthPanelSimulatorTest, AChoiceInTheOrderBarsPopUpsTakesTheFocusBa
         ASSERT_EQ(QApplication::focusWidget(), instrument);
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 500) {
+        while (waited.elapsed() < test::patience(std::chrono::milliseconds(500)).count()) {
             drain();
         }
         QWidget* now = panel_->viewForControl(type);

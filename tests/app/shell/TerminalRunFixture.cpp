@@ -10,6 +10,7 @@
 #include "platform/BundleResources.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "support/Patience.h"
 #include "theme/branding/KXBrandingSettings.h"
 
 #include <QAction>
@@ -120,13 +121,15 @@ int TerminalRunFixture::runTerminal(std::vector<Step> steps) {
                                                                  sim_->address(sim::SimRole::entryPoint),
                                                                  true, "", "", false, std::nullopt)};
     std::size_t next = 0;
+    // A minute for each step, or longer by the test time factor.
+    const qint64 stepTime = test::patience(std::chrono::minutes(1)).count();
     QElapsedTimer waited;
     waited.start();
     QTimer driver;
     driver.setInterval(50);
     QObject::connect(&driver, &QTimer::timeout, [&] {
         if (next >= steps.size()) {
-            if (waited.hasExpired(60000)) {
+            if (waited.hasExpired(stepTime)) {
                 ADD_FAILURE() << "the terminal did not quit after its last step";
                 driver.stop();
                 QCoreApplication::exit(99);
@@ -141,7 +144,7 @@ int TerminalRunFixture::runTerminal(std::vector<Step> steps) {
             }
             return;
         }
-        if (waited.hasExpired(60000)) {
+        if (waited.hasExpired(stepTime)) {
             ADD_FAILURE() << "never ready: " << steps[next].what;
             driver.stop();
             QCoreApplication::exit(99);

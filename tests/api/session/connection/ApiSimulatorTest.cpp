@@ -24,6 +24,7 @@
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
 #include "support/MessageFactory.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -81,7 +82,7 @@ protected:
 
     // The simulator's number of the connection that sent the last message of `type`.
     std::uint64_t connectionOf(MessageID type) {
-        auto received = sim_->waitForMessage(sim::MessageMatch::ofType(type), 5s);
+        auto received = sim_->waitForMessage(sim::MessageMatch::ofType(type), test::patience(5s));
         return received ? received->connection : 0;
     }
 
@@ -116,7 +117,7 @@ TEST_F(ApiSimulatorTest, HelloLogonThenTheTradeNodesTransfer) {
     EXPECT_EQ(logon->nodes.size(), 3u);
     EXPECT_EQ(entry->currentSessionId(), logon->sessionId);
     // The entry point's logon asks for no connection mode.
-    auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::logon), 5s);
+    auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::logon), test::patience(5s));
     ASSERT_TRUE(request);
     EXPECT_EQ(getInt32(*request->message, FieldID::connectionMode), 0);
 
@@ -145,7 +146,7 @@ TEST_F(ApiSimulatorTest, VerificationIsAskedWithAFreshIdAndNoPing) {
     EXPECT_EQ(asks[1].arguments, "3|0");
     EXPECT_EQ(entry->verificationId(), 3);
     EXPECT_FALSE(entry->isLoggedOn());
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(test::patience(200ms));
     settle();
     EXPECT_FALSE(simReceived(MessageID::ping));
     EXPECT_TRUE(delegate_->callsOf("apiDidLogoutWithReason").empty());
@@ -160,7 +161,7 @@ TEST_F(ApiSimulatorTest, VerificationIsAskedWithAFreshIdAndNoPing) {
     ASSERT_TRUE(entry->connect(ServerInfo(sim_->address(SimRole::entryPoint), true), false, false));
     entry->logon(user("second"), std::string("second-password"), std::nullopt, std::nullopt);
     ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
-    EXPECT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::ping), 5s));
+    EXPECT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::ping), test::patience(5s)));
 }
 
 TEST_F(ApiSimulatorTest, SmsVerificationSecretsReachTheMessageLogMasked) {
@@ -292,13 +293,15 @@ TEST_F(ApiSimulatorTest, APingAnswerPostsThePingTime) {
 }
 
 TEST_F(ApiSimulatorTest, SilenceLongerThanTheServerCheckDurationAsksForAReconnect) {
-    settings_->setServerCheckDuration(0.3);
+    // 0.3 s of silence, or longer by the test time factor: a loaded machine
+    // may hold the ping answers back that long.
+    settings_->setServerCheckDuration(0.3 * test::timeFactor());
     start();
     auto entry = connect<EntryPointApi>(SimRole::entryPoint, ApiTimings{50ms, 50ms, 60s});
     entry->logon(user("demo"), std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
     // Ping answers keep the connection alive.
-    std::this_thread::sleep_for(600ms);
+    std::this_thread::sleep_for(test::patience(600ms));
     EXPECT_TRUE(delegate_->callsOf("apiDidLogoutWithReason").empty());
     sim_->controls().setSilent(SimRole::entryPoint, true);
     ASSERT_TRUE(delegate_->waitFor("apiDidLogoutWithReason"));
@@ -387,7 +390,7 @@ TEST_F(ApiSimulatorTest, AClosedConnectionCompletesEveryPendingRequestWithAnErro
             outcomes.push_back(reply.error ? toString(*reply.error) : "reply");
         });
     }
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::verification), 5s));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::verification), test::patience(5s)));
     EXPECT_EQ(entry->pendingReplyCount(), 3u);
     sim_->closeConnection(connection);
     ASSERT_TRUE(delegate_->waitFor("apiDidFailConnectionWithError"));

@@ -18,6 +18,7 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
 
@@ -157,7 +158,8 @@ TEST_F(BrandingLoaderTest, FirstStartDeliversAnEmptyCacheThenTheServersRulesWhic
     EXPECT_EQ(deliveries[1].rules.at("BRANDING_DEMOREGISTRATION_URL"), "https://broker.example/demo");
 
     // The request carries the key, masked in logs.
-    auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), 5s);
+    auto request =
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), test::patience(5s));
     ASSERT_TRUE(request);
     EXPECT_EQ(getString(*request->message, FieldID::key), "broker-key");
     EXPECT_EQ(getInt32(*request->message, FieldID::maxFieldIndex), 908);
@@ -265,7 +267,8 @@ TEST_F(BrandingLoaderTest, ARejectLeavesTheRulesAndTheCacheInForce) {
     l->saveRulesToCache({{"BRANDING_MAC_MINIMAL_VERSION", "4.0"}});
     l->requestBranding();
     ASSERT_TRUE(delegate_->waitForDeliveries(1));
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), 5s));
+    ASSERT_TRUE(
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), test::patience(5s)));
     EXPECT_FALSE(delegate_->waitForDeliveries(2, 500ms));
     brandingQueue_->sync([] {});
     l->loadRulesFromCache();
@@ -284,10 +287,10 @@ TEST_F(BrandingLoaderTest, TheCustomSchemeFileIsFetchedWhenItsHashChanges) {
     settings->load(setting, *defaults_, *brandingQueue_);
     // The empty cache was applied on this thread and asked for no file.
     EXPECT_FALSE(settings->showDemoAccount());
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::fileRequest), 5s));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::fileRequest), test::patience(5s)));
     // The server's rules name hash 2: the file is requested, the stored hash
     // follows once it has arrived.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = test::deadlineAfter(5s);
     while (files.customSchemeData() == std::nullopt && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     brandingQueue_->sync([] {});
@@ -295,7 +298,8 @@ TEST_F(BrandingLoaderTest, TheCustomSchemeFileIsFetchedWhenItsHashChanges) {
     const auto data = files.customSchemeData();
     ASSERT_TRUE(data);
 
-    const auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::fileRequest), 5s);
+    const auto request =
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::fileRequest), test::patience(5s));
     EXPECT_EQ(getString(*request->message, FieldID::name), "scheme.bin");
     EXPECT_TRUE(getInt32(*request->message, FieldID::requestId));
 
@@ -319,7 +323,7 @@ TEST_F(BrandingLoaderTest, TheCustomSchemeFileIsFetchedWhenItsHashChanges) {
     // A second application of the same server rules asks for nothing more.
     const std::size_t requests = sim_->received().size();
     settings->checkCustomSchemeFile();
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(test::patience(200ms));
     EXPECT_EQ(sim_->received().size(), requests);
 }
 
@@ -335,7 +339,8 @@ TEST_F(BrandingLoaderTest, MalformedServerRulesApplyAsDefaults) {
     auto settings = BrandingSettings::create();
     settings->setIpDetection([](const std::string&) {});
     settings->load(brandingSetting(brandingAddress(), "malformed-key"), *defaults_, *brandingQueue_);
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), 5s));
+    ASSERT_TRUE(
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), test::patience(5s)));
     // Cached rules, then the server's: two notifications.
     const bool bothArrived = mainQueue->drainUntil([&received] { return received >= 2; }, 10s);
     center->removeObserver(observer);

@@ -7,6 +7,7 @@
 #include "messages/ConnectionMessages.h"
 #include "messages/IMessage.h"
 #include "session/connection/ApiDelegate.h"
+#include "support/Patience.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -46,7 +47,7 @@ public:
     bool waitFor(const std::string& requirement, std::size_t count = 1,
                  std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] {
+        return changed_.wait_for(lock, patience(timeout), [&] {
             std::size_t n = 0;
             for (auto& call : calls_)
                 n += call.requirement == requirement ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "session/connection/MessageSink.h"
 #include "session/connection/Server.h"
 #include "session/connection/ServerDelegate.h"
+#include "support/Patience.h"
 #include "support/TradeQueue.h"
 
 #include <chrono>
@@ -45,7 +46,7 @@ public:
     bool waitFor(const std::string& name, std::size_t count = 1,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return countLocked(name) >= count; });
+        return changed_.wait_for(lock, patience(timeout), [&] { return countLocked(name) >= count; });
     }
     std::size_t count(const std::string& name) {
         std::lock_guard lock(mutex_);

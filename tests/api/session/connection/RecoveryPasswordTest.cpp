@@ -13,6 +13,7 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
 #include "support/TradeQueue.h"
@@ -110,7 +111,8 @@ TEST_F(RecoveryPasswordTest, RecoveryAndChangeWithTheKeyOverACASignedConnection)
     EXPECT_EQ(recovery_->parsedStr(), "The key was sent to d***@example.com");
     EXPECT_FALSE(recovery_->isChangeRecoveryPasswordResponce());
 
-    const auto request = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::recoveryPassword), 5s);
+    const auto request =
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::recoveryPassword), test::patience(5s));
     ASSERT_TRUE(request);
     EXPECT_EQ(request->role, SimRole::recovery);
     EXPECT_EQ(getString(*request->message, FieldID::login), "demo");
@@ -130,8 +132,8 @@ TEST_F(RecoveryPasswordTest, RecoveryAndChangeWithTheKeyOverACASignedConnection)
     EXPECT_EQ(getInt8(*changes[1], FieldID::changePasswordStatus), 1);
     EXPECT_EQ(getString(*changes[1], FieldID::text), "The key is wrong or has expired");
 
-    const auto change =
-        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::changeRecoveryPassword), 5s);
+    const auto change = sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::changeRecoveryPassword),
+                                             test::patience(5s));
     ASSERT_TRUE(change);
     EXPECT_EQ(getString(*change->message, FieldID::password), "new-secret");
     EXPECT_EQ(getString(*change->message, FieldID::key), "K-2718");
@@ -153,7 +155,7 @@ TEST_F(RecoveryPasswordTest, ASelfSignedServerIsRefused) {
     EXPECT_TRUE(mainQueue->drainUntil([&] { return warnings > 0; }, 10s));
     EXPECT_EQ(warnings, 1);
     // ...and the server never sees the login and e-mail.
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(test::patience(300ms));
     EXPECT_TRUE(sim_->received().empty());
     EXPECT_TRUE(delegate_->texts().empty());
 }
@@ -176,7 +178,7 @@ TEST_F(RecoveryPasswordTest, RepliesThatCarryNoText) {
 
     // A business reject goes to the error report, not to the delegate.
     ASSERT_TRUE(recovery_->recoverPassword("rejected", "r@example.com", server(), delegate_));
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = test::deadlineAfter(5s);
     while (errors().empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(errors(), (std::vector<std::string>{"Recovery is switched off"}));
@@ -191,7 +193,7 @@ TEST_F(RecoveryPasswordTest, NothingIsSentWithoutAProtectedConnection) {
     EXPECT_EQ(recovery_->delegate(), delegate_);
     // The new password never travels without TLS.
     EXPECT_FALSE(recovery_->changeRecoveryPassword("K-2718", "demo", "new-secret", server(false), delegate_));
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(test::patience(200ms));
     EXPECT_TRUE(sim_->received().empty());
     EXPECT_TRUE(sim_->connections().empty());
 }

@@ -17,6 +17,7 @@
 #include "session/connection/TradeApi.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -64,6 +65,19 @@ nlohmann::ordered_json node(int id, int mode, int load, const std::string& plain
 }
 
 nlohmann::ordered_json& clusterNodes(nlohmann::ordered_json& json) { return json["logonReply"]["groups"]; }
+
+// A steady clock that moves only when the test says.
+class ManualClock {
+public:
+    std::chrono::steady_clock::time_point now() const {
+        return start_ + std::chrono::milliseconds(elapsed_.load());
+    }
+    void advance(std::chrono::milliseconds by) { elapsed_ += by.count(); }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::atomic<std::int64_t> elapsed_{0};
+};
 
 UserParams demoUser() {
     UserParams params;
@@ -127,6 +141,17 @@ protected:
                 out.insert(nodeOf[received.connection]);
         }
         return out;
+    }
+
+    // Polls the condition until it holds or the time is up.
+    static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
+        const auto deadline = test::deadlineAfter(timeout);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
     }
 
     std::vector<sim::ReceivedMessage> receivedOfType(MessageID type) {
@@ -241,7 +266,7 @@ TEST_F(ServerSimulatorTest, ARouteTakesTheQuoteNodeOfLowestLoad) {
     EXPECT_EQ(server->historyLoaderCount(), 2u);
     // The second loader's owner is gone: the cleanup drops it.
     server->scheduleHistoryLoaderCleanup();
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = test::deadlineAfter(5s);
     while (server->historyLoaderCount() != 1u && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(20ms);
     EXPECT_EQ(server->historyLoaderCount(), 1u);
@@ -290,7 +315,7 @@ TEST_F(ServerSimulatorTest, AVerificationKeepsItsTokenIdForTheLogonWithTheCode) 
     EXPECT_EQ(server_->token()->externalToken(), "sms-verification-1");
     server_->disconnect(true);
     server_->connect();
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = test::deadlineAfter(5s);
     std::size_t carrying = 0;
     while (carrying == 0 && std::chrono::steady_clock::now() < deadline) {
         for (const auto& logon : receivedOfType(MessageID::logon))
@@ -378,7 +403,7 @@ TEST_F(ServerSimulatorTest, OnlyTheLastEntryAddressFailureReachesTheSession) {
     addresses.pop_back(); // three refusing addresses, no entry point
     auto server = logOn(joined(addresses));
     ASSERT_TRUE(delegate_->waitFor(kFailure));
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(test::patience(100ms));
     settle();
     EXPECT_EQ(delegate_->count(kFailure), 1u);
     EXPECT_EQ(server->serverInfo().currentIndex(), 2);
@@ -393,7 +418,7 @@ TEST_F(ServerSimulatorTest, TransferEndsOnceWhenBothGroupsAreCompleteDespiteRepe
     }));
     auto server = logOn();
     ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
-    std::this_thread::sleep_for(200ms); // the repeated reports arrive
+    std::this_thread::sleep_for(test::patience(200ms)); // the repeated reports arrive
     settle();
     EXPECT_EQ(delegate_->count(kTradesTransferFinished), 1u);
     EXPECT_EQ(delegate_->count(kTransferFinished), 1u);
@@ -423,12 +448,13 @@ TEST_F(ServerSimulatorTest, TheTokenIsRefreshedTenSecondsAheadThenFromTheNewLife
     ServerTimings timings;
     // Lifetime 12: first refresh after 2 s; then lifetime 14: every 4 s. A
     // second long enough that the nodes have logged on with the first token
-    // before it is refreshed, even on a slow (sanitized, loaded) run.
-    timings.second = 300ms;
+    // before it is refreshed, even on a slow (sanitized, loaded) run; longer
+    // by the test time factor on a machine that runs slower still.
+    timings.second = test::patience(300ms);
     auto server = logOn(std::nullopt, timings);
     ASSERT_TRUE(delegate_->waitFor(kLogonUser));
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::refreshToken), 5s));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::refreshToken), test::patience(5s)));
+    const auto deadline = test::deadlineAfter(10s);
     while (receivedOfType(MessageID::refreshToken).size() < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     const auto refreshes = receivedOfType(MessageID::refreshToken);
@@ -450,8 +476,9 @@ TEST_F(ServerSimulatorTest, ARefusedRefreshEndsTheLogonWithAnInvalidatedToken) {
     }));
     ServerTimings timings;
     // The refresh comes one second after the logon: long enough for the logon
-    // to be under way even on a slow (sanitized, loaded) run.
-    timings.second = 300ms;
+    // to be under way even on a slow (sanitized, loaded) run, or longer by
+    // the test time factor.
+    timings.second = test::patience(300ms);
     auto server = logOn(std::nullopt, timings);
     ASSERT_TRUE(delegate_->waitFor(kLogout));
     const auto logout = delegate_->logouts()[0];
@@ -469,8 +496,8 @@ TEST_F(ServerSimulatorTest, AReconnectRefreshesTheTokenAndLogsOnWithIt) {
     context_->status = SessionStatus::reconnecting;
     server->reconnect(false);
     // The refresh, then a token logon on the entry point.
-    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::refreshToken), 5s));
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::refreshToken), test::patience(5s)));
+    const auto deadline = test::deadlineAfter(5s);
     bool tokenLogonOnEntry = false;
     while (!tokenLogonOnEntry && std::chrono::steady_clock::now() < deadline) {
         for (const auto& received : receivedOfType(MessageID::logon))
@@ -484,28 +511,37 @@ TEST_F(ServerSimulatorTest, AReconnectRefreshesTheTokenAndLogsOnWithIt) {
 
 TEST_F(ServerSimulatorTest, ConnectionIsNotAliveAfterFourteenSecondsOfSilence) {
     start(clusterScenario([](nlohmann::ordered_json& json) { json["controls"] = {{"silent", {"trade"}}}; }));
+    // The silence is counted on a clock the test moves: the bound holds
+    // however long the logon takes.
+    const auto clock = std::make_shared<ManualClock>();
     ServerTimings timings;
-    timings.second = 50ms;
+    timings.api.clock = [clock] { return clock->now(); };
     auto server = logOn(std::nullopt, timings);
-    // The entry point answers; the trade node never does.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (server->tradesCluster().apis().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    // The entry point answers; the trade node takes the connection and never
+    // answers.
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& info : sim_->connections())
+            if (info.role == SimRole::tradeNode)
+                return true;
+        return false;
+    }));
     ASSERT_FALSE(server->tradesCluster().apis().empty());
+    clock->advance(14s);
     EXPECT_TRUE(server->isConnectionAlive(14));
-    std::this_thread::sleep_for(timings.second * 15);
+    clock->advance(1ms);
     EXPECT_FALSE(server->isConnectionAlive(14));
     EXPECT_TRUE(server->isConnectionAlive(30));
 }
 
 TEST_F(ServerSimulatorTest, SilenceAfterTheTransferDoesNotCount) {
     start(clusterScenario());
+    const auto clock = std::make_shared<ManualClock>();
     ServerTimings timings;
-    timings.second = 20ms;
+    timings.api.clock = [clock] { return clock->now(); };
     auto server = logOn(std::nullopt, timings);
     ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
     sim_->controls().setSilent(SimRole::tradeNode, true);
-    std::this_thread::sleep_for(timings.second * 15);
+    clock->advance(15s);
     EXPECT_TRUE(server->isConnectionAlive(14));
 }
 

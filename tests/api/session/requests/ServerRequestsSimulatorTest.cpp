@@ -14,6 +14,7 @@
 #include "sim/MessageMatch.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
+#include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
@@ -98,11 +99,12 @@ TEST_F(ServerRequestsSimulatorTest, AnsweredRequestsEndWithThePlatformsReplyOrRe
 
     // The instrument asked for by id arrives on the incoming road.
     const auto instrumentRequest = sim_->waitForMessage(
-        sim::MessageMatch::ofType(MessageID::instrumentRequest), 5s, sim::SimRole::tradeNode);
+        sim::MessageMatch::ofType(MessageID::instrumentRequest), test::patience(5s), sim::SimRole::tradeNode);
     ASSERT_TRUE(instrumentRequest);
     EXPECT_EQ(getInt32(*instrumentRequest->message, FieldID::instrumentId), 30);
-    const auto historyRequest = sim_->waitForMessage(
-        sim::MessageMatch::ofType(MessageID::brokerMessageHistoryRequest), 5s, sim::SimRole::tradeNode);
+    const auto historyRequest =
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brokerMessageHistoryRequest),
+                             test::patience(5s), sim::SimRole::tradeNode);
     ASSERT_TRUE(historyRequest);
     EXPECT_EQ(getInt32(*historyRequest->message, FieldID::userId), 7);
 }

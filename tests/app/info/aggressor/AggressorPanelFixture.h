@@ -19,6 +19,7 @@
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "session/connection/HistoryLoader.h"
+#include "support/Patience.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -149,7 +150,8 @@ struct AggressorPanelFixture : ::testing::Test {
     static bool waitFor(const std::function<bool()>& done, int milliseconds = 3000) {
         QElapsedTimer clock;
         clock.start();
-        while (!done() && clock.elapsed() < milliseconds) {
+        const qint64 limit = patience(std::chrono::milliseconds(milliseconds)).count();
+        while (!done() && clock.elapsed() < limit) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return done();

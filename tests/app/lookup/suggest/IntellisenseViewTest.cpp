@@ -1,5 +1,7 @@
 #include "SuggestTestSupport.h"
 
+#include "support/Patience.h"
+
 #include "controls/inputs/NumericControlServices.h"
 #include "controls/views/IntellisenseTableView.h"
 #include "lookup/suggest/IntellisensePanel.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -46,14 +49,18 @@ TEST(IntellisenseViewTest, TypingWaitsForAPauseAndAnEmptiedTextSearchesNothing) 
     EXPECT_TRUE(shown.field->controlTextInputTimer->isSingleShot());
 
     // Three keys under 500 ms apart: one search of the three, 500 ms after the last.
+    // The moment of the last key is read as it is pressed: a loaded machine
+    // may end a wait late, so a moment worked out from the waits is not it.
     log.clock.start();
-    typeIntoField(*shown.field->textEdit, QStringLiteral("aap"), 120);
-    const qint64 lastKey = log.clock.elapsed() - 120;
-    QTRY_COMPARE_WITH_TIMEOUT(log.searches.size(), std::size_t{1}, 2000);
+    typeIntoField(*shown.field->textEdit, QStringLiteral("aa"), 120);
+    QTest::keyClick(shown.field->textEdit, 'p');
+    const qint64 lastKey = log.clock.elapsed();
+    const int late = static_cast<int>(test::patience(std::chrono::milliseconds(500)).count());
+    QTRY_COMPARE_WITH_TIMEOUT(log.searches.size(), std::size_t{1}, 1500 + late);
     QTest::qWait(100);
     ASSERT_EQ(log.searches, (std::vector<QString>{QStringLiteral("aap")}));
     EXPECT_GE(log.searchMoments.front() - lastKey, 495);
-    EXPECT_LT(log.searchMoments.front() - lastKey, 1000);
+    EXPECT_LT(log.searchMoments.front() - lastKey, 500 + late);
     EXPECT_TRUE(shown.field->errorText) << "nothing found while focused marks the field";
     ASSERT_TRUE(shown.field->infoPopover);
     EXPECT_EQ(shown.field->infoPopover->text(), "Item does not exist");
