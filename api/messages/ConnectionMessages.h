@@ -43,15 +43,16 @@ public:
     std::int64_t tradingSignalId = 0;
 };
 
-// The answer to a change of the trading password.
+// The answer to a change of the trading password; 0 when changed, -1 when
+// the answer carries no status.
 class ChangeTradingPasswordStatusMessage : public IMessage {
 public:
-    std::int64_t status = 0;
+    std::int64_t status = -1;
     std::string reason;
 };
 
-// The answer to a change of the logon password; `changed` when the answer
-// carries no status or status 0.
+// The answer to a change of the logon password; `changed` on status 0 (an
+// answer without a status has status -1).
 class ChangePasswordStatusMessage : public IMessage {
 public:
     bool changed = false;

@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -129,7 +130,13 @@ std::vector<QString> CreateDemoAccount::countryNames() {
             names.push_back(QString::fromStdString(*name));
         }
     }
-    QCollator collator;
+    // In the order of the user's locale; the C locale would order by code
+    // points alone (Åland Islands after Vietnam), so it borrows English rules.
+    QLocale locale;
+    if (locale.language() == QLocale::C) {
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(names.begin(), names.end(),
                      [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });

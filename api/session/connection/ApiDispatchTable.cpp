@@ -51,7 +51,9 @@ std::shared_ptr<IMessage> overnightMarginNotification(const Message& message) {
 
 std::shared_ptr<IMessage> changeTradingPassword(const Message& message) {
     auto status = std::make_shared<ChangeTradingPasswordStatusMessage>();
-    status->status = getInt8(message, FieldID::changePasswordStatus).value_or(0);
+    // As for the logon password: an answer without a status changed nothing
+    // the terminal can tell, so it is a status no dialog knows, not success.
+    status->status = getInt8(message, FieldID::changePasswordStatus).value_or(-1);
     return status;
 }
 

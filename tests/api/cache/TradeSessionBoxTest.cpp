@@ -5,6 +5,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
@@ -48,7 +49,9 @@ HolidaysGroup holiday(int year, int month, int day, HolidaysDayType type = Holid
     return group;
 }
 
-// Noon UTC of the date: the same calendar date in nearly every device zone.
+// Noon UTC of the date: the date itself in the fixture's device zone (UTC);
+// the machine's may be a day ahead (Pacific/Chatham is 13:45 ahead in
+// December).
 std::int64_t noonUTC(int year, unsigned month, unsigned day) {
     using namespace std::chrono;
     const sys_days date = std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day);
@@ -59,6 +62,10 @@ class TradeSessionBoxTest : public ::testing::Test {
 protected:
     TradeSessionBoxTest()
         : cache_(std::make_shared<DataCache>()), box_(cache_, NotificationCenter::defaultCenter()) {}
+
+    // A session's day picks its holiday in the device's zone; the test's end
+    // gives the machine's back.
+    void SetUp() override { ASSERT_TRUE(setSystemTimeZone("UTC")); }
 
     TradeSessionMessage sessionMessage(std::optional<std::int32_t> currentPeriod) const {
         TradeSessionMessage message;
@@ -182,6 +189,7 @@ TEST_F(TradeSessionBoxTest, CurrentAndNextHoliday) {
         std::vector<HolidaysGroup>{holiday(2025, 12, 31), holiday(2025, 12, 24), holiday(2025, 1, 1)};
     message.beginDayTime = noonUTC(2025, 12, 24);
     runOnTradeQueue([&] { box_.applyTradeSession(message); });
+    ASSERT_TRUE(session()->currentHoliday);
     EXPECT_EQ(session()->currentHoliday->expDay, 24);
     ASSERT_TRUE(session()->nextHoliday);
     EXPECT_EQ(session()->nextHoliday->expDay, 31);
@@ -190,6 +198,7 @@ TEST_F(TradeSessionBoxTest, CurrentAndNextHoliday) {
     message.beginDayTime = noonUTC(2026, 1, 1);
     runOnTradeQueue([&] { box_.applyTradeSession(message); });
     EXPECT_FALSE(session()->nextHoliday);
+    ASSERT_TRUE(session()->currentHoliday);
     EXPECT_EQ(session()->currentHoliday->expDay, 24); // no match keeps the holiday
 }
 
@@ -203,6 +212,7 @@ TEST_F(TradeSessionBoxTest, AShortenedHolidayHasItsOwnCurrentPeriod) {
     runOnTradeQueue([&] { box_.applyTradeSession(message); });
     ASSERT_TRUE(session()->currentTradeSessionPeriod);
     EXPECT_EQ(session()->currentTradeSessionPeriod->id, 20);
+    ASSERT_TRUE(session()->currentHoliday);
     EXPECT_EQ(session()->currentHoliday->startMainSessionPeriod->id, 20);
 }
 

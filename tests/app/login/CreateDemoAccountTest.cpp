@@ -1,6 +1,6 @@
 // The demo-account form: empty fields marked, the e-mail address matched
 // whole with its hint, differing passwords marked, and a passing form going
-// back to the login form; the shipped countries ordered without case.
+// back to the login form; the shipped countries in the order of the locale.
 
 #include "login/CreateDemoAccount.h"
 #include "controls/inputs/KXPopUpButton.h"
@@ -9,8 +9,13 @@
 #include "support/TestApplication.h"
 
 #include <QLineEdit>
+#include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -63,15 +68,50 @@ TEST(CreateDemoAccountTest, TheAddressIsMatchedWhole) {
     }
 }
 
-TEST(CreateDemoAccountTest, CountriesComeFromTheBundleInCaseBlindOrder) {
+// The countries in the order of the user's locale, whatever the machine's:
+// accented names among their letters (Swedish puts Å after Z), and the C
+// locale with English rules rather than by code points (Åland Islands last).
+TEST(CreateDemoAccountTest, CountriesComeFromTheBundleInTheOrderOfTheLocale) {
     test::testApplication();
-    const std::vector<QString> names = CreateDemoAccount::countryNames();
-    ASSERT_GT(names.size(), 20u);
-    for (std::size_t i = 1; i < names.size(); ++i) {
-        EXPECT_LE(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0) << names[i].toStdString();
+    // The default locale comes back however the test ends.
+    const struct KeptLocale {
+        QLocale locale;
+        ~KeptLocale() { QLocale::setDefault(locale); }
+    } kept;
+    struct Case {
+        const char* locale;
+        const char* first;
+        const char* last;
+    };
+    for (const Case& c :
+         {Case{"C", "Åland Islands", "Vietnam"}, Case{"en_US", "Åland Islands", "Vietnam"},
+          Case{"de_DE", "Åland Islands", "Vietnam"}, Case{"sv_SE", "Argentina", "Åland Islands"}}) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const std::vector<QString> names = CreateDemoAccount::countryNames();
+        ASSERT_GT(names.size(), 20u);
+        EXPECT_EQ(names.front().toStdString(), c.first);
+        EXPECT_EQ(names.back().toStdString(), c.last);
+        const auto at = [&names](const char* name) {
+            return std::find(names.begin(), names.end(), QString::fromUtf8(name)) - names.begin();
+        };
+        for (const auto& [before, name, after] : {std::make_tuple("Croatia", "Curaçao", "Cyprus"),
+                                                  std::make_tuple("Portugal", "Réunion", "Romania")}) {
+            EXPECT_EQ(at(before) + 1, at(name)) << name;
+            EXPECT_EQ(at(name) + 1, at(after)) << name;
+        }
+        // Plain names as the alphabet has them, without regard to case.
+        const auto plain = [](const QString& name) {
+            return std::all_of(name.begin(), name.end(), [](QChar letter) { return letter.unicode() < 128; });
+        };
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            if (plain(names[i - 1]) && plain(names[i])) {
+                EXPECT_LT(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0) << names[i].toStdString();
+            }
+        }
+        CreateDemoAccount form({});
+        EXPECT_EQ(form.countryPopUpButton->count(), static_cast<int>(names.size()));
     }
-    CreateDemoAccount form({});
-    EXPECT_EQ(form.countryPopUpButton->count(), static_cast<int>(names.size()));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/inputs/KXPopUpButton.h"
+#include "foundation/dates/FormatType.h"
 #include "properties/model/PropertyType.h"
 #include "properties/model/SelectAccountDynProperty.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
@@ -35,11 +36,14 @@
 #include "trading/orders/FilledOrdersRowItem.h"
 #include "trading/orders/FilledOrdersTableAdapter.h"
 
+#include "support/ScopedMachineTimeZone.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -47,6 +51,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace quantelo::account_figures_sim {
@@ -96,9 +101,11 @@ Shown shownFigure(const std::string& text) {
             plain += number[i];
         }
     }
-    char* end = nullptr;
-    const double value = std::strtod(plain.c_str(), &end);
-    if (!plain.empty() && end == plain.c_str() + plain.size()) {
+    // The text's own decimal point, whatever the C library's locale.
+    double value = 0;
+    const char* const last = plain.data() + plain.size();
+    if (const auto [end, error] = std::from_chars(plain.data(), last, value);
+        !plain.empty() && error == std::errc() && end == last) {
         shown.value = value;
     }
     return shown;
@@ -219,6 +226,14 @@ std::string fillMismatches(const FilledOrdersTableViewController& panel, std::in
 
 class AccountFiguresSimulatorTest : public terminal_run::TerminalRunFixture {
 protected:
+    // The demo tells of the day's trades and orders in its platform's day
+    // (Europe/Berlin), the reports list the day of the terminal's zone: in
+    // another zone the two days part around its midnight. So the machine's
+    // zone and the terminal's chosen one are the platform's, set before the
+    // simulator and the terminal start (the test's end gives them back).
+    AccountFiguresSimulatorTest() { FormatType::setGlobalTimeZone("Europe/Berlin"); }
+    test::ScopedMachineTimeZone platformZone_{"Europe/Berlin"};
+
     sim::Scenario platform() const override {
         return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
             json["quotes"].erase("randomWalkMilliseconds");

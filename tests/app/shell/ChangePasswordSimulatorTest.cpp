@@ -96,6 +96,24 @@ void fill(ChangePasswordViewController& dialog, const char* current, const char*
     dialog.confirmPasswordField->setText(QString::fromLatin1(confirm));
 }
 
+// A user whose trading unlocks with one-time passwords: the Account menu
+// offers the change of the trading password, which asks the platform itself.
+void addOneTimePasswordUser(nlohmann::ordered_json& json) {
+    json["users"].push_back({{"login", "otp"},
+                             {"password", "otp"},
+                             {"userId", 7},
+                             {"tradingPassword", "trade-secret"},
+                             {"tradingUnlockLogic", 2}});
+}
+
+constexpr const char* kChangeTradingPasswordItem = "MainMenu.Item.Account.ChangeTradingPassword";
+
+Step openTheTradingPasswordDialog() {
+    return {"Account › Change trading password",
+            [] { return choosable(menuItemTitled(kChangeTradingPasswordItem)); },
+            [] { menuItemTitled(kChangeTradingPasswordItem)->trigger(); }};
+}
+
 using ChangePasswordSimulatorTest = terminal_run::TerminalRunFixture;
 
 TEST_F(ChangePasswordSimulatorTest, CancelTakesTheDialogsWholeWindowAndErrorsStayWithinIt) {
@@ -236,6 +254,7 @@ protected:
             {"recoveryPassword", "recoveryChangeResp"},
             {"changeRecoveryPassword", "recoveryChangeResp"},
             {"tradingUnlock", "tradingUnlockResponse"},
+            {"changeTradingPassword", "changeTradingPassword"},
         };
         for (const auto& [request, answer] : requests) {
             nlohmann::ordered_json rule = {{"request", request}};
@@ -246,6 +265,7 @@ protected:
             }
             json["replies"].push_back(rule);
         }
+        addOneTimePasswordUser(json);
     }
     static bool silent() { return GetParam() == Answer::silent; }
 
@@ -285,6 +305,42 @@ TEST_P(PasswordRepliesSimulatorTest, APasswordChangeIsNotTakenAsDone) {
                          mainWindow()->close();
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// The trading password's change: an answer without a status changed nothing
+// the terminal can tell, as for the logon password.
+TEST_P(PasswordRepliesSimulatorTest, ATradingPasswordChangeIsNotTakenAsDone) {
+    const QString expected =
+        silent() ? QStringLiteral("The server did not answer: the password was not changed")
+                 : QStringLiteral("The server refused the change: the password was not changed");
+    std::vector<Step> steps = logOn("otp", "otp");
+    steps.push_back(openTheTradingPasswordDialog());
+    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; },
+                     [] {
+                         ChangePasswordViewController& dialog = *shownDialog();
+                         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change trading password"));
+                         dialog.replyTimeout = kReplyTimeout;
+                         fill(dialog, "trade-secret", "trade-secret-2", "trade-secret-2");
+                         dialog.btnSave->click();
+                     }});
+    // A box of success ends the wait too: it is the fault, not a slow answer.
+    steps.push_back({"the refusal in the dialog",
+                     [] {
+                         return passwordChangedBox() != nullptr ||
+                                (shownDialog() != nullptr && !shownDialog()->popoverText().isEmpty());
+                     },
+                     [&expected] {
+                         EXPECT_EQ(passwordChangedBox(), nullptr) << "told of a change";
+                         if (ChangePasswordViewController* dialog = shownDialog()) {
+                             EXPECT_EQ(dialog->popoverText(), expected);
+                             EXPECT_FALSE(dialog->btnSave->isIndicating());
+                         } else {
+                             ADD_FAILURE() << "the dialog closed as after a change";
+                         }
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    EXPECT_EQ(receivedCount(MessageID::changeTradingPassword), std::size_t{1});
 }
 
 // Both steps of a recovery from the login window: asking for the key, and
@@ -374,6 +430,47 @@ TEST_P(PasswordRepliesSimulatorTest, TradingStaysLockedAndTheFormSaysWhy) {
                          EXPECT_TRUE(rootView()->isTradingLocked);
                          mainWindow()->close();
                      }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// The mirror: an answer with status 0 is the change done. The box says so and
+// the session goes on (only the logon password's change ends it).
+class TradingPasswordChangeSimulatorTest : public terminal_run::TerminalRunFixture {
+protected:
+    sim::Scenario platform() const override {
+        return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+            addOneTimePasswordUser(json);
+            json["replies"].push_back(
+                {{"request", "changeTradingPassword"},
+                 {"reply", {{"type", "changeTradingPassword"}, {"fields", {{"changePasswordStatus", 0}}}}}});
+        });
+    }
+};
+
+TEST_F(TradingPasswordChangeSimulatorTest, AChangeTheServerTookIsToldAndTheSessionGoesOn) {
+    std::vector<Step> steps = logOn("otp", "otp");
+    steps.push_back(openTheTradingPasswordDialog());
+    steps.push_back({"the dialog", [] { return shownDialog() != nullptr; },
+                     [] {
+                         fill(*shownDialog(), "trade-secret", "trade-secret-2", "trade-secret-2");
+                         shownDialog()->btnSave->click();
+                     }});
+    steps.push_back({"the box that tells of the change", [] { return passwordChangedBox() != nullptr; },
+                     [] {
+                         EXPECT_EQ(passwordChangedBox()->message,
+                                   QStringLiteral("The trading password was changed"));
+                         EXPECT_EQ(shownDialog(), nullptr) << "the dialog stayed";
+                         EXPECT_FALSE(disconnectedShown()) << "logged out as after a logon password's change";
+                         passwordChangedBox()->yesButton->click();
+                     }});
+    steps.push_back(
+        {"the main window, still logged on",
+         [] { return passwordChangedBox() == nullptr && choosable(menuItemTitled("panel.watchlist")); },
+         [] {
+             EXPECT_EQ(loginForm(), nullptr);
+             EXPECT_FALSE(disconnectedShown());
+             mainWindow()->close();
+         }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 

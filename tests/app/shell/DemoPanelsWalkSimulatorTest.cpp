@@ -3,6 +3,7 @@
 // toolbar's menus, and each opens from there.
 
 #include "ShellTestSupport.h"
+#include "support/ScopedMachineTimeZone.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
@@ -12,6 +13,7 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/KXAlternativeToggleButton.h"
 #include "controls/buttons/QLSegmentedControl.h"
+#include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/aggressor/AggressorBalanceViewController.h"
@@ -84,6 +86,14 @@ namespace {
 
 class DemoPanelsWalkSimulatorTest : public test::SimulatorFixture {
 protected:
+    // The demo tells of the day's trades and orders in its platform's day
+    // (Europe/Berlin), the reports list the day of the terminal's zone: in
+    // another zone the two days part around its midnight. So the machine's
+    // zone and the terminal's chosen one are the platform's, set before the
+    // simulator and the terminal start (the test's end gives them back).
+    DemoPanelsWalkSimulatorTest() { FormatType::setGlobalTimeZone("Europe/Berlin"); }
+    test::ScopedMachineTimeZone platformZone_{"Europe/Berlin"};
+
     void SetUp() override {
         test::shellApplication();
         // The texts the user reads: the walk looks for the panels' empty texts.

@@ -37,11 +37,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <system_error>
 
 namespace quantelo {
 namespace {
@@ -341,9 +343,11 @@ TEST_F(ReportPanelsSimulatorTest, ALiveBuyAndSellShowTheirFeesInTheQuoteCurrency
                 number += text[i];
             }
         }
-        char* end = nullptr;
-        const double value = std::strtod(number.c_str(), &end);
-        const bool whole = !number.empty() && end == number.c_str() + number.size();
+        // The text's own decimal point, whatever the C library's locale.
+        double value = 0;
+        const char* const last = number.data() + number.size();
+        const auto [end, error] = std::from_chars(number.data(), last, value);
+        const bool whole = !number.empty() && error == std::errc() && end == last;
         return std::make_pair(whole ? value : std::nan(""),
                               blank == std::string::npos ? std::string() : text.substr(blank + 1));
     };

@@ -64,6 +64,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 namespace quantelo {
 namespace demotrading {
@@ -672,9 +674,11 @@ MoneyText moneyText(const std::string& text) {
             number += head[i];
         }
     }
-    char* end = nullptr;
-    const double value = std::strtod(number.c_str(), &end);
-    if (!number.empty() && end == number.c_str() + number.size()) {
+    // The text's own decimal point, whatever the C library's locale.
+    double value = 0;
+    const char* const last = number.data() + number.size();
+    if (const auto [end, error] = std::from_chars(number.data(), last, value);
+        !number.empty() && error == std::errc() && end == last) {
         money.value = value;
     }
     return money;
@@ -818,12 +822,16 @@ TEST_F(DemoTradingSimulatorTest, TheFuturesShortIsValuedInWholeTicksAtThePriceIt
             const double gross = -p->amount().doubleValue() * ticks * kTickCost;
             const double net = gross - p->commission + p->swap;
             const std::string shown = currentText();
+            // The text's own decimal point, whatever the C library's locale.
+            double shownPrice = std::nan("");
+            std::from_chars(shown.data(), shown.data() + shown.size(), shownPrice);
             if (std::abs(ticks - std::round(ticks)) > 1e-6 ||
-                !(std::abs(std::strtod(shown.c_str(), nullptr) - p->currentPrice) < 1e-9) ||
-                std::abs(p->grossPnL - gross) > 1e-6 || std::abs(*p->netPnL - net) > 1e-6) {
-                faults[p->currentPrice] = "shown as " + shown + ", gross " + std::to_string(p->grossPnL) +
-                                          " (" + std::to_string(gross) + "), net " +
-                                          std::to_string(*p->netPnL) + " (" + std::to_string(net) + ")";
+                !(std::abs(shownPrice - p->currentPrice) < 1e-9) || std::abs(p->grossPnL - gross) > 1e-6 ||
+                std::abs(*p->netPnL - net) > 1e-6) {
+                std::ostringstream fault;
+                fault << "shown as " << shown << ", gross " << p->grossPnL << " (" << gross << "), net "
+                      << *p->netPnL << " (" << net << ")";
+                faults[p->currentPrice] = fault.str();
             }
         }
         return static_cast<int>(prices.size()) >= kPrices;

@@ -46,7 +46,8 @@ MDObject level(double price, double size, MDQuoteType type = MDQuoteType::none, 
     auto quote = std::make_shared<QuoteLevel2>();
     quote->price = price;
     quote->size = size;
-    quote->quoteID = "Q" + std::to_string(price);
+    // An identifier of whole numbers: none of the C library's locale in it.
+    quote->quoteID = "Q" + std::to_string(std::llround(price * 100));
     quote->source = "NYSE";
     quote->quoteType = type;
     MDObject made = own ? MDOrderObject(quote, OrderType::limit) : MDObject(quote);
@@ -159,7 +160,7 @@ TEST(MarketDepthSeriesTest, CellTextsOfEachKindOfLevel) {
          level(99.5, 250),
          {{"price", "99.50"},
           {"size", "250"},
-          {"mpid", "Q99.500000"},
+          {"mpid", "Q9950"},
           {"totalSize", "250"},
           {"counterCcy", "12.50"}}},
         {"auction", level(99, 1, MDQuoteType::indicativeAuctionPrice), {{"price", auction}}},
