@@ -25,9 +25,11 @@
 //     series and pane against a QPainter loop drawing the same prepared
 //     paths, fills, segments and labels. Goal: at most 1.3× and under 10 ms
 //     (median of 30), DPR 1.
-// (7) One Gann grid of 40-pixel cells the same way. Goal: at most 1.3× and
-//     under 6 ms. The grid without its halo pass is reported beside it as a
-//     floor (the chart strokes every segment once more with the halo).
+// (7) One Gann grid of 40-pixel cells the same way, against a loop that
+//     lays its halo from an image stroked once, as the chart does while a
+//     grid stays where it is. Goal: at most 1.3× and under 6 ms. Reported
+//     beside it: the loop stroking the halo every frame (what a frame costs
+//     while the grid moves) and the grid without its halo as a floor.
 // (8) A pointer move's hover over the drawings of (6) against a plain loop of
 //     the same distance tests on prepared segments. Goal: at most 2× and
 //     0.1 ms.
@@ -1455,6 +1457,37 @@ void BM_PlainPainterGannGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPainterGannGrid)->Unit(benchmark::kMillisecond);
 
+// The same picture the fastest known way for a grid that stays where it is
+// (a chart redrawing for quotes): the halo's strokes made once into an
+// image of the layer, laid over each frame after the grid's own lines.
+void BM_PlainPainterGannGridKeptHalo(benchmark::State& state) {
+    ShapeScene& s = shapeScene();
+    QImage image = layerImage(1);
+    const QRectF client = s.window->clientRectangle();
+    QImage halo = layerImage(1);
+    halo.fill(Qt::transparent);
+    {
+        QPainter painter(&halo);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(s.gridHalo);
+        painter.drawLines(s.gridLines.data(), static_cast<int>(s.gridLines.size()));
+    }
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(client, Qt::IntersectClip);
+        painter.setPen(s.gridConstructionPen);
+        painter.drawLine(s.gridConstruction);
+        painter.setPen(s.gridPen);
+        painter.drawLines(s.gridLines.data(), static_cast<int>(s.gridLines.size()));
+        painter.drawImage(QPointF(0, 0), halo);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PlainPainterGannGridKeptHalo)->Unit(benchmark::kMillisecond);
+
 // The grid without its halo: a floor reported beside the anchor. The halo's
 // second pass over every segment, 3 points wide, antialiased and
 // translucent, is most of the grid's time in the chart and the anchor alike.
@@ -1986,7 +2019,8 @@ const std::vector<quantelo::bench::RatioPair> kChartToolsRatios = {
     {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonStreamRead"},
     {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonRead"},
     {"BM_ToolsLayerShapes", "BM_PlainPainterShapes", 1.3},
-    {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGrid", 1.3},
+    {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGridKeptHalo", 1.3},
+    {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGrid"},
     {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGridWithoutHalo"},
     {"BM_ToolsHoverShapes", "BM_PlainHoverShapes", 2},
     {"BM_ToolsLayerOtherShapes", "BM_PlainPainterOtherShapes", 1.3},

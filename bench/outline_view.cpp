@@ -241,9 +241,11 @@ struct PlainQuantityCell {
 };
 
 // The anchor doing the cells' work the fastest known way: each quantity kept
-// in a flat record with the shown number, its direction and the stale flag
-// (the lots preference and lot size read once a pass), then the instrument's
-// own text of it, as BM_QuantityFormattingAlone makes it.
+// in a flat record with the shown number, its direction and the stale flag,
+// then the instrument's own text of it, as BM_QuantityFormattingAlone makes
+// it. The lots preference is read for each quantity, as the thread keeps it:
+// a cell is assigned on its own (a row's update), with no pass over the
+// cells to read it once for.
 void BM_QuantityPlainCells(benchmark::State& state) {
     FormattingSettings::install(std::make_shared<UnitsFormatting>());
     const auto symbol = lotSymbol();
@@ -251,11 +253,11 @@ void BM_QuantityPlainCells(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         ++round;
-        const bool inLots = FormattingSettings::installedShowsQuantityInLots();
-        const double factor = !inLots && symbol->isLotBased() && symbol->lotSizeDoubleValue() > 0
-                                  ? symbol->lotSizeDoubleValue()
-                                  : 1.0;
         for (int index = 0; index < kCells; ++index) {
+            const bool inLots = FormattingSettings::installedShowsQuantityInLots();
+            const double factor = !inLots && symbol->isLotBased() && symbol->lotSizeDoubleValue() > 0
+                                      ? symbol->lotSizeDoubleValue()
+                                      : 1.0;
             PlainQuantityCell& cell = cells[static_cast<std::size_t>(index)];
             const double quantity = quantityAt(index + round);
             const double shown = -quantity * factor; // a sell, signed

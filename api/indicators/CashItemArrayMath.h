@@ -28,30 +28,10 @@ public:
     // is chosen once, not per bar): the walks to many bars overlap. [from,
     // to) must lie within the bars.
     void read(std::size_t from, std::size_t to, double* out) const {
-        switch (priceType_) {
-        case EPriceType::open: return readAs<EPriceType::open>(from, to, out);
-        case EPriceType::close: return readAs<EPriceType::close>(from, to, out);
-        case EPriceType::high: return readAs<EPriceType::high>(from, to, out);
-        case EPriceType::low: return readAs<EPriceType::low>(from, to, out);
-        case EPriceType::median: return readAs<EPriceType::median>(from, to, out);
-        case EPriceType::typical: return readAs<EPriceType::typical>(from, to, out);
-        case EPriceType::weight: return readAs<EPriceType::weight>(from, to, out);
-        }
-        readAs<EPriceType::close>(from, to, out);
+        bars_->readPrices(from, to, priceType_, out);
     }
 
 private:
-    // [from, to) lies within the bars. The loop holds nothing but the walk to
-    // each bar and its price, so that many walks are under way at once (a
-    // check per bar of the index and of the holder's ends halved them).
-    template <EPriceType type>
-    void readAs(std::size_t from, std::size_t to, double* out) const {
-        const BaseIntervalHolder::BarPtr* bars = bars_->array().data();
-        const bool ticks = bars_->period == 0;
-        for (std::size_t i = from; i < to; ++i)
-            out[i - from] = BaseIntervalHolder::priceOf(*bars[i], type, ticks);
-    }
-
     const BaseIntervalHolder* bars_ = nullptr;
     EPriceType priceType_ = EPriceType::close;
 };

@@ -43,7 +43,7 @@ void IndATRDataSource::build() {
         const auto& bars = series->nonEmptyCashArray();
         static const std::vector<EPriceType> kInputs{EPriceType::open, EPriceType::high, EPriceType::low,
                                                      EPriceType::close};
-        keptPrices_.renew(bars, kInputs, false);
+        keptPrices_.renew(*series, kInputs, false);
         const auto n = static_cast<std::size_t>(bars.count());
         const IndBuiltPrices o({keptPrices_.data(0), n}), h({keptPrices_.data(1), n}),
             l({keptPrices_.data(2), n}), c({keptPrices_.data(3), n});

@@ -22,8 +22,8 @@ void IndAveragedDataSource::setPeriod(std::int64_t period) {
         average->setPeriod(period);
 }
 
-std::span<const double> IndAveragedDataSource::keptPrices(const BaseIntervalHolder& bars) {
-    keptPrices_.renew(bars, {priceType()}, false);
+std::span<const double> IndAveragedDataSource::keptPrices(CashItem& series) {
+    keptPrices_.renew(series, {priceType()}, false);
     return keptPrices_.values(0);
 }
 

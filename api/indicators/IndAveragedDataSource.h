@@ -46,7 +46,7 @@ protected:
     // This calculator's price of every bar, kept between builds: only the
     // bars that may have changed since the last build are read again. Valid
     // until the next call (on the series' queue).
-    std::span<const double> keptPrices(const BaseIntervalHolder& bars);
+    std::span<const double> keptPrices(CashItem& series);
     // The average's output over the whole series; none without an average.
     // `prices` are this calculator's price of the series' bars, just read:
     // a fresh average is made over them; a kept one builds over them when it

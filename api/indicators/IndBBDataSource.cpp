@@ -39,7 +39,7 @@ void IndBBDataSource::buildBands(bool freshAverage) {
     if (!series)
         return;
     setFinishBuild(false);
-    const auto prices = keptPrices(series->nonEmptyCashArray());
+    const auto prices = keptPrices(*series);
     const auto means = builtMeans(freshAverage, prices);
     const BandWindowPrices x{prices.data()};
     const auto p = period();

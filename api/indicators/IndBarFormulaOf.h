@@ -13,72 +13,31 @@
 namespace quantelo {
 
 // Prices of the bars a step reads, by their place in the calculator's list
-// of inputs: read into vectors for a build, in place for the live step. A
-// calculator keeps its set between builds: a build reads again only the bars
-// that may have changed since (the last one read and those appended), while
-// the holder's revision, the inputs and the tick rule are the ones read.
+// of inputs: read into vectors for a build, in place for the live step. The
+// vectors are the series' columns (BarColumns), shared by its calculators: a
+// build reads again only the bars that may have changed since any of them
+// last read those prices.
 class IndBuiltPriceSet {
 public:
-    IndBuiltPriceSet() = default;
-    IndBuiltPriceSet(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
-        renew(bars, types, volumes);
-    }
-    // Brings the set to the bars as they stand (with `times`, the bars'
-    // left times too).
-    void renew(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes,
-               bool times = false) {
-        const auto n = static_cast<std::size_t>(bars.count());
-        const bool kept = revision_ == bars.revision() && types_ == types && volumesRead_ == volumes &&
-                          timesRead_ == times && tickHolder_ == (bars.period == 0) && settled_ <= n;
-        const std::size_t from = kept ? settled_ : 0;
-        if (!kept) {
-            values_.assign(types.size(), {});
-            volumes_.clear();
-            times_.clear();
-        }
-        std::vector<BarPrices> prices;
-        prices.reserve(types.size());
-        for (std::size_t k = 0; k < types.size(); ++k) {
-            values_[k].resize(n);
-            prices.emplace_back(bars, types[k]);
-        }
-        if (volumes)
-            volumes_.resize(n);
-        if (times)
-            times_.resize(n);
-        const BaseIntervalHolder::BarPtr* array = bars.array().data();
-        // A block's bars stay in the second-level cache between its reads.
-        constexpr std::size_t kBlock = 1024;
-        for (std::size_t at = from; at < n; at += kBlock) {
-            const std::size_t to = std::min(n, at + kBlock);
-            for (std::size_t k = 0; k < types.size(); ++k)
-                prices[k].read(at, to, values_[k].data() + at);
-            if (volumes) {
-                double* v = volumes_.data();
-                for (std::size_t i = at; i < to; ++i)
-                    v[i] = array[i]->volume;
-            }
-            if (times) {
-                std::int64_t* t = times_.data();
-                for (std::size_t i = at; i < to; ++i)
-                    t[i] = array[i]->leftTimeTicks;
-            }
-        }
-        revision_ = bars.revision();
-        types_ = types;
-        volumesRead_ = volumes;
-        timesRead_ = times;
-        tickHolder_ = bars.period == 0;
-        // The last bar may still grow: it is read again next time.
-        settled_ = n == 0 ? 0 : n - 1;
+    // Brings the set to the series' bars as they stand (with `times`, the
+    // bars' left times too). On the series' queue.
+    void renew(CashItem& series, const std::vector<EPriceType>& types, bool volumes, bool times = false) {
+        columns_ = series.barColumns();
+        columns_->renew(series.nonEmptyCashArray(), types, volumes, times);
+        values_.clear();
+        values_.reserve(types.size());
+        for (const auto type : types)
+            values_.push_back(columns_->prices(type));
+        volumes_ = volumes ? columns_->volumes().data() : nullptr;
+        times_ = times ? columns_->times().data() : nullptr;
     }
     // The prices of one input, one a bar, as read.
     std::span<const double> values(std::size_t input) const { return values_[input]; }
     // The volume of an existing bar.
     double volume(std::int64_t index) const { return volumes_[static_cast<std::size_t>(index)]; }
-    const double* volumes() const { return volumes_.data(); }
+    const double* volumes() const { return volumes_; }
     // The left times, one a bar, when read.
-    const std::int64_t* times() const { return times_.data(); }
+    const std::int64_t* times() const { return times_; }
     // The prices of one input, one a bar: for a window known to lie inside
     // the bars, read without the bounds check of operator().
     const double* data(std::size_t input) const { return values_[input].data(); }
@@ -90,17 +49,12 @@ public:
     }
 
 private:
-    std::vector<std::vector<double>> values_;
-    std::vector<double> volumes_;
-    std::vector<std::int64_t> times_;
-    // What the values were read under; revision 0 names no holder.
-    std::uint64_t revision_ = 0;
-    std::vector<EPriceType> types_;
-    bool volumesRead_ = false;
-    bool timesRead_ = false;
-    bool tickHolder_ = false;
-    // The bars read that cannot have changed under the same revision.
-    std::size_t settled_ = 0;
+    // Held between builds, so that the series keeps its columns while one
+    // of its calculators lives.
+    std::shared_ptr<BarColumns> columns_;
+    std::vector<std::span<const double>> values_;
+    const double* volumes_ = nullptr;
+    const std::int64_t* times_ = nullptr;
 };
 
 class IndLivePriceSet {
@@ -137,7 +91,7 @@ public:
         setFinishBuild(false);
         const auto& self = static_cast<const Derived&>(*this);
         const auto& bars = series->nonEmptyCashArray();
-        keptPrices_.renew(bars, self.inputs(), Derived::readsVolume);
+        keptPrices_.renew(*series, self.inputs(), Derived::readsVolume);
         const IndBuiltPriceSet& prices = keptPrices_;
         IndBuiltOutputs out(Derived::outputCount, bars.count());
         if constexpr (requires { self.buildSteps(prices, out, bars.count()); }) {

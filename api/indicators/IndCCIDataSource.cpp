@@ -36,7 +36,7 @@ void IndCCIDataSource::build() {
     setFinishBuild(false);
     // Each build starts from a fresh average of the current settings, which
     // builds itself as it is made.
-    const auto prices = keptPrices(series->nonEmptyCashArray());
+    const auto prices = keptPrices(*series);
     const auto means = builtMeans(true, prices);
     const CCIWindowPrices window{prices.data()};
     installDataSets(

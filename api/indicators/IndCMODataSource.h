@@ -41,6 +41,24 @@ public:
         }
         out.put(cmoLineIndex, i, (up - down) / (down + up) * 100);
     }
+    // The steps' loop over the read prices, without a check per access.
+    void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
+        const auto p = period();
+        if (p < 1)
+            return;
+        const double* x = prices.data(0);
+        double* line = out.values()[cmoLineIndex].data();
+        for (auto i = p; i < count; ++i) {
+            double up = 0;
+            double down = 0;
+            for (std::int64_t j = 0; j < p; ++j) {
+                const double d = x[i - j] - x[i - j - 1];
+                up += std::max(d, 0.0);
+                down += std::max(-d, 0.0);
+            }
+            line[i] = (up - down) / (down + up) * 100;
+        }
+    }
 
 private:
     IndCMODataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EPriceType priceType)

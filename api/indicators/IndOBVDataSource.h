@@ -43,6 +43,30 @@ public:
             value = previous - v;
         out.put(obvLineIndex, i, value);
     }
+    // The steps' loop over the read prices, the total carried from one bar
+    // to the next instead of read back.
+    void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
+        if (count < 2)
+            return;
+        const double* close = prices.data(0);
+        const double* volume = prices.volumes();
+        double* line = out.values()[obvLineIndex].data();
+        double previous = line[0];
+        for (std::int64_t i = 1; i < count; ++i) {
+            const double v = volume[i];
+            double value = previous;
+            if (std::isnan(previous))
+                value = volume[i - 1];
+            else if (std::isnan(v))
+                value = previous;
+            else if (close[i - 1] < close[i])
+                value = previous + v;
+            else if (close[i] < close[i - 1])
+                value = previous - v;
+            line[i] = value;
+            previous = value;
+        }
+    }
 
 private:
     using IndBarFormulaOf::IndBarFormulaOf;

@@ -31,7 +31,7 @@ void IndSARDataSource::build() {
     lastChange_ = 0;
     lastEP_ = kNaN;
     const auto& bars = series->nonEmptyCashArray();
-    keptPrices_.renew(bars, kSarPrices, false);
+    keptPrices_.renew(*series, kSarPrices, false);
     const IndBuiltPriceSet& prices = keptPrices_;
     IndBuiltOutputs out(2, bars.count());
     compute(prices, out, bars.count(), 0);

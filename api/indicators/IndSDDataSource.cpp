@@ -49,7 +49,7 @@ void IndSDDataSource::buildFrom(bool freshAverage, std::optional<std::span<const
     setFinishBuild(false);
     if (const auto series = cashItem()) {
         if (!given)
-            given = keptPrices(series->nonEmptyCashArray());
+            given = keptPrices(*series);
         const std::span<const double> prices = *given;
         const auto means = builtMeans(freshAverage, prices);
         const SDWindowPrices window{prices.data()};

@@ -87,7 +87,7 @@ void IndVWAPDataSource::build() {
     const auto& bars = series->nonEmptyCashArray();
     IndBuiltOutputs out(2, bars.count());
     if (calculates(*series)) {
-        keptBars_.renew(bars, {priceType()}, true, true);
+        keptBars_.renew(*series, {priceType()}, true, true);
         const BuiltBars kept{keptBars_.times(), keptBars_.data(0), keptBars_.volumes(), bars.count()};
         const auto seriesPeriod = series->period();
         for (auto i = std::max<std::int64_t>(period() - 1, 0); i < bars.count(); ++i)

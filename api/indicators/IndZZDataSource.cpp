@@ -39,7 +39,7 @@ void IndZZDataSource::build() {
     resetState();
     setFinishBuild(false);
     const auto& bars = series->nonEmptyCashArray();
-    keptPrices_.renew(bars, kZigZagPrices, false);
+    keptPrices_.renew(*series, kZigZagPrices, false);
     const IndBuiltPriceSet& prices = keptPrices_;
     const auto count = bars.count();
     const double size = tick(*series);

@@ -148,6 +148,21 @@ public:
         }
         return 0;
     }
+    // The prices of bars [from, to) into `out`, as price() reads them, in one
+    // tight walk (the price is chosen once, not per bar): the walks to many
+    // bars overlap. [from, to) must lie within the bars.
+    void readPrices(std::size_t from, std::size_t to, EPriceType priceType, double* out) const {
+        switch (priceType) {
+        case EPriceType::open: return readPricesAs<EPriceType::open>(from, to, out);
+        case EPriceType::close: return readPricesAs<EPriceType::close>(from, to, out);
+        case EPriceType::high: return readPricesAs<EPriceType::high>(from, to, out);
+        case EPriceType::low: return readPricesAs<EPriceType::low>(from, to, out);
+        case EPriceType::median: return readPricesAs<EPriceType::median>(from, to, out);
+        case EPriceType::typical: return readPricesAs<EPriceType::typical>(from, to, out);
+        case EPriceType::weight: return readPricesAs<EPriceType::weight>(from, to, out);
+        }
+        readPricesAs<EPriceType::close>(from, to, out);
+    }
     // A value of bar i; in a tick holder a NaN high reads the close and a NaN
     // low the open.
     double value(std::int64_t index, CashItemLevel level) const;
@@ -157,6 +172,16 @@ public:
 
 private:
     bool holds(std::int64_t index) const { return index >= 0 && index < count(); }
+    // The loop holds nothing but the walk to each bar and its price, so that
+    // many walks are under way at once (a check per bar of the index and of
+    // the holder's ends halved them).
+    template <EPriceType type>
+    void readPricesAs(std::size_t from, std::size_t to, double* out) const {
+        const BarPtr* bars = array_.data();
+        const bool ticks = period == 0;
+        for (std::size_t i = from; i < to; ++i)
+            out[i - from] = priceOf(*bars[i], type, ticks);
+    }
     static std::uint64_t newRevision();
     // Renews lastBar_ and rightBeforeLast_ after any change of the lists.
     void keepLastBar() {

@@ -236,6 +236,16 @@ void CashItem::recalculateIndicators() {
         owner->barsDidUpdate();
 }
 
+std::shared_ptr<BarColumns> CashItem::barColumns() {
+    assertOnQueue();
+    auto columns = barColumns_.lock();
+    if (!columns) {
+        columns = std::make_shared<BarColumns>();
+        barColumns_ = columns;
+    }
+    return columns;
+}
+
 void CashItem::onBarOpened(const std::shared_ptr<BaseInterval>&) {
     if (const auto owner = delegate())
         owner->barDidOpen();

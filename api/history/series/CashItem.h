@@ -6,6 +6,7 @@
 #include "history/bars/BarCalendar.h"
 #include "history/bars/BaseIntervalHolder.h"
 #include "history/bars/LoadedHistory.h"
+#include "history/series/BarColumns.h"
 #include "history/series/CashItemDelegate.h"
 #include "history/series/CashItemEnvironment.h"
 #include "history/series/SeriesIndicator.h"
@@ -122,6 +123,9 @@ public:
     const std::vector<std::shared_ptr<SeriesIndicator>>& indicators() const { return indicators_; }
     // Builds every calculator anew, then barsDidUpdate.
     void recalculateIndicators();
+    // The bars' prices as columns, shared by the calculators that read them:
+    // made on first use, kept while a calculator holds them.
+    std::shared_ptr<BarColumns> barColumns();
 
     // Applies one live quote (it has passed onQuote or onTrade).
     void processQuote(const QuoteSnapshot& quote, KXSubscriptionType subscriptionType);
@@ -222,6 +226,7 @@ private:
     std::optional<std::int64_t> firstBarTime_;
     std::int64_t requestID_ = 0;
     std::vector<std::shared_ptr<SeriesIndicator>> indicators_;
+    std::weak_ptr<BarColumns> barColumns_;
     std::int64_t lastRequestedFromTime_ = 0;
     std::vector<QuoteSubTypeHolder> quoteQueue_;
     bool loading_ = false;

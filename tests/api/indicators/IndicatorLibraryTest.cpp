@@ -629,6 +629,61 @@ TEST(IndicatorLibraryTest, ARebuildAfterTheBarsChangeGivesWhatAFreshBuildGives) 
     expectFresh("another price type");
 }
 
+// The calculators of a series read its prices once between them: one made
+// or rebuilt after others have read some of those prices, and after the bars
+// changed under them, still gives what a calculator on a fresh series gives.
+TEST(IndicatorLibraryTest, CalculatorsSharingASeriesPricesGiveFreshBuildsValues) {
+    ASSERT_TRUE(setSystemTimeZone("UTC"));
+    const auto cases = libraryCases();
+    const LibraryBars start = libraryFixture();
+    const auto series = librarySeries(start);
+    // ATR reads open, high, low and close; VWAP close, volumes and times.
+    const auto atr = cases[0].make(series);
+    const auto expectFresh = [&](const std::shared_ptr<IndDataSource>& calculator, std::size_t which,
+                                 const std::string& step) {
+        const auto built = cases[which].make(librarySeries(barsOf(series)));
+        Outputs expected;
+        for (const auto& output : built->dataSets())
+            expected.push_back(output->values());
+        expectLibraryOutputs(*calculator, expected, step + ": " + cases[which].what);
+    };
+    const auto which = [&](const std::string& what) {
+        return static_cast<std::size_t>(
+            std::find_if(cases.begin(), cases.end(), [&](const auto& c) { return c.what == what; }) -
+            cases.begin());
+    };
+
+    // The last bar moves and bars open while ATR is not rebuilt: the
+    // calculators made now read the new bars, and so does ATR's next build.
+    const auto last = start.timeAt(start.size() - 1);
+    series->perform([&] {
+        series->processQuote(libraryTrade(last + 30'000, 140), KXSubscriptionType::quoteLevel3);
+        for (int k = 1; k <= 3; ++k)
+            series->processQuote(libraryTrade(last + k * 60'000 + 1'000, 90.0 + k),
+                                 KXSubscriptionType::quoteLevel3);
+    });
+    for (const char* what : {"ROC", "channel", "VWAP"}) {
+        const auto made = cases[which(what)].make(series);
+        expectFresh(made, which(what), std::string("made after bars opened"));
+    }
+    atr->rebuild();
+    expectFresh(atr, 0, "rebuilt after the others read the new bars");
+
+    // Only the high of one bar changes in a new load: the calculators
+    // reading it, made or rebuilt, see the change.
+    LibraryBars changed = barsOf(series);
+    changed.high[17] += 5;
+    changed.volume[18] += 3;
+    const BaseIntervalHolder reloaded = libraryHolder(changed);
+    series->perform([&] { series->finishLoading(reloaded, std::nullopt, -1, false); });
+    const auto channel = cases[which("channel")].make(series);
+    expectFresh(channel, which("channel"), "made after a load");
+    atr->rebuild();
+    expectFresh(atr, 0, "rebuilt after a load");
+    const auto vwap = cases[which("VWAP")].make(series);
+    expectFresh(vwap, which("VWAP"), "made after a load");
+}
+
 TEST(IndicatorLibraryTest, StatefulCalculatorsFollowTheirBars) {
     {
         // SAR: the factor grows by repeated addition up to its cap; a touch

@@ -768,11 +768,20 @@ void BasePositionToolView::draw(QPainter& painter, ChartWindow* window,
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QColor upper = upperZoneColor();
     const QColor lower = lowerZoneColor();
-    Pen fill{upper, 1, DashStyle::solid, {}};
-    drawFilledShape(painter, &fill, {b, t, QPointF(r.x(), t.y()), r, b}, true);
+    // A zone whose corners line up (the top and the bottom above and below
+    // the base, the right end level with it, as laid out) is a rectangle:
+    // filled as one, without a path to build and scan.
+    const auto drawZone = [&painter, &b, &r](const QPointF& edge, const QColor& colour) {
+        if (edge.x() == b.x() && r.y() == b.y()) {
+            painter.fillRect(QRectF(b, QPointF(r.x(), edge.y())).normalized(), colour);
+        } else {
+            Pen fill{colour, 1, DashStyle::solid, {}};
+            drawFilledShape(painter, &fill, {b, edge, QPointF(r.x(), edge.y()), r, b}, true);
+        }
+    };
+    drawZone(t, upper);
     painter.fillRect(QRectF(t.x() - 0.5, std::min(t.y(), b.y()), 1, std::fabs(b.y() - t.y())), upper);
-    fill.color = lower;
-    drawFilledShape(painter, &fill, {b, d, QPointF(r.x(), d.y()), r, b}, true);
+    drawZone(d, lower);
     painter.fillRect(QRectF(b.x() - 0.5, std::min(b.y(), d.y()), 1, std::fabs(d.y() - b.y())), lower);
     painter.setRenderHint(QPainter::Antialiasing, false);
     applyPen(painter, tool->middleLineStyle);

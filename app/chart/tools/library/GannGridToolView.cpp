@@ -126,6 +126,7 @@ void GannGridToolView::drawGrid(QPainter& painter, ChartWindow* window, bool sel
     }
     lines = gridLines(price_up_frame::flip(s0, rect), price_up_frame::flip(s1, rect), rect);
     if (lines.empty()) {
+        haloLayer_.clear();
         return;
     }
     std::vector<QLineF> shown;
@@ -139,7 +140,7 @@ void GannGridToolView::drawGrid(QPainter& painter, ChartWindow* window, bool sel
     painter.drawLines(shown.data(), static_cast<int>(shown.size()));
     if (selected) {
         applyPen(painter, tool.penHalo);
-        painter.drawLines(shown.data(), static_cast<int>(shown.size()));
+        haloLayer_.strokeLines(painter, shown, painter.pen());
     }
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
 }

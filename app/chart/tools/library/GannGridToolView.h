@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/tools/KeptStrokeLayer.h"
 #include "chart/tools/ToolView.h"
 
 #include <QLineF>
@@ -39,6 +40,11 @@ public:
     // pane is wide and high.
     static std::vector<QLineF> gridLines(const QPointF& anchor0, const QPointF& anchor1, const QRectF& rect);
     void drawGrid(QPainter& painter, ChartWindow* window, bool selected);
+
+private:
+    // The halo's strokes, most of the grid's drawing, kept while the grid
+    // stays where it is.
+    KeptStrokeLayer haloLayer_;
 };
 
 } // namespace quantelo

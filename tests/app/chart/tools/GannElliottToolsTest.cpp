@@ -14,7 +14,13 @@
 #include "properties/model/BoolDynProperty.h"
 #include "theme/Colors.h"
 
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -150,6 +156,82 @@ TEST_F(GannElliottToolsTest, TheGridStepsItsCellsAndDrawsItsConstructionLineWith
             EXPECT_TRUE(view->hitTest(screen(inside.x(), inside.y()), window->clientRectangle()));
         }
         tools->tools.clear();
+    }
+}
+
+// A chart redraws a grid that stays where it is on every quote: from its
+// second drawing in place on, the halo comes from an image stroked once.
+// That gives the picture of the strokes, at either resolution, and follows
+// the grid once it moves or takes another colour.
+TEST_F(GannElliottToolsTest, AGridRedrawnInPlaceKeepsItsPictureAndFollowsAChange) {
+    paneOf(400, 300);
+    const auto paintAt = [&](int dpr) {
+        QImage image(400 * dpr, 300 * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        ChartRendererDrawingAdvancedParams params;
+        tools->drawTools(painter, window.get(), &params);
+        return image;
+    };
+    // Within two steps of rounding in every premultiplied channel (where a
+    // halo crosses itself, each blend rounds), and inked.
+    const auto sameAs = [](const QImage& actual, const QImage& expected) -> ::testing::AssertionResult {
+        int inked = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            const auto* actualLine = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
+            const auto* expectedLine = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb a = actualLine[x];
+                const QRgb e = expectedLine[x];
+                const int step = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                                           std::abs(qBlue(a) - qBlue(e)), std::abs(qAlpha(a) - qAlpha(e))});
+                if (step > 2) {
+                    return ::testing::AssertionFailure() << "differs by " << step << " at " << x << "," << y;
+                }
+                inked += qAlpha(e) > 0 ? 1 : 0;
+            }
+        }
+        return inked > 1000 ? ::testing::AssertionSuccess()
+                            : ::testing::AssertionFailure() << "nothing drawn";
+    };
+    const std::vector<QPointF> at{screen(120, 130), screen(150, 160)};
+    const std::vector<QPointF> moved{screen(123, 131), screen(153, 161)};
+    // A fresh grid's first drawing, stroked directly.
+    const auto freshPicture = [&](const std::vector<QPointF>& points, const QColor* color, int dpr) {
+        tools->tools.clear();
+        auto tool = shape(Kind::gannGrid, points);
+        if (color != nullptr) {
+            tool->setColor(*color);
+        }
+        add(tool);
+        return paintAt(dpr);
+    };
+    const QColor red(Qt::red);
+    for (const int dpr : {1, 2}) {
+        SCOPED_TRACE(dpr);
+        const QImage inPlace = freshPicture(at, nullptr, dpr);
+        const QImage afterMove = freshPicture(moved, nullptr, dpr);
+        const QImage inRed = freshPicture(moved, &red, dpr);
+
+        tools->tools.clear();
+        const auto tool = shape(Kind::gannGrid, at);
+        add(tool);
+        for (const char* drawing : {"first", "second", "third"}) {
+            EXPECT_TRUE(sameAs(paintAt(dpr), inPlace)) << drawing << " drawing in place";
+        }
+        for (int i = 0; i < 2; ++i) {
+            const QPointF& p = moved[static_cast<std::size_t>(i)];
+            tool->points.setPoint(std::make_shared<Point>(std::vector<double>{timeAt(p.x()), priceAt(p.y())}),
+                                  i);
+        }
+        for (const char* drawing : {"first", "second", "third"}) {
+            EXPECT_TRUE(sameAs(paintAt(dpr), afterMove)) << drawing << " drawing after the move";
+        }
+        tool->setColor(red);
+        for (const char* drawing : {"first", "second", "third"}) {
+            EXPECT_TRUE(sameAs(paintAt(dpr), inRed)) << drawing << " drawing in red";
+        }
     }
 }
 
