@@ -11,6 +11,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/services/LibraryLog.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "support/Patience.h"
