@@ -263,20 +263,7 @@ std::optional<std::string> readFileData(const std::string& path) {
 }
 
 bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name) {
-    if (directory.empty()) {
-        return false;
-    }
-    FileManager::createDirectory(directory);
-    QSaveFile file(QString::fromStdString(jsonFilePath(directory, name)));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size())) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return writeJsonFileInPieces(directory, name, [&data](const auto& sink) { sink(data); });
 }
 
 bool writeJsonFileInPieces(

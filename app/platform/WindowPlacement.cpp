@@ -30,35 +30,6 @@ long long overlap(const QRect& a, const QRect& b) {
     return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
 }
 
-} // namespace
-
-QRect WindowPlacement::keptOnScreens(const QRect& frame, const QList<QRect>& screens) {
-    if (screens.isEmpty() || frame.isEmpty()) {
-        return frame;
-    }
-    for (const QRect& screen : screens) {
-        if (titleBarOn(frame, screen)) {
-            return frame;
-        }
-    }
-    const QRect* target = &screens.front();
-    long long best = 0;
-    for (const QRect& screen : screens) {
-        if (const long long area = overlap(frame, screen); area > best) {
-            best = area;
-            target = &screen;
-        }
-    }
-    QRect moved = frame;
-    moved.moveLeft(std::clamp(frame.left(), target->left(),
-                              std::max(target->left(), target->right() - frame.width() + 1)));
-    moved.moveTop(std::clamp(frame.top(), target->top(),
-                             std::max(target->top(), target->bottom() - frame.height() + 1)));
-    return moved;
-}
-
-namespace {
-
 // The screen the frame overlaps most, the first when it overlaps none.
 const QRect& screenOf(const QRect& frame, const QList<QRect>& screens) {
     const QRect* target = &screens.front();
@@ -71,6 +42,28 @@ const QRect& screenOf(const QRect& frame, const QList<QRect>& screens) {
     }
     return *target;
 }
+
+} // namespace
+
+QRect WindowPlacement::keptOnScreens(const QRect& frame, const QList<QRect>& screens) {
+    if (screens.isEmpty() || frame.isEmpty()) {
+        return frame;
+    }
+    for (const QRect& screen : screens) {
+        if (titleBarOn(frame, screen)) {
+            return frame;
+        }
+    }
+    const QRect& target = screenOf(frame, screens);
+    QRect moved = frame;
+    moved.moveLeft(
+        std::clamp(frame.left(), target.left(), std::max(target.left(), target.right() - frame.width() + 1)));
+    moved.moveTop(
+        std::clamp(frame.top(), target.top(), std::max(target.top(), target.bottom() - frame.height() + 1)));
+    return moved;
+}
+
+namespace {
 
 QRect fittedInto(const QRect& frame, const QRect& area) {
     QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
