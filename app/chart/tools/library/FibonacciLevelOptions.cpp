@@ -26,6 +26,16 @@ nlohmann::json FibonacciLevelOptions::toJson() const {
     return out;
 }
 
+void FibonacciLevelOptions::writeText(JsonTextWriter& out) const {
+    // A plain object's members come sorted: "level" first.
+    out.beginObject();
+    out.key("level");
+    out.value(level);
+    out.key("screenPoints");
+    screenPoints.writeText(out);
+    out.endObject();
+}
+
 std::shared_ptr<FibonacciLevelOptions> FibonacciLevelOptions::fromJson(const nlohmann::json& in) {
     if (!in.is_object()) {
         throw nlohmann::json::type_error::create(302, "a Fibonacci level is not an object", &in);
