@@ -140,7 +140,8 @@ TEST_F(EveryKindRoundTripTest, ASavedHolderComesBackIntoAFreshList) {
 TEST_F(EveryKindRoundTripTest, APropertyListWritesTheTextOfItsObject) {
     test::testApplication();
     const auto drawingKinds = [](bool edited) {
-        const KXColor text(edited ? QColor(10, 20, 30, 40) : QColor(Qt::black));
+        KXColor text(edited ? QColor(10, 20, 30, 40) : QColor(Qt::black));
+        text.dark = QColor(200, 100, 50);
         return DynPropertyList{
             std::make_shared<BoolDynProperty>(edited, DynProperty::Init{.key = "rt.flag \"é\""}),
             std::make_shared<PopUpDynProperty>(std::vector<std::string>{"a", "b"}, edited ? -3 : 1,
