@@ -89,7 +89,7 @@ private:
         return steps_;
     }
 
-    const ProcessState programStart_;
+    const ProcessState programStart_{};
     Mutex mutex_;
     std::vector<std::function<void()>> steps_ GUARDED_BY(mutex_);
 };

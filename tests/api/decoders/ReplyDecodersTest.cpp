@@ -49,7 +49,7 @@ std::shared_ptr<Message>
 rules(std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> rows) {
     MessageFactory factory(MessageID::brandingRulesResp);
     for (const auto& [key, value] : rows) {
-        factory.group(GroupType::keyValueBean, [&](MessageFactory& element) {
+        factory.group(GroupType::keyValueBean, [&, key = key, value = value](MessageFactory& element) {
             if (key)
                 element.text(FieldID::key, *key);
             if (value)

@@ -149,19 +149,21 @@ TEST(LogonMessageDecoder, PlainConnectionFlagIsCarriedAsData) {
 // A node element with one tradeServerInfo element per (protocol, value).
 ClusterNodeGroup
 nodeWithAddresses(std::vector<std::pair<std::optional<std::int8_t>, std::optional<std::string>>> rows) {
-    const auto message = MessageFactory(MessageID::logon)
-                             .group(GroupType::clusterNode,
-                                    [&](MessageFactory& node) {
-                                        for (const auto& [protocol, value] : rows) {
-                                            node.group(GroupType::tradeServerInfo, [&](MessageFactory& a) {
-                                                if (protocol)
-                                                    a.int8(FieldID::adressProtocol, *protocol);
-                                                if (value)
-                                                    a.text(FieldID::value, *value);
-                                            });
-                                        }
-                                    })
-                             .build();
+    const auto message =
+        MessageFactory(MessageID::logon)
+            .group(GroupType::clusterNode,
+                   [&](MessageFactory& node) {
+                       for (const auto& [protocol, value] : rows) {
+                           node.group(GroupType::tradeServerInfo,
+                                      [&, protocol = protocol, value = value](MessageFactory& a) {
+                                          if (protocol)
+                                              a.int8(FieldID::adressProtocol, *protocol);
+                                          if (value)
+                                              a.text(FieldID::value, *value);
+                                      });
+                       }
+                   })
+            .build();
     const auto logon = LogonMessageDecoder::decode(*message);
     EXPECT_EQ(logon->nodes.size(), 1u);
     return logon->nodes.empty() ? ClusterNodeGroup() : logon->nodes.front();

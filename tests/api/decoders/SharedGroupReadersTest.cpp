@@ -18,7 +18,7 @@ using Rows = std::vector<std::pair<std::optional<std::string>, std::optional<std
 std::shared_ptr<Message> withElements(GroupType type, FieldID first, FieldID second, const Rows& rows) {
     MessageFactory factory(MessageID::instrument);
     for (const auto& [a, b] : rows) {
-        factory.group(type, [&](MessageFactory& element) {
+        factory.group(type, [&, a = a, b = b](MessageFactory& element) {
             if (a)
                 element.text(first, *a);
             if (b)

@@ -155,7 +155,7 @@ TEST_F(IndicatorElementsTest, AreaFormsAndGroupsFollowTheirType) {
                  Json::exception);
 
     installColorThemeReader([] { return ColorTheme::dark; });
-    KXColor edited(QColor(Qt::yellow));
+    KXColor edited{QColor(Qt::yellow)};
     edited.dark = QColor(10, 20, 30);
     const auto simple =
         std::make_shared<IndicatorInterLine>(EInterLineType::simple, nullptr, 0, 2, "S", pen(Qt::red),

@@ -82,7 +82,7 @@ TEST(LabelTextLayoutsTest, DrawsTheSamePixelsAsDrawText) {
             for (int pass = 0; pass < 2; ++pass) {
                 const Drawn drawn = drawBoth(
                     ratio,
-                    [&](QPainter& painter, const auto& draw) {
+                    [&, font = font, direction = direction](QPainter& painter, const auto& draw) {
                         painter.setFont(font);
                         painter.setLayoutDirection(direction);
                         double y = 0.3;

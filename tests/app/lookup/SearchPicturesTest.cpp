@@ -68,14 +68,15 @@ TEST(SearchPictures, SearchRowsWithAnOpenUnderlier) {
                 const std::string name = std::string("ES ") + series +
                                          (type == SymbolOptionType::callVanilla ? " C" : " P") +
                                          std::to_string(static_cast<int>(strike));
-                add(name, KXInstrumentType::options, "E-mini S&P 500 options", [&](SymbolInfo::Fields& f) {
-                    f.underlierContractTradableID = 500;
-                    f.underlier = std::string("ES");
-                    f.optionSerrie = std::string(series);
-                    f.maturityDate = maturity;
-                    f.strikePrice = strike;
-                    f.optionType = type;
-                });
+                add(name, KXInstrumentType::options, "E-mini S&P 500 options",
+                    [&, series = series, maturity = maturity](SymbolInfo::Fields& f) {
+                        f.underlierContractTradableID = 500;
+                        f.underlier = std::string("ES");
+                        f.optionSerrie = std::string(series);
+                        f.maturityDate = maturity;
+                        f.strikePrice = strike;
+                        f.optionType = type;
+                    });
             }
         }
     }

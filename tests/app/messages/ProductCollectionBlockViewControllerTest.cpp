@@ -396,7 +396,7 @@ TEST_F(ProductCollectionBlockViewControllerTest, AReloadSetsOnlyTheTextsWhoseSou
             SCOPED_TRACE(product->name());
             ProductView* card = cardOf(product->name());
             ASSERT_NE(card, nullptr);
-            const auto listed = [&product](const std::vector<std::string>& names) {
+            const auto listed = [&product = product](const std::vector<std::string>& names) {
                 return std::find(names.begin(), names.end(), product->name()) != names.end();
             };
             const ProductView::PriceText price = ProductView::priceText(*product, world.cache);

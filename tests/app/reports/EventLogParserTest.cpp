@@ -426,7 +426,7 @@ TEST_F(EventLogParserTest, AReadingDuringASlowWriteSeesEveryEntryWrittenBefore) 
 
     std::atomic<bool> writing{true};
     EventLogFile slow(EventLogFile::Options{
-        world.filePath(), [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }});
+        world.filePath(), [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }, {}});
     Events fresh;
     for (int at = 0; at < 200; ++at) {
         fresh.push_back(
@@ -454,7 +454,7 @@ TEST_F(EventLogParserTest, AReadingDuringASlowWriteSeesEveryEntryWrittenBefore) 
 
 TEST_F(EventLogParserTest, TheQuitPathWaitsForTheWrite) {
     EventLogFile slow(EventLogFile::Options{
-        world.filePath(), [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }});
+        world.filePath(), [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }, {}});
     slow.appendEvent({eventLogEntry(EventType::filled, "At quit", eventLogMillis(17))});
     EXPECT_FALSE(std::filesystem::exists(world.filePath())) << "the write runs on the queue, not here";
     slow.waitForWrites();

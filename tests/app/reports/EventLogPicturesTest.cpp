@@ -19,6 +19,7 @@
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 

@@ -61,7 +61,7 @@ void SymbolsAdapter::createColumns() {
                                                           ColumnFilterType::none, false);
         column->width = 100;
         column->coloringMode = ColoringMode::difference;
-        column->realValue = [price](const RowItem& row) { return symbolsPanelPrice(row, price); };
+        column->realValue = [price = price](const RowItem& row) { return symbolsPanelPrice(row, price); };
         columnsDictionary.append(column);
     }
 }

@@ -635,7 +635,9 @@ void collectIntegerPlaces(const nlohmann::json& value, const nlohmann::json::jso
 TEST_F(ChartPanelTest, ANumberNoIntegerHoldsCostsAtMostTheRecordThatHoldsIt) {
     const nlohmann::json file = storedPanelWithRecords(test::risingMinuteBars(120));
     std::map<std::string, IntegerPlace> places;
-    collectIntegerPlaces(file, {}, IntegerPlace{{}, "panel", std::nullopt, std::nullopt}, places);
+    collectIntegerPlaces(file, nlohmann::json::json_pointer(),
+                         IntegerPlace{nlohmann::json::json_pointer(), "panel", std::nullopt, std::nullopt},
+                         places);
     ASSERT_GT(places.size(), 40u);
     // Every kind of record is tried, with its own keys.
     for (const char* key :

@@ -400,7 +400,7 @@ TEST(MarketDepthSettingsTest, ColouringShowsTheEntriesOfTheChosenMethod) {
     EXPECT_EQ(shown(list), always);
 
     // A colour pair reaches the renderer.
-    const KXColor red(QColor(Qt::red));
+    const KXColor red{QColor(Qt::red)};
     entry<ColorDoubleDynProperty>(list, "property.quotes.tierBids2")->setValue1(red);
     EXPECT_EQ(view.marketDepthTableRenderer->tierBidsBackgroundColor[1].light, red.light);
 

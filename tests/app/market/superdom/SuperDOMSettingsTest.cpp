@@ -238,7 +238,7 @@ TEST(SuperDOMSettingsTest, SettingsChangeTheLadderAndKeepMenuAndButtonsInStep) {
         {"panel.superDOM.preferences.asksSizeBars", false, true},
         {"panel.superDOM.preferences.bidsSizeBars", true, true},
     };
-    const KXColor red(QColor(Qt::red));
+    const KXColor red{QColor(Qt::red)};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.text ? " text" : " background"));
         view.series->buildRows(true);
