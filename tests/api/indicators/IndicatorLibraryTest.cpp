@@ -329,16 +329,30 @@ std::size_t librarySeriesListSize(const std::shared_ptr<CashItem>& series) {
     return n;
 }
 
-// The channel's and the stochastic's builds take each window in pieces of
-// one period: every period, a window across two pieces or exactly one, the
-// last piece short, a period as long as the bars, and equal extremes.
+// The channel's, the stochastic's and the Aroon's builds take each window in
+// pieces of one period: every period, a window across two pieces or exactly
+// one, the last piece short, a period as long as the bars, and equal
+// extremes (the Aroon's age is the newest one's, on both sides of a piece's
+// edge); the Aroon's also over bars without a high or a low, the newest bar
+// of a window among them.
 TEST(IndicatorLibraryTest, WindowExtremesHoldForEveryPeriod) {
     LibraryBars b = libraryFixture(23);
     b.high[8] = b.high[11] = b.high[12];
     b.low[15] = b.low[16];
+    b.low[3] = b.low[4] = b.low[6];
+    LibraryBars gaps = b;
+    // Kept by the series: a bar without a high, one without a high or a low.
+    for (const std::size_t k : {2, 9, 10, 17, 22})
+        gaps.high[k] = kNaN;
+    for (const std::size_t k : {10, 17})
+        gaps.low[k] = kNaN;
     for (const std::int64_t p : {1, 2, 3, 4, 5, 7, 11, 22, 23, 30}) {
         const auto series = librarySeries(b);
         const auto what = std::to_string(p);
+        expectLibraryOutputs(*IndAroonDataSource::make(series, p), refAroon(b, p), "Aroon " + what, 0);
+        const auto gapped = librarySeries(gaps);
+        expectLibraryOutputs(*IndAroonDataSource::make(gapped, p), refAroon(gaps, p), "Aroon gaps " + what,
+                             0);
         expectLibraryOutputs(*IndPriceChannelDataSource::make(series, p), refChannel(b, p), "channel " + what,
                              0);
         expectLibraryOutputs(*IndStochasticDataSource::make(series, p, 3, 2), refStochastic(b, p, 3, 2),
