@@ -362,6 +362,47 @@ TEST(IndicatorLibraryTest, WindowExtremesHoldForEveryPeriod) {
     }
 }
 
+// The CCI's build sums several windows' deviations side by side: each
+// value is the formula's over the same mean to the bit, whichever period
+// (one, fewer or more bars than the windows it takes at once, as many as
+// the bars, more) and whichever average; among the bars one without a high
+// (its typical price the close) and, last, one without a high or a close.
+TEST(IndicatorLibraryTest, CCIBuildsGiveTheFormulasValuesExactly) {
+    LibraryBars b = libraryFixture(41);
+    b.high[20] = kNaN;
+    b.high[40] = b.close[40] = kNaN;
+    const auto series = librarySeries(b);
+    std::vector<double> typical;
+    series->perform([&] {
+        for (std::int64_t i = 0; i < series->count(); ++i)
+            typical.push_back(series->nonEmptyCashArray().bar(i).typicalPrice());
+    });
+    ASSERT_EQ(typical.size(), 41u);
+    ASSERT_TRUE(std::isnan(typical[40]));
+    using T = EMovingAverageType;
+    for (const auto type : {T::simple, T::exponential}) {
+        for (const std::int64_t p : {1, 2, 3, 7, 8, 9, 16, 17, 33, 40, 41, 50}) {
+            const auto cci = IndCCIDataSource::make(series, p, type);
+            const auto values = cci->dataSet(IndCCIDataSource::cciLineIndex)->values();
+            const auto means = cci->movingAverageDataSource()->output()->values();
+            ASSERT_EQ(values.size(), typical.size()) << p;
+            std::size_t numbers = 0;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const double expected =
+                    IndCCIDataSource::value(typical, means[i], static_cast<std::int64_t>(i), p);
+                if (std::isnan(expected)) {
+                    EXPECT_TRUE(std::isnan(values[i])) << p << " at " << i;
+                } else {
+                    EXPECT_EQ(values[i], expected) << p << " at " << i;
+                    ++numbers;
+                }
+            }
+            // A window of one bar divides 0 by 0.
+            EXPECT_EQ(numbers == 0, p == 1 || p > 40) << p;
+        }
+    }
+}
+
 TEST(IndicatorLibraryTest, SettersStoreAndTheNextBuildApplies) {
     using T = EMovingAverageType;
     const auto series = librarySeries(libraryFixture());
