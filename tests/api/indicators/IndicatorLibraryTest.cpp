@@ -403,6 +403,37 @@ TEST(IndicatorLibraryTest, CCIBuildsGiveTheFormulasValuesExactly) {
     }
 }
 
+// The PVI's build carries the index and its signal from bar to bar: the
+// reference's values to the bit at every period (one, the signal seeded at
+// the last bar, longer than the bars) and start, over equal volumes and a
+// close of zero among the bars; the live step gives the same.
+TEST(IndicatorLibraryTest, PVIBuildsHoldForEveryPeriod) {
+    LibraryBars b = libraryFixture();
+    // Equal volumes before the close of zero at bar 20, from which the index
+    // stays 0.
+    b.volume[6] = b.volume[5];
+    b.volume[7] = b.volume[6];
+    const auto series = librarySeries(b);
+    for (const std::int64_t p : {-1, 1, 2, 3, 4, 9, 39, 40, 41, 50}) {
+        for (const double start : {1.0, 250.0}) {
+            const auto what = "PVI " + std::to_string(p) + " from " + std::to_string(start);
+            const auto pvi = IndPVIDataSource::make(series, p, EPriceType::close, start);
+            if (p < 1) {
+                expectLibraryOutputs(*pvi, {refPVI(b, 1, start)[0], nanValues(b.size())}, what, 0);
+                continue;
+            }
+            const auto expected = refPVI(b, p, start);
+            expectLibraryOutputs(*pvi, expected, what, 0);
+            EXPECT_EQ(std::isnan(expected[1].back()), p > 40 || p == 1) << what;
+            series->perform([&] {
+                for (std::int64_t i = 0; i < 40; ++i)
+                    pvi->calculate(i);
+            });
+            expectLibraryOutputs(*pvi, expected, "live " + what, 0);
+        }
+    }
+}
+
 TEST(IndicatorLibraryTest, SettersStoreAndTheNextBuildApplies) {
     using T = EMovingAverageType;
     const auto series = librarySeries(libraryFixture());
