@@ -540,7 +540,10 @@ void BM_FamilyBuild(benchmark::State& state, std::size_t entry) {
 // until they replace the old ones the chart may still draw those. A loop
 // that freed its values first would write into memory still in the cache
 // where the indicator cannot (momentum: 0.50 ms so, 0.89 ms with the last
-// values kept, the same loop).
+// values kept, the same loop). Kept values also keep the allocator from
+// handing the loop's freed memory back to the system after every build,
+// for the next one to fault its pages in again: the MACD's, RSI's and
+// ADX's loops spent more than half their time so.
 void BM_FamilyAnchor(benchmark::State& state, std::size_t entry) {
     const lib::LibraryEntry& e = lib::libraryEntries()[entry];
     const lib::Prices prices = lib::readPrices(lib::millionBars());
