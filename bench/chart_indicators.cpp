@@ -18,7 +18,8 @@
 // (4) each of the 21 that compute, `createDataSource` over 1,000,000 minute
 //     bars against the hand-written loop of its formula the calculators'
 //     own benchmark keeps (IndicatorAnchors.h), both timed by the CPU of
-//     every thread (goal: at most 1.3×);
+//     every thread, each writing its values while its last ones live on, as
+//     a chart's calculator must (goal: at most 1.3×);
 // (5) an opened bar with the 21 attached, a quote a minute on 10,000 bars:
 //     p99 per indicator (goal: 5 µs);
 // (6) one drawing pass of the price pane with Bollinger bands, the Ichimoku
@@ -534,14 +535,25 @@ void BM_FamilyBuild(benchmark::State& state, std::size_t entry) {
 
 // The formula's loop over prices gathered before the clock runs, as the
 // calculators' own benchmark times it: the indicator keeps its prices
-// between builds too.
+// between builds too. Its last values live on while it writes the next, as
+// the indicator's do: a new calculator's outputs are published whole, and
+// until they replace the old ones the chart may still draw those. A loop
+// that freed its values first would write into memory still in the cache
+// where the indicator cannot (momentum: 0.50 ms so, 0.89 ms with the last
+// values kept, the same loop). Kept values also keep the allocator from
+// handing the loop's freed memory back to the system after every build,
+// for the next one to fault its pages in again: the MACD's, RSI's and
+// ADX's loops spent more than half their time so.
 void BM_FamilyAnchor(benchmark::State& state, std::size_t entry) {
     const lib::LibraryEntry& e = lib::libraryEntries()[entry];
     const lib::Prices prices = lib::readPrices(lib::millionBars());
+    lib::Vec last;
     for (auto _ : state) {
         const double start = familyCpuSeconds();
         auto out = e.anchor(prices);
         benchmark::DoNotOptimize(out.data());
+        // The last values freed once the new ones stand, as the indicator's.
+        last = std::move(out);
         state.SetIterationTime(familyCpuSeconds() - start);
     }
 }

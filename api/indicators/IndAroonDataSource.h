@@ -49,36 +49,20 @@ public:
         out.put(upLineIndex, i, (1 - static_cast<double>(maxAge) / n) * 100);
         out.put(downLineIndex, i, (1 - static_cast<double>(minAge) / n) * 100);
     }
-    // The steps' loop over the read prices, without a check per access.
+    // The same windows, each bar's extremes in three comparisons whatever
+    // the period, where the step rescans p bars.
     void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
         const auto p = period();
         if (p < 1)
             return;
-        const double* high = prices.data(0);
-        const double* low = prices.data(1);
         double* up = out.values()[upLineIndex].data();
         double* down = out.values()[downLineIndex].data();
         const double n = static_cast<double>(p);
-        for (auto i = p; i < count; ++i) {
-            double maxHigh = high[i];
-            double minLow = low[i];
-            std::int64_t maxAge = 0;
-            std::int64_t minAge = 0;
-            for (std::int64_t j = 1; j < p; ++j) {
-                const double h = high[i - j];
-                const double l = low[i - j];
-                if (h > maxHigh) {
-                    maxHigh = h;
-                    maxAge = j;
-                }
-                if (l < minLow) {
-                    minLow = l;
-                    minAge = j;
-                }
-            }
-            up[i] = (1 - static_cast<double>(maxAge) / n) * 100;
-            down[i] = (1 - static_cast<double>(minAge) / n) * 100;
-        }
+        indWindowExtremeAges(prices.data(0), prices.data(1), p, p, count,
+                             [&](std::int64_t i, std::int64_t maxAge, std::int64_t minAge) {
+                                 up[i] = (1 - static_cast<double>(maxAge) / n) * 100;
+                                 down[i] = (1 - static_cast<double>(minAge) / n) * 100;
+                             });
     }
 
 private:

@@ -264,6 +264,79 @@ void indWindowExtremes(const double* high, const double* low, std::int64_t n, st
     }
 }
 
+// The ages (i minus the index) of the highest high and the lowest low of
+// every window of n bars ending at i, for first <= i < count (first at
+// least n - 1), as a scan of the window from its newest bar keeps them:
+// bar i itself first, then each older bar that is strictly higher (lower);
+// so of equal extremes the newest counts, and a NaN never takes the place
+// (a NaN at i keeps age 0). visit(i, highAge, lowAge) for each. Three
+// comparisons a bar for each whatever n, as indWindowExtremes: the bars in
+// blocks of n, each window the end of one block (kept from its newest bar
+// back) and the start of the next (run from its first bar, the newest of
+// equals kept), the start's extreme kept over the end's when equal.
+template <typename Visit>
+void indWindowExtremeAges(const double* high, const double* low, std::int64_t n, std::int64_t first,
+                          std::int64_t count, Visit visit) {
+    if (n < 1 || first < n - 1 || first >= count)
+        return;
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    // The tails of the block before: the extreme of its values from the
+    // t-th on and its index (a window starts past its first), none at n.
+    struct Kept {
+        double value;
+        std::int64_t index;
+    };
+    std::vector<Kept> highTail(static_cast<std::size_t>(n) + 1, Kept{-infinity, 0});
+    std::vector<Kept> lowTail(static_cast<std::size_t>(n) + 1, Kept{infinity, 0});
+    // Without a branch: prices move at random, a branch would miss half
+    // the time. The kept values follow as the larger (smaller) of the two,
+    // equal to the taken one's; only the index tells which bar.
+    const auto pick = [](bool take, std::int64_t taken, std::int64_t kept) {
+        return kept ^ ((taken ^ kept) & -static_cast<std::int64_t>(take));
+    };
+    const auto readTails = [&](std::int64_t start) {
+        Kept h{-infinity, 0};
+        Kept l{infinity, 0};
+        for (std::int64_t t = n - 1; t >= 1; --t) {
+            const std::int64_t k = start + t;
+            // Strictly beyond: the newer of equals stays (a NaN compares false).
+            h.index = pick(high[k] > h.value, k, h.index);
+            l.index = pick(low[k] < l.value, k, l.index);
+            h.value = std::max(h.value, high[k]);
+            l.value = std::min(l.value, low[k]);
+            highTail[static_cast<std::size_t>(t)] = h;
+            lowTail[static_cast<std::size_t>(t)] = l;
+        }
+    };
+    std::int64_t start = first - first % n;
+    if (start > 0)
+        readTails(start - n);
+    for (; start < count; start += n) {
+        const std::int64_t end = std::min(start + n, count);
+        Kept h{-infinity, start};
+        Kept l{infinity, start};
+        for (std::int64_t i = start; i < end; ++i) {
+            // At least as far: the newer of equals takes the place.
+            h.index = pick(high[i] >= h.value, i, h.index);
+            l.index = pick(low[i] <= l.value, i, l.index);
+            h.value = std::max(h.value, high[i]);
+            l.value = std::min(l.value, low[i]);
+            if (i >= first) {
+                const auto t = static_cast<std::size_t>(i - start + 1);
+                const Kept& ht = highTail[t];
+                const Kept& lt = lowTail[t];
+                // The block's start is newer than the tail before it. A NaN
+                // at i is the scan's first value, which nothing replaces.
+                const std::int64_t hi = pick(h.value >= ht.value, h.index, ht.index);
+                const std::int64_t li = pick(l.value <= lt.value, l.index, lt.index);
+                visit(i, std::isnan(high[i]) ? 0 : i - hi, std::isnan(low[i]) ? 0 : i - li);
+            }
+        }
+        if (end < count)
+            readTails(start);
+    }
+}
+
 // The larger of two values as the formulas take it: the first unless the
 // second is larger (a NaN second never wins).
 inline double indLarger(double a, double b) { return a < b ? b : a; }

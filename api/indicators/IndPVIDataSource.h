@@ -61,6 +61,39 @@ public:
         out.put(pviSignalIndex, i, signal);
     }
 
+    // The steps' loop over the read prices: the index and the signal carried
+    // from bar to bar, the settings read once, no check per access.
+    void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
+        if (count < 1)
+            return;
+        const double* x = prices.data(0);
+        const double* volume = prices.volumes();
+        double* line = out.values()[pviLineIndex].data();
+        double* signalLine = out.values()[pviSignalIndex].data();
+        const auto p = period();
+        const double weight = 2.0 / static_cast<double>(p + 1);
+        double value = startIndex();
+        line[0] = value;
+        // The signal of the bar before: none at bar 0.
+        double signal = kNaN;
+        for (std::int64_t i = 1; i < count; ++i) {
+            if (volume[i] > volume[i - 1])
+                value = value + value * (x[i] - x[i - 1]) / x[i - 1];
+            line[i] = value;
+            if (p < 1)
+                continue;
+            if (i == p - 1) {
+                double sum = 0;
+                for (std::int64_t k = 0; k < p; ++k)
+                    sum += line[i - k];
+                signal = sum / static_cast<double>(p);
+            } else {
+                signal = signal + weight * (value - signal);
+            }
+            signalLine[i] = signal;
+        }
+    }
+
 private:
     IndPVIDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EPriceType priceType,
                      double startIndex)

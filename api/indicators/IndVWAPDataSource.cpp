@@ -4,6 +4,8 @@
 #include "history/Periods.h"
 #include "history/series/CashItem.h"
 
+#include <cmath>
+
 namespace quantelo {
 
 namespace {
@@ -72,6 +74,74 @@ bool IndVWAPDataSource::isInCurrentRanges(std::int64_t time, std::int64_t series
     return false;
 }
 
+void IndVWAPDataSource::buildSteps(const BuiltBars& bars, std::int64_t seriesPeriod, IndBuiltOutputs& out,
+                                   std::int64_t first) {
+    double* const line = out.values()[vwapLineIndex].data();
+    double* const side = out.values()[lineSideIndex].data();
+    const std::int64_t* const times = bars.times;
+    const double* const prices = bars.prices;
+    const double* const volumes = bars.volumes;
+    const std::int64_t count = bars.n;
+    const bool everyBar = seriesPeriod >= Periods::day && !isVWAPSecondsPeriod(seriesPeriod);
+    // The members the step keeps, as locals: the outputs' writes cannot
+    // reach them, so they stay in registers from bar to bar.
+    double prevSize = 0, size = 0, prevSum = 0, sum = 0, lineSide = 0;
+    std::int64_t calculated = -1, start = 0, end = 0;
+    const VWAPRange* ranges = nullptr;
+    std::size_t rangeCount = 0;
+    const auto load = [&] {
+        prevSize = prevSizeSum_;
+        size = currentSizeSum_;
+        prevSum = prevPriceToSizeSum_;
+        sum = currentPriceToSizeSum_;
+        lineSide = lineSide_;
+        calculated = prevCalculatedIndex_;
+        start = startOfDiapazon_;
+        end = endOfDiapazon_;
+        ranges = currentRanges_.data();
+        rangeCount = currentRanges_.size();
+    };
+    const auto store = [&] {
+        prevSizeSum_ = prevSize;
+        currentSizeSum_ = size;
+        prevPriceToSizeSum_ = prevSum;
+        currentPriceToSizeSum_ = sum;
+        prevCalculatedIndex_ = calculated;
+    };
+    load();
+    for (std::int64_t i = first; i < count; ++i) {
+        const auto t = times[i];
+        if (t < start || t >= end) {
+            store();
+            startDiapazon(t);
+            load();
+        }
+        bool counted = everyBar;
+        for (std::size_t r = 0; r < rangeCount && !counted; ++r)
+            counted = ranges[r].holds(t);
+        if (counted) {
+            if (calculated != i) {
+                if (calculated != -1 && i - calculated >= 2) {
+                    const double carried = line[calculated];
+                    for (auto k = calculated + 1; k < i; ++k) {
+                        if (std::isnan(line[k]))
+                            line[k] = carried;
+                    }
+                }
+                prevSize = size;
+                prevSum = sum;
+            }
+            const double volume = volumes[i];
+            size = prevSize + volume;
+            sum = prevSum + prices[i] * volume;
+            calculated = i;
+            line[i] = sum / size;
+        }
+        side[i] = lineSide;
+    }
+    store();
+}
+
 void IndVWAPDataSource::build() {
     const auto series = cashItem();
     if (!series)
@@ -90,8 +160,7 @@ void IndVWAPDataSource::build() {
         keptBars_.renew(*series, {priceType()}, true, true);
         const BuiltBars kept{keptBars_.times(), keptBars_.data(0), keptBars_.volumes(), bars.count()};
         const auto seriesPeriod = series->period();
-        for (auto i = std::max<std::int64_t>(period() - 1, 0); i < bars.count(); ++i)
-            step(kept, seriesPeriod, out, i);
+        buildSteps(kept, seriesPeriod, out, std::max<std::int64_t>(period() - 1, 0));
     }
     installDataSets(std::move(out.values()));
     setFinishBuild(true);

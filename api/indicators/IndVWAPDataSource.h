@@ -111,6 +111,11 @@ private:
         out.put(lineSideIndex, i, lineSide_);
     }
 
+    // The steps of a build from bar `first` on, the state in locals within
+    // each period (written back at its end): the step's values to the bit.
+    void buildSteps(const BuiltBars& bars, std::int64_t seriesPeriod, IndBuiltOutputs& out,
+                    std::int64_t first);
+
     std::atomic<std::int64_t> daysNumber_;
     std::atomic<std::int64_t> startTime_;
     std::atomic<std::int64_t> endTime_;

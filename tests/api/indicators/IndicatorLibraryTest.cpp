@@ -329,22 +329,108 @@ std::size_t librarySeriesListSize(const std::shared_ptr<CashItem>& series) {
     return n;
 }
 
-// The channel's and the stochastic's builds take each window in pieces of
-// one period: every period, a window across two pieces or exactly one, the
-// last piece short, a period as long as the bars, and equal extremes.
+// The channel's, the stochastic's and the Aroon's builds take each window in
+// pieces of one period: every period, a window across two pieces or exactly
+// one, the last piece short, a period as long as the bars, and equal
+// extremes (the Aroon's age is the newest one's, on both sides of a piece's
+// edge); the Aroon's also over bars without a high or a low, the newest bar
+// of a window among them.
 TEST(IndicatorLibraryTest, WindowExtremesHoldForEveryPeriod) {
     LibraryBars b = libraryFixture(23);
     b.high[8] = b.high[11] = b.high[12];
     b.low[15] = b.low[16];
+    b.low[3] = b.low[4] = b.low[6];
+    LibraryBars gaps = b;
+    // Kept by the series: a bar without a high, one without a high or a low.
+    for (const std::size_t k : {2, 9, 10, 17, 22})
+        gaps.high[k] = kNaN;
+    for (const std::size_t k : {10, 17})
+        gaps.low[k] = kNaN;
     for (const std::int64_t p : {1, 2, 3, 4, 5, 7, 11, 22, 23, 30}) {
         const auto series = librarySeries(b);
         const auto what = std::to_string(p);
+        expectLibraryOutputs(*IndAroonDataSource::make(series, p), refAroon(b, p), "Aroon " + what, 0);
+        const auto gapped = librarySeries(gaps);
+        expectLibraryOutputs(*IndAroonDataSource::make(gapped, p), refAroon(gaps, p), "Aroon gaps " + what,
+                             0);
         expectLibraryOutputs(*IndPriceChannelDataSource::make(series, p), refChannel(b, p), "channel " + what,
                              0);
         expectLibraryOutputs(*IndStochasticDataSource::make(series, p, 3, 2), refStochastic(b, p, 3, 2),
                              "stochastic " + what, 0);
         expectLibraryOutputs(*IndStochasticDataSource::make(series, p, 1, 1), refStochastic(b, p, 1, 1),
                              "stochastic " + what + "/1/1", 0);
+    }
+}
+
+// The CCI's build sums several windows' deviations side by side: each
+// value is the formula's over the same mean to the bit, whichever period
+// (one, fewer or more bars than the windows it takes at once, as many as
+// the bars, more) and whichever average; among the bars one without a high
+// (its typical price the close) and, last, one without a high or a close.
+TEST(IndicatorLibraryTest, CCIBuildsGiveTheFormulasValuesExactly) {
+    LibraryBars b = libraryFixture(41);
+    b.high[20] = kNaN;
+    b.high[40] = b.close[40] = kNaN;
+    const auto series = librarySeries(b);
+    std::vector<double> typical;
+    series->perform([&] {
+        for (std::int64_t i = 0; i < series->count(); ++i)
+            typical.push_back(series->nonEmptyCashArray().bar(i).typicalPrice());
+    });
+    ASSERT_EQ(typical.size(), 41u);
+    ASSERT_TRUE(std::isnan(typical[40]));
+    using T = EMovingAverageType;
+    for (const auto type : {T::simple, T::exponential}) {
+        for (const std::int64_t p : {1, 2, 3, 7, 8, 9, 16, 17, 33, 40, 41, 50}) {
+            const auto cci = IndCCIDataSource::make(series, p, type);
+            const auto values = cci->dataSet(IndCCIDataSource::cciLineIndex)->values();
+            const auto means = cci->movingAverageDataSource()->output()->values();
+            ASSERT_EQ(values.size(), typical.size()) << p;
+            std::size_t numbers = 0;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const double expected =
+                    IndCCIDataSource::value(typical, means[i], static_cast<std::int64_t>(i), p);
+                if (std::isnan(expected)) {
+                    EXPECT_TRUE(std::isnan(values[i])) << p << " at " << i;
+                } else {
+                    EXPECT_EQ(values[i], expected) << p << " at " << i;
+                    ++numbers;
+                }
+            }
+            // A window of one bar divides 0 by 0.
+            EXPECT_EQ(numbers == 0, p == 1 || p > 40) << p;
+        }
+    }
+}
+
+// The PVI's build carries the index and its signal from bar to bar: the
+// reference's values to the bit at every period (one, the signal seeded at
+// the last bar, longer than the bars) and start, over equal volumes and a
+// close of zero among the bars; the live step gives the same.
+TEST(IndicatorLibraryTest, PVIBuildsHoldForEveryPeriod) {
+    LibraryBars b = libraryFixture();
+    // Equal volumes before the close of zero at bar 20, from which the index
+    // stays 0.
+    b.volume[6] = b.volume[5];
+    b.volume[7] = b.volume[6];
+    const auto series = librarySeries(b);
+    for (const std::int64_t p : {-1, 1, 2, 3, 4, 9, 39, 40, 41, 50}) {
+        for (const double start : {1.0, 250.0}) {
+            const auto what = "PVI " + std::to_string(p) + " from " + std::to_string(start);
+            const auto pvi = IndPVIDataSource::make(series, p, EPriceType::close, start);
+            if (p < 1) {
+                expectLibraryOutputs(*pvi, {refPVI(b, 1, start)[0], nanValues(b.size())}, what, 0);
+                continue;
+            }
+            const auto expected = refPVI(b, p, start);
+            expectLibraryOutputs(*pvi, expected, what, 0);
+            EXPECT_EQ(std::isnan(expected[1].back()), p > 40 || p == 1) << what;
+            series->perform([&] {
+                for (std::int64_t i = 0; i < 40; ++i)
+                    pvi->calculate(i);
+            });
+            expectLibraryOutputs(*pvi, expected, "live " + what, 0);
+        }
     }
 }
 
