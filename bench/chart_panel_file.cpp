@@ -38,10 +38,16 @@
 #include <string>
 #include <vector>
 
-// The heap in use and its peak, for the memory counters.
+// The heap in use and its peak, for the memory counters. Counted only in a
+// program of its own: a build with the tests links every benchmark into one
+// program, and leaves the allocator alone.
 namespace {
 std::atomic<long long> heapInUse{0};
 std::atomic<long long> heapPeak{0};
+} // namespace
+
+#if !defined(QUANTELO_BENCH_ONE_PROGRAM)
+namespace {
 
 void* counted(std::size_t size) {
     void* p = std::malloc(size == 0 ? 1 : size);
@@ -63,9 +69,6 @@ void uncounted(void* p) noexcept {
 }
 } // namespace
 
-// Counted only in a program of its own: a build with the tests links every
-// benchmark into one program, and leaves the allocator alone.
-#if !defined(QUANTELO_BENCH_ONE_PROGRAM)
 void* operator new(std::size_t size) { return counted(size); }
 void* operator new[](std::size_t size) { return counted(size); }
 void operator delete(void* p) noexcept { uncounted(p); }

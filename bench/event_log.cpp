@@ -107,7 +107,7 @@ std::shared_ptr<DateFormatter> anchorFormatter() {
 
 void BM_QuitAppend(benchmark::State& state) {
     const BenchFile& file = benchFile();
-    EventLogFile eventLog(EventLogFile::Options{file.path, {}});
+    EventLogFile eventLog(EventLogFile::Options{file.path, {}, {}});
     std::int64_t firstId = 1'000'000;
     double mainThread = 0;
     for (auto _ : state) {
@@ -188,7 +188,7 @@ Date dayEnd(int day) { return dateFromMilliseconds(kFirstDay + kDay * (day + 1) 
 void BM_LoadOneDay(benchmark::State& state) {
     const BenchFile& file = benchFile();
     file.reset();
-    EventLogFile eventLog(EventLogFile::Options{file.path, {}});
+    EventLogFile eventLog(EventLogFile::Options{file.path, {}, {}});
     const auto adapter =
         std::make_shared<EventLogTableAdapter>([] { return nullptr; }, std::vector<EventLogInfoData>{});
     adapter->setUp(false);
