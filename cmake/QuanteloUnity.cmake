@@ -23,9 +23,10 @@ set(QUANTELO_UNITY_LIBRARY_BATCH 16 CACHE STRING "Files per batch of the client 
 set(QUANTELO_UNITY_TEST_BATCH 48 CACHE STRING "Files per batch of a test program")
 # An application library's files share the Qt headers and the layers below:
 # batches of 32 took a fifth less CPU time than batches of 16 (1,394 against
-# 1,764 s for the libraries, ccache off), the chart's largest batch 1.6 GB;
-# a change to one file recompiles under a minute and a half of one core.
-set(QUANTELO_UNITY_APP_BATCH 32 CACHE STRING "Files per batch of an application library")
+# 1,764 s for the libraries, ccache off), and batches of 64 a ninth less than
+# 32 (667 against 754 s of compiles), the chart's largest batch 2.1 GB; a
+# change to one file recompiles about a minute of one core.
+set(QUANTELO_UNITY_APP_BATCH 64 CACHE STRING "Files per batch of an application library")
 
 # Turns the unity build on for one target with the given batch size.
 function(quantelo_unity target batch_size)

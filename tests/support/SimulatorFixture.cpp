@@ -9,9 +9,18 @@
 #include "support/TestPki.h"
 #include "support/TestSession.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace quantelo::test {
 
@@ -103,6 +112,56 @@ sim::SimulatorOptions simulatorOptions(const std::filesystem::path& chain, const
     auto options = simulatorOptions(false);
     options.tls = sim::TlsFiles{chain, key};
     return options;
+}
+
+namespace {
+
+// The first port the system hands out to a socket bound to port 0 or
+// connecting without a bind.
+int firstEphemeralPort() {
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 0;
+    if (range >> low && low > 1024)
+        return low;
+    return 32768;
+}
+
+bool loopbackPortIsFree(uint16_t port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket < 0)
+        return false;
+    const int on = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool free = ::bind(socket, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+    ::close(socket);
+    return free;
+}
+
+} // namespace
+
+void pinPortsBelowTheEphemeralRange(sim::SimulatorOptions& options) {
+    const int end = firstEphemeralPort();
+    const int begin = std::max(1025, end - 16384);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pick(begin, end - 1);
+    std::set<uint16_t> taken;
+    const auto freePort = [&] {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const auto port = static_cast<uint16_t>(pick(random));
+            if (!taken.count(port) && loopbackPortIsFree(port)) {
+                taken.insert(port);
+                return port;
+            }
+        }
+        throw std::runtime_error("no free port below the ephemeral range");
+    };
+    for (uint16_t* port : {&options.entryPort, &options.tradePort, &options.brandingPort,
+                           &options.recoveryPort, &options.quotePort, &options.historyPort})
+        *port = freePort();
 }
 
 void SimulatorFixture::SetUp() {

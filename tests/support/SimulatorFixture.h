@@ -44,6 +44,11 @@ void makeDemoTradable(nlohmann::ordered_json& json, std::int64_t accountID);
 // PKI's "localhost" leaf (or the given chain and key), or plain TCP.
 sim::SimulatorOptions simulatorOptions(bool tls = true);
 sim::SimulatorOptions simulatorOptions(const std::filesystem::path& chain, const std::filesystem::path& key);
+// For a platform the test stops and starts again on the same addresses: each
+// role's port set to a free one below the system's range of ephemeral ports,
+// so that no connection made meanwhile, by this or another process, is given
+// one of them while the platform is away.
+void pinPortsBelowTheEphemeralRange(sim::SimulatorOptions& options);
 
 // The simulated platform on loopback with a session that logs on to it: the
 // process trusts the test PKI's root, the session speaks protocol 1.14, and the

@@ -173,6 +173,8 @@ protected:
         sim::SimulatorOptions options = test::simulatorOptions();
         options.tokenFile = sandbox_.root() / "sim-tokens.json";
         options.tokenScope = "demo";
+        // A restart takes the same addresses again.
+        test::pinPortsBelowTheEphemeralRange(options);
         return options;
     }();
     std::vector<ServerSetting> savedConnections_;
@@ -346,17 +348,6 @@ TEST_F(ReconnectSimulatorTest, AFrozenPlatformsPricesAreShownStale) {
 // tokens.
 TEST_F(ReconnectSimulatorTest, ARestartedPlatformTakesTheTerminalBackWithItsTokens) {
     survives([&] {
-        for (const sim::SimRole role : sim::kAllSimRoles) {
-            const std::uint16_t port = sim_->port(role);
-            switch (role) {
-            case sim::SimRole::entryPoint: options_.entryPort = port; break;
-            case sim::SimRole::tradeNode: options_.tradePort = port; break;
-            case sim::SimRole::branding: options_.brandingPort = port; break;
-            case sim::SimRole::recovery: options_.recoveryPort = port; break;
-            case sim::SimRole::quoteNode: options_.quotePort = port; break;
-            case sim::SimRole::historyNode: options_.historyPort = port; break;
-            }
-        }
         sim_.reset();
         pump([] { return false; }, 1s);
         sim_ = std::make_unique<sim::Simulator>(test::scenario("demo.json"), options_);
