@@ -208,7 +208,8 @@ void BaseFibonacciToolView::drawHorizontalLevel(QPainter& painter, ChartWindow* 
         level.screenPoints = Point();
         return;
     }
-    level.screenPoints = Point({xStart, y, xEnd});
+    // Written over the kept numbers: no allocation per level and paint.
+    level.screenPoints.point.assign({xStart, y, xEnd});
     drawSegment(painter, window, dataCacheTool->rayType, pen, &dataCacheTool->penRay, highlighted,
                 highlighted ? &dataCacheTool->penHalo : nullptr, xStart, y, xEnd, y);
 }

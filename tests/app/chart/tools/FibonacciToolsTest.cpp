@@ -249,15 +249,28 @@ TEST_F(FibonacciToolsTest, LabelTextsFollowTheFormatTheSymbolAndTheRegionalSwitc
     EXPECT_FALSE(view->levelText(Format::percent, 50, points)) << "no symbol: no text";
 }
 
-// A view measures its labels once and keeps the sizes: after a new font or
-// anchors that change the texts, its picture is the one a new view draws.
-TEST_F(FibonacciToolsTest, LabelPlatesFollowTheirTextsAndFontFromPaintToPaint) {
+// A view measures its labels once and keeps the sizes, and writes each
+// level's kept geometry over the last: after a new font or anchors that move
+// the levels and change their texts, its picture and the geometry kept for
+// the hit test are the ones a new view makes.
+TEST_F(FibonacciToolsTest, LabelPlatesAndKeptLevelsFollowTheDrawingFromPaintToPaint) {
     const auto tool = fib(Kind::fibonacciRetracement, {{100, 590}, {300, 570}}); // 5 → 15
     auto view = shown(tool);
+    // A new view of the drawing, from levels that keep nothing yet.
     const auto freshPicture = [&] {
         EXPECT_TRUE(tools->removeView(view));
+        for (const auto& level : tool->levelsOptions) {
+            level->screenPoints = Point();
+        }
         view = shown(tool);
         return image;
+    };
+    const auto levelGeometry = [&] {
+        std::vector<std::vector<double>> kept;
+        for (const auto& level : tool->levelsOptions) {
+            kept.push_back(level->screenPoints.point);
+        }
+        return kept;
     };
     const auto scaleFont = [&](double factor) {
         QFont& font = tool->fontPlate;
@@ -290,8 +303,10 @@ TEST_F(FibonacciToolsTest, LabelPlatesFollowTheirTextsAndFontFromPaintToPaint) {
         layout();
         paint();
         const QImage kept = paint();
+        const auto keptLevels = levelGeometry();
         EXPECT_NE(kept, before) << "the step changes the picture";
         EXPECT_EQ(kept, freshPicture());
+        EXPECT_EQ(keptLevels, levelGeometry());
         before = kept;
     }
 }
