@@ -267,9 +267,9 @@ BENCHMARK(BM_PlainJsonDump)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kChartPanelFileRatios = {
-    {"BM_PanelFileRestore/0", "BM_PlainJsonParse/0"},
-    {"BM_PanelFileRestore/1", "BM_PlainJsonParse/1"},
-    {"BM_PanelFileSave/0", "BM_PlainJsonDump/0"},
-    {"BM_PanelFileSave/1", "BM_PlainJsonDump/1"},
+    {"BM_PanelFileRestore/0", "BM_PlainJsonParse/0", 2.0},
+    {"BM_PanelFileRestore/1", "BM_PlainJsonParse/1", 2.0},
+    {"BM_PanelFileSave/0", "BM_PlainJsonDump/0", 2.0},
+    {"BM_PanelFileSave/1", "BM_PlainJsonDump/1", 2.0},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartPanelFileRatios)

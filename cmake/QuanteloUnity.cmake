@@ -66,4 +66,15 @@ function(quantelo_automoc target)
   # wait for them to be built, and their objects need not wait for it, so the
   # layers of a build compile side by side rather than one after another.
   set_target_properties(${target} PROPERTIES AUTOMOC ${_any} AUTOGEN_ORIGIN_DEPENDS OFF)
+  # moc follows only the project's own includes (cmake/moc-own-includes.in).
+  if(_any AND TARGET Qt6::moc)
+    set(_wrapper ${PROJECT_BINARY_DIR}/moc-own-includes)
+    get_target_property(QUANTELO_MOC_EXECUTABLE Qt6::moc LOCATION)
+    set(QUANTELO_MOC_SOURCE_ROOT ${PROJECT_SOURCE_DIR})
+    set(QUANTELO_MOC_BINARY_ROOT ${PROJECT_BINARY_DIR})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-own-includes.in ${_wrapper} @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                    WORLD_EXECUTE)
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${_wrapper})
+  endif()
 endfunction()

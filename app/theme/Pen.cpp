@@ -1,5 +1,6 @@
 #include "theme/Pen.h"
 
+#include "platform/JsonTextWriter.h"
 #include "theme/ColorWrapper.h"
 
 #include <cmath>
@@ -57,6 +58,33 @@ nlohmann::json Pen::toJson() const {
     out["dashStyle"] = std::string(dashStyleRawValue(dashStyle));
     out["linePattern"] = linePattern;
     return out;
+}
+
+void Pen::writeText(JsonTextWriter& out) const {
+    const ColorWrapper components = ColorWrapper::rgbaComponents(color);
+    out.beginObject();
+    out.key("color");
+    out.beginObject();
+    out.key("alpha");
+    out.value(components.alpha);
+    out.key("blue");
+    out.value(components.blue);
+    out.key("green");
+    out.value(components.green);
+    out.key("red");
+    out.value(components.red);
+    out.endObject();
+    out.key("dashStyle");
+    out.value(dashStyleRawValue(dashStyle));
+    out.key("linePattern");
+    out.beginArray();
+    for (const double length : linePattern) {
+        out.value(length);
+    }
+    out.endArray();
+    out.key("lineWidth");
+    out.value(lineWidth);
+    out.endObject();
 }
 
 std::optional<Pen> Pen::fromJson(const nlohmann::json& in, std::string* error) {

@@ -13,6 +13,8 @@
 
 namespace quantelo {
 
+class JsonTextWriter;
+
 // The style of a chart line: colour, width, named dash style and the dash
 // lengths actually stroked. Whoever builds a pen sets `linePattern` from
 // dashPattern(style, width) (Pen::make does); the pen never recomputes it, so
@@ -38,6 +40,8 @@ struct Pen {
     // {"color": ColorWrapper, "lineWidth": n, "dashStyle": text,
     //  "linePattern": [n, …]}, all four keys in this order.
     nlohmann::json toJson() const;
+    // Writes the text of toJson() as its dump() would (the keys sorted).
+    void writeText(JsonTextWriter& out) const;
     // Needs all four keys with their kinds; none (with the reason in `error`
     // when given) otherwise. Dash-style text of no style reads as solid and
     // the stored lengths stay as they are; a negative or non-finite width or

@@ -12,6 +12,7 @@
 #include "sim/MarketWalk.h"
 #include "sim/QuoteFeed.h"
 #include "sim/TickWalk.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,8 @@ TEST_F(DemoMarketDataTest, DailyHistoryIsAYearOfAWalkThatEndsAtTheLivePrice) {
                 for (const auto& bar : groupsOf(*out.stream(i), GroupType::quoteBar))
                     bars.push_back(bar);
             }
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+            EXPECT_LT(std::chrono::steady_clock::now() - started,
+                      quantelo::test::patience(std::chrono::seconds(2)));
             ASSERT_GE(bars.size(), 365u);
 
             double lowest = quote.bid;

@@ -10,6 +10,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/JsonFileStore.h"
+#include "platform/JsonTextWriter.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
@@ -29,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace quantelo {
@@ -136,10 +138,18 @@ const nlohmann::json& plainJson(const nlohmann::json& in) { return in; }
 nlohmann::json plainCopy(const ToolJson& in, int depth) { return plainJson(in, depth); }
 nlohmann::json plainCopy(const nlohmann::json& in, int) { return in; }
 
-// A drawing's stored settings without its points table. The table lists the
+// Whether a stored setting is the points table. The table lists the
 // drawing's own points (those of "array") and is built again each time the
 // settings are listed; taking a stored one into it changes nothing. Its copy
 // of the points, as many as the drawing has, is neither copied nor decoded.
+template <class Json>
+bool isStoredPointsTable(const Json& entry) {
+    const auto type = entry.is_object() ? entry.find("type") : entry.end();
+    return type != entry.end() && type->is_string() &&
+           type->template get_ref<const std::string&>() == "PointsTableDynProperty";
+}
+
+// A drawing's stored settings without its points table, as plain JSON.
 template <class Json>
 nlohmann::json storedSettings(const Json& in) {
     const auto values = in.is_object() ? in.find("keyValueProperties") : in.end();
@@ -155,9 +165,7 @@ nlohmann::json storedSettings(const Json& in) {
     nlohmann::json& kept = out["keyValueProperties"];
     kept = nlohmann::json::object();
     for (auto entry = values->begin(); entry != values->end(); ++entry) {
-        const auto type = entry->is_object() ? entry->find("type") : entry->end();
-        if (type != entry->end() && type->is_string() &&
-            type->template get_ref<const std::string&>() == "PointsTableDynProperty") {
+        if (isStoredPointsTable(*entry)) {
             continue;
         }
         kept[entry.key()] = plainCopy(*entry, kMaxJsonDepth - 2);
@@ -523,60 +531,67 @@ void DataCacheTool::encodeTo(ToolJson& out) const {
     } else if (storedSymbolRecord) {
         out["symbolID"] = *storedSymbolRecord;
     }
-    ToolJson array = ToolJson::array();
-    array.get_ref<ToolJson::array_t&>().reserve(points.points.size());
-    for (const auto& p : points.points) {
-        array.push_back(ToolJson::array({p ? p->at(0) : 0.0, p ? p->at(1) : 0.0}));
+    if (writingText_) {
+        // writeEncodedText writes the points and the settings in these places.
+        out["array"] = nullptr;
+    } else {
+        ToolJson array = ToolJson::array();
+        array.get_ref<ToolJson::array_t&>().reserve(points.points.size());
+        for (const auto& p : points.points) {
+            array.push_back(ToolJson::array({p ? p->at(0) : 0.0, p ? p->at(1) : 0.0}));
+        }
+        out["array"] = std::move(array);
     }
-    out["array"] = std::move(array);
     out["id"] = id;
     if (chartId) {
         out["chartId"] = *chartId;
     }
-    PropertyObject object;
-    PropertyManager().makePropertyObject(const_cast<DataCacheTool*>(this)->properties(), object);
-    if (settingsAside_ != nullptr) {
-        *settingsAside_ = object.toJson();
+    if (writingText_) {
         out["properties"] = nullptr;
         return;
     }
+    PropertyObject object;
+    PropertyManager().makePropertyObject(const_cast<DataCacheTool*>(this)->properties(), object);
     // The plain document's members come sorted, as its text would give them.
     out["properties"] = ToolJson(object.toJson());
 }
 
 void DataCacheTool::writeEncodedText(const nlohmann::detail::output_adapter_t<char>& out) const {
-    nlohmann::json settings;
     ToolJson record = ToolJson::object();
     record.get_ref<ToolJson::object_t&>().reserve(16);
-    settingsAside_ = &settings;
+    writingText_ = true;
     try {
         encodeTo(record);
     } catch (...) {
-        settingsAside_ = nullptr;
+        writingText_ = false;
         throw;
     }
-    settingsAside_ = nullptr;
-    // The record's members in order, "properties" given by the settings'
-    // text: a plain document writes its members sorted, as the ordered copy
-    // of it would.
-    nlohmann::detail::serializer<ToolJson> ordered(out, ' ');
-    nlohmann::detail::serializer<nlohmann::json> plain(out, ' ');
-    out->write_character('{');
-    bool first = true;
+    writingText_ = false;
+    // The record's members in order, the points and the settings written
+    // straight from the tool where encodeTo left their places empty (the
+    // settings as the plain document encode() gives them, members sorted).
+    JsonTextWriter writer(out);
+    writer.beginObject();
     for (auto member = record.begin(); member != record.end(); ++member) {
-        if (!first) {
-            out->write_character(',');
-        }
-        first = false;
-        ordered.dump(ToolJson(member.key()), false, false, 0);
-        out->write_character(':');
-        if (member.key() == "properties" && member->is_null()) {
-            plain.dump(settings, false, false, 0);
+        writer.key(member.key());
+        if (!member->is_null()) {
+            writer.value(*member);
+        } else if (member.key() == "array") {
+            writer.beginArray();
+            for (const auto& p : points.points) {
+                writer.beginArray();
+                writer.value(p ? p->at(0) : 0.0);
+                writer.value(p ? p->at(1) : 0.0);
+                writer.endArray();
+            }
+            writer.endArray();
+        } else if (member.key() == "properties") {
+            PropertyManager::writePropertyObjectText(const_cast<DataCacheTool*>(this)->properties(), writer);
         } else {
-            ordered.dump(*member, false, false, 0);
+            writer.null();
         }
     }
-    out->write_character('}');
+    writer.endObject();
 }
 
 ToolJson DataCacheTool::encode() const {
@@ -662,7 +677,13 @@ void DataCacheTool::decodeFrom(const Json& in, const Environment& environment) {
     const Json& storedProperties = requiredToolKey(in, "properties");
     PropertyObject own;
     try {
-        own = PropertyObject::fromJson(storedSettings(storedProperties));
+        if constexpr (std::is_same_v<Json, nlohmann::json>) {
+            // A panel file's document is plain already: read in place.
+            own = PropertyObject::fromJson(storedProperties, kMaxJsonDepth,
+                                           &isStoredPointsTable<nlohmann::json>);
+        } else {
+            own = PropertyObject::fromJson(storedSettings(storedProperties));
+        }
     } catch (const std::exception& error) {
         failToolRecord(in, std::string("has unreadable \"properties\": ") + error.what());
     }

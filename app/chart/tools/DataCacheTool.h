@@ -224,9 +224,9 @@ private:
     void decodeFrom(const Json& in, const Environment& environment);
     void applySavedDefaults(const Environment& environment, const class PropertyObject* own);
     bool applyingSavedDefaults_ = false;
-    // While writeEncodedText runs: where encodeTo leaves the settings, a
-    // null standing in their place in the record.
-    mutable nlohmann::json* settingsAside_ = nullptr;
+    // While writeEncodedText runs: encodeTo leaves nulls where the points
+    // ("array") and the settings ("properties") go, written straight after.
+    mutable bool writingText_ = false;
     bool belongsToBySymbolID(const SymbolInfo* symbol) const;
 };
 

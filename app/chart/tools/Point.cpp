@@ -4,6 +4,17 @@ namespace quantelo {
 
 nlohmann::json Point::toJson() const { return nlohmann::json{{"point", point}}; }
 
+void Point::writeText(JsonTextWriter& out) const {
+    out.beginObject();
+    out.key("point");
+    out.beginArray();
+    for (const double number : point) {
+        out.value(number);
+    }
+    out.endArray();
+    out.endObject();
+}
+
 std::shared_ptr<Point> Point::fromJson(const nlohmann::json& in) {
     if (!in.is_object()) {
         throw nlohmann::json::type_error::create(302, "a point is not an object", &in);

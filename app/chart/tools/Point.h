@@ -38,6 +38,7 @@ public:
     std::string_view recordKind() const override { return "point"; }
     // {"point": [numbers]}.
     nlohmann::json toJson() const override;
+    void writeText(JsonTextWriter& out) const override;
     // Throws nlohmann::json's type_error unless "point" is a list of numbers.
     static std::shared_ptr<Point> fromJson(const nlohmann::json& in);
 };

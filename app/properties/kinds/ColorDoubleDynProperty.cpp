@@ -1,6 +1,7 @@
 #include "properties/kinds/ColorDoubleDynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/JsonTextWriter.h"
 #include "properties/kinds/ColorDynProperty.h"
 
 #include <QWidget>
@@ -116,6 +117,25 @@ void ColorDoubleDynProperty::encode(nlohmann::json& out) const {
         out["value2_dark"] = colorWrapperJson(value2_->dark);
     }
     DynProperty::encode(out);
+}
+
+void ColorDoubleDynProperty::writeEncodedText(JsonTextWriter& out) const {
+    out.beginObject();
+    writeBaseKeys(out);
+    // Sorted: each pair's dark colour before its light one.
+    if (value1_) {
+        out.key("value1_dark");
+        writeColorWrapperText(value1_->dark, out);
+        out.key("value1_light");
+        writeColorWrapperText(value1_->light, out);
+    }
+    if (value2_) {
+        out.key("value2_dark");
+        writeColorWrapperText(value2_->dark, out);
+        out.key("value2_light");
+        writeColorWrapperText(value2_->light, out);
+    }
+    out.endObject();
 }
 
 std::shared_ptr<DynProperty> ColorDoubleDynProperty::decode(const nlohmann::json& in) {

@@ -36,6 +36,7 @@ public:
     void setHidden(bool hidden) override;
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
+    void writeEncodedText(JsonTextWriter& out) const override;
 
     // "value1_light", "value1_dark", "value2_light", "value2_dark" and the base
     // keys; a pair whose two keys are both missing reads as absent.

@@ -1,6 +1,7 @@
 #include "properties/kinds/ColorDynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/JsonTextWriter.h"
 #include "theme/ColorTheme.h"
 
 #include <algorithm>
@@ -29,6 +30,21 @@ KXColor withThemedHalf(const KXColor& color, const QColor& half) {
 nlohmann::json colorWrapperJson(const QColor& color) {
     const QColor rgb = color.isValid() ? color.toRgb() : QColor(0, 0, 0, 0);
     return {{"red", rgb.redF()}, {"green", rgb.greenF()}, {"blue", rgb.blueF()}, {"alpha", rgb.alphaF()}};
+}
+
+void writeColorWrapperText(const QColor& color, JsonTextWriter& out) {
+    const QColor rgb = color.isValid() ? color.toRgb() : QColor(0, 0, 0, 0);
+    // The members sorted, as a plain object writes them.
+    out.beginObject();
+    out.key("alpha");
+    out.value(static_cast<double>(rgb.alphaF()));
+    out.key("blue");
+    out.value(static_cast<double>(rgb.blueF()));
+    out.key("green");
+    out.value(static_cast<double>(rgb.greenF()));
+    out.key("red");
+    out.value(static_cast<double>(rgb.redF()));
+    out.endObject();
 }
 
 std::optional<QColor> colorFromWrapperJson(const nlohmann::json& in) {

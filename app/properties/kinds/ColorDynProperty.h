@@ -52,6 +52,8 @@ KXColor withThemedHalf(const KXColor& color, const QColor& half);
 
 // A colour as stored: red, green, blue and alpha from 0 to 1.
 nlohmann::json colorWrapperJson(const QColor& color);
+// Writes the text of colorWrapperJson(color) as its dump() would.
+void writeColorWrapperText(const QColor& color, JsonTextWriter& out);
 // Nothing when the object lacks one of the four numbers.
 std::optional<QColor> colorFromWrapperJson(const nlohmann::json& in);
 

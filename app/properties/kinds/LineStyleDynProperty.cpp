@@ -1,5 +1,7 @@
 #include "properties/kinds/LineStyleDynProperty.h"
 
+#include "platform/JsonTextWriter.h"
+
 namespace quantelo {
 
 LineStyleDynProperty::LineStyleDynProperty(Pen pen, std::string key, const std::string& descriptionKey,
@@ -36,6 +38,14 @@ void LineStyleDynProperty::copyValue(const DynProperty& other) {
 void LineStyleDynProperty::encode(nlohmann::json& out) const {
     out["pen"] = pen_.toJson();
     DynProperty::encode(out);
+}
+
+void LineStyleDynProperty::writeEncodedText(JsonTextWriter& out) const {
+    out.beginObject();
+    writeBaseKeys(out);
+    out.key("pen");
+    pen_.writeText(out);
+    out.endObject();
 }
 
 std::shared_ptr<DynProperty> LineStyleDynProperty::decode(const nlohmann::json& in) {

@@ -30,6 +30,7 @@ public:
     // Takes the whole pen of another line-style property and applies it.
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
+    void writeEncodedText(JsonTextWriter& out) const override;
 
     // "pen" (all four of its keys) and the base keys, all required.
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/JsonTextWriter.h"
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -20,7 +22,12 @@ public:
     // The record's own stored form (a level: "screenPoints" and "level"; a
     // point: "point").
     virtual nlohmann::json toJson() const = 0;
+    // Writes the text of toJson() as its dump() would; the base writes
+    // toJson() itself.
+    virtual void writeText(JsonTextWriter& out) const;
 };
+
+inline void PropertyTableRecord::writeText(JsonTextWriter& out) const { out.value(toJson()); }
 
 using PropertyTableRecords = std::vector<std::shared_ptr<PropertyTableRecord>>;
 
@@ -34,6 +41,8 @@ public:
 
     std::string_view recordKind() const override { return kind_; }
     nlohmann::json toJson() const override { return stored_; }
+    // The stored form itself, read without a copy.
+    const nlohmann::json& stored() const { return stored_; }
 
 private:
     const std::string kind_;

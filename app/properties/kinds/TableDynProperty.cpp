@@ -1,6 +1,7 @@
 #include "properties/kinds/TableDynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/JsonTextWriter.h"
 
 #include <algorithm>
 
@@ -76,6 +77,20 @@ void TableDynProperty::encode(nlohmann::json& out) const {
     }
     out["value"] = std::move(rows);
     DynProperty::encode(out);
+}
+
+void TableDynProperty::writeEncodedText(JsonTextWriter& out) const {
+    out.beginObject();
+    writeBaseKeys(out);
+    out.key("value");
+    out.beginArray();
+    for (const auto& record : val) {
+        if (record != nullptr) {
+            record->writeText(out);
+        }
+    }
+    out.endArray();
+    out.endObject();
 }
 
 bool TableDynProperty::decodeRows(const nlohmann::json& in) {

@@ -44,6 +44,7 @@ public:
     // table read back from a file.
     bool copyValueSharesState() const override;
     void encode(nlohmann::json& out) const override;
+    void writeEncodedText(JsonTextWriter& out) const override;
 
     PropertyTableRecords val;
     std::function<std::shared_ptr<PropertyTableRecord>()> addClosure;

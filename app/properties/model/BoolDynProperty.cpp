@@ -1,5 +1,6 @@
 #include "properties/model/BoolDynProperty.h"
 
+#include "platform/JsonTextWriter.h"
 #include "properties/model/LoggingManager.h"
 
 #include <map>
@@ -50,6 +51,14 @@ void BoolDynProperty::copyValue(const DynProperty& other) {
 void BoolDynProperty::encode(nlohmann::json& out) const {
     out["value"] = value_;
     DynProperty::encode(out);
+}
+
+void BoolDynProperty::writeEncodedText(JsonTextWriter& out) const {
+    out.beginObject();
+    writeBaseKeys(out);
+    out.key("value");
+    out.value(value_);
+    out.endObject();
 }
 
 std::shared_ptr<DynProperty> BoolDynProperty::decode(const nlohmann::json& in) {

@@ -35,6 +35,7 @@ public:
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
+    void writeEncodedText(JsonTextWriter& out) const override;
     ChangeRecord changeRecord() const override;
 
     // "value" (a boolean) and the base keys, all required.

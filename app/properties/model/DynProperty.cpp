@@ -4,6 +4,7 @@
 
 #include "controls/views/LabelWithViewStack.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/JsonTextWriter.h"
 #include "properties/model/DynPropertyEditorFactory.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,21 @@ void DynProperty::encode(nlohmann::json& out) const {
         out["key"] = *key;
     }
     out["groupID"] = rawValue(groupID);
+}
+
+void DynProperty::writeEncodedText(JsonTextWriter& out) const {
+    nlohmann::json object = nlohmann::json::object();
+    encode(object);
+    out.value(object);
+}
+
+void DynProperty::writeBaseKeys(JsonTextWriter& out) const {
+    out.key("groupID");
+    out.value(static_cast<std::int64_t>(rawValue(groupID)));
+    if (key) {
+        out.key("key");
+        out.value(*key);
+    }
 }
 
 void DynProperty::applyTextChange(const std::string&) {}

@@ -23,6 +23,7 @@ class QWidget;
 namespace quantelo {
 
 class DynProperty;
+class JsonTextWriter;
 using DynPropertyList = std::vector<std::shared_ptr<DynProperty>>;
 
 // The window that shows a property, asked to rebuild when a change of that
@@ -98,6 +99,10 @@ public:
     // Writes the class's value keys and the base keys "key" (when present) and
     // "groupID" into one JSON object.
     virtual void encode(nlohmann::json& out) const;
+    // Writes the text of that object as its dump() would (members sorted):
+    // the base encodes the object and writes it; the classes a drawing's
+    // settings hold write theirs straight, building no JSON.
+    virtual void writeEncodedText(JsonTextWriter& out) const;
 
     // The user edited the text of the property's text field; the text kinds
     // take it as their value.
@@ -180,6 +185,10 @@ protected:
     // number no integer holds), both required.
     // Answers false when either is missing or of another JSON type.
     bool decodeBaseKeys(const nlohmann::json& in);
+    // Writes the base keys as members of an object being written:
+    // "groupID", then "key" when present, where they sort before a class's
+    // own keys (each of which sorts after "key").
+    void writeBaseKeys(JsonTextWriter& out) const;
 
     // Whether an editor may be built now: the GUI thread and no copy running.
     bool mayBuildEditor() const;

@@ -1,5 +1,6 @@
 #include "properties/model/PopUpDynProperty.h"
 
+#include "platform/JsonTextWriter.h"
 #include "properties/model/LoggingManager.h"
 
 #include <iostream>
@@ -43,6 +44,14 @@ void PopUpDynProperty::copyValue(const DynProperty& other) {
 void PopUpDynProperty::encode(nlohmann::json& out) const {
     out["value"] = value_;
     DynProperty::encode(out);
+}
+
+void PopUpDynProperty::writeEncodedText(JsonTextWriter& out) const {
+    out.beginObject();
+    writeBaseKeys(out);
+    out.key("value");
+    out.value(value_);
+    out.endObject();
 }
 
 std::shared_ptr<DynProperty> PopUpDynProperty::decode(const nlohmann::json& in) {

@@ -29,6 +29,7 @@ public:
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
+    void writeEncodedText(JsonTextWriter& out) const override;
     ChangeRecord changeRecord() const override;
 
     // "value" (an integer) and the base keys, all required.

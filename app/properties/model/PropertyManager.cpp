@@ -3,15 +3,18 @@
 #include "platform/AppFolders.h"
 #include "platform/FileManager.h"
 #include "platform/JsonFileStore.h"
+#include "platform/JsonTextWriter.h"
 
 #include "foundation/concurrency/Mutex.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -315,6 +318,56 @@ bool PropertyManager::makePropertyObject(const DynPropertyList& properties, Prop
         entry.unread = nullptr;
     }
     return changed;
+}
+
+void PropertyManager::writePropertyObjectText(const DynPropertyList& properties, JsonTextWriter& out) {
+    // Each stored property under its key, in the order of a plain object's
+    // members; of properties of one key the last listed, as filing them in
+    // turn leaves it.
+    std::vector<std::pair<std::string, const DynProperty*>> entries;
+    entries.reserve(properties.size());
+    for (const auto& property : properties) {
+        if (!property) {
+            continue;
+        }
+        std::string storageKey = property->storageKey();
+        if (storageKey.empty()) {
+            continue;
+        }
+        if (property->children() != nullptr) {
+            // Groups nest objects of their own: written from the object.
+            PropertyObject object;
+            PropertyManager().makePropertyObject(properties, object);
+            out.value(object.toJson());
+            return;
+        }
+        entries.emplace_back(std::move(storageKey), property.get());
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    out.beginObject();
+    out.key("keyObjectProperties");
+    out.beginObject();
+    out.endObject();
+    out.key("keyValueProperties");
+    out.beginObject();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) {
+            continue;
+        }
+        const DynProperty& property = *entries[i].second;
+        out.key(entries[i].first);
+        out.beginObject();
+        out.key("dynProperty");
+        property.writeEncodedText(out);
+        if (findDynPropertyClass(property.className()) != nullptr) {
+            out.key("type");
+            out.value(property.className());
+        }
+        out.endObject();
+    }
+    out.endObject();
+    out.endObject();
 }
 
 void PropertyManager::applyPropertyObject(const PropertyObject& object, const DynPropertyList& properties,

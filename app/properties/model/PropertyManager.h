@@ -30,6 +30,10 @@ public:
     // with nested objects for groups and check lists; entries of keys the list
     // does not produce stay. Answers whether anything was stored.
     virtual bool makePropertyObject(const DynPropertyList& properties, PropertyObject& object);
+    // Writes the text of the object a plain manager's makePropertyObject
+    // makes of `properties` alone, as its toJson().dump() would, without
+    // building it (each property writes its own text).
+    static void writePropertyObjectText(const DynPropertyList& properties, JsonTextWriter& out);
 
     // Copies stored values into the live properties (copyValue, with
     // copyingRightNow set), descending into groups and check lists; with

@@ -39,6 +39,10 @@ nlohmann::json PropertyObject::toJson() const {
 }
 
 PropertyObject PropertyObject::fromJson(const nlohmann::json& in, int depth) {
+    return fromJson(in, depth, nullptr);
+}
+
+PropertyObject PropertyObject::fromJson(const nlohmann::json& in, int depth, EntryFilter leaveOut) {
     // The object and one of its maps take two levels before an entry or a
     // nested object begins.
     if (depth < 2) {
@@ -48,6 +52,9 @@ PropertyObject PropertyObject::fromJson(const nlohmann::json& in, int depth) {
     const nlohmann::json& objects = requiredObject(in, "keyObjectProperties");
     PropertyObject out;
     for (const auto& [storageKey, entry] : values.items()) {
+        if (leaveOut != nullptr && leaveOut(entry)) {
+            continue;
+        }
         out.keyValueProperties.emplace(storageKey, DynPropertyEncoder::fromJson(entry, depth - 2));
     }
     for (const auto& [storageKey, nested] : objects.items()) {

@@ -31,6 +31,10 @@ public:
     // property are kept (DynPropertyEncoder::fromJson). `depth` is how many
     // levels of JSON the object may still nest; deeper throws as well.
     static PropertyObject fromJson(const nlohmann::json& in, int depth = kMaxJsonDepth);
+    // The same, leaving out each entry of "keyValueProperties" (at the top
+    // level) that `leaveOut` answers true for, without copying the rest.
+    using EntryFilter = bool (*)(const nlohmann::json& entry);
+    static PropertyObject fromJson(const nlohmann::json& in, int depth, EntryFilter leaveOut);
 };
 
 void to_json(nlohmann::json& out, const PropertyObject& object);

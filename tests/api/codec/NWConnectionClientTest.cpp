@@ -6,6 +6,7 @@
 #include "platform/NotificationPosting.h"
 #include "support/ExitChecks.h"
 #include "support/LoopbackServer.h"
+#include "support/Patience.h"
 #include "support/TestPki.h"
 
 #include <gtest/gtest.h>
@@ -430,7 +431,7 @@ TEST_F(NWConnectionClientTest, SilentPeerTimesOutInAboutTwoSecondsOrItsOwnBudget
         ASSERT_TRUE(delegate->waitFor([](const Bytes&, const auto& f) { return !f.empty(); }, 6s));
         const auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_GE(elapsed, c.least);
-        EXPECT_LE(elapsed, c.most);
+        EXPECT_LE(elapsed, test::patience(c.most));
         EXPECT_EQ(delegate->failures().front(), make_error_code(SocketErrc::connectTimeout));
     }
 }

@@ -3,6 +3,8 @@
 // back.
 
 #include "PropertyFolders.h"
+#include "platform/JsonTextWriter.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ConnectionSelectorDynproperty.h"
 #include "properties/kinds/FontDynProperty.h"
 #include "properties/kinds/FreeSpaceProperty.h"
@@ -16,8 +18,11 @@
 #include "properties/kinds/StackDynProperty.h"
 #include "properties/kinds/TestConnectionDynProperty.h"
 #include "properties/kinds/TimePickerDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/GroupDynProperty.h"
 #include "properties/model/LabelDynProperty.h"
 #include "properties/model/LineDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "properties/model/PropertyObject.h"
 #include "support/TestApplication.h"
@@ -124,6 +129,53 @@ TEST_F(EveryKindRoundTripTest, ASavedHolderComesBackIntoAFreshList) {
     ASSERT_EQ(before.size(), after.size());
     for (std::size_t index = 0; index < before.size(); ++index) {
         EXPECT_EQ(after[index], before[index]) << saved[index]->className();
+    }
+}
+
+// A panel file writes a drawing's settings as text made straight from its
+// properties: for every kind, the kinds a drawing holds among them (whose
+// text is written without JSON), the text is that of the object the manager
+// files them into. Of two properties of one key the last listed is written,
+// one without a key not at all; a group's children nest as in the object.
+TEST_F(EveryKindRoundTripTest, APropertyListWritesTheTextOfItsObject) {
+    test::testApplication();
+    const auto drawingKinds = [](bool edited) {
+        KXColor text(edited ? QColor(10, 20, 30, 40) : QColor(Qt::black));
+        text.dark = QColor(200, 100, 50);
+        return DynPropertyList{
+            std::make_shared<BoolDynProperty>(edited, DynProperty::Init{.key = "rt.flag \"é\""}),
+            std::make_shared<PopUpDynProperty>(std::vector<std::string>{"a", "b"}, edited ? -3 : 1,
+                                               DynProperty::Init{.key = "rt.pick"}),
+            std::make_shared<ColorDoubleDynProperty>(
+                text, edited ? std::nullopt : std::optional<KXColor>(text), "rt.colors", "", "", std::nullopt,
+                EPropertyGroupID::appearance, kView),
+            std::make_shared<LineStyleDynProperty>(Pen::make(QColor(1, 2, 3), 2.5, DashStyle::shapedDot),
+                                                   "rt.line", "", std::nullopt, EPropertyGroupID::view,
+                                                   kView),
+        };
+    };
+    auto group = std::make_shared<GroupDynProperty>(DynProperty::Init{.key = "rt.group"});
+    group->properties = drawingKinds(true);
+    const std::vector<std::pair<const char*, DynPropertyList>> cases = {
+        {"every kind, edited", holderList(true)},
+        {"every kind, fresh", holderList(false)},
+        {"drawing kinds", drawingKinds(false)},
+        {"one key twice, a property without one",
+         {std::make_shared<BoolDynProperty>(true, DynProperty::Init{.key = "rt.twice"}),
+          std::make_shared<BoolDynProperty>(false, DynProperty::Init{}),
+          std::make_shared<PopUpDynProperty>(std::vector<std::string>{}, 2, DynProperty::Init{.key = "rt.a"}),
+          std::make_shared<BoolDynProperty>(false, DynProperty::Init{.key = "rt.twice"}), nullptr}},
+        {"a group", {drawingKinds(false).front(), group}},
+        {"none", {}},
+    };
+    for (const auto& [name, list] : cases) {
+        SCOPED_TRACE(name);
+        PropertyObject object;
+        PropertyManager().makePropertyObject(list, object);
+        std::string text = "[";
+        JsonTextWriter writer{nlohmann::detail::output_adapter<char>(text)};
+        PropertyManager::writePropertyObjectText(list, writer);
+        EXPECT_EQ(text, "[" + object.toJson().dump());
     }
 }
 

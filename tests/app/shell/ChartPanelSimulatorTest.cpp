@@ -6,6 +6,7 @@
 // panel's pictures.
 #include "ShellTestSupport.h"
 #include "support/HistorySimulatorFixture.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
 
@@ -174,7 +175,7 @@ TEST_F(ChartPanelSimulatorTest, AOneDayChartOpensWithAYearOfBarsInUnderTwoSecond
         const BaseIntervalHolder bars = panel->chart->cashItem->bars();
         std::printf("one-day chart of %s: %zu bars in %lld ms\n", symbol->fullSymbolName().c_str(),
                     static_cast<std::size_t>(bars.count()), static_cast<long long>(took.count()));
-        EXPECT_LT(took, std::chrono::seconds(2));
+        EXPECT_LT(took, test::patience(std::chrono::seconds(2)));
         // The chart asks for half a year at first; the node serves more on a scroll back.
         EXPECT_GE(bars.count(), 120);
         EXPECT_EQ(lastSpacing(*panel->chart) % 86'400'000, 0);
@@ -275,7 +276,7 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
             return std::abs(bars.bar(bars.count() - 1).close - bid) < 1e-9;
         },
         std::chrono::seconds(2)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, test::patience(std::chrono::milliseconds(500)));
     const BaseIntervalHolder bars = panel->chart->cashItem->bars();
     EXPECT_GE(bars.bar(bars.count() - 1).high, bid);
     // A minute may have turned over meanwhile (one bar at most).

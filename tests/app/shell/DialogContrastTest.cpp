@@ -205,7 +205,7 @@ std::shared_ptr<DataCache> lookupCache() {
         instrument->tradingEx = exchange;
         const auto symbol = test::treeSymbol(instrument, SymbolID(7, next, false, next), name);
         cache->symbolsDictionary.get()->setValue(symbol, symbol->symbolID());
-        cache->availableExchanges.modify([&](auto& all) { all.insert(exchange); });
+        cache->availableExchanges.modify([&, exchange = exchange](auto& all) { all.insert(exchange); });
         cache->availableInstrumentTypes.modify([&](auto& all) { all.insert(instrument->type); });
     }
     for (const test::AccountSpec& spec :

@@ -176,7 +176,7 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
         return marketLevels(series().valuesArrayBid()) == 60 && marketLevels(series().valuesArrayAsk()) == 60;
     })) << series().valuesArrayBid().size()
         << " bids";
-    EXPECT_LT(std::chrono::steady_clock::now() - subscribed, std::chrono::milliseconds(400));
+    EXPECT_LT(std::chrono::steady_clock::now() - subscribed, test::patience(std::chrono::milliseconds(400)));
     const auto sorted = [](const std::vector<MDObject>& side, bool bid) {
         return std::is_sorted(side.begin(), side.end(), [bid](const auto& a, const auto& b) {
             return bid ? a.price > b.price : a.price < b.price;

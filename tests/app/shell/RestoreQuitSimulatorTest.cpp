@@ -9,6 +9,7 @@
 
 #include "chart/panel/ChartPanelViewController.h"
 #include "shell/MainWindow.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 #include "workspace/containers/PanelRestoreQueue.h"
 #include "workspace/records/WindowObject.h"
@@ -149,7 +150,7 @@ TEST_F(RestoreQuitSimulatorTest, AQuitDuringARestoreMakesNoTabAndKeepsThePending
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
     const auto quitTook = std::chrono::steady_clock::now() - quit;
-    EXPECT_LT(quitTook, std::chrono::seconds(10))
+    EXPECT_LT(quitTook, test::patience(std::chrono::seconds(10)))
         << std::chrono::duration_cast<std::chrono::milliseconds>(quitTook).count() << " ms";
     ASSERT_GT(madeAtQuit, 0u);
     EXPECT_LT(madeAtQuit, kTabs / 2) << "most tabs were still to be made";

@@ -148,7 +148,9 @@ BaseFibonacciDataCacheTool::levelsOfRecords(const PropertyTableRecords& records)
             continue;
         }
         try {
-            levels.push_back(FibonacciLevelOptions::fromJson(record->toJson()));
+            const auto* stored = dynamic_cast<const StoredTableRecord*>(record.get());
+            levels.push_back(
+                FibonacciLevelOptions::fromJson(stored != nullptr ? stored->stored() : record->toJson()));
         } catch (const nlohmann::json::exception& error) {
             std::cout << "A stored Fibonacci level is left out: " << error.what() << std::endl;
         }

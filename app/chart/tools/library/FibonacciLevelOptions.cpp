@@ -5,10 +5,12 @@
 
 namespace quantelo {
 
+// The face at 10 pixels is the chart text's, made once: a drawing read back
+// makes its levels three times over (its kind's, the class defaults', its
+// own), and a font made for each was 4 % of a big chart's restore.
 FibonacciLevelOptions::FibonacciLevelOptions(double value)
     : level(value), lineColor(Colors::shared().color(ColorEntry::chart_drawingsLineColor)),
-      color(Colors::shared().color(ColorEntry::chart_drawingsTextColor)),
-      font(Font::face(Font::regularFaceName(), 10)) {}
+      color(Colors::shared().color(ColorEntry::chart_drawingsTextColor)), font(Font::chartText()) {}
 
 std::shared_ptr<FibonacciLevelOptions> FibonacciLevelOptions::copy() const {
     auto copied = std::make_shared<FibonacciLevelOptions>(0);
@@ -24,6 +26,16 @@ nlohmann::json FibonacciLevelOptions::toJson() const {
     out["screenPoints"] = screenPoints.toJson();
     out["level"] = level;
     return out;
+}
+
+void FibonacciLevelOptions::writeText(JsonTextWriter& out) const {
+    // A plain object's members come sorted: "level" first.
+    out.beginObject();
+    out.key("level");
+    out.value(level);
+    out.key("screenPoints");
+    screenPoints.writeText(out);
+    out.endObject();
 }
 
 std::shared_ptr<FibonacciLevelOptions> FibonacciLevelOptions::fromJson(const nlohmann::json& in) {

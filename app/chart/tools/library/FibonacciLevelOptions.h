@@ -38,6 +38,7 @@ public:
     std::string_view recordKind() const override { return "level"; }
     // {"screenPoints": {"point": [...]}, "level": n}.
     nlohmann::json toJson() const override;
+    void writeText(JsonTextWriter& out) const override;
     // Needs both keys ("screenPoints" a point's stored form, "level" a
     // number); throws nlohmann::json's type_error otherwise.
     static std::shared_ptr<FibonacciLevelOptions> fromJson(const nlohmann::json& in);

@@ -8,6 +8,7 @@
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "platform/JsonFileStore.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 
@@ -60,6 +61,11 @@ TEST_F(StoredDrawingsTest, EveryKindWritesTheTextOfItsRecord) {
         record.tool->id = "drawing \"" + std::to_string(raw) + "\" é";
         if (record.tool->lineProperty) {
             record.tool->lineProperty->setPen(Pen::make(QColor(10, 20, 30), 3.0, DashStyle::dot));
+        }
+        if (record.tool->textBackColorProperty) {
+            KXColor labels(QColor(1, 2, 3));
+            labels.dark = QColor(250, 240, 230, 128);
+            record.tool->textBackColorProperty->setValue1(labels);
         }
         std::string text = "[";
         record.appendText(text);

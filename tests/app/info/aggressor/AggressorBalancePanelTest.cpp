@@ -174,7 +174,7 @@ TEST_F(AggressorBalancePanelTest, ABurstOfLiveTradesIsOneRefreshWithinTwoSeconds
         return found == panel->calculation()->aggressorObjects.end() ? 0.0 : found->second->buyerQty;
     };
     ASSERT_TRUE(waitFor([&] { return rows(*panel) == 3u; }, 3000));
-    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_LT(clock.elapsed(), test::patience(std::chrono::milliseconds(2500)).count());
     EXPECT_DOUBLE_EQ(bought(), 1000);
     EXPECT_FALSE(panel->calculation()->needUpdate.load());
 

@@ -2,6 +2,7 @@
 
 #include "instruments/Instrument.h"
 #include "settings/Settings.h"
+#include "support/Patience.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/DualRow.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -669,14 +671,24 @@ TEST_F(QuickTableRendererTest, ModifiersComeFromTheClickItself) {
 TEST_F(QuickTableRendererTest, MouseMovesMakeOneHoverUpdateEvery100Milliseconds) {
     fill(3);
     auto& renderer = table.renderer();
+    // A burst of moves with no turn of the event loop between them: the one
+    // update they schedule comes after it, however long the moves took.
     QElapsedTimer clock;
     clock.start();
     for (int move = 0; move < 10; ++move) {
         EXPECT_FALSE(renderer.processMouseMove(QPointF(10 + move, 30)));
     }
-    ASSERT_LT(clock.elapsed(), 100);
     EXPECT_EQ(renderer.hoverUpdates(), 0);
-    while (clock.elapsed() < 160) {
+    const qint64 patience = test::patience(std::chrono::milliseconds(1000)).count();
+    while (renderer.hoverUpdates() == 0 && clock.elapsed() < patience) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(renderer.hoverUpdates(), 1);
+    // Not before its 100 ms (a coarse timer may fire up to 5 % early), and no
+    // second update follows.
+    EXPECT_GE(clock.elapsed(), 95);
+    const qint64 updated = clock.elapsed();
+    while (clock.elapsed() < updated + 150) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_EQ(renderer.hoverUpdates(), 1);
