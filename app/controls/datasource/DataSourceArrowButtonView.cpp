@@ -128,7 +128,7 @@ void DataSourceArrowButtonView::refresh() {
 
 void DataSourceArrowButtonView::updateWidget(const SymbolID& symbolID) {
     // One look-up of the symbol for the widget and the host's own marker.
-    const std::shared_ptr<const SymbolInfo> symbol = services().symbol(symbolID);
+    const std::shared_ptr<const SymbolInfo>& symbol = quotedSymbol(symbolID);
     // Values given while closed show when it opens, as they always did. A
     // symbol without a data source leaves the widget as it is: one not made
     // yet is not made for it.
@@ -139,7 +139,10 @@ void DataSourceArrowButtonView::updateWidget(const SymbolID& symbolID) {
     if (symbol) {
         const std::optional<SymbolID> dataSource = symbol->dataSourceSymbolID();
         const std::int64_t delay = dataSource ? services().subscribedQuoteDelay(*dataSource) : 0;
-        delayedInfoBtn_->setVisible(delay >= 1);
+        // Shown or hidden only when that changes: most quotes leave it.
+        if (delayedInfoBtn_->isHidden() == (delay >= 1)) {
+            delayedInfoBtn_->setVisible(delay >= 1);
+        }
     }
 }
 

@@ -53,6 +53,7 @@ void DataSourceParentView::reportHeight(double height) {
 
 void DataSourceParentView::setServices(DataSourceServices services) {
     services_ = std::move(services);
+    quotedSymbol_.forget();
     if (widgetVw_) {
         widgetVw_->services = services_;
     }
@@ -108,7 +109,7 @@ void DataSourceParentView::updateOpenArrowToolTip(const std::optional<QString>& 
 
 void DataSourceParentView::updateWidget(const SymbolID& symbolID) {
     if (widgetVw_) {
-        widgetVw_->updateData(symbolID);
+        widgetVw_->updateData(quotedSymbol(symbolID));
     }
 }
 

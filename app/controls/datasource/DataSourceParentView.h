@@ -89,6 +89,10 @@ protected:
     // Tells the delegate the room the host needs, once per change.
     void reportSize(double width, double height);
     void reportHeight(double height);
+    // The cached symbol of the id, kept between the quotes of one symbol.
+    const std::shared_ptr<const SymbolInfo>& quotedSymbol(const SymbolID& symbolID) {
+        return quotedSymbol_.symbol(services_, symbolID);
+    }
 
     // The parts, made by the subclass's layout.
     ColoredView* view_ = nullptr;
@@ -99,6 +103,7 @@ protected:
 private:
     WeakDelegate<DataSourceParentViewDelegate> delegate_;
     DataSourceServices services_;
+    KeptDataSourceSymbol quotedSymbol_;
     std::optional<SymbolID> lastSymbolID_;
     std::optional<QSizeF> reportedSize_;
     std::optional<double> reportedHeight_;

@@ -175,6 +175,28 @@ void DataSourceWidgetView::repaintValues(const ValueRepaint& repaint) {
     }
 }
 
+void DataSourceWidgetView::giveTexts(const NewText* texts, int count) {
+    if (count == 1) {
+        // A label that takes the spare shares it: the spare becomes the
+        // given text and the one before it (let go of) the next spare. A
+        // label whose text was already this one leaves the spare alone.
+        const NewText& only = texts[0];
+        only.label->setText(*only.text);
+        if (only.texts && !only.texts->spare.isDetached()) {
+            std::swap(only.texts->given, only.texts->spare);
+        }
+        return;
+    }
+    ValueRepaint changed;
+    for (int i = 0; i < count; ++i) {
+        const NewText& next = texts[i];
+        if (setValueText(next.label, *next.text, changed) && next.texts) {
+            std::swap(next.texts->given, next.texts->spare);
+        }
+    }
+    repaintValues(changed);
+}
+
 void DataSourceWidgetView::updateData(const SymbolID& symbolID) { updateData(services.symbol(symbolID)); }
 
 void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& symbol) {
@@ -185,26 +207,29 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
     if (!dataSource) {
         return;
     }
-    if (useDelayInfoLbl) {
-        const std::int64_t delay = services.subscribedQuoteDelay(*dataSource);
-        delayedInfoVw->setVisible(delay >= 1);
-    } else {
-        delayedInfoVw->hide();
+    // The marker is shown or hidden only when that changes: most quotes leave it.
+    const bool delayed = useDelayInfoLbl && services.subscribedQuoteDelay(*dataSource) >= 1;
+    if (delayedInfoVw->isHidden() == delayed) {
+        delayedInfoVw->setVisible(delayed);
     }
     const QuoteSnapshot quote = symbol->quoteDataSource();
     const Quote* raw = quote.get();
     const SnapshotInfoMaker& maker = snapshotInfoMaker_;
-    if (shownSymbol_.lock() != symbol || shownSource_ != *dataSource) {
+    const bool sameRecord = shownSymbolRecord_ == symbol.get() && !shownSymbol_.owner_before(symbol) &&
+                            !symbol.owner_before(shownSymbol_);
+    if (!sameRecord || shownSource_ != *dataSource) {
         // Another symbol record or source: every value is formatted afresh.
         forgetShownValues();
         shownSymbol_ = symbol;
+        shownSymbolRecord_ = symbol.get();
         shownSource_ = *dataSource;
     }
     // A label is formatted again only when the number it shows changed. The
     // number locale and the lots choice are read once for the values that
     // changed; each text is made in one reused buffer and widened into the
-    // label's spare string.
-    ValueRepaint changed;
+    // label's spare string. The labels take their texts at the end, together.
+    std::array<NewText, 9> newTexts;
+    int newCount = 0;
     std::optional<std::string> numberLocale;
     bool localeRead = false;
     auto locale = [&]() -> NumberFormatting::Locale {
@@ -228,15 +253,12 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
         }
         shown = ShownValue{input, true};
         if (!format(valueBuffer_)) {
-            setValueText(label, noValue_, changed);
+            newTexts[static_cast<std::size_t>(newCount++)] = NewText{label, &noValue_, nullptr};
             return;
         }
         ValueTexts& texts = valueTexts_[static_cast<std::size_t>(at)];
         assignText(texts.spare, valueBuffer_);
-        if (setValueText(label, texts.spare, changed)) {
-            // The label holds the new text now and let go of the one before.
-            std::swap(texts.given, texts.spare);
-        }
+        newTexts[static_cast<std::size_t>(newCount++)] = NewText{label, &texts.spare, &texts};
     };
     const double nan = Quote::kNaN;
     auto price = [&](double value) {
@@ -273,7 +295,7 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
         venuesKnown = venuesKnown && shown.known && shown.input == venueIDs[i];
     }
     if (venuesKnown) {
-        repaintValues(changed);
+        giveTexts(newTexts.data(), newCount);
         return;
     }
     const std::shared_ptr<const DataCache> cache = services.dataCache ? services.dataCache() : nullptr;
@@ -281,17 +303,19 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
     if (cache && raw) {
         widgetVenueNames(*cache, dataSource->routeID(), venueIDs, names);
     }
+    QString venueTexts[3];
     for (int i = 0; i < 3; ++i) {
         const ShownValue& shown = shown_[6 + i];
         if (shown.known && shown.input == venueIDs[i]) {
             continue; // the same venue as shown: its name stays
         }
-        setValueText(venueLabels[i], names[i] ? QString::fromStdString(*names[i]) : noValue_, changed);
+        venueTexts[i] = names[i] ? QString::fromStdString(*names[i]) : noValue_;
+        newTexts[static_cast<std::size_t>(newCount++)] = NewText{venueLabels[i], &venueTexts[i], nullptr};
         // A venue whose name has not arrived yet is looked up again with the
         // next quote; only a named one, or none, stays as shown.
         shown_[6 + i] = ShownValue{static_cast<double>(venueIDs[i]), names[i].has_value() || venueIDs[i] < 0};
     }
-    repaintValues(changed);
+    giveTexts(newTexts.data(), newCount);
 }
 
 void DataSourceWidgetView::forgetShownValues() {

@@ -103,12 +103,6 @@ private:
     // true when the text changed.
     bool setValueText(QLabel* label, const QString& text, ValueRepaint& repaint);
     void repaintValues(const ValueRepaint& repaint);
-
-    QString noValue_;
-    SnapshotInfoMaker snapshotInfoMaker_;
-    // Prices, sizes and venues (bid, ask, last each) as last shown, for the
-    // symbol record and source they were shown for.
-    std::array<ShownValue, 9> shown_{};
     // The six price and size labels' texts: the one last given to the label
     // and a spare the next text is written into (the label let go of it), so
     // a new value costs no string allocation.
@@ -116,9 +110,27 @@ private:
         QString given;
         QString spare;
     };
+    // A label's new text in one pass, given once every value is known.
+    struct NewText {
+        QLabel* label = nullptr;
+        const QString* text = nullptr;
+        ValueTexts* texts = nullptr; // the label's spare when `text` is it
+    };
+    // One new text: the label takes it as it is (its own repaint request,
+    // nothing when the text is the one shown). Several: held and repainted
+    // together.
+    void giveTexts(const NewText* texts, int count);
+
+    QString noValue_;
+    SnapshotInfoMaker snapshotInfoMaker_;
+    // Prices, sizes and venues (bid, ask, last each) as last shown, for the
+    // symbol record and source they were shown for.
+    std::array<ShownValue, 9> shown_{};
     std::array<ValueTexts, 6> valueTexts_;
     std::string valueBuffer_;
+    // The record shown (compared by owner: no lock of the weak pointer).
     std::weak_ptr<const SymbolInfo> shownSymbol_;
+    const SymbolInfo* shownSymbolRecord_ = nullptr;
     SymbolID shownSource_;
 };
 

@@ -143,8 +143,7 @@ void BaseFibonacciToolView::drawLevelLabel(QPainter& painter, ChartWindow* windo
                                            std::optional<double> angle, const QFont& font,
                                            const QColor& textColor, double x, double secondX, double y) {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    const QSizeF size = labelSize(text, font);
     const QRectF rect = window != nullptr ? window->clientRectangle() : QRectF();
     const DataCacheToolRayType rayType = dataCacheTool->rayType;
     QRectF textRect;
@@ -175,6 +174,25 @@ void BaseFibonacciToolView::drawLevelLabel(QPainter& painter, ChartWindow* windo
     }
 }
 
+QSizeF BaseFibonacciToolView::labelSize(const QString& text, const QFont& font) {
+    // A handful of texts a tool (its levels); a few more after edits.
+    constexpr qsizetype kKeptTexts = 64;
+    if (measuredHeight_ < 0 || font != measuredFont_) {
+        measuredFont_ = font;
+        measuredHeight_ = QFontMetricsF(font).height();
+        measuredWidths_.clear();
+    }
+    if (const auto found = measuredWidths_.constFind(text); found != measuredWidths_.cend()) {
+        return {*found, measuredHeight_};
+    }
+    if (measuredWidths_.size() >= kKeptTexts) {
+        measuredWidths_.clear();
+    }
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    measuredWidths_.insert(text, width);
+    return {width, measuredHeight_};
+}
+
 void BaseFibonacciToolView::drawConstruction(QPainter& painter, ChartWindow* window,
                                              DataCacheToolRayType rayType, QPointF from, QPointF to) const {
     const Pen& generatix = dataCacheTool->penGeneratix;
@@ -190,7 +208,8 @@ void BaseFibonacciToolView::drawHorizontalLevel(QPainter& painter, ChartWindow* 
         level.screenPoints = Point();
         return;
     }
-    level.screenPoints = Point({xStart, y, xEnd});
+    // Written over the kept numbers: no allocation per level and paint.
+    level.screenPoints.point.assign({xStart, y, xEnd});
     drawSegment(painter, window, dataCacheTool->rayType, pen, &dataCacheTool->penRay, highlighted,
                 highlighted ? &dataCacheTool->penHalo : nullptr, xStart, y, xEnd, y);
 }

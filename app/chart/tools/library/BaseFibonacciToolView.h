@@ -3,6 +3,8 @@
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/FibonacciDataFormat.h"
 
+#include <QFont>
+#include <QHash>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -11,7 +13,6 @@
 #include <string>
 
 class QColor;
-class QFont;
 
 namespace quantelo {
 
@@ -103,8 +104,17 @@ protected:
     void clearLevelGeometry() const;
 
 private:
+    // The size of a label's text in the font (its advance and the font's
+    // height), measured once: a level's text mostly stays from one paint to
+    // the next. Another font measures afresh.
+    QSizeF labelSize(const QString& text, const QFont& font);
+
     // Whether the chart of the pass drawn last turns regional formats off.
     bool regionalOff_ = false;
+    // The widths of the texts measured in measuredFont_, and its height.
+    QFont measuredFont_;
+    double measuredHeight_ = -1;
+    QHash<QString, double> measuredWidths_;
 };
 
 } // namespace quantelo

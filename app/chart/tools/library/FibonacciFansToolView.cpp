@@ -62,7 +62,7 @@ void FibonacciFansToolView::drawLevels(QPainter& painter, ChartWindow* window, b
         const FibonacciLevelStyle style = tool->levelStyle(highlighted, *level);
         drawSegment(painter, window, rayType, style.pen, &tool->penRay, highlighted,
                     highlighted ? &tool->penHalo : nullptr, a0.x(), a0.y(), shown.x(), shown.y());
-        level->screenPoints = Point({shown.x(), shown.y()});
+        level->screenPoints.point.assign({shown.x(), shown.y()});
         if (!highlighted) {
             drawLevelLabel(painter, window, levelNumberText(level->level), std::nullopt, style.font,
                            style.textColor, shown.x(), maxX, shown.y());

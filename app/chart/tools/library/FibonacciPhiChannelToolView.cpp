@@ -63,7 +63,7 @@ void FibonacciPhiChannelToolView::drawLevels(QPainter& painter, ChartWindow* win
         const FibonacciLevelStyle style = tool->levelStyle(highlighted, *level);
         drawSegment(painter, window, rayType, style.pen, &tool->penRay, highlighted,
                     highlighted ? &tool->penHalo : nullptr, s.x(), s.y(), e.x(), e.y());
-        level->screenPoints = Point({s.x(), s.y(), e.x(), e.y()});
+        level->screenPoints.point.assign({s.x(), s.y(), e.x(), e.y()});
         if (highlighted) {
             continue;
         }

@@ -30,7 +30,7 @@ void FibonacciTimeGoalToolView::drawLevels(QPainter& painter, ChartWindow* windo
         const FibonacciLevelStyle style = tool->levelStyle(highlighted, *level);
         drawSegment(painter, window, DataCacheToolRayType::noRay, style.pen, &tool->penRay, highlighted,
                     highlighted ? &tool->penHalo : nullptr, x, rect.top(), x, rect.bottom());
-        level->screenPoints = Point({x, rect.top(), x, rect.bottom()});
+        level->screenPoints.point.assign({x, rect.top(), x, rect.bottom()});
         if (highlighted) {
             continue;
         }

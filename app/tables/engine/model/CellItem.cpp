@@ -78,7 +78,7 @@ void CellItem::setFormatterString(std::function<std::optional<std::string>()> fo
 
 std::any& CellItem::objectValue() { return extras().objectValue; }
 
-void CellItem::setRealValue(std::optional<double> value) { realValue_ = value; }
+void CellItem::setRealValue(const std::optional<double>& value) { assignOptional(realValue_, value); }
 
 const std::optional<std::string>& CellItem::stringValue() {
     if (isNeedUpdate) {
@@ -243,7 +243,7 @@ void CellItem::configure(std::optional<double> value, std::optional<int> newMinP
     knownFormat_ = wanted;
 }
 
-void CellItem::configurePlain(std::optional<double> value, bool alwaysPositiveValue) {
+void CellItem::configurePlain(const std::optional<double>& value, bool alwaysPositiveValue) {
     const KnownFormat wanted = alwaysPositiveValue ? KnownFormat::plainPositive : KnownFormat::plain;
     if (knownFormat_ != wanted) {
         CellItem::configure(value, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
@@ -281,7 +281,7 @@ void CellItem::configureCutWithPrecision(std::optional<double> value, int newMin
     type = CellItemType::cut;
 }
 
-void DecimalCellItem::setRealValue(std::optional<double> value) {
+void DecimalCellItem::setRealValue(const std::optional<double>& value) {
     recordDirection();
     CellItem::setRealValue(value);
 }
@@ -300,10 +300,10 @@ void DecimalCellItem::recordDirection() {
         if (!column || !column->realValueWithDirection) {
             direction = *current < *oldValue ? -1 : 1;
         }
-        oldValue = current;
+        oldValue = *current;
         return;
     }
-    oldValue = current;
+    assignOptional(oldValue, current);
 }
 
 } // namespace quantelo

@@ -18,6 +18,19 @@ namespace quantelo {
 class ColumnItem;
 class RowItem;
 
+// Sets `target` to `source` part by part: the value, then whether there is
+// one. A whole optional<double> copied from a by-value argument is written
+// to the stack in two halves and read back as one, which the processor
+// cannot forward (a stall of every assignment of a cell).
+template <typename T>
+inline void assignOptional(std::optional<T>& target, const std::optional<T>& source) {
+    if (source) {
+        target = *source;
+    } else {
+        target.reset();
+    }
+}
+
 // The formatting kind of a cell's number.
 enum class CellItemType : std::uint8_t { base, rounding, cut };
 
@@ -95,7 +108,8 @@ public:
     std::any& objectValue();
 
     std::optional<double> realValue() const { return realValue_; }
-    virtual void setRealValue(std::optional<double> value);
+    // By reference, as configurePlain: see assignOptional.
+    virtual void setRealValue(const std::optional<double>& value);
 
     // The cached text, refreshed first when stale.
     const std::optional<std::string>& stringValue();
@@ -117,7 +131,7 @@ public:
                            std::optional<std::string> customString, bool alwaysPositiveValue);
     // As configure with no precision bounds, suffix or custom text; cheap
     // when the cell's format is that already (a cell assigned again).
-    void configurePlain(std::optional<double> value, bool alwaysPositiveValue);
+    void configurePlain(const std::optional<double>& value, bool alwaysPositiveValue);
     virtual void configureCut(std::optional<double> value, double tickSize, std::optional<std::string> suffix,
                               bool alwaysPositiveValue);
     virtual void configureCutWithPrecision(std::optional<double> value, int minPrecision, int maxPrecision,
@@ -147,7 +161,7 @@ public:
 
     std::optional<double> oldValue;
 
-    void setRealValue(std::optional<double> value) override;
+    void setRealValue(const std::optional<double>& value) override;
 
 private:
     void recordDirection();

@@ -17,20 +17,26 @@ void QuantityCellItem::setQuantity(std::optional<double> quantity, std::optional
     }
     const bool displayChanged = !(operationType && operationType == side && showInAbsolute == absolute &&
                                   showQuantityInLots == inLots);
-    operationType = side;
+    assignOptional(operationType, side);
     showInAbsolute = absolute;
     showQuantityInLots = inLots;
     if (!symbol) {
         return;
     }
 
-    std::optional<double> display = quantity;
-    if (display && side == MarketOperationType::sell && !absolute) {
-        *display = -*display;
-    }
-    if (!inLots && display && symbol->isLotBased()) {
-        const double factor = symbol->lotSizeDoubleValue();
-        *display *= factor > 0 ? factor : 1.0;
+    // The shown number is made from the quantity's value, not a copy of the
+    // whole optional (see assignOptional).
+    std::optional<double> display;
+    if (quantity) {
+        double shown = *quantity;
+        if (side == MarketOperationType::sell && !absolute) {
+            shown = -shown;
+        }
+        if (!inLots && symbol->isLotBased()) {
+            const double factor = symbol->lotSizeDoubleValue();
+            shown *= factor > 0 ? factor : 1.0;
+        }
+        display = shown;
     }
     if (displayChanged) {
         // The tracking takes the shown number in, then the cache is emptied: the
@@ -39,7 +45,7 @@ void QuantityCellItem::setQuantity(std::optional<double> quantity, std::optional
         isNeedUpdate = true;
     }
     configurePlain(display, true);
-    value = quantity;
+    assignOptional(value, quantity);
 }
 
 std::optional<std::string> QuantityCellItem::formattedText() {

@@ -12,6 +12,7 @@
 #include "support/ScopedInstall.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,68 @@ TEST_F(FibonacciToolsTest, LabelTextsFollowTheFormatTheSymbolAndTheRegionalSwitc
     }
     tool->assignedSymbol.reset();
     EXPECT_FALSE(view->levelText(Format::percent, 50, points)) << "no symbol: no text";
+}
+
+// A view measures its labels once and keeps the sizes, and writes each
+// level's kept geometry over the last: after a new font or anchors that move
+// the levels and change their texts, its picture and the geometry kept for
+// the hit test are the ones a new view makes.
+TEST_F(FibonacciToolsTest, LabelPlatesAndKeptLevelsFollowTheDrawingFromPaintToPaint) {
+    const auto tool = fib(Kind::fibonacciRetracement, {{100, 590}, {300, 570}}); // 5 → 15
+    auto view = shown(tool);
+    // A new view of the drawing, from levels that keep nothing yet.
+    const auto freshPicture = [&] {
+        EXPECT_TRUE(tools->removeView(view));
+        for (const auto& level : tool->levelsOptions) {
+            level->screenPoints = Point();
+        }
+        view = shown(tool);
+        return image;
+    };
+    const auto levelGeometry = [&] {
+        std::vector<std::vector<double>> kept;
+        for (const auto& level : tool->levelsOptions) {
+            kept.push_back(level->screenPoints.point);
+        }
+        return kept;
+    };
+    const auto scaleFont = [&](double factor) {
+        QFont& font = tool->fontPlate;
+        if (font.pixelSize() > 0) {
+            font.setPixelSize(static_cast<int>(font.pixelSize() * factor));
+        } else {
+            font.setPointSizeF(font.pointSizeF() * factor);
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"as placed", [] {}},
+        {"a larger font", [&] { scaleFont(2); }},
+        {"longer prices",
+         [&] {
+             tool->points.setPoint(std::make_shared<Point>(std::vector<double>{timeAt(300), 110.0}), 1);
+         }},
+        {"shorter prices again",
+         [&] {
+             tool->points.setPoint(std::make_shared<Point>(std::vector<double>{timeAt(300), 15.0}), 1);
+         }},
+        {"a smaller font", [&] { scaleFont(0.25); }},
+    };
+    QImage before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        layout();
+        paint();
+        const QImage kept = paint();
+        const auto keptLevels = levelGeometry();
+        EXPECT_NE(kept, before) << "the step changes the picture";
+        EXPECT_EQ(kept, freshPicture());
+        EXPECT_EQ(keptLevels, levelGeometry());
+        before = kept;
+    }
 }
 
 TEST_F(FibonacciToolsTest, ALabelLeftOfThePaneEndsAtTheOtherEndWithLeftRaysElseMovesRight) {

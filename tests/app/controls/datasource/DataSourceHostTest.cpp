@@ -321,6 +321,77 @@ TEST_F(DataSourceHostTest, AQuoteFromTheTradeQueueUpdatesTheHostOnTheMainThreadW
     EXPECT_EQ(arrow.widgetVw()->lastPriceLb->text(), QStringLiteral("12.50"));
 }
 
+// Each quote asks the host for the same symbol: what it finds follows the
+// cache, for both hosts: a record replaced under the same id, the id
+// removed, another symbol, the session's cache swapped for another.
+TEST_F(DataSourceHostTest, EachQuoteShowsTheSymbolTheCacheHoldsNow) {
+    for (DataSourceParentView* host :
+         {static_cast<DataSourceParentView*>(&arrow), static_cast<DataSourceParentView*>(&button)}) {
+        SCOPED_TRACE(host == &arrow ? "arrow host" : "button host");
+        test::DataSourceWorld first;
+        test::DataSourceWorld second;
+        const test::DataSourceWorld* current = &first;
+        DataSourceServices services = first.services();
+        services.dataCache = [&current]() -> std::shared_ptr<const DataCache> { return current->cache; };
+        host->setServices(services);
+        panel.symbol = first.a;
+        host->panelSymbolChanged(first.a);
+        host->toggleWidget();
+        const auto lastShown = [&] { return host->widgetVw()->lastPriceLb->text().toStdString(); };
+        const auto quoteOf = [](test::DataSourceWorld& world, const SymbolID& id, double last) {
+            world.publishSource(id, [last](Quote& quote) { quote.setLastPrice(last); });
+        };
+        const struct {
+            const char* name;
+            std::function<void()> change;
+            SymbolID asked;
+            std::string shown;
+        } steps[] = {
+            {"the cached record", [&] { quoteOf(first, first.a, 10); }, first.a, "10.00"},
+            {"its next quote", [&] { quoteOf(first, first.a, 11); }, first.a, "11.00"},
+            {"a new record under the same id",
+             [&] {
+                 const auto old = first.symbols.at(first.a);
+                 first.add(first.a, 101, first.sourceA, {});
+                 quoteOf(first, first.a, 12);
+                 old->liveQuote()->publishDataSource(nullptr);
+             },
+             first.a, "12.00"},
+            {"the id removed: nothing changes",
+             [&] {
+                 first.cache->symbolsDictionary.get()->removeValue(first.a);
+                 quoteOf(first, first.a, 13);
+             },
+             first.a, "12.00"},
+            {"the id back",
+             [&] { first.cache->symbolsDictionary.get()->setValue(first.symbols.at(first.a), first.a); },
+             first.a, "13.00"},
+            {"another symbol", [&] { quoteOf(first, first.b, 20); }, first.b, "20.00"},
+            {"the first again", [] {}, first.a, "13.00"},
+            {"another cache",
+             [&] {
+                 quoteOf(second, second.a, 30);
+                 current = &second;
+             },
+             first.a, "30.00"},
+            {"another dictionary in that cache",
+             [&] {
+                 auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+                 symbols->setValue(first.symbols.at(first.a), first.a);
+                 second.cache->symbolsDictionary.set(symbols);
+             },
+             first.a, "13.00"},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change();
+            host->updateWidget(step.asked);
+            EXPECT_EQ(lastShown(), step.shown);
+        }
+        host->setServices(world.services());
+    }
+}
+
 TEST_F(DataSourceHostTest, PicturesOfBothHostsClosedOpenAndRefused) {
     world.publishSource(world.a, [](Quote& quote) {
         quote.setLastPrice(101.5);

@@ -182,6 +182,66 @@ TEST_F(DataSourceWidgetViewTest, EachQuoteShowsItsOwnTextsAndEarlierCopiesKeepTh
     }
 }
 
+// A level 1 feed mostly changes one value a quote: that label takes its text
+// alone, the others keep theirs; a value that comes back, one whose text
+// stays the same, two at once and a lone venue show as they should, and a
+// text read earlier keeps what it read.
+TEST_F(DataSourceWidgetViewTest, OneOrTwoChangedValuesAQuoteShowTheirTexts) {
+    const double nan = std::nan("");
+    // Every venue named: an unnamed one is asked for again with each quote.
+    const auto named = [](Quote& q) { liveQuote(q), q.lastVenue = 1; };
+    const auto with = [named](std::function<void(Quote&)> change) {
+        return [named, change](Quote& q) { named(q), change(q); };
+    };
+    const struct {
+        const char* name;
+        std::function<void(Quote&)> quote;
+        std::vector<std::string> expected; // prices, sizes, venues: last, bid, ask
+    } steps[] = {
+        {"live", named, {"101.50", "101.25", "101.75", "300", "100", "200", "NYSE", "NYSE", "ARCA"}},
+        {"a new bid",
+         with([](Quote& q) { q.setRealBid(101.3); }),
+         {"101.50", "101.30", "101.75", "300", "100", "200", "NYSE", "NYSE", "ARCA"}},
+        {"the bid back", named, {"101.50", "101.25", "101.75", "300", "100", "200", "NYSE", "NYSE", "ARCA"}},
+        {"a bid of the same text",
+         with([](Quote& q) { q.setRealBid(101.251); }),
+         {"101.50", "101.25", "101.75", "300", "100", "200", "NYSE", "NYSE", "ARCA"}},
+        {"then a new bid",
+         with([](Quote& q) { q.setRealBid(101.2); }),
+         {"101.50", "101.20", "101.75", "300", "100", "200", "NYSE", "NYSE", "ARCA"}},
+        {"and back", named, {"101.50", "101.25", "101.75", "300", "100", "200", "NYSE", "NYSE", "ARCA"}},
+        {"a new bid size",
+         with([](Quote& q) { q.bidSize = 150; }),
+         {"101.50", "101.25", "101.75", "300", "150", "200", "NYSE", "NYSE", "ARCA"}},
+        {"the bid size gone",
+         with([nan](Quote& q) { q.bidSize = nan; }),
+         {"101.50", "101.25", "101.75", "300", nothing, "200", "NYSE", "NYSE", "ARCA"}},
+        {"ask and last size at once",
+         with([nan](Quote& q) { q.bidSize = nan, q.setRealAsk(101.8), q.lastSize = 301; }),
+         {"101.50", "101.25", "101.80", "301", nothing, "200", "NYSE", "NYSE", "ARCA"}},
+        {"a lone venue",
+         with([nan](Quote& q) { q.bidSize = nan, q.setRealAsk(101.8), q.lastSize = 301, q.lastVenue = 2; }),
+         {"101.50", "101.25", "101.80", "301", nothing, "200", "ARCA", "NYSE", "ARCA"}},
+        {"all back", named, {"101.50", "101.25", "101.75", "300", "100", "200", "NYSE", "NYSE", "ARCA"}},
+    };
+    std::vector<QString> copies;
+    std::vector<std::string> copiesRead;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        world.publishSource(world.a, step.quote);
+        widget.updateData(world.a);
+        EXPECT_EQ(values(), step.expected);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            EXPECT_EQ(copies[i].toStdString(), copiesRead[i]) << "copy " << i;
+        }
+        for (QLabel* label : {widget.lastPriceLb, widget.bidPriceLb, widget.askPriceLb, widget.lastSizeLb,
+                              widget.bidSizeLb, widget.askSizeLb}) {
+            copies.push_back(label->text());
+            copiesRead.push_back(label->text().toStdString());
+        }
+    }
+}
+
 TEST_F(DataSourceWidgetViewTest, TheSourceRouteNamesTheVenueAndUnknownSymbolsChangeNothing) {
     world.publishSource(world.a, liveQuote);
     widget.updateData(world.a);

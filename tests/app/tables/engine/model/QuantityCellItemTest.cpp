@@ -103,5 +103,33 @@ TEST(QuantityCellItemTest, TheSameWayOfShowingKeepsTheChangeTrackingAndNoInstrum
     EXPECT_EQ(plain.stringValue(), "3");
 }
 
+// What an assignment leaves out is gone from the cell, not kept from the one
+// before: the quantity (no number, no text), the side (the cell's own
+// formatting again, unsigned), and the tracking passes through the gap.
+TEST(QuantityCellItemTest, AQuantityOrASideThatGoesAwayIsGoneFromTheCell) {
+    ScopedInstall<FormattingSettings> settings(std::make_shared<FixedFormatting>(false));
+    const auto symbol = lotSymbol();
+    QuantityCellItem cell({}, {});
+    cell.setQuantity(2, MarketOperationType::sell, symbol, false);
+    EXPECT_EQ(cell.realValue(), -200000);
+    EXPECT_EQ(cell.stringValue(), "-200000");
+
+    cell.setQuantity(std::nullopt, MarketOperationType::sell, symbol, false);
+    EXPECT_FALSE(cell.value.has_value());
+    EXPECT_FALSE(cell.realValue().has_value());
+    EXPECT_EQ(cell.oldValue, -200000);
+
+    cell.setQuantity(3, MarketOperationType::sell, symbol, false);
+    EXPECT_EQ(cell.value, 3);
+    EXPECT_EQ(cell.realValue(), -300000);
+    EXPECT_EQ(cell.stringValue(), "-300000");
+    EXPECT_FALSE(cell.oldValue.has_value()) << "the gap was the step before";
+
+    cell.setQuantity(3, std::nullopt, symbol, false);
+    EXPECT_FALSE(cell.operationType.has_value());
+    EXPECT_EQ(cell.realValue(), 300000) << "no side: not signed";
+    EXPECT_EQ(cell.stringValue(), "300000");
+}
+
 } // namespace
 } // namespace quantelo
