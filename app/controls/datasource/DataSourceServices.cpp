@@ -24,7 +24,7 @@ const std::shared_ptr<const SymbolInfo>& KeptDataSourceSymbol::symbol(const Data
     // contents: a change made meanwhile shows at the next call.
     const std::uint64_t holderVersion = cache->symbolsDictionary.version();
     const bool sameCache = !cache_.owner_before(cache) && !cache.owner_before(cache_);
-    if (kept_ && sameCache && symbolID_ == symbolID && holderVersion_ == holderVersion &&
+    if (kept_ && dictionary_ && sameCache && symbolID_ == symbolID && holderVersion_ == holderVersion &&
         static_cast<const DataCache::SymbolDictionary*>(dictionary_.get())->version() == dictionaryVersion_) {
         return symbol_;
     }
