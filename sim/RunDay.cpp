@@ -114,7 +114,8 @@ int64_t RunDay::moved(int64_t written) const {
     if (move_.spanGone == move_.spanWritten)
         return written - move_.back;
     // Rounded down: the last moment stands at the start, no later.
-    const auto share = static_cast<__int128>(written - move_.from) * move_.spanGone / move_.spanWritten;
+    __extension__ using Wide = __int128;
+    const auto share = static_cast<Wide>(written - move_.from) * move_.spanGone / move_.spanWritten;
     return move_.to + static_cast<int64_t>(share);
 }
 

@@ -136,7 +136,6 @@ nlohmann::json plainJson(const ToolJson& in, int depth = kMaxJsonDepth) {
 const nlohmann::json& plainJson(const nlohmann::json& in) { return in; }
 
 nlohmann::json plainCopy(const ToolJson& in, int depth) { return plainJson(in, depth); }
-nlohmann::json plainCopy(const nlohmann::json& in, int) { return in; }
 
 // Whether a stored setting is the points table. The table lists the
 // drawing's own points (those of "array") and is built again each time the
