@@ -27,6 +27,9 @@
 #include "indicators/IndVWAPDataSource.h"
 #include "indicators/IndZZDataSource.h"
 #include "instruments/Quote.h"
+
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -265,6 +268,11 @@ inline Vec anchorMACD(const Prices& b) {
     signal[34] = sum / 9;
     for (std::size_t i = 35; i < f.size(); ++i)
         signal[i] = signal[i - 1] + 0.2 * (line[i] - signal[i - 1]);
+    // The histogram, the calculator's third output.
+    auto histogram = nans(f.size());
+    for (std::size_t i = 34; i < f.size(); ++i)
+        histogram[i] = line[i] - signal[i];
+    benchmark::DoNotOptimize(histogram.data());
     return signal;
 }
 
@@ -322,7 +330,9 @@ inline Vec anchorStochastic(const Prices& b) {
 inline Vec anchorADX(const Prices& b) {
     const auto n = b.close.size();
     const std::size_t p = 14;
-    Vec tr(n, std::nan("")), pdm = tr, mdm = tr, str = tr, spdm = tr, smdm = tr, dx = tr, adx = tr;
+    // Every series the calculator keeps: the directional lines too.
+    Vec tr(n, std::nan("")), pdm = tr, mdm = tr, str = tr, spdm = tr, smdm = tr, pdiLine = tr, mdiLine = tr,
+                             dx = tr, adx = tr;
     const auto seed = [&](const Vec& v, std::size_t i) {
         double s = 0;
         for (std::size_t j = 0; j < p; ++j)
@@ -347,6 +357,8 @@ inline Vec anchorADX(const Prices& b) {
             smdm[i] = smdm[i - 1] - smdm[i - 1] / 14 + mdm[i];
         }
         const double pdi = spdm[i] / str[i] * 100, mdi = smdm[i] / str[i] * 100;
+        pdiLine[i] = pdi;
+        mdiLine[i] = mdi;
         const double sum = pdi + mdi == 0 ? 1 : pdi + mdi;
         dx[i] = std::fabs(pdi - mdi) / sum;
         double total = 0;
@@ -354,6 +366,8 @@ inline Vec anchorADX(const Prices& b) {
             total += std::isnan(dx[i - j]) ? 0 : dx[i - j];
         adx[i] = total / 14 * 100;
     }
+    benchmark::DoNotOptimize(pdiLine.data());
+    benchmark::DoNotOptimize(mdiLine.data());
     return adx;
 }
 

@@ -2,6 +2,7 @@
 
 #include "indicators/IndBarFormulaOf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -92,6 +93,83 @@ public:
             adx = total / static_cast<double>(p) * 100;
         }
         out.put(adxIndex, i, adx);
+    }
+
+    // The steps' loop over the read prices: the smoothed lines carried from
+    // bar to bar, the period read once, no check per access. Every value is
+    // the steps' to the bit: the seeds and the ADX's window add the same
+    // terms in the same order (a NaN term adds +0, which leaves a sum that
+    // starts at +0 as it is).
+    void buildSteps(const IndBuiltPriceSet& prices, IndBuiltOutputs& out, std::int64_t count) const {
+        const auto p = period();
+        if (p < 1 || count < 2)
+            return;
+        const double* high = prices.data(0);
+        const double* low = prices.data(1);
+        const double* close = prices.data(2);
+        auto& values = out.values();
+        double* tr = values[trIndex].data();
+        double* plusDM = values[plusDMIndex].data();
+        double* minusDM = values[minusDMIndex].data();
+        double* smoothedTR = values[smoothedTRIndex].data();
+        double* smoothedPlus = values[smoothedPlusDMIndex].data();
+        double* smoothedMinus = values[smoothedMinusDMIndex].data();
+        double* plusDI = values[plusDIIndex].data();
+        double* minusDI = values[minusDIIndex].data();
+        double* adxLine = values[adxIndex].data();
+        double* dxLine = values[dxIndex].data();
+        const auto term = [](double v) { return std::isnan(v) ? 0.0 : v; };
+        // The sum of a series' last p values up to i (those before bar 1,
+        // where nothing is written, NaN).
+        const auto windowSum = [&](const double* series, std::int64_t i) {
+            double sum = 0;
+            for (std::int64_t j = 0; j < p && i - j >= 1; ++j)
+                sum += term(series[i - j]);
+            return sum;
+        };
+        const double n = static_cast<double>(p);
+        // The smoothed values of the bar before: none at bar 0.
+        double sTR = kNaN;
+        double sPlus = kNaN;
+        double sMinus = kNaN;
+        for (std::int64_t i = 1; i < count; ++i) {
+            const double h = high[i], l = low[i];
+            const double hp = high[i - 1], lp = low[i - 1], cp = close[i - 1];
+            const double range = indLarger(indLarger(h - l, std::fabs(h - cp)), std::fabs(cp - l));
+            const double up = h - hp;
+            const double down = lp - l;
+            const double plus = down < up && up > 0 ? up : 0.0;
+            const double minus = up < down && down > 0 ? down : 0.0;
+            tr[i] = range;
+            plusDM[i] = plus;
+            minusDM[i] = minus;
+            if (i < p - 1) {
+                sTR = sPlus = sMinus = kNaN;
+            } else if (i == p - 1) {
+                sTR = windowSum(tr, i) / n;
+                sPlus = windowSum(plusDM, i) / n;
+                sMinus = windowSum(minusDM, i) / n;
+            } else {
+                sTR = sTR - sTR / n + range;
+                sPlus = sPlus - sPlus / n + plus;
+                sMinus = sMinus - sMinus / n + minus;
+            }
+            smoothedTR[i] = sTR;
+            smoothedPlus[i] = sPlus;
+            smoothedMinus[i] = sMinus;
+            const double pdi = sPlus / sTR * 100;
+            const double mdi = sMinus / sTR * 100;
+            plusDI[i] = pdi;
+            minusDI[i] = mdi;
+            double sum = pdi + mdi;
+            if (sum == 0)
+                sum = 1;
+            dxLine[i] = std::fabs(pdi - mdi) / sum;
+        }
+        // The ADX from bar 1 and p - 1 on, over the DX just written (NaN at
+        // bar 0).
+        indWindowSums(dxLine, p, std::max<std::int64_t>(p - 1, 1), count,
+                      [&](std::int64_t i, double total) { adxLine[i] = total / n * 100; });
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -334,6 +335,48 @@ void indWindowExtremeAges(const double* high, const double* low, std::int64_t n,
         }
         if (end < count)
             readTails(start);
+    }
+}
+
+// The sums of every window of n values of x ending at i, for first <= i <
+// count (first at least n - 1), a NaN adding nothing: visit(i, sum) for
+// each, in order. Each window adds its values from the newest back, so each
+// sum is that scan's to the bit (a NaN adds +0, which leaves a sum that
+// starts at +0 as it is); eight windows go on side by side, two to a vector
+// register, where one sum would wait on its last add.
+template <typename Visit>
+void indWindowSums(const double* x, std::int64_t n, std::int64_t first, std::int64_t count, Visit visit) {
+    if (n < 1 || first < n - 1)
+        return;
+    using Pair = double __attribute__((vector_size(16)));
+    using PairBits = std::int64_t __attribute__((vector_size(16)));
+    constexpr std::int64_t pairs = 4;
+    constexpr std::int64_t lanes = 2 * pairs;
+    std::int64_t i = first;
+    for (; i + lanes <= count; i += lanes) {
+        Pair sum[pairs] = {};
+        for (std::int64_t j = 0; j < n; ++j) {
+            const double* w = x + (i - j);
+            for (std::int64_t k = 0; k < pairs; ++k) {
+                Pair v;
+                std::memcpy(&v, w + 2 * k, sizeof v);
+                // A NaN's lane cleared to +0.
+                sum[k] += reinterpret_cast<Pair>(reinterpret_cast<PairBits>(v) & (v == v));
+            }
+        }
+        for (std::int64_t k = 0; k < pairs; ++k) {
+            visit(i + 2 * k, sum[k][0]);
+            visit(i + 2 * k + 1, sum[k][1]);
+        }
+    }
+    for (; i < count; ++i) {
+        double sum = 0;
+        for (std::int64_t j = 0; j < n; ++j) {
+            const double v = x[i - j];
+            if (!std::isnan(v))
+                sum += v;
+        }
+        visit(i, sum);
     }
 }
 

@@ -24,9 +24,12 @@ void IndMACDDataSource::build() {
     const auto series = cashItem();
     if (series) {
         // Fresh averages of the current settings, each built as it is made,
-        // over the prices read once for both.
+        // over the prices read once for both (as the series' calculators
+        // share them: a rebuild reads again only the bars that may have
+        // changed).
         const auto type = priceType();
-        const auto prices = readIndPrices(series->nonEmptyCashArray(), type);
+        keptPrices_.renew(*series, {type}, false);
+        const auto prices = keptPrices_.values(0);
         slow_.set(IndEMADataSource::makeOver(series, slowPeriod(), type, -1, prices));
         fast_.set(IndEMADataSource::makeOver(series, fastPeriod(), type, -1, prices));
         const auto count = series->count();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/bars/EPriceType.h"
+#include "indicators/IndBarFormulaOf.h"
 #include "indicators/IndDataSource.h"
 #include "indicators/IndEMADataSource.h"
 #include "indicators/IndFormulaInputs.h"
@@ -92,6 +93,8 @@ private:
     std::atomic<EPriceType> priceType_;
     IndInnerCalculator<IndEMADataSource> fast_;
     IndInnerCalculator<IndEMADataSource> slow_;
+    // The bars' prices of the last build (builds run on the series' queue).
+    IndBuiltPriceSet keptPrices_;
 };
 
 } // namespace quantelo

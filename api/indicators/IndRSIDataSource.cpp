@@ -43,35 +43,41 @@ void IndRSIDataSource::build() {
     setFinishBuild(false);
     const auto series = cashItem();
     if (series) {
-        const auto closes = readIndPrices(series->nonEmptyCashArray(), EPriceType::close);
-        const IndBuiltPrices c(closes);
+        // The closes as the series' calculators share them: a rebuild reads
+        // again only the bars that may have changed.
+        keptCloses_.renew(*series, {EPriceType::close}, false);
+        const std::span<const double> closes = keptCloses_.values(0);
+        const double* c = closes.data();
         const auto n = static_cast<std::int64_t>(closes.size());
         std::vector<double> ups(closes.size());
         std::vector<double> downs(closes.size());
-        for (std::int64_t i = 0; i < n; ++i)
-            std::tie(ups[static_cast<std::size_t>(i)], downs[static_cast<std::size_t>(i)]) = moves(c, i);
+        for (std::int64_t i = 1; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            std::tie(ups[k], downs[k]) = moves(c, i);
+        }
         auto upMoves = std::make_shared<ArrayMath>(std::move(ups));
         auto downMoves = std::make_shared<ArrayMath>(std::move(downs));
         const auto up = up_.get();
         const auto down = down_.get();
-        // The same averages, over the new moves.
-        std::vector<double> upAverage;
-        std::vector<double> downAverage;
+        // The same averages, over the new moves; their outputs read in place.
         if (up) {
             up->setDataSource(upMoves);
             up->build();
-            upAverage = up->output()->values();
         }
         if (down) {
             down->setDataSource(downMoves);
             down->build();
-            downAverage = down->output()->values();
         }
-        const IndMAVectorReader u{upAverage};
-        const IndMAVectorReader d{downAverage};
         std::vector<double> index(closes.size(), kNaN);
-        for (auto i = std::max<std::int64_t>(period() - 1, 0); i < n && period() >= 1; ++i)
-            index[static_cast<std::size_t>(i)] = value(up ? u[i] : 0.0, d[i], down != nullptr);
+        const auto p = period();
+        readIndOutput(up ? up->output() : nullptr, [&](std::span<const double> upAverage) {
+            readIndOutput(down ? down->output() : nullptr, [&](std::span<const double> downAverage) {
+                const IndMAVectorReader u{upAverage};
+                const IndMAVectorReader d{downAverage};
+                for (auto i = std::max<std::int64_t>(p - 1, 0); i < n && p >= 1; ++i)
+                    index[static_cast<std::size_t>(i)] = value(up ? u[i] : 0.0, d[i], down != nullptr);
+            });
+        });
         installDataSets(std::vector<std::shared_ptr<ArrayMath>>{
             std::move(upMoves), std::move(downMoves), std::make_shared<ArrayMath>(std::move(index))});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "indicators/EMovingAverageType.h"
+#include "indicators/IndBarFormulaOf.h"
 #include "indicators/IndDataSource.h"
 #include "indicators/IndFormulaInputs.h"
 #include "indicators/IndInnerCalculator.h"
@@ -35,18 +36,16 @@ public:
     void calculate(std::int64_t index) override;
     void addNewBar() override;
 
-    // (up, down) move of bar i.
+    // (up, down) move of bar i: the rise, or the fall, from the close
+    // before; none without both closes. The difference's sign is the
+    // comparison's and its negation the fall exactly, so the choice needs
+    // no branch (closes move at random: a branch would miss half the time).
     template <typename Prices>
     static std::pair<double, double> moves(const Prices& close, std::int64_t i) {
         if (i == 0)
             return {0, 0};
-        const double previous = close[i - 1];
-        const double current = close[i];
-        if (previous < current)
-            return {current - previous, 0};
-        if (current < previous)
-            return {0, previous - current};
-        return {0, 0};
+        const double change = close[i] - close[i - 1];
+        return {change > 0 ? change : 0.0, change < 0 ? -change : 0.0};
     }
     static double value(double up, double down, bool hasDown) {
         const double x = hasDown && down != 0 ? up / down + 1 : 101;
@@ -61,6 +60,8 @@ private:
     std::atomic<EMovingAverageType> movingAverageType_;
     IndInnerCalculator<IndMADataSource> up_;
     IndInnerCalculator<IndMADataSource> down_;
+    // The closes of the last build (builds run on the series' queue).
+    IndBuiltPriceSet keptCloses_;
 };
 
 } // namespace quantelo

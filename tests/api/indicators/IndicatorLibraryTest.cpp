@@ -37,6 +37,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace quantelo {
@@ -431,6 +432,83 @@ TEST(IndicatorLibraryTest, PVIBuildsHoldForEveryPeriod) {
             });
             expectLibraryOutputs(*pvi, expected, "live " + what, 0);
         }
+    }
+}
+
+// Each output after a build against the same output once every bar's live
+// step has run again over it, in order: the step writes each value from the
+// values before it, so the two agree only where the build gave the step's
+// values; `exact` outputs to the bit, the others within `relative`.
+void expectBuildGivesItsSteps(IndDataSource& calculator, const std::vector<std::size_t>& exact,
+                              double relative, const std::string& what) {
+    std::vector<std::vector<double>> built;
+    for (const auto& output : calculator.dataSets())
+        built.push_back(output->values());
+    const auto series = calculator.cashItem();
+    ASSERT_TRUE(series) << what;
+    series->perform([&] {
+        for (std::int64_t i = 0; i < series->count(); ++i)
+            calculator.calculate(i);
+    });
+    const auto outputs = calculator.dataSets();
+    ASSERT_EQ(outputs.size(), built.size()) << what;
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        const auto stepped = outputs[k]->values();
+        ASSERT_EQ(stepped.size(), built[k].size()) << what << " output " << k;
+        const bool toTheBit = std::find(exact.begin(), exact.end(), k) != exact.end();
+        for (std::size_t i = 0; i < stepped.size(); ++i) {
+            const double b = built[k][i];
+            const double v = stepped[i];
+            if (std::isnan(v))
+                EXPECT_TRUE(std::isnan(b)) << what << " output " << k << " at " << i << ": " << b;
+            else if (toTheBit || std::isinf(v))
+                EXPECT_EQ(b, v) << what << " output " << k << " at " << i;
+            else
+                EXPECT_NEAR(b, v, relative * std::max(1.0, std::fabs(v)))
+                    << what << " output " << k << " at " << i;
+        }
+    }
+}
+
+// The MACD, RSI and ADX builds run loops of their own over the series'
+// shared prices: each gives what its live steps give, at every period (below
+// one, one, windows of fewer bars than the ADX's eight side by side, of as
+// many as the bars and more), over equal closes, highs and lows among the
+// bars. The ADX and the MACD to the bit; the RSI's averages keep running
+// sums in a build, so its index agrees within rounding and its moves exactly.
+TEST(IndicatorLibraryTest, MACDRSIAndADXBuildsGiveTheirStepsValues) {
+    LibraryBars b = libraryFixture(41);
+    // Each bar still within its high and low.
+    b.close[10] = b.close[9];
+    b.high[10] = std::max(b.high[10], b.close[10]);
+    b.low[10] = std::min(b.low[10], b.close[10]);
+    b.high[14] = b.high[15] = std::max(b.high[14], b.high[15]);
+    b.low[21] = b.low[22] = std::min(b.low[21], b.low[22]);
+    const auto series = librarySeries(b);
+    std::int64_t count = 0;
+    series->perform([&] { count = series->count(); });
+    ASSERT_EQ(count, 41);
+    for (const std::int64_t p : {-1, 0, 1, 2, 3, 7, 8, 9, 14, 17, 33, 40, 41, 50}) {
+        const auto what = std::to_string(p);
+        const auto adx = IndADXDataSource::make(series, p);
+        if (p >= 1)
+            expectLibraryOutputs(*adx, refADX(b, p), "ADX " + what);
+        expectBuildGivesItsSteps(*adx, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, "ADX " + what);
+        for (const auto type : {EMovingAverageType::simple, EMovingAverageType::exponential}) {
+            const auto rsi = IndRSIDataSource::make(series, p, type);
+            expectBuildGivesItsSteps(*rsi, {0, 1}, 1e-12, "RSI " + what);
+        }
+    }
+    // (signal, fast, slow): the signal seeded at the first bar, inside the
+    // bars, at the last, past them; averages longer than the bars.
+    for (const auto& [signal, fast, slow] : std::vector<std::tuple<int, int, int>>{
+             {1, 1, 1}, {4, 3, 6}, {3, 6, 3}, {9, 12, 26}, {2, 20, 20}, {4, 30, 8}, {1, 41, 2}, {5, 50, 3}}) {
+        const auto what =
+            "MACD " + std::to_string(signal) + "/" + std::to_string(fast) + "/" + std::to_string(slow);
+        const auto macd = IndMACDDataSource::make(series, signal, fast, slow, EPriceType::close);
+        if (std::max(fast, slow) + signal - 1 < 41)
+            expectLibraryOutputs(*macd, refMACD(b.close, signal, fast, slow), what);
+        expectBuildGivesItsSteps(*macd, {0, 1, 2}, 0, what);
     }
 }
 
