@@ -319,6 +319,7 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     const QColor textColor = settings->scaleTextColor.currentColor();
     bool cut = values.size() >= static_cast<std::size_t>(kMaxLabels);
     const int dpi = LabelTextLayouts::logicalDpiY(painter);
+    const bool sameFont = painter.font() == settings->scaleFont;
     for (const double value : values) {
         if (!pane->pointConverter || params == nullptr) {
             continue;
@@ -338,9 +339,17 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
         if (labelRect.top() > bandBottom) {
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(textColor);
+            const QString text = labelText(value, params, dataType);
+            // The line laid out to be drawn tells whether the text fits:
+            // in the metrics' own font and resolution only.
+            const auto advance = [&]() -> std::optional<qreal> {
+                if (!sameFont || dpi != metrics.fontDpi()) {
+                    return std::nullopt;
+                }
+                return labelLayouts_.advance(painter, text, dpi);
+            };
             labelLayouts_.draw(painter, labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                               labelTexts_.elided(metrics, settings->scaleFont,
-                                                  labelText(value, params, dataType), r.width()),
+                               labelTexts_.elided(metrics, settings->scaleFont, text, r.width(), advance),
                                dpi);
             // The nail stays a crisp pixel line.
             painter.setRenderHint(QPainter::Antialiasing, false);
@@ -372,7 +381,8 @@ const QImage& ChartPriceScaleRenderer::gridLineImage(const QColor& color, double
 }
 
 QString ChartPriceScaleRenderer::ElidedTexts::elided(const QFontMetricsF& metrics, const QFont& textFont,
-                                                     const QString& text, double textWidth) {
+                                                     const QString& text, double textWidth,
+                                                     const std::function<std::optional<qreal>()>& advance) {
     // A few hundred texts at most: the labels of the ranges shown lately.
     constexpr qsizetype kKept = 512;
     if (textWidth != width || textFont != font || texts.size() >= kKept) {
@@ -383,6 +393,15 @@ QString ChartPriceScaleRenderer::ElidedTexts::elided(const QFontMetricsF& metric
     const auto found = texts.constFind(text);
     if (found != texts.cend()) {
         return found.value();
+    }
+    // elidedText keeps a text whose advance, in 1/64 of a pixel, is within
+    // the width (both rounded as its fixed-point arithmetic rounds them).
+    if (advance) {
+        if (const std::optional<qreal> laid = advance();
+            laid && textWidth >= 0 && std::lround(*laid * 64) <= std::lround(textWidth * 64)) {
+            texts.insert(text, text);
+            return text;
+        }
     }
     QString made = metrics.elidedText(text, Qt::ElideRight, textWidth);
     texts.insert(text, made);
@@ -451,8 +470,11 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
                                                 2 * knobRadius + 4, 2 * knobRadius + 4))
                                  .adjusted(-margin, -margin, margin, margin);
         area = painter.deviceTransform().mapRect(reach).toAlignedRect().intersected(image->rect());
-        if (image->format() != QImage::Format_ARGB32_Premultiplied || area.isEmpty() ||
-            area.width() * area.height() > 40000) {
+        // Four bytes a pixel, as the pixels are compared and copied here (the
+        // view's backing store and a render target are opaque RGB32).
+        const QImage::Format format = image->format();
+        if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) ||
+            area.isEmpty() || area.width() * area.height() > 40000) {
             image = nullptr;
         }
     }

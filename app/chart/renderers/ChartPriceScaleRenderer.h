@@ -4,7 +4,7 @@
 #include "chart/renderers/ChartNumberScaleRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
-#include "chart/renderers/LabelTextLayouts.h"
+#include "controls/text/LabelTextLayouts.h"
 
 #include <QColor>
 #include <QFont>
@@ -192,7 +192,11 @@ private:
     // shapes the whole text, and the labels repeat from pass to pass. One
     // font and width at a time.
     struct ElidedTexts {
-        QString elided(const QFontMetricsF& metrics, const QFont& font, const QString& text, double width);
+        // `advance`, when given, tells the text's advance as it is laid out
+        // for drawing in the metrics' font, or nothing; a text that fits is
+        // then kept as it is without being shaped again to be elided.
+        QString elided(const QFontMetricsF& metrics, const QFont& font, const QString& text, double width,
+                       const std::function<std::optional<qreal>()>& advance = {});
         QFont font;
         double width = -1;
         QHash<QString, QString> texts;

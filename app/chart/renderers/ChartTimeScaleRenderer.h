@@ -4,8 +4,8 @@
 #include "chart/renderers/BarTimeTexts.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
-#include "chart/renderers/LabelTextLayouts.h"
 #include "chart/renderers/VerticalLineRuns.h"
+#include "controls/text/LabelTextLayouts.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chart/renderers/ChartBaseRenderer.h"
-#include "chart/renderers/LabelTextLayouts.h"
+#include "controls/text/LabelTextLayouts.h"
 #include "theme/KXColor.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "chart/renderers/SingleLineText.h"
 
-#include "chart/renderers/KeptTextLine.h"
+#include "controls/text/KeptTextLine.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

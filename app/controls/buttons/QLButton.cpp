@@ -102,7 +102,10 @@ QRectF QLButton::imageRect() const {
     const QRectF content = contentRect();
     const double centredX = content.left() + (content.width() - size.width()) / 2;
     const double centredY = content.top() + (content.height() - size.height()) / 2;
-    const double textWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    if (!titleAdvance_ || titleAdvance_->text != text() || !(titleAdvance_->font == font())) {
+        titleAdvance_ = TitleAdvance{text(), font(), QFontMetricsF(font()).horizontalAdvance(text())};
+    }
+    const double textWidth = titleAdvance_->advance;
     const double textLeft = content.left() + (content.width() - textWidth) / 2;
     switch (imagePosition_) {
     case ImagePosition::imageLeft:
@@ -162,7 +165,7 @@ void QLButton::drawButton(QPainter& painter) {
             painter.setRenderHint(QPainter::TextAntialiasing);
             painter.setFont(disabledAttributedString_->font);
             painter.setPen(disabledAttributedString_->color);
-            painter.drawText(titleArea, Qt::AlignCenter, disabledAttributedString_->text);
+            titleLayouts_.draw(painter, titleArea, Qt::AlignCenter, disabledAttributedString_->text);
         }
     } else {
         const bool pressed = current == Look::pressed;
@@ -173,7 +176,7 @@ void QLButton::drawButton(QPainter& painter) {
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(attributedTitle_.font);
         painter.setPen(attributedTitle_.color);
-        painter.drawText(titleArea, Qt::AlignCenter, attributedTitle_.text);
+        titleLayouts_.draw(painter, titleArea, Qt::AlignCenter, attributedTitle_.text);
     }
 
     if (!image_.isNull()) {

@@ -3,11 +3,13 @@
 #include "controls/WeakDelegate.h"
 #include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/FocusedButtonDelegate.h"
+#include "controls/text/LabelTextLayouts.h"
 #include "platform/NotificationCenter.h"
 #include "theme/branding/ViewInfoData.h"
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -195,6 +197,17 @@ private:
     FocusedButtonController* focusedView_ = nullptr;
     AttributedTitle attributedTitle_;
     std::optional<AttributedTitle> disabledAttributedString_;
+    // The title's line laid out once: drawText lays it out and shapes it
+    // again at every paint, and a chart repaints its buttons with each frame.
+    LabelTextLayouts titleLayouts_;
+    // The title's advance in its font, measured once for imageRect() (which
+    // would shape the text at every call).
+    struct TitleAdvance {
+        QString text;
+        QFont font;
+        double advance = 0;
+    };
+    mutable std::optional<TitleAdvance> titleAdvance_;
     QImage image_;
     QImage alternateImage_;
     QImage disabledImage_;

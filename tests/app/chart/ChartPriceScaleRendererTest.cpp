@@ -281,55 +281,59 @@ TEST(ChartPriceScaleRendererTest, TheBandsTextStaysInsideTheStrip) {
 }
 
 // The toggle kept from the last pass is the toggle drawn afresh: over the
-// same and over other pixels, in each of its states.
+// same and over other pixels, in each of its states, on a layer image and on
+// an opaque target (the view's backing store, or a render's image).
 TEST(ChartPriceScaleRendererTest, TheKeptToggleIsTheToggleDrawnAfresh) {
     test::chartApplication();
-    const auto paintOver = [](Pane& pane, const QColor& background) {
-        QImage image(300, 220, QImage::Format_ARGB32_Premultiplied);
-        image.fill(background);
-        QPainter painter(&image);
-        pane.scale->drawScale(painter, pane.window.get(), &pane.params);
-        return image;
-    };
-    Pane kept(0, 22);
-    // From one step to the next one thing changes: the knob's side, the
-    // pixels under the toggle (the strip's colour), the hover.
-    struct Step {
-        bool automatic;
-        bool hovered;
-        QColor background;
-    };
-    const QColor half(10, 20, 30, 128);
-    const Step steps[] = {
-        {true, false, Qt::white},
-        {false, false, Qt::white},
-        {false, false, half},
-        {false, true, half},
-        {true, true, half},
-        {true, true, Qt::transparent},
-        {true, false, Qt::transparent},
-        {true, false, Qt::white},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << step.automatic << step.hovered
-                                        << step.background.name(QColor::HexArgb).toStdString());
-        Pane fresh(0, 22);
-        paintOver(fresh, step.background); // lays the toggle out
-        const QRectF track = fresh.scale->toggleRect;
-        const QPointF knob(step.automatic ? track.left() + track.height() / 2
-                                          : track.right() - track.height() / 2,
-                           track.center().y());
-        for (Pane* pane : {&kept, &fresh}) {
-            // The strip's own colour lies under the toggle.
-            pane->scale->settings->scaleBackColor = step.background;
-            pane->window->autoScale = step.automatic;
-            pane->scale->lastMousePosition = step.hovered ? knob : QPointF(-100, -100);
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        SCOPED_TRACE(format);
+        const auto paintOver = [format](Pane& pane, const QColor& background) {
+            QImage image(300, 220, format);
+            image.fill(background);
+            QPainter painter(&image);
+            pane.scale->drawScale(painter, pane.window.get(), &pane.params);
+            return image;
+        };
+        Pane kept(0, 22);
+        // From one step to the next one thing changes: the knob's side, the
+        // pixels under the toggle (the strip's colour), the hover.
+        struct Step {
+            bool automatic;
+            bool hovered;
+            QColor background;
+        };
+        const QColor half(10, 20, 30, 128);
+        const Step steps[] = {
+            {true, false, Qt::white},
+            {false, false, Qt::white},
+            {false, false, half},
+            {false, true, half},
+            {true, true, half},
+            {true, true, Qt::transparent},
+            {true, false, Qt::transparent},
+            {true, false, Qt::white},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << step.automatic << step.hovered
+                                            << step.background.name(QColor::HexArgb).toStdString());
+            Pane fresh(0, 22);
+            paintOver(fresh, step.background); // lays the toggle out
+            const QRectF track = fresh.scale->toggleRect;
+            const QPointF knob(step.automatic ? track.left() + track.height() / 2
+                                              : track.right() - track.height() / 2,
+                               track.center().y());
+            for (Pane* pane : {&kept, &fresh}) {
+                // The strip's own colour lies under the toggle.
+                pane->scale->settings->scaleBackColor = step.background;
+                pane->window->autoScale = step.automatic;
+                pane->scale->lastMousePosition = step.hovered ? knob : QPointF(-100, -100);
+            }
+            const QImage first = paintOver(kept, step.background);
+            const QImage again = paintOver(kept, step.background);
+            const QImage afresh = paintOver(fresh, step.background);
+            EXPECT_TRUE(first == afresh);
+            EXPECT_TRUE(again == afresh);
         }
-        const QImage first = paintOver(kept, step.background);
-        const QImage again = paintOver(kept, step.background);
-        const QImage afresh = paintOver(fresh, step.background);
-        EXPECT_TRUE(first == afresh);
-        EXPECT_TRUE(again == afresh);
     }
 }
 

@@ -2,9 +2,9 @@
 // their own width, at fractional places and pixel ratios, where the clip
 // drawText sets starts and stops (the centred bounds are not moved to whole
 // device pixels for the clip test: drawText does not move them).
-#include "ChartTestApplication.h"
+#include "ControlsTestSupport.h"
 
-#include "chart/renderers/KeptTextLine.h"
+#include "controls/text/KeptTextLine.h"
 
 #include <QFont>
 #include <QImage>
@@ -34,7 +34,7 @@ QImage drawn(double ratio, const QFont& font, const QString& text, const QRectF&
 }
 
 TEST(KeptTextLineTest, CentredTextsClipWhereDrawTextClips) {
-    test::chartApplication();
+    test::controlsApplication();
     QFont font;
     font.setPixelSize(11);
     const QString text = QStringLiteral("W 1.2345 Mg");
@@ -61,7 +61,7 @@ TEST(KeptTextLineTest, CentredTextsClipWhereDrawTextClips) {
 }
 
 TEST(KeptTextLineTest, SeveralLinesAreRefused) {
-    test::chartApplication();
+    test::controlsApplication();
     KeptTextLine line;
     EXPECT_TRUE(line.layOut(QStringLiteral("one"), QFont(), Qt::LeftToRight));
     EXPECT_FALSE(line.layOut(QStringLiteral("one\x2028two"), QFont(), Qt::LeftToRight));

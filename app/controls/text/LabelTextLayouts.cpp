@@ -1,6 +1,6 @@
-#include "chart/renderers/LabelTextLayouts.h"
+#include "controls/text/LabelTextLayouts.h"
 
-#include "chart/renderers/KeptTextLine.h"
+#include "controls/text/KeptTextLine.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -20,6 +20,9 @@ constexpr int kHandledFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter 
 // Texts drawText changes before laying them out (line breaks, tabs, length
 // variants), breaks into lines, or lays out with trailing spaces kept.
 bool plainLine(const QString& text) {
+    if (text.isEmpty()) {
+        return false;
+    }
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x9c || u == 0x2028 || u == 0x2029) {
@@ -60,6 +63,22 @@ const KeptTextLine* LabelTextLayouts::laidOut(const QFont& font, int dpi, Qt::La
 
 int LabelTextLayouts::logicalDpiY(const QPainter& painter) {
     return painter.isActive() && painter.device() != nullptr ? painter.device()->logicalDpiY() : 0;
+}
+
+std::optional<qreal> LabelTextLayouts::advance(const QPainter& painter, const QString& text,
+                                               int logicalDpiY) {
+    if (!painter.isActive()) {
+        return std::nullopt;
+    }
+    const QFont& font = painter.font();
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    const bool handled = direction != Qt::RightToLeft && !font.underline() && !font.overline() &&
+                         !font.strikeOut() && plainLine(text);
+    const KeptTextLine* laid = handled ? laidOut(font, logicalDpiY, direction, text) : nullptr;
+    if (laid == nullptr) {
+        return std::nullopt;
+    }
+    return laid->advance();
 }
 
 void LabelTextLayouts::draw(QPainter& painter, const QRectF& rectangle, int flags, const QString& text) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QRectF;
@@ -34,6 +35,10 @@ public:
     // The same with the painter's device's logicalDpiY() read by the caller,
     // once for the labels of a pass: a widget answers it through its screen.
     void draw(QPainter& painter, const QRectF& rectangle, int flags, const QString& text, int logicalDpiY);
+    // The horizontal advance of `text` as draw() lays it out in the
+    // painter's font (the line kept for the draw that follows); nothing for
+    // a text that draw() hands to drawText.
+    std::optional<qreal> advance(const QPainter& painter, const QString& text, int logicalDpiY);
     // The painter's device's logicalDpiY(); 0 for an inactive painter.
     static int logicalDpiY(const QPainter& painter);
 

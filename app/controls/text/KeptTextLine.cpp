@@ -1,4 +1,4 @@
-#include "chart/renderers/KeptTextLine.h"
+#include "controls/text/KeptTextLine.h"
 
 #include <QFont>
 #include <QPainter>

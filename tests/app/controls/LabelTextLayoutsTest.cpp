@@ -1,17 +1,20 @@
 // Label texts drawn from kept layouts: the same pixels as drawText, over
 // the alignments, clips, positions and scales the scales use, and drawText's
 // own road for what the kept layouts do not reproduce.
-#include "ChartTestApplication.h"
+#include "ControlsTestSupport.h"
 
-#include "chart/renderers/LabelTextLayouts.h"
+#include "controls/text/LabelTextLayouts.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -54,7 +57,7 @@ Drawn drawBoth(
 }
 
 TEST(LabelTextLayoutsTest, DrawsTheSamePixelsAsDrawText) {
-    test::chartApplication();
+    test::controlsApplication();
     const int vcenter = Qt::AlignVCenter | Qt::TextSingleLine;
     const std::vector<int> flags{Qt::AlignLeft | vcenter,
                                  Qt::AlignRight | vcenter,
@@ -105,7 +108,7 @@ TEST(LabelTextLayoutsTest, DrawsTheSamePixelsAsDrawText) {
 }
 
 TEST(LabelTextLayoutsTest, WhatTheyDoNotReproduceTakesDrawTextsRoad) {
-    test::chartApplication();
+    test::controlsApplication();
     QFont underlined(QStringLiteral("Sans"));
     underlined.setPixelSize(12);
     underlined.setUnderline(true);
@@ -149,7 +152,7 @@ TEST(LabelTextLayoutsTest, WhatTheyDoNotReproduceTakesDrawTextsRoad) {
 }
 
 TEST(LabelTextLayoutsTest, AnotherFontOrResolutionLaysTheTextsOutAgain) {
-    test::chartApplication();
+    test::controlsApplication();
     QFont first(QStringLiteral("Sans"));
     first.setPixelSize(11);
     QFont second = first;
@@ -187,6 +190,40 @@ TEST(LabelTextLayoutsTest, AnotherFontOrResolutionLaysTheTextsOutAgain) {
         EXPECT_EQ(*image, expected(*image, font, text)) << font.toString().toStdString();
         EXPECT_EQ(layouts.size(), 1);
     }
+}
+
+// The advance of a kept line tells what elidedText tells: a text whose
+// advance is within the width is kept whole, one a 64th of a pixel wider is
+// cut (a single character never is); texts the kept lines do not reproduce
+// tell nothing.
+TEST(LabelTextLayoutsTest, TheAdvanceTellsWhetherElidedTextKeepsTheText) {
+    test::controlsApplication();
+    QFont font(QStringLiteral("Sans"));
+    font.setPixelSize(11);
+    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setFont(font);
+    const int dpi = LabelTextLayouts::logicalDpiY(painter);
+    const QFontMetricsF metrics(font);
+    ASSERT_EQ(dpi, metrics.fontDpi());
+    LabelTextLayouts layouts;
+    for (const QString& text :
+         {QStringLiteral("104.25"), QStringLiteral("-0.000125"), QStringLiteral("1 234.5"),
+          QStringLiteral("9:40 AM"), QStringLiteral("W"), QStringLiteral("Auto")}) {
+        SCOPED_TRACE(text.toStdString());
+        const std::optional<qreal> advance = layouts.advance(painter, text, dpi);
+        ASSERT_TRUE(advance);
+        for (const double delta : {-1.0, -1.0 / 64, 0.0, 1.0 / 64, 1.0}) {
+            const double width = *advance + delta;
+            const bool fits = std::lround(*advance * 64) <= std::lround(width * 64);
+            const bool kept = metrics.elidedText(text, Qt::ElideRight, width) == text;
+            // elidedText never cuts a single character.
+            EXPECT_EQ(fits || text.size() == 1, kept) << "width " << width;
+        }
+    }
+    EXPECT_FALSE(layouts.advance(painter, QString(), dpi));
+    EXPECT_FALSE(layouts.advance(painter, QStringLiteral("101.25  "), dpi));
+    EXPECT_FALSE(layouts.advance(painter, QStringLiteral("12:45\n15"), dpi));
 }
 
 } // namespace
