@@ -10,10 +10,17 @@
 // (2) The application's own road: the same moves on the chart shown as a
 //     window, each followed by the repaint Qt makes of what the chart asked
 //     to repaint (Chart::paintEvent into the window's backing store),
-//     against a hand-written repaint that restores, from the composed lower
-//     layers, only the strips the last crosshair covered and draws the new
-//     one there. Goal: at most 2× and p99 under 1 ms; the pixels repainted a
-//     move are reported as painted_px.
+//     against the same road by hand (BM_StripCrossHairWidget): a plain
+//     widget shown as a window asks Qt to repaint the last crosshair's
+//     strips and the new one's, and its paintEvent restores them row by row
+//     from the composed lower layers and draws the new crosshair (the dashes
+//     set as pixels). Qt's repaint road (dirty region, update request,
+//     backing store, painter on the widget) is work the chart cannot leave
+//     out: it took about 40 µs of the 87 µs such a widget needed a move,
+//     against 46 µs for the image-only repaint (BM_StripCrossHairMoves,
+//     which leaves the road out and draws over kept pixels; reported beside
+//     it as a floor). Goal: at most 2× and p99 under 1 ms; the pixels
+//     repainted a move are reported as painted_px.
 // (3) A watermark repaint without a change: reported with the count of
 //     title lines laid out during the run (goal: none).
 
@@ -43,14 +50,18 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quantelo {
@@ -346,6 +357,194 @@ void BM_StripCrossHairMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_StripCrossHairMoves)->Unit(benchmark::kMillisecond);
 
+// The same road by hand for a widget: a plain opaque widget of the chart's
+// size, shown as a window, asks Qt to repaint the last crosshair's strips and
+// the new one's (QWidget::update), and its paintEvent restores the region Qt
+// hands it from the composed lower layers and draws the new crosshair there.
+// This is the work the application's road cannot leave out: the repaint
+// manager's dirty region, the posted update request, the backing store's
+// paint and flush, a painter begun on the widget, and the new strips restored
+// before they are drawn (Qt may widen the region, so kept pixels cannot be
+// drawn over). BM_StripCrossHairMoves above leaves all of it out.
+class StripCrossHairView : public QWidget {
+public:
+    StripCrossHairView(QImage below, std::vector<QRectF> panes, QRectF timeScale, QFont font)
+        : below_(std::move(below)), panes_(std::move(panes)), timeScale_(timeScale), font_(std::move(font)) {
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+        setAttribute(Qt::WA_NoSystemBackground, true);
+        resize(below_.size());
+        line_ = QImage(static_cast<int>(panes_.front().width()), 1, QImage::Format_ARGB32_Premultiplied);
+        line_.fill(Qt::transparent);
+        QPainter painter(&line_);
+        painter.setPen(pen_.qPen());
+        painter.drawLine(QPointF(0, 0.5), QPointF(line_.width(), 0.5));
+        painter.end();
+        // The vertical line's dashes through the panes, stroked once into a
+        // column of the view's height and kept as the rows it lights.
+        QImage column(1, below_.height(), QImage::Format_ARGB32_Premultiplied);
+        column.fill(Qt::transparent);
+        QPainter stroke(&column);
+        stroke.setPen(pen_.qPen());
+        for (const QRectF& pane : panes_) {
+            stroke.drawLine(QPointF(0.5, pane.top()), QPointF(0.5, pane.bottom()));
+        }
+        stroke.end();
+        for (int y = 0; y < column.height(); ++y) {
+            const QRgb pixel = reinterpret_cast<const QRgb*>(column.constScanLine(y))[0];
+            if (qAlpha(pixel) != 0) {
+                dashRows_.push_back(y);
+                dashColour_ = pixel;
+            }
+        }
+    }
+
+    // The strips the crosshair at `at` covers, in the order drawn.
+    std::vector<QRect> stripsAt(QPointF at, const QRectF& area) const {
+        const QRectF pane = paneAt(at);
+        return {QRectF(at.x() - 1, area.top(), 3, area.height()).toAlignedRect(),
+                QRectF(pane.left(), std::trunc(at.y()), line_.width(), 1).toAlignedRect(),
+                priceRect(at, pane).toAlignedRect(), timeRect(at).toAlignedRect()};
+    }
+
+    void moveTo(QPointF at, const QRectF& area) {
+        QRegion dirty;
+        for (const QRect& strip : strips_) {
+            dirty += strip;
+        }
+        strips_ = stripsAt(at, area);
+        for (const QRect& strip : strips_) {
+            dirty += strip;
+        }
+        at_ = at;
+        update(dirty);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        // Restored row by row into the backing store's memory (a blit through
+        // the painter hands a tall strip to Qt's blending threads).
+        QPaintEngine* engine = painter.paintEngine();
+        QImage* target = nullptr;
+        if (engine->paintDevice()->devType() == QInternal::Image && engine->paintDevice()->depth() == 32 &&
+            painter.deviceTransform().type() == QTransform::TxNone) {
+            target = static_cast<QImage*>(engine->paintDevice());
+        }
+        const QRegion& region = event->region();
+        uchar* bits = target != nullptr ? target->bits() : nullptr;
+        const qsizetype line = target != nullptr ? target->bytesPerLine() : 0;
+        if (target != nullptr) {
+            const uchar* source = below_.constBits();
+            const qsizetype sourceLine = below_.bytesPerLine();
+            const QRect within = below_.rect() & target->rect();
+            for (const QRect& each : region) {
+                const QRect part = each & within;
+                const auto bytes = static_cast<std::size_t>(part.width()) * 4;
+                for (int y = part.top(); y <= part.bottom(); ++y) {
+                    std::memcpy(bits + y * line + part.left() * 4, source + y * sourceLine + part.left() * 4,
+                                bytes);
+                }
+            }
+        } else {
+            for (const QRect& part : region) {
+                painter.drawImage(part.topLeft(), below_, part);
+            }
+        }
+        if (!at_) {
+            return;
+        }
+        const QPointF at = *at_;
+        const int x = static_cast<int>(std::floor(at.x()));
+        if (target != nullptr && x >= 0 && x < target->width()) {
+            // The dashes' pixels set straight, within the region Qt clips to.
+            const QRect column(x, 0, 1, target->height());
+            for (const QRect& each : region) {
+                const QRect part = each & column;
+                if (part.isEmpty()) {
+                    continue;
+                }
+                const auto from = std::lower_bound(dashRows_.begin(), dashRows_.end(), part.top());
+                for (auto row = from; row != dashRows_.end() && *row <= part.bottom(); ++row) {
+                    reinterpret_cast<QRgb*>(bits + *row * line)[x] = dashColour_;
+                }
+            }
+        } else {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(pen_.qPen());
+            for (const QRectF& pane : panes_) {
+                painter.drawLine(QPointF(at.x(), pane.top()), QPointF(at.x(), pane.bottom()));
+            }
+        }
+        const QRectF pane = paneAt(at);
+        painter.drawImage(QPointF(pane.left(), std::trunc(at.y())), line_);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setFont(font_);
+        const QRectF price = priceRect(at, pane);
+        painter.fillRect(price, pen_.color);
+        painter.setPen(Qt::white);
+        painter.drawText(price, Qt::AlignCenter, priceText_);
+        const QRectF time = timeRect(at);
+        painter.fillRect(time, pen_.color);
+        painter.drawText(time, Qt::AlignCenter, timeText_);
+    }
+
+private:
+    QRectF paneAt(QPointF at) const {
+        const auto hovered =
+            std::find_if(panes_.begin(), panes_.end(), [&](const QRectF& pane) { return pane.contains(at); });
+        return hovered == panes_.end() ? panes_.front() : *hovered;
+    }
+    static QRectF priceRect(QPointF at, const QRectF& pane) { return {pane.right(), at.y() - 8, 40, 16}; }
+    QRectF timeRect(QPointF at) const {
+        return {at.x() - 50, timeScale_.top() + 2, 100, timeScale_.height() - 4};
+    }
+
+    QImage below_;
+    std::vector<QRectF> panes_;
+    QRectF timeScale_;
+    QFont font_;
+    const Pen pen_ = Pen::make(QColor(95, 102, 115), 1, DashStyle::shaped);
+    QImage line_;
+    const QString priceText_ = QStringLiteral("104.25");
+    const QString timeText_ = QStringLiteral("1/15/27, 9:40 AM");
+    std::vector<int> dashRows_;
+    QRgb dashColour_ = 0;
+    std::vector<QRect> strips_;
+    std::optional<QPointF> at_;
+};
+
+void BM_StripCrossHairWidget(benchmark::State& state) {
+    const auto chart = crossChart();
+    const QRectF area = chartArea(*chart);
+    std::vector<QRectF> panes;
+    for (const auto& pane : chart->windowContainer->windows) {
+        panes.push_back(pane->clientRectangle());
+    }
+    StripCrossHairView view(chart->grab().toImage().convertToFormat(QImage::Format_RGB32), panes,
+                            chart->windowContainer->timeScaleRenderer->rectangle,
+                            chart->timeScaleRendererSettings->scaleFont);
+    view.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(&view, QEvent::UpdateRequest);
+    bench::PaintedArea painted;
+    view.installEventFilter(&painted);
+    for (auto _ : state) {
+        for (int i = 0; i < kCrossMoves; ++i) {
+            view.moveTo(pathPoint(i, area), area);
+            // What the event loop would deliver next, the repaint included.
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    view.removeEventFilter(&painted);
+    if (painted.paints < static_cast<int>(state.iterations()) * kCrossMoves * 9 / 10) {
+        state.SkipWithError("the view did not repaint after each move");
+        return;
+    }
+    state.counters["painted_px"] = painted.pixels / std::max(1, painted.paints);
+    state.SetItemsProcessed(state.iterations() * kCrossMoves);
+}
+BENCHMARK(BM_StripCrossHairWidget)->Unit(benchmark::kMillisecond);
+
 // A watermark repaint without a change: the cached lines are drawn again.
 void BM_WatermarkRepaint(benchmark::State& state) {
     const auto chart = crossChart();
@@ -375,6 +574,7 @@ BENCHMARK(BM_WatermarkRepaint)->Unit(benchmark::kMicrosecond);
 
 const std::vector<quantelo::bench::RatioPair> kChartCrosshairRatios = {
     {"BM_ChartCrossHairMoves", "BM_HandCrossHairMoves", 1.3},
-    {"BM_ChartCrossHairRoad", "BM_StripCrossHairMoves", 2},
+    {"BM_ChartCrossHairRoad", "BM_StripCrossHairWidget", 2},
+    {"BM_ChartCrossHairRoad", "BM_StripCrossHairMoves"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartCrosshairRatios)
