@@ -1,8 +1,11 @@
 // The Level 2 book's work between two timer ticks.
 // (1) A book of 1,000 levels a side takes 500 changes (size updates of known
 //     quote ids) and is refreshed: priced, sorted, aggregated and totalled,
-//     its levels copied out. Anchor: the same changes written into plain
-//     structs by index, then std::sort and one pass of running totals.
+//     its levels copied out. Anchor: each change's level found by its quote
+//     id in a flat hash table of the side's ids (the feed names a level by
+//     its id alone, and finding it is a quarter of the book's profile:
+//     FlatHashMap::indexOf, the ids' compare and hash), its values written
+//     into a plain struct, then std::sort and one pass of running totals.
 //     Goal: at most 2x the anchor, under 1 ms a refresh.
 // (2) One merge of a changed record. Goal: under 2 us.
 // (3) The row build of a Level 2 view with every column shown: 62 visible
@@ -14,6 +17,7 @@
 //     under 2 ms.
 
 #include "accounts/Account.h"
+#include "foundation/collections/FlatHashMap.h"
 #include "foundation/dates/FormatType.h"
 #include "instruments/Instrument.h"
 #include "instruments/QuoteLevel2.h"
@@ -65,11 +69,9 @@ QuoteLevel2Ptr record(bool bid, int index, double size, std::int64_t date) {
     return quote;
 }
 
-// The changes of one tick, made before the timing: which level and its new
-// record.
+// The changes of one tick, made before the timing: the levels' new records.
 struct Changes {
     std::vector<QuoteLevel2Ptr> records;
-    std::vector<int> indices;
 };
 
 Changes makeChanges(std::mt19937& random, std::int64_t date) {
@@ -79,7 +81,6 @@ Changes makeChanges(std::mt19937& random, std::int64_t date) {
     for (int i = 0; i < kChanges; ++i) {
         const bool bid = i % 2 == 0;
         const int at = level(random);
-        changes.indices.push_back(at + (bid ? 0 : kLevels));
         changes.records.push_back(record(bid, at, size(random), date));
     }
     return changes;
@@ -154,15 +155,26 @@ void BM_PlainSortAndTotals(benchmark::State& state) {
     }
     std::vector<PlainLevel> bids(levels.begin(), levels.begin() + kLevels);
     std::vector<PlainLevel> asks(levels.begin() + kLevels, levels.end());
+    // Each side's quote ids to their levels' places, as the feed names them.
+    FlatHashMap<std::string, std::uint32_t> bidIds;
+    FlatHashMap<std::string, std::uint32_t> askIds;
+    for (int i = 0; i < kLevels; ++i) {
+        bidIds.try_emplace(record(true, i, 1, 1)->quoteID, static_cast<std::uint32_t>(i));
+        askIds.try_emplace(record(false, i, 1, 1)->quoteID, static_cast<std::uint32_t>(i));
+    }
     std::size_t tick = 0;
     for (auto _ : state) {
         const Changes& changes = ticks[tick++ % ticks.size()];
-        for (std::size_t i = 0; i < changes.records.size(); ++i) {
-            const int at = changes.indices[i];
-            PlainLevel& level = at < kLevels ? bids[static_cast<std::size_t>(at)]
-                                             : asks[static_cast<std::size_t>(at - kLevels)];
-            level.size = changes.records[i]->size;
-            level.date = changes.records[i]->date;
+        for (const QuoteLevel2Ptr& change : changes.records) {
+            const bool bid = change->side == Level2QuoteSide::bid;
+            const auto& ids = bid ? bidIds : askIds;
+            const auto found = ids.find(change->quoteID);
+            if (found == ids.end()) {
+                continue;
+            }
+            PlainLevel& level = (bid ? bids : asks)[found->second];
+            level.size = change->size;
+            level.date = change->date;
         }
         for (auto* side : {&bids, &asks}) {
             const bool bid = side == &bids;

@@ -146,20 +146,30 @@ private:
     std::int64_t end_ = 0;
 };
 
-// Hands step(i, value) every value of the input at positions [from, to) in
-// order. The bars' prices are read a block at a time (IndMAWindow): a
-// recursive average reads each bar once, without a call per bar.
-template <typename Input, typename Step>
-void indMAForEach(const Input& input, std::int64_t from, std::int64_t to, Step&& step) {
+// A recursive average over positions [from, to): each value is
+// next(i, previous, x), from the value before (`previous` at from - 1) and
+// the input's value x at i, and is written at out[i]; returns the last one.
+// The bars' prices are read a block at a time (IndMAWindow): each bar once,
+// without a call per bar. The running value stays in a register: a value a
+// step captured by reference would go through memory at every step, since a
+// write of the output might be a write of it.
+template <typename Input, typename Next>
+double indMARecurrence(const Input& input, std::int64_t from, std::int64_t to, double previous, double* out,
+                       Next next) {
     IndMAWindow<Input> window(input, 1);
     for (std::int64_t i = from; i < to;) {
         window.take(i);
         const double* values = window.data();
         const std::int64_t origin = window.origin();
         const std::int64_t end = std::min(to, window.end());
-        for (; i < end; ++i)
-            step(i, values[i - origin]);
+        double value = previous;
+        for (; i < end; ++i) {
+            value = next(i, value, values[i - origin]);
+            out[i] = value;
+        }
+        previous = value;
     }
+    return previous;
 }
 
 // One average from its formula: `Average::value(input, output, i, period)`

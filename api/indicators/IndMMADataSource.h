@@ -33,14 +33,13 @@ protected:
             IndMAOf::computeOver(input, output, from);
             return;
         }
-        double previous =
+        const double seed =
             IndSMADataSource::value(IndMAReaderOf<Input>{input}, IndMAVectorReader{output}, from, p);
-        output[static_cast<std::size_t>(from)] = previous;
+        output[static_cast<std::size_t>(from)] = seed;
         const double k = 1.0 / static_cast<double>(p);
-        indMAForEach(input, from + 1, n, [&](std::int64_t i, double x) {
-            previous = previous + k * (x - previous);
-            output[static_cast<std::size_t>(i)] = previous;
-        });
+        indMARecurrence(
+            input, from + 1, n, seed, output.data(),
+            [k](std::int64_t, double previous, double x) { return previous + k * (x - previous); });
     }
 
 private:

@@ -65,14 +65,20 @@ void IndSMADataSource::computeOver(const Input& input, std::vector<double>& outp
             sum = other;
             i += 2 * kSimpleAverageResum;
         }
+        // The sum and the divisor in locals of the run: kept across the
+        // window's reads, they would live in memory, and each step would
+        // wait for its sum to come back from there.
+        double running = sum;
+        const double d = divisor;
         for (; i < runEnd; ++i) {
-            if (i == from || (i - from) % kSimpleAverageResum == 0 || !std::isfinite(sum)) {
-                sum = windowSum(i);
+            if (i == from || (i - from) % kSimpleAverageResum == 0 || !std::isfinite(running)) {
+                running = windowSum(i);
             } else {
-                sum += valueAt(i) - valueAt(i - p);
+                running += valueAt(i) - valueAt(i - p);
             }
-            out[i] = sum / divisor;
+            out[i] = running / d;
         }
+        sum = running;
     }
 }
 

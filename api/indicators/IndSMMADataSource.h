@@ -38,14 +38,14 @@ protected:
             IndMAOf::computeOver(input, output, from);
             return;
         }
-        double previous = value(IndMAReaderOf<Input>{input}, IndMAVectorReader{output}, from, p);
-        output[static_cast<std::size_t>(from)] = previous;
+        const double seed = value(IndMAReaderOf<Input>{input}, IndMAVectorReader{output}, from, p);
+        output[static_cast<std::size_t>(from)] = seed;
         const double pd = static_cast<double>(p);
-        indMAForEach(input, from + 1, n, [&](std::int64_t i, double x) {
-            previous = i == p ? (x + static_cast<double>(p - 1) * previous) / pd
-                              : (x + (previous * pd - previous)) / pd;
-            output[static_cast<std::size_t>(i)] = previous;
-        });
+        indMARecurrence(input, from + 1, n, seed, output.data(),
+                        [p, pd](std::int64_t i, double previous, double x) {
+                            return i == p ? (x + static_cast<double>(p - 1) * previous) / pd
+                                          : (x + (previous * pd - previous)) / pd;
+                        });
     }
 
 private:

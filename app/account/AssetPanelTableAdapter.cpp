@@ -351,7 +351,9 @@ void AssetPanelTableAdapter::fillTotalRow(const std::vector<RowItemPtr>& rows, A
         const AssetBalance& balance = *asset->balance();
         if (auto account = balance.account.lock()) {
             const std::string& next = assetAccountCurrencyName(*account);
-            mixed = mixed || (currency != nullptr && *currency != next);
+            // The rows of one account name the same string: only another
+            // account's name is compared.
+            mixed = mixed || (currency != nullptr && currency != &next && *currency != next);
             currency = &next;
             lastAccount = std::move(account);
         }
