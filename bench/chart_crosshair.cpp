@@ -16,11 +16,11 @@
 //     from the composed lower layers and draws the new crosshair (the dashes
 //     set as pixels). Qt's repaint road (dirty region, update request,
 //     backing store, painter on the widget) is work the chart cannot leave
-//     out: it took about 40 µs of the 87 µs such a widget needed a move,
-//     against 46 µs for the image-only repaint (BM_StripCrossHairMoves,
-//     which leaves the road out and draws over kept pixels; reported beside
-//     it as a floor). Goal: at most 2× and p99 under 1 ms; the pixels
-//     repainted a move are reported as painted_px.
+//     out: such a widget took 59 µs a move where the image-only repaint
+//     (BM_StripCrossHairMoves, which leaves the road out and draws over
+//     kept pixels; reported beside it as a floor) takes 45 µs (medians of
+//     5 interleaved runs on one core). Goal: at most 2× and p99 under 1 ms;
+//     the pixels repainted a move are reported as painted_px.
 // (3) A watermark repaint without a change: reported with the count of
 //     title lines laid out during the run (goal: none).
 
