@@ -267,6 +267,33 @@ void ChartPriceScaleRenderer::draw(QPainter& painter, ChartWindow* pane, ChartWi
     drawScale(painter, pane, params);
 }
 
+template <typename Advance>
+QString ChartPriceScaleRenderer::ElidedTexts::elided(const QFontMetricsF& metrics, const QFont& textFont,
+                                                     const QString& text, double textWidth,
+                                                     const Advance& advance) {
+    // A few hundred texts at most: the labels of the ranges shown lately.
+    constexpr qsizetype kKept = 512;
+    if (textWidth != width || textFont != font || texts.size() >= kKept) {
+        texts.clear();
+        font = textFont;
+        width = textWidth;
+    }
+    const auto found = texts.constFind(text);
+    if (found != texts.cend()) {
+        return found.value();
+    }
+    // elidedText keeps a text whose advance, in 1/64 of a pixel, is within
+    // the width (both rounded as its fixed-point arithmetic rounds them).
+    if (const std::optional<qreal> laid = advance();
+        laid && textWidth >= 0 && std::lround(*laid * 64) <= std::lround(textWidth * 64)) {
+        texts.insert(text, text);
+        return text;
+    }
+    QString made = metrics.elidedText(text, Qt::ElideRight, textWidth);
+    texts.insert(text, made);
+    return made;
+}
+
 void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
                                         ChartRendererDrawingAdvancedParams* params) {
     if (pane == nullptr) {
@@ -380,34 +407,6 @@ const QImage& ChartPriceScaleRenderer::gridLineImage(const QColor& color, double
     return gridLine_;
 }
 
-QString ChartPriceScaleRenderer::ElidedTexts::elided(const QFontMetricsF& metrics, const QFont& textFont,
-                                                     const QString& text, double textWidth,
-                                                     const std::function<std::optional<qreal>()>& advance) {
-    // A few hundred texts at most: the labels of the ranges shown lately.
-    constexpr qsizetype kKept = 512;
-    if (textWidth != width || textFont != font || texts.size() >= kKept) {
-        texts.clear();
-        font = textFont;
-        width = textWidth;
-    }
-    const auto found = texts.constFind(text);
-    if (found != texts.cend()) {
-        return found.value();
-    }
-    // elidedText keeps a text whose advance, in 1/64 of a pixel, is within
-    // the width (both rounded as its fixed-point arithmetic rounds them).
-    if (advance) {
-        if (const std::optional<qreal> laid = advance();
-            laid && textWidth >= 0 && std::lround(*laid * 64) <= std::lround(textWidth * 64)) {
-            texts.insert(text, text);
-            return text;
-        }
-    }
-    QString made = metrics.elidedText(text, Qt::ElideRight, textWidth);
-    texts.insert(text, made);
-    return made;
-}
-
 void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow& pane) {
     const QRectF r = rectangle;
     const QString text = pane.autoScale ? autoLabel : manualLabel;
@@ -420,8 +419,9 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(font);
     painter.setPen(Colors::shared().color(ColorEntry::chart_autoscaleTextColor));
-    toggleLayouts_.draw(painter, textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                        toggleTexts_.elided(metrics, font, text, textRect.width()));
+    toggleLayouts_.draw(
+        painter, textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+        toggleTexts_.elided(metrics, font, text, textRect.width(), [] { return std::optional<qreal>(); }));
 
     toggleRect = QRectF(r.left() + (r.width() - toggleWidth) / 2,
                         textRect.bottom() + toggleTopPadding - toggleHeight, toggleWidth, toggleHeight);

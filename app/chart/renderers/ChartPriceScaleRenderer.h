@@ -192,11 +192,13 @@ private:
     // shapes the whole text, and the labels repeat from pass to pass. One
     // font and width at a time.
     struct ElidedTexts {
-        // `advance`, when given, tells the text's advance as it is laid out
-        // for drawing in the metrics' font, or nothing; a text that fits is
-        // then kept as it is without being shaped again to be elided.
+        // `advance()`, asked only for a text not kept yet, tells the text's
+        // advance as it is laid out for drawing in the metrics' font, or
+        // nothing; a text that fits is then kept as it is without being
+        // shaped again to be elided. Called in this renderer's source only.
+        template <typename Advance>
         QString elided(const QFontMetricsF& metrics, const QFont& font, const QString& text, double width,
-                       const std::function<std::optional<qreal>()>& advance = {});
+                       const Advance& advance);
         QFont font;
         double width = -1;
         QHash<QString, QString> texts;
