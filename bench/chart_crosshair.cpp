@@ -165,6 +165,15 @@ QRectF chartArea(Chart& chart) {
     return area;
 }
 
+// The chart's panes' client rectangles, top to bottom.
+std::vector<QRectF> paneRectangles(const Chart& chart) {
+    std::vector<QRectF> panes;
+    for (const auto& pane : chart.windowContainer->windows) {
+        panes.push_back(pane->clientRectangle());
+    }
+    return panes;
+}
+
 void BM_ChartCrossHairMoves(benchmark::State& state) {
     const auto chart = crossChart();
     const QRectF area = chartArea(*chart);
@@ -198,10 +207,7 @@ BENCHMARK(BM_ChartCrossHairMoves)->Unit(benchmark::kMillisecond);
 void BM_HandCrossHairMoves(benchmark::State& state) {
     const auto chart = crossChart();
     const QRectF area = chartArea(*chart);
-    std::vector<QRectF> panes;
-    for (const auto& pane : chart->windowContainer->windows) {
-        panes.push_back(pane->clientRectangle());
-    }
+    const std::vector<QRectF> panes = paneRectangles(*chart);
     const Pen pen = Pen::make(QColor(95, 102, 115), 1, DashStyle::shaped);
     QImage line(static_cast<int>(panes.front().width()), 1, QImage::Format_ARGB32_Premultiplied);
     line.fill(Qt::transparent);
@@ -288,10 +294,7 @@ BENCHMARK(BM_ChartCrossHairRoad)->Unit(benchmark::kMillisecond);
 void BM_StripCrossHairMoves(benchmark::State& state) {
     const auto chart = crossChart();
     const QRectF area = chartArea(*chart);
-    std::vector<QRectF> panes;
-    for (const auto& pane : chart->windowContainer->windows) {
-        panes.push_back(pane->clientRectangle());
-    }
+    const std::vector<QRectF> panes = paneRectangles(*chart);
     const Pen pen = Pen::make(QColor(95, 102, 115), 1, DashStyle::shaped);
     QImage line(static_cast<int>(panes.front().width()), 1, QImage::Format_ARGB32_Premultiplied);
     line.fill(Qt::transparent);
@@ -516,10 +519,7 @@ private:
 void BM_StripCrossHairWidget(benchmark::State& state) {
     const auto chart = crossChart();
     const QRectF area = chartArea(*chart);
-    std::vector<QRectF> panes;
-    for (const auto& pane : chart->windowContainer->windows) {
-        panes.push_back(pane->clientRectangle());
-    }
+    const std::vector<QRectF> panes = paneRectangles(*chart);
     StripCrossHairView view(chart->grab().toImage().convertToFormat(QImage::Format_RGB32), panes,
                             chart->windowContainer->timeScaleRenderer->rectangle,
                             chart->timeScaleRendererSettings->scaleFont);
