@@ -58,6 +58,20 @@ void* operator new(std::size_t size) {
     return pointer;
 }
 void* operator new[](std::size_t size) { return ::operator new(size); }
+// std::stable_sort's buffer comes from the nothrow form and goes back through
+// the plain delete: both must be this replacement's.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    void* pointer = std::malloc(size == 0 ? 1 : size);
+    if (pointer != nullptr) {
+        noteAllocation(pointer);
+    }
+    return pointer;
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { ::operator delete(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { ::operator delete(pointer); }
 void operator delete(void* pointer) noexcept {
     noteRelease(pointer);
     std::free(pointer);

@@ -837,7 +837,8 @@ std::pair<double, double> ChartCashItemSeries::timeRangeForIndex(std::int64_t in
 
 std::int64_t ChartCashItemSeries::screenIndexForTime(double t) const {
     const std::int64_t n = count();
-    if (cashItem_.expired() || n == 0) {
+    // A NaN or infinite time (a pointer off every pane) names no bar.
+    if (cashItem_.expired() || n == 0 || !std::isfinite(t)) {
         return -1;
     }
     const auto inSlot = [t](std::pair<std::int64_t, std::int64_t> s) {
@@ -879,8 +880,13 @@ std::int64_t ChartCashItemSeries::screenIndexForTime(double t) const {
     if (lo >= 1) {
         return lo - 1;
     }
-    return static_cast<std::int64_t>((t - timeForIndex(0, CashItemLevel::timeIndex)) /
-                                     static_cast<double>(tickInOneBar_));
+    const double bars = (t - timeForIndex(0, CashItemLevel::timeIndex)) / static_cast<double>(tickInOneBar_);
+    // A time so far off that its bar number fits no integer names no bar either.
+    constexpr double kLimit = 9.0e18;
+    if (!(bars > -kLimit && bars < kLimit)) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(bars);
 }
 
 double ChartCashItemSeries::lastPosition() const {

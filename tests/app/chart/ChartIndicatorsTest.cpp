@@ -408,6 +408,11 @@ TEST_F(ChartIndicatorsTest, PlatesShowTheLastBarOffTheChartAndNoneAtNoBar) {
     EXPECT_EQ(row->hoverBar(), -1);
     chart_->hoverWindowXValue = std::numeric_limits<double>::infinity();
     EXPECT_EQ(row->hoverBar(), -1);
+    chart_->hoverWindowXValue = -std::numeric_limits<double>::infinity();
+    EXPECT_EQ(row->hoverBar(), -1);
+    // A finite time whose bar number fits no integer.
+    chart_->hoverWindowXValue = -1e300;
+    EXPECT_EQ(row->hoverBar(), -1);
 }
 
 } // namespace
