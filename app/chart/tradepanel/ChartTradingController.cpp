@@ -151,7 +151,8 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
           std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::chart)),
       placeRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
       positionRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
-      orderRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }) {
+      orderRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
+      clickRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }) {
     setObjectName(QStringLiteral("ChartTradingController"));
     dpBuilder_->setDelegate(relay_);
     setFixedWidth(panelWidth);
@@ -898,8 +899,15 @@ void ChartTradingController::inform(const std::string& text) {
 }
 
 void ChartTradingController::roadEnded(const TradeAnswer& answer) {
+    if (answer.isAccepted()) {
+        return;
+    }
+    if (tellAnswer) {
+        tellAnswer(answer.text);
+        return;
+    }
     // A box open already keeps the screen: the event log has the refusal.
-    if (!answer.isAccepted() && !asking_) {
+    if (!asking_) {
         inform(answer.text);
     }
 }
@@ -987,7 +995,11 @@ void ChartTradingController::placeMade(Order order, bool fromButton) {
         return;
     }
     if (!fromButton) {
-        context_.orders->placeOrder(order);
+        // A click order's answer comes back too: a refusal is told.
+        const std::int64_t click = ++lastClick_;
+        if (clickRoads_.start(click)) {
+            context_.orders->placeOrder(order, clickRoads_.answerFor(click));
+        }
     } else if (placeRoads_.start()) {
         context_.orders->placeOrder(order, placeRoads_.answerFor());
     }

@@ -52,7 +52,9 @@ class Settings;
 // road (`OrderRoads`) until its first answer: a trade button places nothing
 // while the column's last order waits, a hot button skips the positions or
 // orders whose request is still out. A refusal or a time-out
-// of such a request shows in an information box. Which buttons show and whether the rows include the
+// of such a request, and of an order placed at a price from the chart or
+// the ladder, shows in an information box, or on the host's own line when
+// it gave one (`tellAnswer`). Which buttons show and whether the rows include the
 // protective orders is chosen in the column's context menu or in the host's
 // settings rows (`buildProperties`); both act at once and the column stores
 // nothing itself.
@@ -183,6 +185,10 @@ public:
     std::function<void(Alert& alert)> runConfirmation;
     // Shows a refusal's information box. Empty: Alert::show.
     std::function<void(Alert& alert)> showInformation;
+    // Tells the server's refusal (or the missing answer) of a request the
+    // column sent on the host's own line (a ladder's message line) instead
+    // of a box. Empty: the information box.
+    std::function<void(const std::string& text)> tellAnswer;
     // The most recent question, kept until the next one replaces it.
     std::unique_ptr<Alert> confirmationAler;
     // A question or an information box of the operations is open.
@@ -192,6 +198,9 @@ public:
     OrderRoads& placeRoads() { return placeRoads_; }
     OrderRoads& positionRoads() { return positionRoads_; }
     OrderRoads& orderRoads() { return orderRoads_; }
+    // The orders placed at a price from the chart or the ladder, each on a
+    // road of its own: a second click at another price is a second order.
+    OrderRoads& clickRoads() { return clickRoads_; }
 
     // IProperty: the rows of the chart order entry group.
     std::string_view holderClassName() const override { return "ChartTradingController"; }
@@ -264,6 +273,8 @@ private:
     OrderRoads placeRoads_;
     OrderRoads positionRoads_;
     OrderRoads orderRoads_;
+    OrderRoads clickRoads_;
+    std::int64_t lastClick_ = 0;
 };
 
 } // namespace quantelo

@@ -805,5 +805,111 @@ TEST_F(LadderSimulatorTest, TheMouseTradingSwitchShowsItsStateAndAClickWhileOffS
     ColorManager::applyTheme(ColorTheme::light);
 }
 
+// The demo's risk desk refuses 13 lots of EUR/USD with the order's first
+// report: a click on the ladder's buy column and the column's Buy Market
+// each say so on the panel's message line, in the desk's words, and open no
+// box; 7 lots, which the desk takes, leave the line empty.
+TEST_F(LadderSimulatorTest, ARefusedOrderOfTheLadderIsToldOnItsMessageLine) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        json["orders"]["firstOrderId"] = kLadderFirstOrder;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-refusal-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = false;
+    context.settings->warnIdenticalOrder = false;
+    context.settings->warnIfAggressiveOrder = false;
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(700, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(pair));
+    panel->show();
+    auto* column = dynamic_cast<ChartTradingController*>(panel->tradingView());
+    ASSERT_NE(column, nullptr);
+    std::vector<std::string> boxes;
+    column->showInformation = [&boxes](Alert& alert) {
+        boxes.push_back(alert.message ? alert.message->toStdString() : std::string());
+    };
+    SuperDOMView& ladder = *panel->superDOMView;
+    ladder.mouseTradingEnabled = true;
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = ladder.symbol->quote();
+        return quote && std::isfinite(quote->bidForAccount(kLadderAccount)) &&
+               std::isfinite(quote->askForAccount(kLadderAccount));
+    }));
+    ladder.updateAll();
+    drain();
+    ladder.autocentring = false;
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, ladder.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ladder, &event);
+        ladder.grab();
+    };
+    const auto buyCell = [&](std::int64_t ticks) {
+        for (const auto& shown : ladder.series->superDomRows) {
+            if (shown->priceInTicks == ticks) {
+                return shown->buyRect.center();
+            }
+        }
+        return QPointF(-1, -1);
+    };
+    const auto click = [&](const QPointF& at) {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    const auto newOrders = [&] {
+        std::size_t count = 0;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            count += received.role == sim::SimRole::tradeNode &&
+                     received.message->type() == static_cast<int16_t>(rawValue(MessageID::newOrder));
+        }
+        return count;
+    };
+    const std::string refusal = "Refused by the risk desk";
+
+    // A click below the market, 13 lots: sent once, refused on the line.
+    const std::int64_t at = ladder.series->bidInTicks - 8;
+    ASSERT_NE(buyCell(at), QPointF(-1, -1));
+    column->builder()->amount = Decimal(std::int64_t{13});
+    const std::size_t before = newOrders();
+    click(buyCell(at));
+    ASSERT_TRUE(waitFor([&] { return !panel->messageLine->message().empty(); }))
+        << newOrders() - before << " orders";
+    EXPECT_EQ(panel->messageLine->message(), refusal);
+    EXPECT_TRUE(panel->messageLine->isVisibleTo(panel.get()));
+    EXPECT_EQ(newOrders(), before + 1);
+    EXPECT_EQ(cached(kLadderFirstOrder), nullptr);
+
+    // The column's Buy Market, 13 lots: the same line, no box.
+    panel->messageLine->clearMessage();
+    ASSERT_TRUE(waitFor([&] { return column->buyMarketButton->isEnabled(); }))
+        << column->tradeButtonError(ChartTradingController::buyMarket).value_or("no error");
+    column->buyMarketButton->click();
+    ASSERT_TRUE(waitFor([&] { return !panel->messageLine->message().empty(); }));
+    EXPECT_EQ(panel->messageLine->message(), refusal);
+    EXPECT_EQ(newOrders(), before + 2);
+
+    // 7 lots at the same row: taken, the line stays empty.
+    panel->messageLine->clearMessage();
+    column->builder()->amount = Decimal(std::int64_t{7});
+    click(buyCell(at));
+    ASSERT_TRUE(waitFor([&] { return newOrders() == before + 3 && column->clickRoads().empty(); }));
+    EXPECT_TRUE(panel->messageLine->message().empty()) << panel->messageLine->message();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    panel.reset();
+}
+
 } // namespace
 } // namespace quantelo

@@ -52,6 +52,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -438,6 +439,16 @@ void SuperDOMViewController::createTradingController() {
     bodyLayout->insertWidget(bodyLayout->indexOf(superDOMView) + 1, tradeColumn_.view.get());
     tradeColumn_.view->setVisible(!oeIsHidden);
     superDOMView->tradingDelegate = tradeColumn_.delegate;
+    // What became of the ladder's and the column's orders shows on the
+    // panel's message line, as its own refused clicks do.
+    if (tradeColumn_.tellAnswersOn) {
+        tradeColumn_.tellAnswersOn(
+            [line = QPointer<TradingMessageLine>(messageLine)](const std::string& text) {
+                if (line) {
+                    line->showMessage(text);
+                }
+            });
+    }
 }
 
 void SuperDOMViewController::setTradingFormHidden(bool hidden) {

@@ -66,7 +66,9 @@ public:
     QLButton* compressSpreadButton = nullptr;
     QLButton* autocentringButton = nullptr;
     QLButton* mouseTradingButton = nullptr;
-    // Under the ladder: why a click on it placed nothing (hidden otherwise).
+    // Under the ladder: why a click on it placed nothing, or what the server
+    // answered an order of the ladder or its trade column when it was not
+    // taken (hidden otherwise).
     TradingMessageLine* messageLine = nullptr;
 
     // ---- Menu items (made with the panel)
