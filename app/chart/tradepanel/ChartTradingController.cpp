@@ -207,6 +207,15 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
     rebuildOrderEntryViews();
     updateTradeButtonErrors(ValidationLevel::level1);
     validateHotButtons();
+    // After the session's end the buttons look disabled until the next
+    // logon is ready; a press says why.
+    sessionEnd_ = SessionEndFollower(context_.notifications, *this, [this](bool ended) {
+        for (QLButton* button : std::initializer_list<QLButton*>{
+                 addBidButton, buyAskButton, buyMarketButton, sellMarketButton, sellBidButton, addAskButton,
+                 closeButton, reverseButton, cancelBuyButton, cancelSellButton, cancelAllButton}) {
+            button->setDrawnDisabled(ended);
+        }
+    });
 }
 
 ChartTradingController::~ChartTradingController() {
@@ -912,6 +921,18 @@ void ChartTradingController::roadEnded(const TradeAnswer& answer) {
     }
 }
 
+bool ChartTradingController::refusedAfterSessionEnd() {
+    if (!sessionEnd_.hasEnded()) {
+        return false;
+    }
+    if (tellAnswer) {
+        tellAnswer(NotLiveBanner::noOrderText());
+    } else if (!asking_) {
+        inform(NotLiveBanner::noOrderText());
+    }
+    return true;
+}
+
 void ChartTradingController::postRefuseNotification(const std::string& name,
                                                     NotificationPointer object) const {
     MainQueue::postNotification(context_.notifications, name, std::move(object));
@@ -938,7 +959,7 @@ void ChartTradingController::placeOrder() { placeOrder(false); }
 
 void ChartTradingController::placeOrder(bool fromButton) {
     assertOnMainThread();
-    if (asking_ || (fromButton && placeRoads_.isOnRoad())) {
+    if (asking_ || (fromButton && placeRoads_.isOnRoad()) || refusedAfterSessionEnd()) {
         return;
     }
     MarketOperationsBuilder& order = *builder();
@@ -1027,7 +1048,7 @@ std::optional<ProductType> ChartTradingController::quickTradingProductType() con
 
 void ChartTradingController::placeFromButton(OrderType type, MarketOperationType side, bool atBid) {
     // The second press of a double click finds the first order on its road.
-    if (asking_ || placeRoads_.isOnRoad()) {
+    if (asking_ || placeRoads_.isOnRoad() || refusedAfterSessionEnd()) {
         return;
     }
     MarketOperationsBuilder& order = *builder();
@@ -1159,7 +1180,7 @@ bool ChartTradingController::confirmHotAction(bool askFirst, const char* key, st
 
 void ChartTradingController::closeAllPositions() {
     assertOnMainThread();
-    if (asking_) {
+    if (asking_ || refusedAfterSessionEnd()) {
         return;
     }
     std::vector<Position> positions = matchingPositions();
@@ -1184,7 +1205,7 @@ void ChartTradingController::closeAllPositions() {
 
 void ChartTradingController::reversePositions() {
     assertOnMainThread();
-    if (asking_) {
+    if (asking_ || refusedAfterSessionEnd()) {
         return;
     }
     std::vector<Position> positions = matchingPositions();
@@ -1209,7 +1230,7 @@ void ChartTradingController::reversePositions() {
 
 void ChartTradingController::cancelMatching(std::optional<MarketOperationType> side) {
     assertOnMainThread();
-    if (asking_) {
+    if (asking_ || refusedAfterSessionEnd()) {
         return;
     }
     std::vector<Order> orders = matchingOrders(side);

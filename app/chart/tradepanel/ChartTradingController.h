@@ -9,6 +9,7 @@
 #include "platform/NotificationPointer.h"
 #include "properties/model/IProperty.h"
 #include "protocol/SymbolID.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/OrderRoads.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
@@ -43,7 +44,9 @@ class Settings;
 // its account and instrument into the order and tells the column to follow.
 // Each trade button is disabled, with the reason as its tool tip, while the
 // order may not be placed; a hot button is enabled while it has something to
-// act on. A trade button places its order after the placement question; a
+// act on. From the session's end until the next logon is ready every button
+// is drawn disabled, and a press, or an order at a price from the chart or
+// the ladder, places nothing and says why. A trade button places its order after the placement question; a
 // hot button collects the instrument's matching positions or orders of the
 // account, asks as the settings say, and hands the copies to the order
 // commands. One press is one action: a press while a question is open does
@@ -236,6 +239,8 @@ private:
     void inform(const std::string& text);
     // A button's request answered or timed out: a refusal's text shows.
     void roadEnded(const TradeAnswer& answer);
+    // After the session's end: says that nothing was placed; true then.
+    bool refusedAfterSessionEnd();
     // The builder's order after its question; a button's goes on its road.
     void placeOrder(bool fromButton);
     void placeMade(Order order, bool fromButton);
@@ -275,6 +280,7 @@ private:
     OrderRoads orderRoads_;
     OrderRoads clickRoads_;
     std::int64_t lastClick_ = 0;
+    SessionEndFollower sessionEnd_;
 };
 
 } // namespace quantelo

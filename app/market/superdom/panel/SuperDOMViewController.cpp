@@ -34,6 +34,7 @@
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/ThemeFollower.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/RiskPlan.h"
 #include "trading/TradingMessageLine.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -233,6 +234,10 @@ void SuperDOMViewController::buildViews() {
             [this, toolBarMenu](const QPoint& at) { toolBarMenu->popup(toolbarStack->mapToGlobal(at)); });
     layout->addWidget(toolbarStack);
 
+    // What the ladder shows once the session has ended is not live.
+    notLiveBanner = new NotLiveBanner(panelContext().notifications, this);
+    layout->addWidget(notLiveBanner);
+
     positionsBar = new PositionsBar(panelContext(), this);
     layout->addWidget(positionsBar);
 
@@ -253,6 +258,12 @@ void SuperDOMViewController::buildViews() {
     // Why a click on the ladder placed nothing.
     messageLine = new TradingMessageLine(this);
     layout->addWidget(messageLine);
+    // Once live again, the reason a press gave no longer holds.
+    notLiveBanner->changed = [this](bool notLive) {
+        if (!notLive && messageLine->message() == NotLiveBanner::noOrderText()) {
+            messageLine->clearMessage();
+        }
+    };
 }
 
 void SuperDOMViewController::viewDidLoad() {

@@ -36,6 +36,7 @@ namespace quantelo {
 class DataSourceParentView;
 class EventMonitor;
 class MarketOperationsBuilder;
+class NotLiveBanner;
 class PanelRegistry;
 class PositionsBar;
 class QLButton;
@@ -70,6 +71,9 @@ public:
     // answered an order of the ladder or its trade column when it was not
     // taken (hidden otherwise).
     TradingMessageLine* messageLine = nullptr;
+    // Under the toolbar from the session's end until the next logon is
+    // ready; the trade column's buttons look disabled meanwhile.
+    NotLiveBanner* notLiveBanner = nullptr;
 
     // ---- Menu items (made with the panel)
     QAction* toolBarItem = nullptr;
