@@ -57,8 +57,11 @@ TerminalNotice::TerminalNotice(const SystemNotice& notice)
         lines->addWidget(noticeLine(*notice.informativeText, this, false));
     }
     setAccessibleName(notice.title);
+    // As high as its wrapped lines at its width.
     setFixedWidth(kNoticeWidth);
-    adjustSize();
+    lines->activate();
+    setFixedHeight(lines->hasHeightForWidth() ? lines->totalHeightForWidth(kNoticeWidth)
+                                              : lines->totalSizeHint().height());
 }
 
 void TerminalNotice::mouseReleaseEvent(QMouseEvent* event) {
@@ -104,6 +107,8 @@ void TerminalNotices::schedule(const SystemNotice& notice) {
     shown_.push_back(held);
     place();
     shown->show();
+    // Shown, it has its final height.
+    place();
 }
 
 std::vector<TerminalNotice*> TerminalNotices::shown() const {

@@ -50,6 +50,7 @@ NotLiveBanner::NotLiveBanner(const std::shared_ptr<NotificationCenter>& center, 
     setFont(bold);
     ThemeFollower::keepColor(*this, QPalette::WindowText, ColorEntry::ecErrorTextColor);
     setText(QString::fromStdString(localized("panel.notLive.banner")));
+    setToolTip(QString::fromStdString(localized("panel.notLive.banner.toolTip")));
     setHidden(true);
     follower_ = SessionEndFollower(center, *this, [this](bool ended) {
         setHidden(!ended);

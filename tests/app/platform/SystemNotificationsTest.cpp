@@ -98,7 +98,9 @@ TEST(SystemNotificationsTest, ANoticeNoServerAnswersGoesToTheFallbackAndItsClick
     SystemNotice notice;
     notice.title = QStringLiteral("Market order rejected");
     notice.subtitle = QStringLiteral("EUR/USD");
-    notice.informativeText = QStringLiteral("Refused by the risk desk");
+    notice.informativeText =
+        QStringLiteral("Account: DEMO-1001, Buy Market Forex 13.00@1.08431 created at 1/2/27, 7:21:20 AM\n\n"
+                       "Refused by the risk desk");
     notice.actionTitle = QStringLiteral("View");
     notice.userInfo["id"] = "42";
 
@@ -118,7 +120,12 @@ TEST(SystemNotificationsTest, ANoticeNoServerAnswersGoesToTheFallbackAndItsClick
         for (const QLabel* label : shown.findChildren<QLabel*>()) {
             texts << label->text();
         }
-        EXPECT_EQ(texts, (QStringList{"Market order rejected", "EUR/USD", "Refused by the risk desk"}));
+        EXPECT_EQ(texts, (QStringList{"Market order rejected", "EUR/USD", *notice.informativeText}));
+        // Every line whole inside the notice, the longest wrapped too.
+        for (const QLabel* label : shown.findChildren<QLabel*>()) {
+            EXPECT_TRUE(shown.contentsRect().contains(label->geometry())) << label->text().toStdString();
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
         EXPECT_TRUE(ids.empty());
         const QPointF centre = QRectF(shown.rect()).center();
         QMouseEvent press(QEvent::MouseButtonPress, centre, shown.mapToGlobal(centre), Qt::LeftButton,
