@@ -1,6 +1,11 @@
 #include "stores/TradeAnswer.h"
 
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "decoders/trading/MarketOperationDecoders.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "messages/MarketOperationMessages.h"
+#include "protocol/OrderEnums.h"
 #include "session/requests/ServerRequests.h"
 
 namespace quantelo {
@@ -19,9 +24,31 @@ TradeAnswer TradeAnswer::timedOut() {
     return answer;
 }
 
-TradeAnswer TradeAnswer::ofReply(const std::shared_ptr<Message>& /*reply*/,
+namespace {
+
+// A server may refuse an order with the order's own first report (its
+// status refused, the reason in its comment) rather than a business reject.
+bool isRefusedOrderReport(const Message& reply, std::string& comment) {
+    if (messageIDFromRaw(static_cast<std::uint16_t>(reply.type())) != MessageID::openOrder) {
+        return false;
+    }
+    const std::shared_ptr<OrderMessage> report = OrderMessageDecoder::decode(reply);
+    if (!report || report->status != OrderStatus::refused) {
+        return false;
+    }
+    comment = report->comment.value_or(std::string());
+    return true;
+}
+
+} // namespace
+
+TradeAnswer TradeAnswer::ofReply(const std::shared_ptr<Message>& reply,
                                  const std::optional<RequestError>& error) {
     if (!error) {
+        std::string comment;
+        if (reply && isRefusedOrderReport(*reply, comment)) {
+            return refused(std::move(comment));
+        }
         return accepted();
     }
     switch (error->kind) {

@@ -29,8 +29,9 @@ struct TradeAnswer {
     static TradeAnswer refused(std::string text);
     static TradeAnswer timedOut();
     // The answer a request's completion carries: a reply is an acceptance,
-    // a business reject or a failure to send a refusal, the reply time-out a
-    // time-out.
+    // unless it is the order's first report with the status refused (a
+    // refusal in the report's comment); a business reject or a failure to
+    // send is a refusal, the reply time-out a time-out.
     static TradeAnswer ofReply(const std::shared_ptr<Message>& reply,
                                const std::optional<RequestError>& error);
 

@@ -72,24 +72,50 @@ QList<QVariant> DesktopNotifications::notifyArguments(const SystemNotice& notice
             lines.join(QLatin1Char('\n')),       actions, hints, int(-1)};
 }
 
+void DesktopNotifications::setFallback(std::shared_ptr<SystemNotifications> fallback) {
+    if (fallback_) {
+        fallback_->setActivationHandler({});
+    }
+    fallback_ = std::move(fallback);
+    if (fallback_) {
+        QPointer<DesktopNotifications> self(this);
+        fallback_->setActivationHandler([self](const std::map<std::string, std::string>& userInfo) {
+            if (self) {
+                self->activated(userInfo);
+            }
+        });
+    }
+}
+
+void DesktopNotifications::scheduleElsewhere(const SystemNotice& notice) {
+    if (fallback_) {
+        fallback_->schedule(notice);
+    }
+}
+
 void DesktopNotifications::schedule(const SystemNotice& notice) {
     if (!connected_) {
+        scheduleElsewhere(notice);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call.setArguments(notifyArguments(notice));
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    const std::map<std::string, std::string> userInfo = notice.userInfo;
     QPointer<DesktopNotifications> self(this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [self, userInfo](QDBusPendingCallWatcher* done) {
-                const QDBusPendingReply<uint> reply = *done;
-                done->deleteLater();
-                // No server: the notice is dropped.
-                if (self && !reply.isError()) {
-                    self->shown_[reply.value()] = userInfo;
-                }
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [self, notice](QDBusPendingCallWatcher* done) {
+        const QDBusPendingReply<uint> reply = *done;
+        done->deleteLater();
+        if (!self) {
+            return;
+        }
+        // No server answered (none on the bus, or it failed): the
+        // terminal tells the notice itself.
+        if (reply.isError()) {
+            self->scheduleElsewhere(notice);
+        } else {
+            self->shown_[reply.value()] = notice.userInfo;
+        }
+    });
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString& actionKey) {

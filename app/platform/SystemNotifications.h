@@ -53,8 +53,9 @@ private:
 // The freedesktop notification server on the session bus
 // (org.freedesktop.Notifications): Notify with the action button, and its
 // ActionInvoked and NotificationClosed signals. The body is escaped for the
-// server's markup. No server on the bus, or no bus: the notice is dropped,
-// nothing else changes.
+// server's markup. No server on the bus, or no bus: the notice goes to the
+// fallback centre, whose activations are this centre's; without one it is
+// dropped, nothing else changes.
 class DesktopNotifications final : public QObject, public SystemNotifications {
     Q_OBJECT
 public:
@@ -62,6 +63,8 @@ public:
     ~DesktopNotifications() override;
 
     void schedule(const SystemNotice& notice) override;
+    // Where a notice goes that no server takes (the terminal's own notices).
+    void setFallback(std::shared_ptr<SystemNotifications> fallback);
 
     // The arguments of the Notify call for a notice, in the call's order.
     static QList<QVariant> notifyArguments(const SystemNotice& notice);
@@ -73,7 +76,10 @@ private Q_SLOTS:
     void notificationClosed(uint id, uint reason);
 
 private:
+    void scheduleElsewhere(const SystemNotice& notice);
+
     std::map<uint, std::map<std::string, std::string>> shown_;
+    std::shared_ptr<SystemNotifications> fallback_;
     bool connected_ = false;
 };
 

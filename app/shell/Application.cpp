@@ -18,6 +18,7 @@
 #include "platform/QtMainQueue.h"
 #include "platform/StopSignalWatch.h"
 #include "platform/SystemNotifications.h"
+#include "platform/TerminalNotices.h"
 #include "platform/UserDefaults.h"
 #include "platform/XdgPaths.h"
 #include "properties/editors/PropertyTabPageMaker.h"
@@ -206,7 +207,11 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         services.alorts = AlortBuilder::Environment::of(context);
         services.settings = context.settings;
         services.workspaces = root->workspaces();
-        services.system = std::make_shared<DesktopNotifications>();
+        // A desktop whose notification service does not answer gets the
+        // terminal's own notices.
+        auto desktop = std::make_shared<DesktopNotifications>();
+        desktop->setFallback(std::make_shared<TerminalNotices>());
+        services.system = std::move(desktop);
         services.sounds = &SoundManager::shared();
         services.showCloseAccountDialog = [root](std::shared_ptr<const CloseAccountResponse> response,
                                                  bool onlyIfOpen) {

@@ -381,6 +381,12 @@ decltype(PanelContext::tradeColumn) makeTradeColumnMaker() {
             const std::shared_ptr<ChartTradingController> shown = weak.lock();
             return shown ? shown->buildProperties(group) : DynPropertyList{};
         };
+        made.tellAnswersOn = [weak = std::weak_ptr<ChartTradingController>(column)](
+                                 std::function<void(const std::string& text)> line) {
+            if (const std::shared_ptr<ChartTradingController> shown = weak.lock()) {
+                shown->tellAnswer = std::move(line);
+            }
+        };
         return made;
     };
 }

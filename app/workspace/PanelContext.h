@@ -254,6 +254,10 @@ struct PanelContext {
         std::function<void()> refresh;
         // The column's own settings, in the host's group.
         std::function<std::vector<std::shared_ptr<DynProperty>>(EPropertyGroupID group)> properties;
+        // Sends what the server answered against the column's requests (a
+        // refusal, no answer in time) to the host's own line instead of the
+        // column's information box.
+        std::function<void(std::function<void(const std::string& text)> line)> tellAnswersOn;
     };
     std::function<TradeColumn(const PanelContext& context, std::shared_ptr<MarketOperationsBuilder> builder,
                               KXPanelId outPanelID, KXPanelId innerPanelID)>

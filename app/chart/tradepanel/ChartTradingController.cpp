@@ -151,7 +151,8 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
           std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::chart)),
       placeRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
       positionRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
-      orderRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }) {
+      orderRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
+      clickRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }) {
     setObjectName(QStringLiteral("ChartTradingController"));
     dpBuilder_->setDelegate(relay_);
     setFixedWidth(panelWidth);
@@ -206,6 +207,15 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
     rebuildOrderEntryViews();
     updateTradeButtonErrors(ValidationLevel::level1);
     validateHotButtons();
+    // After the session's end the buttons look disabled until the next
+    // logon is ready; a press says why.
+    sessionEnd_ = SessionEndFollower(context_.notifications, *this, [this](bool ended) {
+        for (QLButton* button : std::initializer_list<QLButton*>{
+                 addBidButton, buyAskButton, buyMarketButton, sellMarketButton, sellBidButton, addAskButton,
+                 closeButton, reverseButton, cancelBuyButton, cancelSellButton, cancelAllButton}) {
+            button->setDrawnDisabled(ended);
+        }
+    });
 }
 
 ChartTradingController::~ChartTradingController() {
@@ -898,10 +908,29 @@ void ChartTradingController::inform(const std::string& text) {
 }
 
 void ChartTradingController::roadEnded(const TradeAnswer& answer) {
+    if (answer.isAccepted()) {
+        return;
+    }
+    if (tellAnswer) {
+        tellAnswer(answer.text);
+        return;
+    }
     // A box open already keeps the screen: the event log has the refusal.
-    if (!answer.isAccepted() && !asking_) {
+    if (!asking_) {
         inform(answer.text);
     }
+}
+
+bool ChartTradingController::refusedAfterSessionEnd() {
+    if (!sessionEnd_.hasEnded()) {
+        return false;
+    }
+    if (tellAnswer) {
+        tellAnswer(NotLiveBanner::noOrderText());
+    } else if (!asking_) {
+        inform(NotLiveBanner::noOrderText());
+    }
+    return true;
 }
 
 void ChartTradingController::postRefuseNotification(const std::string& name,
@@ -930,7 +959,7 @@ void ChartTradingController::placeOrder() { placeOrder(false); }
 
 void ChartTradingController::placeOrder(bool fromButton) {
     assertOnMainThread();
-    if (asking_ || (fromButton && placeRoads_.isOnRoad())) {
+    if (asking_ || (fromButton && placeRoads_.isOnRoad()) || refusedAfterSessionEnd()) {
         return;
     }
     MarketOperationsBuilder& order = *builder();
@@ -987,7 +1016,11 @@ void ChartTradingController::placeMade(Order order, bool fromButton) {
         return;
     }
     if (!fromButton) {
-        context_.orders->placeOrder(order);
+        // A click order's answer comes back too: a refusal is told.
+        const std::int64_t click = ++lastClick_;
+        if (clickRoads_.start(click)) {
+            context_.orders->placeOrder(order, clickRoads_.answerFor(click));
+        }
     } else if (placeRoads_.start()) {
         context_.orders->placeOrder(order, placeRoads_.answerFor());
     }
@@ -1015,7 +1048,7 @@ std::optional<ProductType> ChartTradingController::quickTradingProductType() con
 
 void ChartTradingController::placeFromButton(OrderType type, MarketOperationType side, bool atBid) {
     // The second press of a double click finds the first order on its road.
-    if (asking_ || placeRoads_.isOnRoad()) {
+    if (asking_ || placeRoads_.isOnRoad() || refusedAfterSessionEnd()) {
         return;
     }
     MarketOperationsBuilder& order = *builder();
@@ -1147,7 +1180,7 @@ bool ChartTradingController::confirmHotAction(bool askFirst, const char* key, st
 
 void ChartTradingController::closeAllPositions() {
     assertOnMainThread();
-    if (asking_) {
+    if (asking_ || refusedAfterSessionEnd()) {
         return;
     }
     std::vector<Position> positions = matchingPositions();
@@ -1172,7 +1205,7 @@ void ChartTradingController::closeAllPositions() {
 
 void ChartTradingController::reversePositions() {
     assertOnMainThread();
-    if (asking_) {
+    if (asking_ || refusedAfterSessionEnd()) {
         return;
     }
     std::vector<Position> positions = matchingPositions();
@@ -1197,7 +1230,7 @@ void ChartTradingController::reversePositions() {
 
 void ChartTradingController::cancelMatching(std::optional<MarketOperationType> side) {
     assertOnMainThread();
-    if (asking_) {
+    if (asking_ || refusedAfterSessionEnd()) {
         return;
     }
     std::vector<Order> orders = matchingOrders(side);

@@ -9,6 +9,7 @@
 #include "platform/NotificationPointer.h"
 #include "properties/model/IProperty.h"
 #include "protocol/SymbolID.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/OrderRoads.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
@@ -43,7 +44,9 @@ class Settings;
 // its account and instrument into the order and tells the column to follow.
 // Each trade button is disabled, with the reason as its tool tip, while the
 // order may not be placed; a hot button is enabled while it has something to
-// act on. A trade button places its order after the placement question; a
+// act on. From the session's end until the next logon is ready every button
+// is drawn disabled, and a press, or an order at a price from the chart or
+// the ladder, places nothing and says why. A trade button places its order after the placement question; a
 // hot button collects the instrument's matching positions or orders of the
 // account, asks as the settings say, and hands the copies to the order
 // commands. One press is one action: a press while a question is open does
@@ -52,7 +55,9 @@ class Settings;
 // road (`OrderRoads`) until its first answer: a trade button places nothing
 // while the column's last order waits, a hot button skips the positions or
 // orders whose request is still out. A refusal or a time-out
-// of such a request shows in an information box. Which buttons show and whether the rows include the
+// of such a request, and of an order placed at a price from the chart or
+// the ladder, shows in an information box, or on the host's own line when
+// it gave one (`tellAnswer`). Which buttons show and whether the rows include the
 // protective orders is chosen in the column's context menu or in the host's
 // settings rows (`buildProperties`); both act at once and the column stores
 // nothing itself.
@@ -183,6 +188,10 @@ public:
     std::function<void(Alert& alert)> runConfirmation;
     // Shows a refusal's information box. Empty: Alert::show.
     std::function<void(Alert& alert)> showInformation;
+    // Tells the server's refusal (or the missing answer) of a request the
+    // column sent on the host's own line (a ladder's message line) instead
+    // of a box. Empty: the information box.
+    std::function<void(const std::string& text)> tellAnswer;
     // The most recent question, kept until the next one replaces it.
     std::unique_ptr<Alert> confirmationAler;
     // A question or an information box of the operations is open.
@@ -192,6 +201,9 @@ public:
     OrderRoads& placeRoads() { return placeRoads_; }
     OrderRoads& positionRoads() { return positionRoads_; }
     OrderRoads& orderRoads() { return orderRoads_; }
+    // The orders placed at a price from the chart or the ladder, each on a
+    // road of its own: a second click at another price is a second order.
+    OrderRoads& clickRoads() { return clickRoads_; }
 
     // IProperty: the rows of the chart order entry group.
     std::string_view holderClassName() const override { return "ChartTradingController"; }
@@ -227,6 +239,8 @@ private:
     void inform(const std::string& text);
     // A button's request answered or timed out: a refusal's text shows.
     void roadEnded(const TradeAnswer& answer);
+    // After the session's end: says that nothing was placed; true then.
+    bool refusedAfterSessionEnd();
     // The builder's order after its question; a button's goes on its road.
     void placeOrder(bool fromButton);
     void placeMade(Order order, bool fromButton);
@@ -264,6 +278,9 @@ private:
     OrderRoads placeRoads_;
     OrderRoads positionRoads_;
     OrderRoads orderRoads_;
+    OrderRoads clickRoads_;
+    std::int64_t lastClick_ = 0;
+    SessionEndFollower sessionEnd_;
 };
 
 } // namespace quantelo

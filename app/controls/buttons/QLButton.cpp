@@ -52,8 +52,15 @@ void QLButton::updateDisabledAttributedString() {
     disabledAttributedString_ = AttributedTitle{text(), font(), disabledTextColor};
 }
 
+void QLButton::setDrawnDisabled(bool drawnDisabled) {
+    if (drawnDisabled_ != drawnDisabled) {
+        drawnDisabled_ = drawnDisabled;
+        update();
+    }
+}
+
 QLButton::Look QLButton::look() const {
-    if (!isEnabled()) {
+    if (!isEnabled() || drawnDisabled_) {
         return Look::disabled;
     }
     const bool pressed = (isDown() && buttonType_ == QLButtonType::button) ||

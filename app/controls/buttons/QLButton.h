@@ -123,6 +123,10 @@ public:
     bool isActivated() const { return isActivated_; }
     void setActivated(bool activated);
     bool isFocused() const { return isFocused_; }
+    // Drawn in the disabled look while it still takes presses: a control
+    // that cannot act now and tells why when pressed.
+    bool isDrawnDisabled() const { return drawnDisabled_; }
+    void setDrawnDisabled(bool drawnDisabled);
 
     // The next control of the panel's Tab order.
     QWidget* nextView() const { return nextView_; }
@@ -197,6 +201,7 @@ private:
     FocusedButtonController* focusedView_ = nullptr;
     AttributedTitle attributedTitle_;
     std::optional<AttributedTitle> disabledAttributedString_;
+    bool drawnDisabled_ = false;
     // The title's line laid out once: drawText lays it out and shapes it
     // again at every paint, and a chart repaints its buttons with each frame.
     LabelTextLayouts titleLayouts_;

@@ -30,6 +30,7 @@
 #include "theme/Colors.h"
 #include "theme/ThemeFollower.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
 #include "trading/OrderPlacementQuestion.h"
@@ -317,6 +318,19 @@ void OrderEntryViewController::viewDidLoad() {
     } else {
         setupTradeButton();
     }
+    notLiveBanner = new NotLiveBanner(panelContext().notifications, marketOperationContainerView);
+    if (auto* column = qobject_cast<QVBoxLayout*>(marketOperationContainerView->layout())) {
+        column->insertWidget(0, notLiveBanner);
+    }
+    notLiveBanner->changed = [this](bool notLive) {
+        if (tradeButton) {
+            tradeButton->setDrawnDisabled(notLive);
+        }
+        // Once live again, the reason a press gave no longer holds.
+        if (!notLive && messageLineText() == std::optional<std::string>(NotLiveBanner::noOrderText())) {
+            setMessageLine(std::nullopt);
+        }
+    };
 
     if (LinkControl* links = linkControl()) {
         LinkStyleMask mask = links->styleMask;
@@ -822,6 +836,10 @@ void OrderEntryViewController::sendOperation(QWidget* sender) {
     // One press, one order: a press while the last is on its road (from the
     // press to the order's first answer) is ignored.
     if (sending_ || roads_.isOnRoad()) {
+        return;
+    }
+    if (notLiveBanner && notLiveBanner->isNotLive()) {
+        setMessageLine(NotLiveBanner::noOrderText());
         return;
     }
     setMessageLine(std::nullopt);

@@ -39,18 +39,24 @@
 #include "market/superdom/panel/SuperDOMViewController.h"
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
+#include "protocol/LogoutType.h"
 #include "session/Session.h"
+#include "shell/AppDelegate.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/MessageFactory.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/ThemeNotification.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingMessageLine.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -803,6 +809,233 @@ TEST_F(LadderSimulatorTest, TheMouseTradingSwitchShowsItsStateAndAClickWhileOffS
     panel.reset();
     installColorThemeReader([] { return ColorTheme::light; });
     ColorManager::applyTheme(ColorTheme::light);
+}
+
+// The demo's risk desk refuses 13 lots of EUR/USD with the order's first
+// report: a click on the ladder's buy column and the column's Buy Market
+// each say so on the panel's message line, in the desk's words, and open no
+// box; 7 lots, which the desk takes, leave the line empty.
+TEST_F(LadderSimulatorTest, ARefusedOrderOfTheLadderIsToldOnItsMessageLine) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        json["orders"]["firstOrderId"] = kLadderFirstOrder;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-refusal-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = false;
+    context.settings->warnIdenticalOrder = false;
+    context.settings->warnIfAggressiveOrder = false;
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(700, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(pair));
+    panel->show();
+    auto* column = dynamic_cast<ChartTradingController*>(panel->tradingView());
+    ASSERT_NE(column, nullptr);
+    std::vector<std::string> boxes;
+    column->showInformation = [&boxes](Alert& alert) {
+        boxes.push_back(alert.message ? alert.message->toStdString() : std::string());
+    };
+    SuperDOMView& ladder = *panel->superDOMView;
+    ladder.mouseTradingEnabled = true;
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = ladder.symbol->quote();
+        return quote && std::isfinite(quote->bidForAccount(kLadderAccount)) &&
+               std::isfinite(quote->askForAccount(kLadderAccount));
+    }));
+    ladder.updateAll();
+    drain();
+    ladder.autocentring = false;
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, ladder.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ladder, &event);
+        ladder.grab();
+    };
+    const auto buyCell = [&](std::int64_t ticks) {
+        for (const auto& shown : ladder.series->superDomRows) {
+            if (shown->priceInTicks == ticks) {
+                return shown->buyRect.center();
+            }
+        }
+        return QPointF(-1, -1);
+    };
+    const auto click = [&](const QPointF& at) {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    const auto newOrders = [&] {
+        std::size_t count = 0;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            count += received.role == sim::SimRole::tradeNode &&
+                     received.message->type() == static_cast<int16_t>(rawValue(MessageID::newOrder));
+        }
+        return count;
+    };
+    const std::string refusal = "Refused by the risk desk";
+
+    // A click below the market, 13 lots: sent once, refused on the line.
+    const std::int64_t at = ladder.series->bidInTicks - 8;
+    ASSERT_NE(buyCell(at), QPointF(-1, -1));
+    column->builder()->amount = Decimal(std::int64_t{13});
+    const std::size_t before = newOrders();
+    click(buyCell(at));
+    ASSERT_TRUE(waitFor([&] { return !panel->messageLine->message().empty(); }))
+        << newOrders() - before << " orders";
+    EXPECT_EQ(panel->messageLine->message(), refusal);
+    EXPECT_TRUE(panel->messageLine->isVisibleTo(panel.get()));
+    EXPECT_EQ(newOrders(), before + 1);
+    EXPECT_EQ(cached(kLadderFirstOrder), nullptr);
+
+    // The column's Buy Market, 13 lots: the same line, no box.
+    panel->messageLine->clearMessage();
+    ASSERT_TRUE(waitFor([&] { return column->buyMarketButton->isEnabled(); }))
+        << column->tradeButtonError(ChartTradingController::buyMarket).value_or("no error");
+    column->buyMarketButton->click();
+    ASSERT_TRUE(waitFor([&] { return !panel->messageLine->message().empty(); }));
+    EXPECT_EQ(panel->messageLine->message(), refusal);
+    EXPECT_EQ(newOrders(), before + 2);
+
+    // 7 lots at the same row: taken, the line stays empty.
+    panel->messageLine->clearMessage();
+    column->builder()->amount = Decimal(std::int64_t{7});
+    click(buyCell(at));
+    ASSERT_TRUE(waitFor([&] { return newOrders() == before + 3 && column->clickRoads().empty(); }));
+    EXPECT_TRUE(panel->messageLine->message().empty()) << panel->messageLine->message();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    panel.reset();
+}
+
+// After the session ends, by the user's logout or by the server, the
+// SuperDOM and the order entry say that what they show is not live until
+// the next logon is ready: each shows its banner, draws its trading buttons
+// disabled, and a press places nothing and says why. A logon brings both
+// back.
+TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNextLogon) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-not-live-test"));
+    test::session().setAutoReconnect(false);
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = false;
+    context.settings->warnIdenticalOrder = false;
+    context.settings->warnIfAggressiveOrder = false;
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+
+    auto ladder = std::make_unique<SuperDOMViewController>(context);
+    ladder->isNewController = true;
+    ladder->selectedAccountID = kLadderAccount;
+    ladder->resize(700, 800);
+    ladder->loadViewIfNeeded();
+    ladder->applyInstrument(context.lookups.symbol(pair));
+    ladder->show();
+    auto* column = dynamic_cast<ChartTradingController*>(ladder->tradingView());
+    ASSERT_NE(column, nullptr);
+    column->builder()->amount = Decimal(std::int64_t{1});
+    std::vector<std::string> boxes;
+    column->showInformation = [&boxes](Alert& alert) {
+        boxes.push_back(alert.message ? alert.message->toStdString() : std::string());
+    };
+    auto order = std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context));
+    order->accountID = kLadderAccount;
+    order->symbolID = pair;
+    order->side = MarketOperationType::buy;
+    order->orderType = OrderType::market;
+    order->validity = OrderValidity::day;
+    order->amount = Decimal(std::int64_t{1});
+    auto entry = std::make_unique<OrderEntryViewController>(context, order,
+                                                            OrderEntryViewController::servicesOf(context));
+    entry->isNewController = true;
+    entry->resize(460, 520);
+    entry->loadViewIfNeeded();
+    entry->show();
+    ASSERT_NE(ladder->notLiveBanner, nullptr);
+    ASSERT_NE(entry->notLiveBanner, nullptr);
+    ASSERT_TRUE(waitFor([&] { return column->buyMarketButton->isEnabled(); }))
+        << column->tradeButtonError(ChartTradingController::buyMarket).value_or("no error");
+
+    const std::string noOrder = localized("panel.notLive.noOrder");
+    const auto notLive = [&] {
+        return ladder->notLiveBanner->isVisibleTo(ladder.get()) &&
+               entry->notLiveBanner->isVisibleTo(entry.get());
+    };
+    const auto live = [&] {
+        return !ladder->notLiveBanner->isVisibleTo(ladder.get()) &&
+               !entry->notLiveBanner->isVisibleTo(entry.get());
+    };
+    const auto expectLive = [&] {
+        EXPECT_TRUE(live());
+        EXPECT_NE(column->buyMarketButton->look(), QLButton::Look::disabled);
+        EXPECT_NE(column->sellMarketButton->look(), QLButton::Look::disabled);
+        EXPECT_NE(entry->tradeButton->look(), QLButton::Look::disabled);
+        EXPECT_TRUE(ladder->messageLine->message().empty()) << ladder->messageLine->message();
+        EXPECT_EQ(entry->messageLineText(), std::nullopt);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"the user's logout",
+         [] { test::session().disconnectWithReason(kLogoutByUserReason, false, LogoutType::disconnect); }},
+        {"a session the server ends",
+         [this] {
+             for (const auto& connection : sim_->connections()) {
+                 if (connection.open && connection.loggedOn) {
+                     sim_->send(connection.id,
+                                test::MessageFactory(MessageID::logout).int16(FieldID::errorCode, 0).build());
+                 }
+             }
+         }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(expectLive());
+        end();
+        ASSERT_TRUE(waitFor([&] { return notLive(); }, test::patience(std::chrono::seconds(20))));
+        EXPECT_EQ(ladder->notLiveBanner->text().toStdString(), localized("panel.notLive.banner"));
+        EXPECT_EQ(ladder->notLiveBanner->text().toStdString().rfind("Not live: the session has ended", 0),
+                  0u);
+        // The trading buttons look disabled, and still tell why when pressed.
+        for (QLButton* button : {static_cast<QLButton*>(column->buyMarketButton),
+                                 static_cast<QLButton*>(column->sellMarketButton),
+                                 static_cast<QLButton*>(column->buyAskButton), column->cancelAllButton}) {
+            EXPECT_EQ(button->look(), QLButton::Look::disabled) << button->text().toStdString();
+        }
+        EXPECT_EQ(entry->tradeButton->look(), QLButton::Look::disabled);
+        const std::size_t sent = receivedCount(MessageID::newOrder);
+        column->buyMarketButton->click();
+        EXPECT_EQ(ladder->messageLine->message(), noOrder);
+        entry->tradeButton->click();
+        EXPECT_EQ(entry->messageLineText(), std::optional<std::string>(noOrder));
+        drain();
+        EXPECT_EQ(receivedCount(MessageID::newOrder), sent);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+        // The next logon: live again, and the reason is gone.
+        ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-not-live-test"));
+        test::session().setAutoReconnect(false);
+        test::session().setIsTradingUnlocked(true);
+        ASSERT_TRUE(waitFor([&] { return live(); }));
+        ASSERT_NO_FATAL_FAILURE(expectLive());
+    }
+    entry.reset();
+    ladder.reset();
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/ThemeFollower.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/RiskPlan.h"
 #include "trading/TradingMessageLine.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -52,6 +53,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -232,6 +234,10 @@ void SuperDOMViewController::buildViews() {
             [this, toolBarMenu](const QPoint& at) { toolBarMenu->popup(toolbarStack->mapToGlobal(at)); });
     layout->addWidget(toolbarStack);
 
+    // What the ladder shows once the session has ended is not live.
+    notLiveBanner = new NotLiveBanner(panelContext().notifications, this);
+    layout->addWidget(notLiveBanner);
+
     positionsBar = new PositionsBar(panelContext(), this);
     layout->addWidget(positionsBar);
 
@@ -252,6 +258,12 @@ void SuperDOMViewController::buildViews() {
     // Why a click on the ladder placed nothing.
     messageLine = new TradingMessageLine(this);
     layout->addWidget(messageLine);
+    // Once live again, the reason a press gave no longer holds.
+    notLiveBanner->changed = [this](bool notLive) {
+        if (!notLive && messageLine->message() == NotLiveBanner::noOrderText()) {
+            messageLine->clearMessage();
+        }
+    };
 }
 
 void SuperDOMViewController::viewDidLoad() {
@@ -438,6 +450,16 @@ void SuperDOMViewController::createTradingController() {
     bodyLayout->insertWidget(bodyLayout->indexOf(superDOMView) + 1, tradeColumn_.view.get());
     tradeColumn_.view->setVisible(!oeIsHidden);
     superDOMView->tradingDelegate = tradeColumn_.delegate;
+    // What became of the ladder's and the column's orders shows on the
+    // panel's message line, as its own refused clicks do.
+    if (tradeColumn_.tellAnswersOn) {
+        tradeColumn_.tellAnswersOn(
+            [line = QPointer<TradingMessageLine>(messageLine)](const std::string& text) {
+                if (line) {
+                    line->showMessage(text);
+                }
+            });
+    }
 }
 
 void SuperDOMViewController::setTradingFormHidden(bool hidden) {

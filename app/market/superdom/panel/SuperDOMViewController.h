@@ -36,6 +36,7 @@ namespace quantelo {
 class DataSourceParentView;
 class EventMonitor;
 class MarketOperationsBuilder;
+class NotLiveBanner;
 class PanelRegistry;
 class PositionsBar;
 class QLButton;
@@ -66,8 +67,13 @@ public:
     QLButton* compressSpreadButton = nullptr;
     QLButton* autocentringButton = nullptr;
     QLButton* mouseTradingButton = nullptr;
-    // Under the ladder: why a click on it placed nothing (hidden otherwise).
+    // Under the ladder: why a click on it placed nothing, or what the server
+    // answered an order of the ladder or its trade column when it was not
+    // taken (hidden otherwise).
     TradingMessageLine* messageLine = nullptr;
+    // Under the toolbar from the session's end until the next logon is
+    // ready; the trade column's buttons look disabled meanwhile.
+    NotLiveBanner* notLiveBanner = nullptr;
 
     // ---- Menu items (made with the panel)
     QAction* toolBarItem = nullptr;

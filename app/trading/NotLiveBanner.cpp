@@ -1,0 +1,65 @@
+#include "trading/NotLiveBanner.h"
+
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/MainQueue.h"
+#include "session/connection/SessionNotification.h"
+#include "theme/ThemeFollower.h"
+
+#include <QPointer>
+
+#include <string>
+
+namespace quantelo {
+
+SessionEndFollower::SessionEndFollower(const std::shared_ptr<NotificationCenter>& center, QObject& owner,
+                                       Changed changed) {
+    if (!center) {
+        return;
+    }
+    const auto follow = [ended = ended_, changed, owner = QPointer<QObject>(&owner)](bool now) {
+        return [ended, changed, owner, now](const Notification&) {
+            const auto apply = [ended, changed, owner, now] {
+                if (!owner || *ended == now) {
+                    return;
+                }
+                *ended = now;
+                if (changed) {
+                    changed(now);
+                }
+            };
+            if (MainQueue::isOffInstalledThread()) {
+                MainQueue::async(apply);
+            } else {
+                apply();
+            }
+        };
+    };
+    observers_.push_back(observe(center, SessionNotification::connectionStop(), follow(true)));
+    observers_.push_back(observe(center, SessionNotification::didFinishTransfer(), follow(false)));
+}
+
+NotLiveBanner::NotLiveBanner(const std::shared_ptr<NotificationCenter>& center, QWidget* parent)
+    : QLabel(parent) {
+    setObjectName(QStringLiteral("NotLiveBanner"));
+    setAccessibleName(QStringLiteral("NotLiveBanner"));
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setContentsMargins(6, 4, 6, 4);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    ThemeFollower::keepColor(*this, QPalette::WindowText, ColorEntry::ecErrorTextColor);
+    setText(QString::fromStdString(localized("panel.notLive.banner")));
+    setToolTip(QString::fromStdString(localized("panel.notLive.banner.toolTip")));
+    setHidden(true);
+    follower_ = SessionEndFollower(center, *this, [this](bool ended) {
+        setHidden(!ended);
+        if (changed) {
+            changed(ended);
+        }
+    });
+}
+
+std::string NotLiveBanner::noOrderText() { return localized("panel.notLive.noOrder"); }
+
+} // namespace quantelo

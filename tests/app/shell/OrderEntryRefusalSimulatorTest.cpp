@@ -1,0 +1,180 @@
+// End to end over the demo platform: the demo's risk desk refuses a market
+// buy of 13 EUR/USD with the order's first report. The order entry that sent
+// it says so under its trade button, in the report's words, and opens
+// nothing; a buy of 7, which the desk takes, leaves the line empty and
+// opens a position.
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
+
+#include "cache/DataCache.h"
+#include "codec/wire/MessageID.h"
+#include "controls/buttons/QLTradeButton.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
+#include "session/Session.h"
+#include "settings/Settings.h"
+#include "shell/ApplicationRoot.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "trading/Position.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kRefusalAccount = 1001;
+constexpr std::int32_t kRefusalRoute = 1;
+constexpr std::int64_t kRefusalEurUsd = 1001;
+
+struct RefusalQuoteListener : IQuoteListener {};
+
+class OrderEntryRefusalSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        installTradingPropertyEditors();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        AppLocale::setLanguage(AppLocale::English);
+        installColorThemeReader([] { return ColorTheme::light; });
+        ColorManager::applyTheme(ColorTheme::light);
+        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
+        SimulatorFixture::SetUp();
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        drain();
+        mainQueue_.reset();
+    }
+
+    bool waitFor(const std::function<bool()>& condition) {
+        return SimulatorFixture::waitFor([&] {
+            drain();
+            return condition();
+        });
+    }
+
+    static void drain() {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
+};
+
+TEST_F(OrderEntryRefusalSimulatorTest, ARefusedMarketOrderIsToldOnTheFormThatSentIt) {
+    // The demo's own scenario: its risk desk refuses 13 lots of EUR/USD and
+    // fills 7.
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kRefusalAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-refusal-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = false;
+    context.settings->warnIdenticalOrder = false;
+    context.settings->warnIfAggressiveOrder = false;
+    const SymbolID pair(kRefusalRoute, kRefusalEurUsd);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kRefusalAccount); }));
+
+    auto builder =
+        std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context));
+    builder->accountID = kRefusalAccount;
+    builder->symbolID = pair;
+    builder->side = MarketOperationType::buy;
+    builder->orderType = OrderType::market;
+    builder->validity = OrderValidity::day;
+    auto panel = std::make_unique<OrderEntryViewController>(context, builder,
+                                                            OrderEntryViewController::servicesOf(context));
+    panel->isNewController = true;
+    panel->resize(460, 520);
+    panel->loadViewIfNeeded();
+    panel->show();
+    // The pair's prices, as the panel's tab would have them followed.
+    ASSERT_TRUE(context.quotes);
+    const auto listener = std::make_shared<RefusalQuoteListener>();
+    context.quotes->subscribe(KXSubscriptionType::quoteLevel1, pair, listener);
+    ASSERT_TRUE(waitFor([&] {
+        const auto symbol = context.lookups.symbol(pair);
+        const QuoteSnapshot quote = symbol ? symbol->quote() : QuoteSnapshot();
+        return quote && std::isfinite(quote->askForAccount(kRefusalAccount));
+    }));
+
+    std::set<std::int64_t> known;
+    for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
+        (void)position;
+        known.insert(id);
+    }
+    const auto opened = [&]() -> std::shared_ptr<const Position> {
+        for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
+            if (position && position->accountID == kRefusalAccount && !known.contains(id) &&
+                position->symbolID == std::optional<SymbolID>(pair)) {
+                return position;
+            }
+        }
+        return nullptr;
+    };
+    const auto buy = [&](const char* lots) {
+        builder->amount = Decimal::fromString(lots);
+        panel->rebuildProperties(false);
+        panel->validate(ValidationLevel::level1);
+        ASSERT_FALSE(panel->error()) << *panel->error();
+        ASSERT_TRUE(panel->tradeButton->isVisibleTo(panel.get()));
+        panel->tradeButton->click();
+    };
+
+    // 13 lots: refused, told under the trade button in the desk's words.
+    const std::size_t sent = receivedCount(MessageID::newOrder);
+    ASSERT_NO_FATAL_FAILURE(buy("13"));
+    ASSERT_TRUE(waitFor([&] { return !panel->isSending(); }));
+    EXPECT_EQ(receivedCount(MessageID::newOrder), sent + 1);
+    EXPECT_EQ(panel->messageLineText(), std::optional<std::string>("Refused by the risk desk"));
+    EXPECT_TRUE(panel->messageLine->isVisibleTo(panel.get()));
+    EXPECT_GT(panel->messageLine->mapTo(panel.get(), QPoint(0, 0)).y(),
+              panel->tradeButton->mapTo(panel.get(), QPoint(0, 0)).y());
+    EXPECT_EQ(opened(), nullptr);
+
+    // 7 lots: taken and filled; the line says nothing.
+    ASSERT_NO_FATAL_FAILURE(buy("7"));
+    EXPECT_EQ(panel->messageLineText(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return opened() != nullptr && !panel->isSending(); }));
+    EXPECT_EQ(receivedCount(MessageID::newOrder), sent + 2);
+    EXPECT_EQ(opened()->operationType, MarketOperationType::buy);
+    EXPECT_EQ(panel->messageLineText(), std::nullopt);
+    panel.reset();
+    context.quotes->unsubscribe(KXSubscriptionType::quoteLevel1, pair, listener);
+}
+
+} // namespace
+} // namespace quantelo
