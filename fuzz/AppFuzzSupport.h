@@ -4,6 +4,8 @@
 // decoders may need (offscreen), and a scratch folder of their own that the
 // input is written to as the file a store reads.
 
+#include "ScratchFolder.h"
+
 #include <QApplication>
 
 #include <cstddef>
@@ -27,15 +29,10 @@ inline void ensureApplication() {
     (void)app;
 }
 
+// The run's scratch folder, removed when the run ends.
 inline const std::filesystem::path& scratchFolder() {
-    static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quantelo-fuzz-app-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        return std::filesystem::path(pattern);
-    }();
-    return path;
+    static const ScratchFolder folder("app");
+    return folder.path();
 }
 
 // Writes the input as `name`.json in the scratch folder (kept aside copies of

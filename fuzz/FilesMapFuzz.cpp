@@ -1,6 +1,7 @@
 // libFuzzer target of the history cache's index file ("<series>.map"): the
 // input is written as the file and read. An index that reads writes a file
 // that reads back to the same index.
+#include "ScratchFolder.h"
 #include "history/cache/FilesMap.h"
 
 #include <nlohmann/json.hpp>
@@ -15,15 +16,8 @@
 namespace {
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quantelo-fuzz-files-map-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        return std::filesystem::path(pattern);
-    }();
-    return path;
+    static const quantelo::fuzz::ScratchFolder scratch("files-map");
+    return scratch.path();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // its seeds name "d". The cache is opened on them and every interval it claims
 // is read whole and in part: a damaged index or data file resets the series,
 // and what is read never holds more records than the index names.
+#include "ScratchFolder.h"
 #include "history/cache/FileSavingWrapper.h"
 #include "history/cache/HistoryFilesSavingMaster.h"
 
@@ -21,14 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& folder() {
-    static const fs::path path = [] {
-        std::string pattern = (fs::temp_directory_path() / "quantelo-fuzz-history-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        return fs::path(pattern);
-    }();
-    return path;
+    static const quantelo::fuzz::ScratchFolder scratch("history");
+    return scratch.path();
 }
 
 void writeFile(const fs::path& path, const uint8_t* data, size_t size) {

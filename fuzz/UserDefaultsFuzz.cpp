@@ -2,6 +2,7 @@
 // a store is opened on it, read and written once. Loading never fails, a
 // change is always kept in memory, and a file the store did not take is never
 // overwritten: it is either still there unchanged or set aside unchanged.
+#include "ScratchFolder.h"
 #include "platform/UserDefaults.h"
 
 #include <cstddef>
@@ -15,15 +16,8 @@
 namespace {
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quantelo-fuzz-defaults-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        return std::filesystem::path(pattern);
-    }();
-    return path;
+    static const quantelo::fuzz::ScratchFolder scratch("defaults");
+    return scratch.path();
 }
 
 std::string contentsOf(const std::filesystem::path& file) {

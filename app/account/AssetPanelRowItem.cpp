@@ -193,6 +193,8 @@ AssetPanelRowItem::make(std::shared_ptr<const AssetBalance> balance, const Colum
     return row;
 }
 
+bool AssetPanelRowItem::belongsToAccount() const { return !isTotal && balance_ != nullptr; }
+
 std::optional<std::string> AssetPanelRowItem::accountID() const {
     const auto owner = balance_ ? balance_->account.lock() : nullptr;
     return owner ? std::optional<std::string>(std::to_string(owner->accountID)) : std::nullopt;

@@ -45,6 +45,7 @@ public:
                       std::shared_ptr<const AssetPanelRowContext> context);
 
     const std::shared_ptr<const AssetBalance>& balance() const { return balance_; }
+    bool belongsToAccount() const override;
     std::optional<std::string> accountID() const override;
 
     // Recomputes every cell; always reports a change.

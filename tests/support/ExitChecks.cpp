@@ -1,4 +1,5 @@
 #include "support/ExitChecks.h"
+#include "Patience.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,7 +14,7 @@ int threadsBefore = 0;
 
 void checkThreads() {
     // A joined thread leaves the process's task list a moment after the join.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = deadlineAfter(std::chrono::seconds(3));
     int now = threadCount();
     while (now > threadsBefore && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -15,6 +15,8 @@ const Trade* FilledOrdersRowItem::trade() const {
     return dynamic_cast<const Trade*>(marketOperation().get());
 }
 
+bool FilledOrdersRowItem::belongsToAccount() const { return !isTotal && trade() != nullptr; }
+
 std::optional<std::string> FilledOrdersRowItem::accountID() const {
     const Trade* shown = trade();
     return shown != nullptr ? std::optional<std::string>(std::to_string(shown->accountID)) : std::nullopt;

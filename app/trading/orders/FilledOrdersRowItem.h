@@ -16,6 +16,7 @@ public:
 
     // The trade shown; none for a row over something else.
     const Trade* trade() const;
+    bool belongsToAccount() const override;
     std::optional<std::string> accountID() const override;
     // The totals row's trade, which the totals are written into.
     std::shared_ptr<Trade> totalTrade;

@@ -13,6 +13,8 @@ const Order* WorkingOrdersRowItem::order() const {
     return dynamic_cast<const Order*>(marketOperation().get());
 }
 
+bool WorkingOrdersRowItem::belongsToAccount() const { return !isTotal && order() != nullptr; }
+
 std::optional<std::string> WorkingOrdersRowItem::accountID() const {
     const Order* shown = order();
     if (shown == nullptr) {

@@ -18,6 +18,7 @@ public:
 
     // The order shown; none for a row over something else.
     const Order* order() const;
+    bool belongsToAccount() const override;
     std::optional<std::string> accountID() const override;
     // One row per order: a selection keeps to the order's id (the totals
     // row, to its own copy). A table listing an order more than once keys

@@ -23,6 +23,8 @@ const Position* PositionsRowItem::position() const {
     return dynamic_cast<const Position*>(shown);
 }
 
+bool PositionsRowItem::belongsToAccount() const { return !isTotal && position() != nullptr; }
+
 std::optional<std::string> PositionsRowItem::accountID() const {
     const Position* shown = position();
     if (shown == nullptr) {

@@ -23,6 +23,7 @@ public:
     // Shows another object of the position (as setMarketOperation, kept
     // typed).
     void setPosition(std::shared_ptr<const Position> position);
+    bool belongsToAccount() const override;
     std::optional<std::string> accountID() const override;
     // One row per position: a selection keeps to the position's id (the
     // totals row, to its own copy).

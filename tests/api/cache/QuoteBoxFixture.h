@@ -16,6 +16,7 @@
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
 #include "session/connection/QuoteApi.h"
+#include "support/Patience.h"
 #include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 
@@ -223,11 +224,12 @@ protected:
 
     std::vector<SentSubscription> sent() const { return env_->connection->sent(); }
 
-    // Waits until the condition holds or the time is up.
+    // Waits until the condition holds or the time (stretched by the test
+    // time factor) is up.
     template <typename Condition>
     static bool eventually(Condition&& condition,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
+        const auto end = deadlineAfter(timeout);
         while (std::chrono::steady_clock::now() < end) {
             if (condition()) {
                 return true;

@@ -1,4 +1,5 @@
 #include "platform/RepeatingTimer.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 bool waitForCondition(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto deadline = test::deadlineAfter(timeout);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;

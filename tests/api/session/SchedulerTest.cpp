@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -398,7 +399,7 @@ TEST_F(SchedulerTest, TimerRunsPassesUntilStopped) {
     auto timed =
         Scheduler::create([] { return ValuationSources{}; }, test::storeTradeQueue(), [&] { ++passes; });
     timed->start();
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = test::deadlineAfter(5s);
     while (passes.load() < 2 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
     }

@@ -22,6 +22,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestSession.h"
@@ -100,7 +101,7 @@ protected:
             composedSession().serverDidFinishTransfer();
         });
         // The end of the transfer waits for its symbols, built off the trade queue.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = test::deadlineAfter(std::chrono::seconds(20));
         while (!composedSession().finishLoading() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

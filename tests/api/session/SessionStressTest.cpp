@@ -13,6 +13,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/TestSession.h"
 
@@ -97,7 +98,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
     }
     queue.sync([] {});
     // The transfer's end waits for its symbols, built off the trade queue.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = test::deadlineAfter(std::chrono::seconds(30));
     while (session.sessionStatus() != SessionStatus::ready && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         queue.sync([] {});

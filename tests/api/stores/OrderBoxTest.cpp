@@ -24,6 +24,7 @@
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 #include "support/ManualMainQueue.h"
+#include "support/RatedTradingContext.h"
 #include "support/SessionFakes.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestSession.h"
@@ -957,6 +958,81 @@ TEST_F(OrderBoxTradeTest, ATradeWithoutAQuantityOrLotSizeIsKeptButMovesNothing) 
     EXPECT_TRUE(cache_->tradesDictionary.valueForKey(3).has_value());
     EXPECT_EQ(addTradeCount(), 1u);
     EXPECT_EQ(errors_.size(), 2u);
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// A trade's exposure is its volume (price x quantity x the lot) in the money
+// of the asset account it trades on: a one-currency account's current asset,
+// a multi-asset account's asset of the instrument's currency. Without that
+// asset account the message's own figure stays.
+TEST_F(OrderBoxTradeTest, ATradesExposureIsItsVolumeInTheAccountsAsset) {
+    const auto assetType = [this](std::int64_t id, const char* name) {
+        auto type = std::make_shared<AssetType>();
+        type->assetID = id;
+        type->name = name;
+        cache_->assetTypeByNameDictionary.setValue(type, name);
+        auto holding = std::make_shared<AssetAccount>();
+        holding->assetID = id;
+        holding->assetType = type;
+        return std::shared_ptr<const AssetAccount>(holding);
+    };
+    const auto dollars = assetType(1, "USD");
+    const auto euros = assetType(2, "EUR");
+    struct Case {
+        const char* name;
+        AccountType type;
+        bool holdsDollars;
+        double usdInEur;
+        const char* lot;
+        double volume;
+        double exposure;
+    };
+    const Case cases[] = {
+        {"one currency, EUR at 0.8 a USD", AccountType::singleCCY, true, 0.8, "1", 100, 80},
+        {"one currency, EUR at 1.25 a USD", AccountType::singleCCY, true, 1.25, "1", 100, 125},
+        {"one currency, ten units a lot", AccountType::singleCCY, true, 0.8, "10", 1000, 800},
+        {"multi-asset, its USD", AccountType::multiAsset, true, 0.8, "1", 100, 100},
+        {"multi-asset without USD", AccountType::multiAsset, false, 0.8, "1", 100, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto instrument = std::make_shared<Instrument>(*symbol_->instrument());
+        instrument->exp1 = "ACME";
+        instrument->exp2 = "USD";
+        auto symbol = test::SymbolBuilder().id(kSymbolID).name("ACME").instrument(instrument).shared();
+        symbol->setLotSize(Decimal::fromString(c.lot));
+        cache_->symbolsDictionary.get()->setValue(symbol, kSymbolID);
+        auto account = std::make_shared<Account>(*account_);
+        account->accountType = c.type;
+        account->currentAsset = euros;
+        account->assetAccounts = {{2, euros}};
+        if (c.holdsDollars) {
+            account->assetAccounts[1] = dollars;
+        }
+        cache_->accountsDictionary.setValue(account, kOrderAccountID);
+        auto rates = std::make_shared<test::RatedTradingContext>(test::session().tradingContext());
+        rates->setRate("USD", "EUR", c.usdInEur);
+        OrderBox::Dependencies deps;
+        deps.setupCache = cache_;
+        deps.trading = rates;
+        OrderBox box(std::move(deps));
+
+        cache_->tradesDictionary.removeValue(1);
+        auto m = tradeMessage(1);
+        m->price = 50;
+        m->amount = 2;
+        m->exposure = 7;
+        runOnTradeQueue([&] { box.applyTradeMessage(m); });
+        const auto trade = cache_->tradesDictionary.valueForKey(1).value_or(nullptr);
+        ASSERT_TRUE(trade);
+        EXPECT_EQ(trade->tradeVolume, Decimal::fromDouble(c.volume));
+        EXPECT_DOUBLE_EQ(trade->exposure, c.exposure);
+    }
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace quantelo {
 namespace {
@@ -206,6 +209,23 @@ TEST(OrderTest, LinkedIDTextNamesThePositionOrTheBoundOrder) {
     order.positionID = -1;
     order.boundToOrderID = -1;
     EXPECT_FALSE(order.linkedIDText());
+
+    // Ids from 1 name; 0 names nothing, and a closing order without a position
+    // falls back on its bound order.
+    struct Case {
+        std::int64_t positionID;
+        std::int64_t boundToOrderID;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {1, 5, "1"}, {0, 5, "5"}, {0, 1, "1"}, {0, 0, std::nullopt}, {-1, 0, std::nullopt},
+    };
+    order.isOpen = false;
+    for (const Case& c : cases) {
+        order.positionID = c.positionID;
+        order.boundToOrderID = c.boundToOrderID;
+        EXPECT_EQ(order.linkedIDText(), c.text) << c.positionID << " / " << c.boundToOrderID;
+    }
 }
 
 TEST(OrderTest, TrailingStopPriceStartsFromTheMarketSide) {

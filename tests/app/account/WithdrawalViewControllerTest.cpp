@@ -95,6 +95,43 @@ TEST_F(WithdrawalViewControllerTest, FeesByPlan) {
     }
 }
 
+// Both parts: the fixed fee, in the plan's currency at its rate, and the
+// share of the amount; the sum held between the bounds, each in the plan's
+// currency at the rate too. USD, the plan's currency, is 0.5 EUR: the fixed
+// 4 USD is 2 EUR, the bounds 3 and 10 EUR.
+TEST_F(WithdrawalViewControllerTest, AFixedAndPercentageFeeAddsBothPartsWithinTheBounds) {
+    AssetType usd("USD");
+    usd.assetID = 920;
+    world.cache->assetTypeDictionary.setValue(usd, 920);
+    world.rates[{"USD", "EUR"}] = 0.5;
+    const auto plan = [](double max) {
+        CommissionPlan made = percentPlan(1, 6, max);
+        made.comissionTypeForWithdrawal = TransferCommissionType::fixedAndPercentage;
+        made.withdrawalCommissionFixedFee = 4;
+        made.withdrawalCommissionCurrencyId = 920;
+        return made;
+    };
+    struct Case {
+        const char* name;
+        double max;
+        std::int64_t amount;
+        double fee;
+    };
+    const Case cases[] = {
+        {"2 + 0.50, below the least", 20, 50, 3}, {"2 + 1, on the least", 20, 100, 3},
+        {"2 + 1.50, within", 20, 150, 3.5},       {"2 + 1.23, cut to the cent", 20, 123, 3.23},
+        {"2 + 8, on the most", 20, 800, 10},      {"2 + 9, above the most", 20, 900, 10},
+        {"2 + 9, no most", 0, 900, 11},
+    };
+    const auto panel = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        usePlan(plan(c.max));
+        panel->editorChanged(WithdrawalControls::amount, Decimal(c.amount));
+        EXPECT_DOUBLE_EQ(panel->withdrawalFee(), c.fee);
+    }
+}
+
 TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountAndTheAmountTheRemains) {
     usePlan(percentPlan(1, 0, 0));
     const auto panel = open();

@@ -15,6 +15,7 @@
 #include "chart/renderers/ChartScrollerRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
 #include "chart/view/Chart.h"
+#include "chart/view/ChartServices.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,7 +47,9 @@ class ChartCrossHairRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::chartApplication();
-        chart_ = std::make_unique<Chart>();
+        ChartServices services;
+        services.regionalFormatting = [this] { return regionalFormatting_; };
+        chart_ = std::make_unique<Chart>(services);
         test::showBars(*chart_, 60);
         chart_->model->setSymbol(
             test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").tickSize(0.01).shared());
@@ -111,6 +115,8 @@ protected:
     QPointF middleOf(ChartWindow& p) { return p.clientRectangle().center(); }
 
     test::ScopedManualMainQueue mainQueue_;
+    // The user's "regional formatting" setting, which the chart reads.
+    bool regionalFormatting_ = true;
     std::unique_ptr<Chart> chart_;
     ChartCrossHairRenderer* crossHair_ = nullptr;
 };
@@ -197,6 +203,49 @@ TEST_F(ChartCrossHairRendererTest, OverAnIndicatorPaneTheHorizontalLineStaysInIt
               kCrossHairLine);
     EXPECT_EQ(top.pixelColor(static_cast<int>(mainClient.center().x()) + 10, static_cast<int>(high.y())),
               kCrossHairLine);
+}
+
+// Under a number locale whose decimal mark is a comma, with regional
+// formatting on, every price label takes the comma: the percent of a
+// relative series, the price of a logarithmic one and the instrument's own
+// price; with regional formatting off they keep the point. The label drawn
+// follows its text.
+TEST_F(ChartCrossHairRendererTest, TheLabelsFollowACommaLocaleWhileRegionalFormattingIsOn) {
+    const std::string before = FormatType::currentLocale();
+    const SymbolInfo& symbol = *chart_->model->symbol();
+    ChartCashItemSeriesSettings& settings = chart_->mainCashItemSeries->settings();
+    ChartWindow& main = *chart_->mainWindow;
+    const auto texts = [&] {
+        settings.dataType = ChartCashItemSeriesDataType::relative;
+        const QString relative =
+            crossHair_->crosshairPriceText(12.3456, main, symbol, chart_->mainCashItemSeries.get());
+        settings.dataType = ChartCashItemSeriesDataType::log;
+        settings.logDataConverter.basisValue = 10.0;
+        const QString log = crossHair_->crosshairPriceText(1, main, symbol, chart_->mainCashItemSeries.get());
+        settings.dataType = ChartCashItemSeriesDataType::absolute;
+        const QString absolute =
+            crossHair_->crosshairPriceText(12.5, main, symbol, chart_->mainCashItemSeries.get());
+        return std::vector<std::string>{relative.toStdString(), log.toStdString(), absolute.toStdString()};
+    };
+    const auto relativeLabel = [&] {
+        settings.dataType = ChartCashItemSeriesDataType::relative;
+        const QPointF at = middleOf(main);
+        return paint(&main, pointer(main, at, 12.3456).get());
+    };
+    FormatType::setCurrentLocale("de_DE");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12,35%", "27,18", "12,50"}));
+    const QImage comma = relativeLabel();
+    regionalFormatting_ = false;
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12.35%", "27.18", "12.50"}));
+    const QImage point = relativeLabel();
+    EXPECT_NE(comma, point) << "the label drawn shows its text";
+    // A point locale with regional formatting on draws what the formatting
+    // off did.
+    regionalFormatting_ = true;
+    FormatType::setCurrentLocale("en_US");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12.35%", "27.18", "12.50"}));
+    EXPECT_EQ(relativeLabel(), point);
+    FormatType::setCurrentLocale(before);
 }
 
 // The vertical line is copied from kept pictures of the pen's own pixels;

@@ -229,10 +229,29 @@ TEST_F(ChartIndicatorRendererTest, LabelsShowTheThirdValueFromTheEndInsideThePan
 
     addLine(0, QColor(0, 200, 0));
     indicator_->screenSeries = {rendererSeries({1, 20, 3, 4})};
-    pane_.fMaxFloatY = 20;
-    draw();
-    EXPECT_TRUE(pane_.mainDrawPointers.empty()) << "at fMaxFloatY";
+    // The label of the value 20 shows only strictly inside the pane's range.
+    struct Bounds {
+        const char* name;
+        double min;
+        double max;
+        bool shown;
+    };
+    const Bounds bounds[] = {
+        {"on the upper bound", 0, 20, false},           {"above the upper bound", 0, 19.5, false},
+        {"just below the upper bound", 0, 20.01, true}, {"on the lower bound", 20, 30, false},
+        {"below the lower bound", 20.5, 30, false},     {"just above the lower bound", 19.99, 30, true},
+    };
+    for (const Bounds& b : bounds) {
+        SCOPED_TRACE(b.name);
+        pane_.fMinFloatY = b.min;
+        pane_.fMaxFloatY = b.max;
+        pane_.mainDrawPointers.clear();
+        draw();
+        EXPECT_EQ(pane_.mainDrawPointers.size(), b.shown ? 1U : 0U);
+    }
+    pane_.fMinFloatY = -2;
     pane_.fMaxFloatY = 20.5;
+    pane_.mainDrawPointers.clear();
     draw();
     ASSERT_EQ(pane_.mainDrawPointers.size(), 1U);
     const DrawPointer& label = pane_.mainDrawPointers[0];

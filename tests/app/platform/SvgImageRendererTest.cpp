@@ -5,6 +5,7 @@
 #include "platform/MainQueue.h"
 #include "platform/QtMainQueue.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
@@ -23,7 +24,7 @@ QApplication& rendererApplication() { return test::testApplication(); }
 
 // Runs the event loop until the condition holds or 5 seconds pass.
 bool spinUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
+    auto deadline = test::deadlineAfter(limit);
     while (!condition() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }

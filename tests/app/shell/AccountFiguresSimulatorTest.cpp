@@ -36,6 +36,7 @@
 #include "trading/orders/FilledOrdersRowItem.h"
 #include "trading/orders/FilledOrdersTableAdapter.h"
 
+#include "support/Patience.h"
 #include "support/ScopedMachineTimeZone.h"
 
 #include <QApplication>
@@ -308,7 +309,8 @@ protected:
                         since->emplace();
                         (*since)->start();
                     }
-                    return read().empty() || (*since)->hasExpired(15000);
+                    return read().empty() ||
+                           (*since)->hasExpired(test::patience(std::chrono::seconds(15)).count());
                 },
                 [this, what, read, round, fill] {
                     const std::string wrong = read();

@@ -24,6 +24,7 @@
 #include "shell/InnerIDManager.h"
 #include "shell/LoginRoad.h"
 #include "shell/MainWindow.h"
+#include "support/Patience.h"
 #include "support/TestSession.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
@@ -174,7 +175,7 @@ TEST_F(AppDelegateTest, TheInstallationIdentifierIsReadOnceTheLoginWindowHasPain
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(sandbox_.keychain().items().empty()) << "read before the window painted";
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = test::deadlineAfter(std::chrono::seconds(10));
     while (sandbox_.keychain().items().empty() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }

@@ -1040,3 +1040,96 @@ TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNe
 
 } // namespace
 } // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// Mouse trading on, over a route that quotes the pair but trades nothing:
+// a click on the trading column places nothing and the message line says
+// that the account cannot trade the instrument; a click on the price column
+// beside it says nothing.
+TEST_F(LadderSimulatorTest, AClickWhereNoTradingIsPossibleSaysSo) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        for (auto& message : json["transfer"]) {
+            if (message["type"] == "route" && message["fields"]["routeId"] == kLadderRoute) {
+                // Quotes only (bit 0): no trading.
+                message["fields"]["tradeMode"] = 1;
+            }
+        }
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-no-trading-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = false;
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(700, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(pair));
+    panel->show();
+    SuperDOMView& ladder = *panel->superDOMView;
+    panel->setMouseTrading(true);
+    ASSERT_TRUE(ladder.mouseTradingEnabled);
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = ladder.symbol->quote();
+        return quote && std::isfinite(quote->askForAccount(kLadderAccount));
+    }));
+    ladder.autocentring = true;
+    ladder.series->autocenter(true);
+    ladder.updateAll();
+    drain();
+    ladder.autocentring = false;
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, ladder.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ladder, &event);
+        ladder.grab();
+    };
+    const auto click = [&](const QPointF& at) {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    const std::int64_t at = ladder.series->askInTicks + 8;
+    std::optional<QPointF> sell;
+    std::optional<QPointF> price;
+    for (const auto& shown : ladder.series->superDomRows) {
+        if (shown->priceInTicks == at) {
+            sell = shown->sellRect.center();
+            // Between the buy and sell columns: the row's price.
+            price =
+                QPointF((shown->buyRect.right() + shown->sellRect.left()) / 2, shown->sellRect.center().y());
+        }
+    }
+    ASSERT_TRUE(sell && price);
+    const auto newOrders = [&] {
+        std::size_t count = 0;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            count += received.role == sim::SimRole::tradeNode &&
+                     received.message->type() == static_cast<int16_t>(rawValue(MessageID::newOrder));
+        }
+        return count;
+    };
+    const std::size_t before = newOrders();
+
+    click(*price);
+    EXPECT_TRUE(panel->messageLine->message().empty()) << panel->messageLine->message();
+    click(*sell);
+    EXPECT_EQ(panel->messageLine->message(), localized("panel.superDOM.click.cannotTrade"));
+    EXPECT_TRUE(panel->messageLine->isVisibleTo(panel.get()));
+    drain();
+    EXPECT_EQ(newOrders(), before);
+    panel.reset();
+}
+
+} // namespace
+} // namespace quantelo

@@ -27,9 +27,11 @@
 #include "login/TradingPasswordViewController.h"
 #include "platform/BundleResources.h"
 #include "platform/KeychainWrapper.h"
+#include "platform/NotificationCenter.h"
 #include "platform/WindowPlacement.h"
 #include "platform/XdgPaths.h"
 #include "session/Session.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/SoundManager.h"
 #include "shell/ApplicationRoot.h"
@@ -406,43 +408,56 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
     test::session().setTimings(saved);
 }
 
-// A node that answers its logon and then finishes nothing, while it answers
-// every ping (the connection stays alive, so no silence ends the logon): the
-// logon's deadline ends it with a text naming that server, also in the error
-// report, and the form is ready again; the deadline counts from that logon's
-// start, not from one cancelled before it. The deadline is the session's own
-// timing, shortened here.
-TEST_F(LoginRoadSimulatorTest, ALogonWhoseNodeNeverFinishesEndsAtItsDeadlineNamingTheNode) {
-    AppLocale::setLanguage(AppLocale::English);
-    const SessionTimings saved = test::session().timings();
-    SessionTimings timings = saved;
-    timings.logonDeadline = 3s;
-    test::session().setTimings(timings);
-    struct Case {
-        const char* role;
-        int connectionMode;
-        const char* shown;
-    };
-    for (const Case& c : {Case{"trade", 3, "The trade server did not finish the logon in time"},
-                          Case{"quote", 1, "The quote server did not finish the logon in time"}}) {
-        SCOPED_TRACE(c.role);
-        // The node's answer to the logon is scripted: a logon reply and
-        // nothing after it (no transfer, no end of one).
-        startSimulator(test::scenario("demo.json", [&](nlohmann::ordered_json& json) {
+// The demo platform whose nodes of the roles answer a logon with a logon
+// reply and then send nothing more (no transfer, no end of one), while they
+// go on answering pings. Each role with its connection mode.
+sim::Scenario stalledLogonScenario(const std::vector<std::pair<const char*, int>>& roles) {
+    return test::scenario("demo.json", [&](nlohmann::ordered_json& json) {
+        for (const auto& [role, connectionMode] : roles) {
             nlohmann::ordered_json fields = json["nodeLogonReply"]["fields"];
             fields["sessionId"] = "SIM-STALLED";
             fields["userId"] = 7;
             fields["login"] = "demo";
-            fields["connectionMode"] = c.connectionMode;
+            fields["connectionMode"] = connectionMode;
             nlohmann::ordered_json reply = nlohmann::ordered_json::object();
             reply["type"] = "logon";
             reply["fields"] = fields;
             nlohmann::ordered_json rule = nlohmann::ordered_json::object();
             rule["request"] = "logon";
-            rule["role"] = c.role;
+            rule["role"] = role;
             rule["reply"] = reply;
             json["replies"].insert(json["replies"].begin(), rule);
-        }));
+        }
+    });
+}
+
+// A node that answers its logon and then finishes nothing, while it answers
+// every ping (the connection stays alive, so no silence ends the logon): the
+// logon's deadline ends it with a text naming that server (the trade server
+// when neither finished), also in the error report, and the form is ready
+// again; the deadline counts from that logon's start, not from one cancelled
+// half a deadline before it. The deadline is the session's own timing,
+// shortened here.
+TEST_F(LoginRoadSimulatorTest, ALogonWhoseNodeNeverFinishesEndsAtItsDeadlineNamingTheNode) {
+    AppLocale::setLanguage(AppLocale::English);
+    const SessionTimings saved = test::session().timings();
+    SessionTimings timings = saved;
+    // Room for the healthy node's transfer on a loaded machine.
+    timings.logonDeadline = test::patience(3s);
+    test::session().setTimings(timings);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> stalled;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"trade", {{"trade", 3}}, "The trade server did not finish the logon in time"},
+        {"quote", {{"quote", 1}}, "The quote server did not finish the logon in time"},
+        {"both", {{"trade", 3}, {"quote", 1}}, "The trade server did not finish the logon in time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startSimulator(stalledLogonScenario(c.stalled));
         LoginViewController& form = openForm();
         // A logon cancelled a moment before takes its deadline with it.
         logIn("demo", "demo");
@@ -452,7 +467,10 @@ TEST_F(LoginRoadSimulatorTest, ALogonWhoseNodeNeverFinishesEndsAtItsDeadlineNami
             return test::session().sessionStatus() == SessionStatus::empty &&
                    form.loginButton->state == KXLoginButtonState::readyToConnect;
         }));
-        waitFor([] { return false; }, 1s);
+        // Half a deadline at every time factor: the cancelled logon's
+        // deadline, were it kept, would pass half way through the next one.
+        const auto resumed = std::chrono::steady_clock::now() + timings.logonDeadline / 2;
+        waitFor([&] { return std::chrono::steady_clock::now() >= resumed; }, timings.logonDeadline);
         const auto started = std::chrono::steady_clock::now();
         logIn("demo", "demo");
         ASSERT_TRUE(waitFor([&] { return stripShows(); }, 20s));
@@ -472,7 +490,7 @@ TEST_F(LoginRoadSimulatorTest, ALogonWhoseNodeNeverFinishesEndsAtItsDeadlineNami
     // The deadline is not the user's: a verification code typed after it has
     // passed still logs on, and a logon that finished stays on past the
     // deadline of the logon the code started.
-    timings.logonDeadline = 5s;
+    timings.logonDeadline = test::patience(5s);
     test::session().setTimings(timings);
     startSimulator(test::scenario("demo.json"));
     LoginViewController& form = openForm();
@@ -491,6 +509,57 @@ TEST_F(LoginRoadSimulatorTest, ALogonWhoseNodeNeverFinishesEndsAtItsDeadlineNami
         << form.loginButton->errorMessage.toStdString();
     ASSERT_TRUE(waitFor(past, 30s));
     EXPECT_EQ(test::session().sessionStatus(), SessionStatus::ready);
+    test::session().setTimings(saved);
+}
+
+// A reconnect whose trade node answers the logon and then finishes nothing
+// ends at the logon's deadline, counted from that attempt's start, and the
+// session counts down and tries again (the user is not sent back to the
+// login form); the platform, whole again, takes it back.
+TEST_F(LoginRoadSimulatorTest, AReconnectThatStallsEndsAtItsDeadlineAndTriesAgain) {
+    AppLocale::setLanguage(AppLocale::English);
+    const SessionTimings saved = test::session().timings();
+    SessionTimings timings = saved;
+    timings.logonDeadline = test::patience(3s);
+    timings.reconnectTimeout = 1s;
+    timings.maxReconnectTimeout = 2s;
+    test::session().setTimings(timings);
+    // The platform keeps its addresses and its tokens over a restart.
+    sim::SimulatorOptions options = test::simulatorOptions();
+    options.tokenFile = sandbox_.root() / "sim-tokens.json";
+    options.tokenScope = "demo";
+    test::pinPortsBelowTheEphemeralRange(options);
+    sim_ = std::make_unique<sim::Simulator>(test::scenario("demo.json"), options);
+    openForm();
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor(
+        [&] { return mainWindowsOpened_ == 1 && test::session().sessionStatus() == SessionStatus::ready; },
+        30s));
+
+    std::vector<std::chrono::steady_clock::time_point> attempts;
+    const auto attempted =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStartReconnect(),
+                [&](const Notification&) { attempts.push_back(std::chrono::steady_clock::now()); });
+    const auto report = [] { return test::session().lastErrorReport().value_or(""); };
+    const std::string stalled = "failed: The trade server did not finish the logon in time";
+    // Back at once, with a trade node that stalls every logon.
+    sim_.reset();
+    sim_ = std::make_unique<sim::Simulator>(stalledLogonScenario({{"trade", 3}}), options);
+    ASSERT_TRUE(waitFor([&] { return report().find(stalled) != std::string::npos; }, 60s)) << report();
+    ASSERT_FALSE(attempts.empty());
+    // The attempt is seen starting a moment after it starts.
+    EXPECT_GE(std::chrono::steady_clock::now() - attempts.back() + 250ms, timings.logonDeadline);
+    EXPECT_NE(test::session().sessionStatus(), SessionStatus::empty);
+
+    // Whole again: the next attempt gets through, on the same main window.
+    const std::size_t before = attempts.size();
+    sim_.reset();
+    sim_ = std::make_unique<sim::Simulator>(test::scenario("demo.json"), options);
+    ASSERT_TRUE(waitFor(
+        [&] { return attempts.size() > before && test::session().sessionStatus() == SessionStatus::ready; },
+        60s))
+        << report();
+    EXPECT_EQ(mainWindowsOpened_, 1);
     test::session().setTimings(saved);
 }
 

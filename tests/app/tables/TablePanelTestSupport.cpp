@@ -27,6 +27,7 @@ const PanelRecord& panelRecordOf(const RowItem& row) {
 class PanelRecordRow : public RowItem {
 public:
     using RowItem::RowItem;
+    bool belongsToAccount() const override { return true; }
     std::optional<std::string> accountID() const override {
         return std::to_string(panelRecordOf(*this).account);
     }

@@ -131,8 +131,12 @@ public:
     // A refresh is put off.
     bool cellUpdateDeferred() const { return cellsDue_; }
 
-    // The account of the row's object, for the account filter; none for
-    // objects that belong to no account.
+    // The row's object belongs to an account (a position, an order, a trade,
+    // an asset balance): under an account filter such a row shows only when
+    // accountID() names the filter's account. Other rows always show.
+    virtual bool belongsToAccount() const { return false; }
+    // The account of the row's object; none for objects that belong to no
+    // account, and for those whose account is gone.
     virtual std::optional<std::string> accountID() const { return std::nullopt; }
 
     // A row whose sub-rows (a position's trades) are shown under it.

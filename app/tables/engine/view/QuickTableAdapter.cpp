@@ -309,11 +309,8 @@ bool QuickTableAdapter::rowMatchesFilter(RowItem& row, const FilterPass& pass) c
             return false;
         }
     }
-    if (filterAccount) {
-        const auto account = row.accountID();
-        if (account && *account != *filterAccount) {
-            return false;
-        }
+    if (filterAccount && row.belongsToAccount() && row.accountID() != filterAccount) {
+        return false;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "foundation/concurrency/RWLock.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(RWLockTest, ReadersShareAndWriterWaitsForThemAll) {
             --holding;
         });
     }
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = test::deadlineAfter(10s);
     while (holding.load() < kReaders && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
     }
@@ -89,7 +90,7 @@ TEST(RWLockTest, SteadyReadersDoNotStarveWriter) {
         }
         writerDone = true;
     });
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto deadline = test::deadlineAfter(5s);
     while (!writerDone.load() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
     }

@@ -1,6 +1,7 @@
 #include "foundation/services/IPDetectManager.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using namespace std::chrono_literals;
 // Waits until the manager's address is the expected one (or gives up).
 bool eventually(const IPDetectManager& manager, const std::string& expected,
                 std::chrono::milliseconds limit = 5s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
+    auto deadline = test::deadlineAfter(limit);
     while (std::chrono::steady_clock::now() < deadline) {
         if (manager.ip() == expected) {
             return true;

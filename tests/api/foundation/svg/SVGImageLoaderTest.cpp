@@ -108,6 +108,10 @@ TEST_F(SVGImageLoaderTest, FailuresGiveTheirCodesAndReasons) {
         {"/broken.svg", 200, "<html>not an image</html>", 200,
          "Disconnect on downloading caused by HTTPStatusCode: 200"},
         {"/empty.svg", 204, "", 204, "Disconnect on downloading caused by HTTPStatusCode: 204"},
+        // The answered range ends at 399: both sides of each of its bounds.
+        {"/choices.svg", 300, "pick one", 300, "Disconnect on downloading caused by HTTPStatusCode: 300"},
+        {"/last.svg", 399, "odd", 399, "Disconnect on downloading caused by HTTPStatusCode: 399"},
+        {"/bad.svg", 400, "bad request", -999, "Failure when convert image"},
         {"/error.svg", 500, "oops", -999, "Failure when convert image"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionStatus.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
     }
     void input() { center_->post(SessionNotification::eventApplication()); }
     bool waitForExpiry(int count, std::chrono::milliseconds timeout = 5s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        const auto deadline = test::deadlineAfter(timeout);
         while (expired_.load() < count && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         return expired_.load() >= count;

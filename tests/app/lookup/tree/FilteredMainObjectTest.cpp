@@ -2,6 +2,8 @@
 
 #include "../LookupTestSupport.h"
 #include "cache/DataCache.h"
+#include "lookup/tree/FilteredInstrument.h"
+#include "lookup/tree/FilteredInstrumentGroup.h"
 #include "lookup/tree/FilteredMainObject.h"
 #include "messages/InstrumentMessages.h"
 
@@ -223,6 +225,98 @@ TEST_F(FilteredMainObjectTest, TypesSortByHitsThenNameAndFuturesReadZero) {
     futures.addSymbol(treeSymbol(es, SymbolID(7, 11, false, 1), "HIT"));
     futures.applyFilter("HIT");
     EXPECT_EQ(futures.exchangeDictionary.at("X")->sortedArray.front()->hitCount(), 0);
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// A futures contract of the instrument, shown as `display`.
+SymbolPtr contractOf(const std::shared_ptr<const Instrument>& instrument, std::int64_t tradable,
+                     const std::string& display) {
+    return treeSymbol(instrument, SymbolID(7, tradable, false, instrument->instrumentID), display,
+                      [&](SymbolInfo::Fields& f) { f.instrumentName = instrument->name; });
+}
+
+std::vector<std::string> instrumentNames(const FilteredInstrumentGroup& group) {
+    std::vector<std::string> names;
+    for (const auto* instrument : group.sortedArray) {
+        names.push_back(instrument->name);
+    }
+    return names;
+}
+
+// Instruments that open into contracts list the one with more matching
+// contracts first, and equal counts by name.
+TEST_F(FilteredMainObjectTest, ExpandableInstrumentsOfAGroupSortByHitsThenName) {
+    std::int64_t tradable = 100;
+    // Name and the contracts' display symbols.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> instruments{
+        {"AA", {"MISS"}}, {"ZB", {"HIT", "MISS"}}, {"NQ", {"HIT", "HIT"}}, {"ES", {"HIT"}}, {"CL", {"MISS"}}};
+    std::int32_t id = 1;
+    for (const auto& [name, contracts] : instruments) {
+        const std::shared_ptr<const Instrument> instrument =
+            instrumentOf(id++, KXInstrumentType::futures, "CME", 1, name);
+        for (const auto& display : contracts) {
+            root.addSymbol(contractOf(instrument, tradable++, display));
+        }
+    }
+    const auto& group = *root.exchangeDictionary.at("CME")
+                             ->instrumentTypeDictionary.at(ELookupInstrumetnType::futures)
+                             ->instrumentGroupDictionary.at(1);
+    root.applyFilter("HIT");
+    ASSERT_TRUE(group.sortedArray.front()->isExpandable);
+    EXPECT_EQ(instrumentNames(group), (std::vector<std::string>{"NQ", "ES", "ZB", "AA", "CL"}));
+    // No match anywhere: by name alone.
+    root.applyFilter("NONE");
+    EXPECT_EQ(instrumentNames(group), (std::vector<std::string>{"AA", "CL", "ES", "NQ", "ZB"}));
+}
+
+// A futures group reads no hits while it shares its type with another group;
+// the only group of its type, hidden, reads its instruments' hits. Other
+// groups read theirs either way.
+TEST_F(FilteredMainObjectTest, AFuturesGroupPassesItsHitsOnOnlyOnceHidden) {
+    struct Case {
+        const char* what;
+        KXInstrumentType type;
+        bool alone;
+        bool hidden;
+        int hits;
+    };
+    const Case cases[] = {
+        {"futures, alone", KXInstrumentType::futures, true, true, 2},
+        {"futures, beside another group", KXInstrumentType::futures, false, false, 0},
+        {"CFD futures, alone", KXInstrumentType::cfdFutures, true, true, 2},
+        {"CFD futures, beside another group", KXInstrumentType::cfdFutures, false, false, 0},
+        {"forex, alone", KXInstrumentType::forex, true, true, 2},
+        {"forex, beside another group", KXInstrumentType::forex, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilteredMainObject tree;
+        const bool futures = c.type != KXInstrumentType::forex;
+        // Two matches in group 1: two contracts of one future, or two pairs.
+        std::int64_t tradable = 100;
+        for (std::int32_t id = 1; id <= (futures ? 1 : 2); ++id) {
+            const std::shared_ptr<const Instrument> instrument =
+                instrumentOf(id, c.type, "X", 1, "I" + std::to_string(id));
+            for (int n = 0; n < (futures ? 2 : 1); ++n) {
+                tree.addSymbol(contractOf(instrument, tradable++, "HIT"));
+            }
+        }
+        if (!c.alone) {
+            tree.addSymbol(contractOf(instrumentOf(9, c.type, "X", 2, "OTHER"), tradable++, "MISS"));
+        }
+        ASSERT_EQ(tree.exchangeDictionary.at("X")->instrumentTypeDictionary.size(), 1U);
+        const auto& type = *tree.exchangeDictionary.at("X")->instrumentTypeDictionary.begin()->second;
+        const auto& group = *type.instrumentGroupDictionary.at(1);
+        tree.applyFilter("HIT");
+        tree.applyFilter("HIT");
+        EXPECT_EQ(group.isHidden, c.hidden);
+        EXPECT_EQ(group.hitCount(), c.hits);
+    }
 }
 
 } // namespace

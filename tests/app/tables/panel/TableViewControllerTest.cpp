@@ -1,7 +1,9 @@
 #include "../TablePanelTestSupport.h"
 #include "../TableTestSupport.h"
 
+#include "account/AssetPanelRowItem.h"
 #include "accounts/Account.h"
+#include "accounts/AssetBalance.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
@@ -23,9 +25,16 @@
 #include "theme/KXColor.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/MarketOperation.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/Trade.h"
+#include "trading/orders/FilledOrdersRowItem.h"
+#include "trading/orders/WorkingOrdersRowItem.h"
+#include "trading/positions/PositionsRowItem.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/SymbolInfoPopupSlot.h"
+#include "workspace/records/ToolbarPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +45,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
@@ -660,6 +670,90 @@ TEST_F(TableViewControllerTest, ATablesQuoteMarksFollowItsOwnContextsQuoteStore)
     EXPECT_TRUE(second.quickTable()->panelHooks()->quotesFollowed(gbpUsd));
     EXPECT_FALSE(second.quickTable()->panelHooks()->quotesFollowed(eurUsd));
     EXPECT_FALSE(alone.quickTable()->panelHooks()->quotesFollowed(eurUsd));
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// The toolbar's account, moved as the user moves it, filters the rows of
+// every kind a table holds: a position, an order, a trade or an asset balance
+// shows only under its own account, a balance whose account is gone shows
+// under none, and a row of no account (a report's line) always shows.
+TEST_F(TableViewControllerTest, TheToolbarAccountFiltersEveryKindOfRow) {
+    const auto five = session.addAccount(5);
+    const auto six = session.addAccount(6);
+    PanelContext context = session.context;
+    context.notifications = std::make_shared<NotificationCenter>();
+    RecordsPanel panel(context, {});
+    panel.loadViewIfNeeded();
+
+    std::vector<std::pair<std::string, RowItemPtr>> rows;
+    for (const auto& account : {five, six}) {
+        const std::string id = std::to_string(account->accountID);
+        auto position = std::make_shared<Position>();
+        position->accountID = account->accountID;
+        rows.emplace_back("position " + id, std::make_shared<PositionsRowItem>(position));
+        auto order = std::make_shared<Order>();
+        order->accountID = account->accountID;
+        rows.emplace_back("order " + id, std::make_shared<WorkingOrdersRowItem>(order));
+        auto trade = std::make_shared<Trade>();
+        trade->accountID = account->accountID;
+        rows.emplace_back("trade " + id, std::make_shared<FilledOrdersRowItem>(trade));
+        auto balance = std::make_shared<AssetBalance>("ACME", account, CalculationMethod::last,
+                                                      AssetTradingMode::general);
+        rows.emplace_back("balance " + id,
+                          AssetPanelRowItem::make(balance, panel.adapter->columnsDictionary, false, nullptr));
+    }
+    {
+        auto gone = std::make_shared<Account>();
+        gone->accountID = 5;
+        auto balance =
+            std::make_shared<AssetBalance>("ACME", gone, CalculationMethod::last, AssetTradingMode::general);
+        rows.emplace_back("balance of a gone account",
+                          AssetPanelRowItem::make(balance, panel.adapter->columnsDictionary, false, nullptr));
+    }
+    {
+        // A report's line: an operation on a row of no account kind.
+        auto line = std::make_shared<RowItem>();
+        auto operation = std::make_shared<MarketOperation>();
+        operation->accountID = 6;
+        line->setMarketOperation(operation);
+        rows.emplace_back("report line", line);
+        rows.emplace_back("row of no object", std::make_shared<RowItem>());
+    }
+    panel.adapter->arrayRowItems.clear();
+    for (const auto& [name, row] : rows) {
+        panel.adapter->arrayRowItems.push_back(row);
+    }
+    const auto shownNames = [&] {
+        std::vector<std::string> shown;
+        for (const auto& [name, row] : rows) {
+            const auto& filtered = panel.adapter->filteredArrayRowItems;
+            if (std::find(filtered.begin(), filtered.end(), row) != filtered.end()) {
+                shown.push_back(name);
+            }
+        }
+        return shown;
+    };
+
+    ToolbarPreferences& toolbar = session.workspace().toolbarPreferences;
+    toolbar.storedLinkActive = true;
+    const auto moveTo = [&](std::int64_t accountID) {
+        toolbar.setWidgetAccountID(accountID, false, &session.cache(), context.notifications);
+        session.drain();
+    };
+    moveTo(5);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"position 5", "order 5", "trade 5", "balance 5",
+                                                      "report line", "row of no object"}));
+    moveTo(6);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"position 6", "order 6", "trade 6", "balance 6",
+                                                      "report line", "row of no object"}));
+    // An account the cache does not know lifts the filter.
+    moveTo(9);
+    EXPECT_EQ(shownNames().size(), rows.size());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
 #include "session/connection/SessionNotification.h"
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -411,7 +412,7 @@ TEST_F(OrderEntryPanelStateTest, TheLastQuoteOfABurstIsShown) {
     EXPECT_EQ(panel->oeInfoView->bidText().text, "49.01");
     burst(2, 100);
     drainPanelEvents();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = test::deadlineAfter(std::chrono::seconds(2));
     while (panel->oeInfoView->bidText().text != "50.00" && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         drainPanelEvents();

@@ -1,6 +1,7 @@
 #include "trading/quote/QuoteFrameCoalescer.h"
 
 #include "platform/QtMainQueue.h"
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ void runMainThread() {
 
 // Runs the main thread until `done` or two seconds have passed.
 bool runMainThreadUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + 2s;
+    const auto end = test::deadlineAfter(2s);
     while (!done() && std::chrono::steady_clock::now() < end) {
         runMainThread();
         std::this_thread::sleep_for(1ms);

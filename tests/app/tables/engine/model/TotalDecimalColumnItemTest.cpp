@@ -26,14 +26,15 @@ struct TotalCase {
     double countAfter; // after finishing
 };
 
-TEST(TotalDecimalColumnItemTest, TotalsOverThreeMinusOneAndAbsent) {
+// A zero counts whether negatives are skipped or not.
+TEST(TotalDecimalColumnItemTest, TotalsOverThreeMinusOneZeroAndAbsent) {
     test::tablesApplication();
-    const std::vector<std::optional<double>> values = {3, -1, std::nullopt};
+    const std::vector<std::optional<double>> values = {3, -1, 0, std::nullopt};
     const std::vector<TotalCase> cases = {
-        {Method::sum, false, 2, 2, 2},         {Method::sum, true, 3, 1, 1},
-        {Method::count, false, 2, 2, 2},       {Method::count, true, 1, 1, 1},
-        {Method::absoluteSum, false, 4, 2, 2}, {Method::absoluteSum, true, 3, 1, 1},
-        {Method::average, false, 1, 2, 0},     {Method::average, true, 3, 1, 0},
+        {Method::sum, false, 2, 3, 3},           {Method::sum, true, 3, 2, 2},
+        {Method::count, false, 3, 3, 3},         {Method::count, true, 2, 2, 2},
+        {Method::absoluteSum, false, 4, 3, 3},   {Method::absoluteSum, true, 3, 2, 2},
+        {Method::average, false, 2.0 / 3, 3, 0}, {Method::average, true, 1.5, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.method) * 10 + c.skipNegative);
