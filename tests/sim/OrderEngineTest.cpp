@@ -890,6 +890,121 @@ TEST_F(OrderEngineTest, TheEuroAccountBooksEachFillToTheCentAndALotIsItsLotSizeO
     EXPECT_EQ(trade->rebates, -0.11);
 }
 
+// Every fill is one of the day's trades: a part fill counts one of its
+// quantity as the fill of the rest does, and an order left working after a
+// part fill has counted it already.
+TEST_F(OrderEngineTest, EachPartialFillCountsAsOneOfTheDaysTrades) {
+    struct Day {
+        int32_t trades;
+        double volume, fees;
+    };
+    const auto check = [](const Message& status, const Day& day) {
+        const auto groups = groupsOf(status, GroupType::assetAccount);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(getInt32(*groups.front(), FieldID::tradeCount), day.trades);
+        EXPECT_NEAR(getDouble(*groups.front(), FieldID::amount).value_or(NAN), day.volume, 1e-9);
+        EXPECT_NEAR(getDouble(*groups.front(), FieldID::todayFees).value_or(NAN), day.fees, 1e-9);
+    };
+    // The scenario's script fills 3 of 7 lots, then the other 4, each at 2.80
+    // a lot; the transfer's day has five trades of 22.5 lots and 8.25 of fees.
+    size_t next = 0;
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(7).price(1.0800)}, 51));
+    auto status = accountStatusAfter(client_, 0, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {6, 25.5, 8.25 + 8.4});
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {7, 29.5, 8.25 + 8.4 + 11.2});
+
+    // 4 of 9 lots and the order works on: its part fill is a trade.
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(9).price(1.0800)}, 52));
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {8, 33.5, 8.25 + 8.4 + 11.2 + 11.2});
+}
+
+// A limit adds liquidity only when it rested in the book until the prices
+// came to it: one that fills as it is placed, or as a replace moves it into
+// the market, takes liquidity, as does a stop-limit whose limit fills the
+// moment its stop is reached. The plan: 2.50 a lot, less 0.20 for adding
+// liquidity, plus 0.30 for taking it.
+TEST_F(OrderEngineTest, OnlyALimitThatRestedAddsLiquidity) {
+    struct Case {
+        const char* what;
+        OrderSpec order;
+        // Prices that leave it working, none when it fills as placed; then
+        // the prices that fill it, none when it needs none.
+        std::optional<std::pair<double, double>> rest, reach;
+        // A replace to this price after it rested.
+        std::optional<double> replaceTo;
+        bool addsLiquidity;
+    };
+    const Case cases[] = {
+        {"a buy limit above the ask", OrderSpec().type(3).side(0).price(1.0850), std::nullopt, std::nullopt,
+         std::nullopt, false},
+        {"a sell limit below the bid", OrderSpec().type(3).side(1).price(1.0830), std::nullopt, std::nullopt,
+         std::nullopt, false},
+        {"a buy limit the ask comes down to", OrderSpec().type(3).side(0).price(1.0830),
+         std::pair{1.0835, 1.0837}, std::pair{1.0828, 1.0830}, std::nullopt, true},
+        {"a sell limit the bid comes up to", OrderSpec().type(3).side(1).price(1.0860),
+         std::pair{1.0850, 1.0852}, std::pair{1.0861, 1.0863}, std::nullopt, true},
+        {"a resting buy limit replaced above the ask", OrderSpec().type(3).side(0).price(1.0830),
+         std::pair{1.0842, 1.0844}, std::nullopt, 1.0850, false},
+        {"a stop-limit whose limit fills as its stop is reached",
+         OrderSpec().type(4).side(0).price(1.0858).stopPrice(1.0850), std::pair{1.0842, 1.0844},
+         std::pair{1.0853, 1.0855}, std::nullopt, false},
+        {"a stop-limit whose limit rested after its stop",
+         OrderSpec().type(4).side(0).price(1.0852).stopPrice(1.0850), std::pair{1.0853, 1.0855},
+         std::pair{1.0849, 1.0851}, std::nullopt, true},
+    };
+    const auto countOf = [](const std::vector<std::shared_ptr<Message>>& messages, MessageID type) {
+        return static_cast<size_t>(std::count_if(messages.begin(), messages.end(), [&](const auto& message) {
+            return message->type() == rawType(type);
+        }));
+    };
+    int32_t requestId = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
+        read_ = countOf(client_.journal().messages(), MessageID::openOrder);
+        const size_t tradesBefore = countOf(client_.journal().messages(), MessageID::trade);
+        client_.send(newOrderRequest({c.order}, ++requestId));
+        const auto placed = nextOrders(2);
+        ASSERT_GE(placed.size(), 2u);
+        if (c.rest) {
+            sim_->setQuote(kRoute, kEurUsd, c.rest->first, c.rest->second);
+            EXPECT_FALSE(client_.journal().waitUntil(
+                [&](const auto& messages, const auto&) {
+                    return countOf(messages, MessageID::trade) > tradesBefore;
+                },
+                300ms))
+                << "it rests";
+        }
+        if (c.replaceTo) {
+            auto replace = replaceRequest(placed[0]->orderId, ++requestId);
+            setDouble(*replace, FieldID::price, *c.replaceTo);
+            client_.send(replace);
+        }
+        if (c.reach)
+            sim_->setQuote(kRoute, kEurUsd, c.reach->first, c.reach->second);
+        std::shared_ptr<TradeMessage> trade;
+        ASSERT_TRUE(client_.journal().waitUntil(
+            [&](const auto& messages, const auto&) {
+                size_t seen = 0;
+                for (const auto& message : messages) {
+                    if (message->type() == rawType(MessageID::trade) && seen++ == tradesBefore)
+                        trade = TradeMessageDecoder::decode(*message);
+                }
+                return trade != nullptr;
+            },
+            2s))
+            << "it fills";
+        EXPECT_EQ(trade->orderId, placed[0]->orderId);
+        EXPECT_NEAR(trade->commission.value_or(NAN), c.addsLiquidity ? -2.3 : -2.8, 1e-9);
+        EXPECT_NEAR(trade->rebates.value_or(NAN), c.addsLiquidity ? 0.2 : -0.3, 1e-9);
+    }
+}
+
 // The lines of a report the trade node answers for a period: its parts,
 // joined, each line by its cells (the columns as the header names them).
 std::vector<std::map<std::string, std::string>> reportLinesOf(SimClient& client, int32_t report, int64_t from,
