@@ -4,6 +4,8 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/MessageID.h"
 
+#include <cmath>
+
 namespace quantelo::sim {
 
 namespace {
@@ -63,8 +65,11 @@ AccountCrossRates::AccountCrossRates(const std::vector<WireTemplate>& transfer,
             const auto name = message.value<std::string>(FieldID::name);
             if (id && name)
                 assetNames_[*id] = *name;
+            if (const auto step = message.value<double>(FieldID::minChange); id && step && *step > 0)
+                minChanges_[*id] = *step;
         } else if (isMessage(message, MessageID::instrument)) {
             const auto currency = message.value<std::string>(FieldID::nameExp2);
+            const auto firstCurrency = message.value<std::string>(FieldID::nameExp1);
             const bool byTickCost =
                 quotedByTickCost(integerOf(message, FieldID::type), integerOf(message, FieldID::quotingType));
             const auto lotSize = integerOf(message, FieldID::lotSize);
@@ -73,6 +78,8 @@ AccountCrossRates::AccountCrossRates(const std::vector<WireTemplate>& transfer,
             const auto note = [&](int64_t tradable, std::optional<double> cost) {
                 if (currency)
                     currencies_[tradable] = *currency;
+                if (firstCurrency)
+                    firstCurrencies_[tradable] = *firstCurrency;
                 if (cost)
                     pointCosts_[tradable] = *cost;
             };
@@ -173,6 +180,26 @@ std::optional<double> AccountCrossRates::balance(int32_t accountId, int64_t asse
 double AccountCrossRates::pointCost(int64_t tradable) const {
     const auto found = pointCosts_.find(tradable);
     return found == pointCosts_.end() ? 1.0 : found->second;
+}
+
+bool AccountCrossRates::firstCurrencyIsMoney(int32_t accountId, int64_t tradable) const {
+    const auto first = firstCurrencies_.find(tradable);
+    const auto asset = moneyAsset(accountId, tradable);
+    if (first == firstCurrencies_.end() || !asset)
+        return false;
+    const auto money = assetNames_.find(*asset);
+    return money != assetNames_.end() && money->second == first->second;
+}
+
+double AccountCrossRates::rounded(int64_t assetId, double amount) const {
+    const auto found = minChanges_.find(assetId);
+    const double step = found == minChanges_.end() ? 0.01 : found->second;
+    // Divided by the steps in a unit rather than multiplied by the step, so
+    // that 2.58 comes back as the double nearest 2.58.
+    const double perUnit = std::round(1 / step);
+    if (perUnit >= 1 && std::abs(perUnit * step - 1) < 1e-9)
+        return std::round(amount * perUnit) / perUnit;
+    return std::round(amount / step) * step;
 }
 
 } // namespace quantelo::sim

@@ -13,10 +13,10 @@ namespace quantelo::sim {
 
 // What the trade node converts an instrument's money into an account's with:
 // from the scenario's transfer the asset types (their names), the
-// instruments' currencies (their second currency, also for each expiration's
-// tradable) and the accounts' assets, and the quote node's cross rates. A single-currency account keeps its
-// money in its (first) asset; a multi-asset account keeps a position's money in the instrument's own currency
-// where it has an asset account of it.
+// instruments' currencies (their first and second, also for each
+// expiration's tradable) and the accounts' assets, and the quote node's cross rates. A single-currency
+// account keeps its money in its (first) asset; a multi-asset account keeps a position's money in the
+// instrument's own currency where it has an asset account of it.
 class AccountCrossRates {
 public:
     AccountCrossRates(const std::vector<WireTemplate>& transfer,
@@ -47,6 +47,15 @@ public:
     // spread bets, spot); 1 for one the transfer does not list.
     double pointCost(int64_t tradable) const;
 
+    // Whether the tradable's first currency is the money of the account's
+    // asset account that keeps it (EUR/USD on a euro account): a lot is then
+    // its lot size of that money, whatever the price.
+    bool firstCurrencyIsMoney(int32_t accountId, int64_t tradable) const;
+
+    // The amount of the asset rounded to its smallest change (its minChange,
+    // else the cent), as a platform books money.
+    double rounded(int64_t assetId, double amount) const;
+
 private:
     struct AccountAssets {
         bool multiAsset = false;
@@ -58,6 +67,8 @@ private:
 
     std::map<int64_t, std::string> assetNames_;
     std::map<int64_t, std::string> currencies_;
+    std::map<int64_t, std::string> firstCurrencies_;
+    std::map<int64_t, double> minChanges_;
     std::map<int64_t, double> pointCosts_;
     std::map<int32_t, AccountAssets> accounts_;
     // Keyed "FROM/TO": one unit of FROM in TO.

@@ -8,6 +8,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "sim/PositionBook.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quantelo::sim {
@@ -96,7 +97,8 @@ void AccountLedger::book(const Booking& booking) {
 }
 
 AccountLedger::Figures AccountLedger::figures(int32_t accountId, int64_t assetId,
-                                              const PositionBook& positions) const {
+                                              const PositionBook& positions,
+                                              const ClosingPrice& closingPrice) const {
     const Entry entry = startOf(accountId, assetId);
     Figures figures;
     figures.balance = entry.balance;
@@ -108,17 +110,25 @@ AccountLedger::Figures AccountLedger::figures(int32_t accountId, int64_t assetId
     figures.dayVolume = entry.dayVolume;
 
     const AccountCrossRates& rates = positions.rates();
+    double openProfit = 0;
     for (const auto& [id, position] : positions.all()) {
         (void)id;
         if (position.accountId != accountId || position.superId ||
             rates.moneyAsset(accountId, position.tradable).value_or(settings_.balanceAssetId) != assetId)
             continue;
-        const auto crossRate =
-            position.openCrossPrice ? position.openCrossPrice : rates.rate(accountId, position.tradable);
-        if (!crossRate)
-            continue;
-        const double value =
-            position.amount * rates.pointCost(position.tradable) * position.openPrice * *crossRate;
+        // Each position's profit to the cent, as its row shows it.
+        if (const auto price = closingPrice ? closingPrice(position) : std::nullopt)
+            openProfit += rates.rounded(assetId, positions.openProfit(position, *price));
+        double value = 0;
+        if (rates.firstCurrencyIsMoney(accountId, position.tradable)) {
+            value = position.amount * rates.pointCost(position.tradable);
+        } else {
+            const auto crossRate =
+                position.openCrossPrice ? position.openCrossPrice : rates.rate(accountId, position.tradable);
+            if (!crossRate)
+                continue;
+            value = position.amount * rates.pointCost(position.tradable) * position.openPrice * *crossRate;
+        }
         AccountPlans::MarginRates margin;
         if (const auto planned = plans_.marginRates(accountId, position.route, position.tradable,
                                                     position.productType, position.side != 0)) {
@@ -132,18 +142,25 @@ AccountLedger::Figures AccountLedger::figures(int32_t accountId, int64_t assetId
         figures.maintenanceMargin += value * margin.maintenance;
         figures.warningMargin += value * margin.warning;
     }
-    figures.availableMargin = figures.balance - figures.initialMargin;
+    figures.initialMargin = rates.rounded(assetId, figures.initialMargin);
+    figures.maintenanceMargin = rates.rounded(assetId, figures.maintenanceMargin);
+    figures.warningMargin = rates.rounded(assetId, figures.warningMargin);
+    figures.availableMargin = rates.rounded(assetId, figures.balance + openProfit - figures.initialMargin);
+    figures.withdrawalAvailable = std::max(
+        0.0, rates.rounded(assetId, figures.balance + std::min(openProfit, 0.0) - figures.initialMargin));
     for (BuyingPower power : entry.buyingPower) {
         if (entry.transferAvailable != 0)
-            power.availableMargin *= figures.availableMargin / entry.transferAvailable;
+            power.availableMargin = rates.rounded(assetId, power.availableMargin * figures.availableMargin /
+                                                               entry.transferAvailable);
         figures.buyingPower.push_back(std::move(power));
     }
     return figures;
 }
 
 std::shared_ptr<Message> AccountLedger::status(int32_t accountId, int64_t assetId,
-                                               const PositionBook& positions) const {
-    const Figures figures = this->figures(accountId, assetId, positions);
+                                               const PositionBook& positions,
+                                               const ClosingPrice& closingPrice) const {
+    const Figures figures = this->figures(accountId, assetId, positions, closingPrice);
     const auto type = static_cast<int16_t>(rawValue(MessageID::accountStatus));
     auto message = std::make_shared<Message>(type);
     addMessageType(*message, type);
@@ -156,6 +173,7 @@ std::shared_ptr<Message> AccountLedger::status(int32_t accountId, int64_t assetI
     setDouble(asset, FieldID::maintanceMargin, figures.maintenanceMargin);
     setDouble(asset, FieldID::warnMarginReq, figures.warningMargin);
     setDouble(asset, FieldID::availableMargin, figures.availableMargin);
+    setDouble(asset, FieldID::withdrawalAvailable, figures.withdrawalAvailable);
     setDouble(asset, FieldID::pnl, figures.dayProfit);
     setDouble(asset, FieldID::todayFees, figures.dayFees);
     setDouble(asset, FieldID::todayRebates, figures.dayRebates);

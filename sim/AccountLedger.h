@@ -5,8 +5,10 @@
 #include "sim/WireTemplate.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@ class Message;
 namespace quantelo::sim {
 
 class PositionBook;
+struct SimPosition;
 
 // The money of the trade node's asset accounts, as the account status after a
 // fill tells it. Each asset account starts from the transfer's (an account or
@@ -26,17 +29,28 @@ class PositionBook;
 // ("pnl", net of fees), fees, rebates, trade count and volume ("amount", in
 // lots). A fill books its realised profit less its fee on the balance, the
 // cash balance and the day's profit, its fee and rebates on the day's, and
-// counts one trade of its quantity.
+// counts one trade of its quantity, a part fill as much as a whole one. The
+// caller books each amount in the asset account's money, rounded to its
+// cents, so that every sum of them holds to the cent.
 //
 // The margins follow the open positions that keep their money in the asset
-// account (PositionBook, AccountCrossRates): each main position's value,
-// quantity × point cost × open price × opening cross rate, at the rates of the
-// account's risk plan (AccountPlans), else at OrderSettings::marginRate (the
-// maintenance margin half of it, the warning margin three quarters, as the
-// margin answers have them). The initial margin ("usedMargin"), the
-// maintenance margin and the warning margin requirement add them up; the
-// available margin is the balance less the initial margin. The transfer's
-// buying-power entries keep their ratio to the available margin.
+// account (PositionBook, AccountCrossRates): each main position's value at
+// the rates of the account's risk plan (AccountPlans), else at
+// OrderSettings::marginRate (the maintenance margin half of it, the warning
+// margin three quarters, as the margin answers have them). The value is the
+// quantity × lot size of the first currency where that is the account's
+// money (a lot of EUR/USD is 100,000 EUR on a euro account), else quantity
+// × point cost × open price × opening cross rate. The initial margin
+// ("usedMargin"), the maintenance margin and the warning margin requirement
+// add them up.
+//
+// The available margin is the equity less the initial margin: the balance
+// and the positions' open profit at their closing prices (a long's bid, a
+// short's ask), so that a losing position leaves less to open with. What may
+// be withdrawn ("withdrawalAvailable") counts an open loss but no open gain:
+// the lesser of the balance and the equity, less the initial margin, and
+// never below 0. The transfer's buying-power entries keep their ratio to the
+// available margin.
 //
 // Runs on the simulator's thread only.
 class AccountLedger {
@@ -67,6 +81,7 @@ public:
         double maintenanceMargin = 0;
         double warningMargin = 0;
         double availableMargin = 0;
+        double withdrawalAvailable = 0;
         double dayProfit = 0;
         double dayFees = 0;
         double dayRebates = 0;
@@ -74,10 +89,16 @@ public:
         double dayVolume = 0;
         std::vector<BuyingPower> buyingPower;
     };
-    Figures figures(int32_t accountId, int64_t assetId, const PositionBook& positions) const;
+    // The closing price of a position (a long's bid, a short's ask); none
+    // where the instrument has no prices, and the position then counts no
+    // open profit.
+    using ClosingPrice = std::function<std::optional<double>(const SimPosition&)>;
+    Figures figures(int32_t accountId, int64_t assetId, const PositionBook& positions,
+                    const ClosingPrice& closingPrice) const;
 
     // The account status of the asset account's figures.
-    std::shared_ptr<Message> status(int32_t accountId, int64_t assetId, const PositionBook& positions) const;
+    std::shared_ptr<Message> status(int32_t accountId, int64_t assetId, const PositionBook& positions,
+                                    const ClosingPrice& closingPrice) const;
 
 private:
     struct Entry {

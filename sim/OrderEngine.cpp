@@ -535,20 +535,29 @@ void OrderEngine::fill(Order& order, double quantity, double price, int32_t stat
     change.fee = cost.fee;
     // The trade goes before the position messages, which tell its profit.
     Deliveries positionMessages;
-    const double realised = positions_.applyFill(change, positionMessages);
+    const int64_t money =
+        positions_.rates().moneyAsset(*filled.accountId, filled.tradable).value_or(settings_.balanceAssetId);
+    // Booked to the cent, as the trade tells it.
+    const double realised = positions_.rates().rounded(money, positions_.applyFill(change, positionMessages));
     sendTrade(filled, quantity, price, step, cost, realised, out);
     out.insert(out.end(), positionMessages.begin(), positionMessages.end());
 
     AccountLedger::Booking booking;
     booking.accountId = *filled.accountId;
-    booking.assetId =
-        positions_.rates().moneyAsset(*filled.accountId, filled.tradable).value_or(settings_.balanceAssetId);
+    booking.assetId = money;
     booking.realised = realised;
     booking.fee = cost.fee;
     booking.rebates = cost.rebates;
     booking.quantity = quantity;
     ledger_.book(booking);
-    out.emplace_back(filled.connection, ledger_.status(booking.accountId, booking.assetId, positions_));
+    const auto closingPrice = [this](const SimPosition& position) -> std::optional<double> {
+        const auto quote = feed_.price(position.route, position.tradable);
+        if (!quote)
+            return std::nullopt;
+        return position.side == kBuy ? quote->bid : quote->ask;
+    };
+    out.emplace_back(filled.connection,
+                     ledger_.status(booking.accountId, booking.assetId, positions_, closingPrice));
     cancelOrphanedOrders(out);
 }
 
@@ -564,18 +573,22 @@ OrderEngine::FillCost OrderEngine::costOf(const Order& order, double quantity, b
     fill.opens = order.isOpen;
     fill.quantity = quantity;
     fill.addsLiquidity = addsLiquidity;
-    const auto charge = plans_.charge(fill);
-    if (!charge)
-        return cost;
-    // Converted into the money of the asset account that pays it, at the
-    // quote node's cross rates; a fee of an asset without a rate stays as
-    // the plan gives it.
     const AccountCrossRates& rates = positions_.rates();
     const int64_t money =
         rates.moneyAsset(*order.accountId, order.tradable).value_or(settings_.balanceAssetId);
+    const auto charge = plans_.charge(fill);
+    if (!charge) {
+        cost.fee = rates.rounded(money, cost.fee);
+        return cost;
+    }
+    // Converted into the money of the asset account that pays it, at the
+    // quote node's cross rates; a fee of an asset without a rate stays as
+    // the plan gives it.
     const double rate = rates.assetRate(charge->assetId, money).value_or(1.0);
-    cost.fee = charge->fee * rate;
-    cost.rebates = charge->rebates * rate;
+    // Each booked to the cent of the money that pays it, as a platform books
+    // them: the day's fees are then the sum of the trades' own.
+    cost.fee = rates.rounded(money, charge->fee * rate);
+    cost.rebates = rates.rounded(money, charge->rebates * rate);
     return cost;
 }
 

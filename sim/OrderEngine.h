@@ -37,7 +37,8 @@ struct ConnectionState;
 // fills like a stop. An order of an OCO pair that fills or is cancelled
 // cancels the other. Every fill sends a trade with what it cost (the
 // account's commission plan, AccountPlans, in the account's money; else
-// OrderSettings::commissionPerLot a lot) and the profit it realised; a fill
+// OrderSettings::commissionPerLot a lot) and the profit it realised, each
+// rounded to the cent of the account's money as it is booked; a fill
 // of an order with an account is followed by the position messages of what
 // it did to the account's positions (PositionBook) and an account status
 // with the asset account's new figures (AccountLedger).

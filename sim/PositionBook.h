@@ -104,6 +104,10 @@ public:
     // side × quantity × point cost × (rate now × fill price − open price ×
     // open cross rate), 0 where it took nothing or no rate is known.
     double applyFill(const Fill& fill, Deliveries& out);
+    // What closing the whole position at the price would realise, as above.
+    double openProfit(const SimPosition& position, double closingPrice) const {
+        return realisedOn(position, position.amount, closingPrice);
+    }
 
     const AccountCrossRates& rates() const { return rates_; }
     // Every open position by id.

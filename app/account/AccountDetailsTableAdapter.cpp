@@ -97,13 +97,6 @@ public:
         }
     }
     // Money rounded to the asset's step, without the nudge away from zero.
-    void roundedMoney(std::optional<double> value) {
-        if (begin()) {
-            cell_->configure(value, std::nullopt, std::nullopt, asset_.name, std::nullopt, false);
-            cell_->tickSize = asset_.minChange;
-            cell_->type = CellItemType::rounding;
-        }
-    }
     // No number and no text.
     void none() { number(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false); }
     // A text over whatever number the cell holds.
@@ -827,7 +820,8 @@ void AccountDetailsTableAdapter::updateValues(const std::shared_ptr<const Accoun
     }
     moneyOrNone(unrealizedLossLimitRowItem, whenAtLeast(acc.maxUnrealizedLossLimit, 0));
     if (acc.maxUnrealizedLossLimit >= 0) {
-        cell(unrealizedLossRowItem).roundedMoney(asset.grossPL <= 0 ? std::abs(asset.grossPL) : 0.0);
+        // Cut to the cent as "Open gross P/L" is, so that the two read the same figure.
+        cell(unrealizedLossRowItem).money(asset.grossPL <= 0 ? std::abs(asset.grossPL) : 0.0);
     } else {
         cell(unrealizedLossRowItem).none();
     }

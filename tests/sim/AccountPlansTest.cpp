@@ -276,14 +276,24 @@ TEST(AccountPlansTest, TheDemoReportsTradesPaidWhatThePlanCharges) {
 }
 
 // The demo's transfer says what its platform would: each asset account's
-// margins are those of its plans for its positions, its day's figures
-// those of the day's trades its report lists (the day read "120.50" of
-// profit beside no trade and no fee, and margins that no later fill kept).
+// margins are those of its plans for its positions, its available margin
+// the equity at the demo's first prices less the margin and what may be
+// withdrawn the balance less the margin (DEMO-1001's positions gain 90.00),
+// its day's figures those of the day's trades its report lists (the day
+// read "120.50" of profit beside no trade and no fee, and margins that no
+// later fill kept).
 TEST(AccountPlansTest, TheDemoTransferFiguresAreThoseOfItsPlansPositionsAndDaysTrades) {
     const Scenario& scenario = demo();
     const AccountPlans plans(scenario.transfer);
     const AccountLedger ledger(scenario.orders, scenario.transfer, plans);
     const PositionBook positions(scenario.orders, scenario.transfer, scenario.quotes.crossRates);
+    const auto firstPrices = [&scenario](const SimPosition& position) -> std::optional<double> {
+        for (const QuoteInstrument& quoted : scenario.quotes.instruments) {
+            if (quoted.route == position.route && quoted.tradableId == position.tradable)
+                return position.side == 0 ? quoted.bid : quoted.ask;
+        }
+        return std::nullopt;
+    };
     struct Case {
         int32_t account;
         int64_t asset;
@@ -294,12 +304,13 @@ TEST(AccountPlansTest, TheDemoTransferFiguresAreThoseOfItsPlansPositionsAndDaysT
         SCOPED_TRACE(std::to_string(c.account) + "/" + std::to_string(c.asset));
         const WireTemplate* group = transferAsset(c.account, c.asset);
         ASSERT_NE(group, nullptr);
-        const AccountLedger::Figures figures = ledger.figures(c.account, c.asset, positions);
+        const AccountLedger::Figures figures = ledger.figures(c.account, c.asset, positions, firstPrices);
         const auto stated = [&](FieldID field) { return group->value<double>(field).value_or(-1); };
         EXPECT_NEAR(figures.initialMargin, stated(FieldID::usedMargin), 1e-6);
         EXPECT_NEAR(figures.maintenanceMargin, stated(FieldID::maintanceMargin), 1e-6);
         EXPECT_NEAR(figures.warningMargin, stated(FieldID::warnMarginReq), 1e-6);
         EXPECT_NEAR(figures.availableMargin, stated(FieldID::availableMargin), 1e-6);
+        EXPECT_NEAR(figures.withdrawalAvailable, stated(FieldID::withdrawalAvailable), 1e-6);
         EXPECT_EQ(figures.cashBalance, stated(FieldID::balance));
         if (*c.name != 0) {
             const ReportedDay day = reportedToday(c.name);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -20,6 +21,7 @@ using namespace test;
 constexpr int32_t kRoute = 1;
 constexpr int64_t kEurUsd = 1001;
 constexpr int32_t kAccount = 1001;
+constexpr int32_t kEuroAccount = 1002;
 
 // One order of a new-order request, as the client writes it: a limit buy of 1
 // on EUR/USD unless told otherwise.
@@ -32,6 +34,7 @@ struct OrderSpec {
     std::optional<double> stopPrice_;
     std::optional<double> trailingOffset_;
     int64_t tradable_ = kEurUsd;
+    int32_t account_ = kAccount;
     std::string clientOrderId_;
     std::string linkTo_;
 
@@ -42,6 +45,7 @@ struct OrderSpec {
     OrderSpec& stopPrice(double value) { return stopPrice_ = value, *this; }
     OrderSpec& trailingOffset(double value) { return trailingOffset_ = value, *this; }
     OrderSpec& tradable(int64_t value) { return tradable_ = value, *this; }
+    OrderSpec& account(int32_t value) { return account_ = value, *this; }
     OrderSpec& clientOrderId(std::string value) { return clientOrderId_ = std::move(value), *this; }
     OrderSpec& linkTo(std::string value) { return linkTo_ = std::move(value), *this; }
 };
@@ -64,7 +68,7 @@ std::shared_ptr<Message> newOrderRequest(const std::vector<OrderSpec>& orders, i
             setDouble(group, FieldID::stopPrice, *spec.stopPrice_);
         if (spec.trailingOffset_)
             setDouble(group, FieldID::trOffset, *spec.trailingOffset_);
-        setInt32(group, FieldID::accountId, kAccount);
+        setInt32(group, FieldID::accountId, spec.account_);
         setInt32(group, FieldID::routeId, kRoute);
         setInt64(group, FieldID::tradableInstrumentId, spec.tradable_);
         if (!spec.linkTo_.empty()) {
@@ -737,14 +741,18 @@ std::shared_ptr<Message> accountStatusAfter(SimClient& client, size_t from, size
 
 // A fill's account status tells the asset account as a platform would: the
 // balance and cash balance less the fee plus the profit realised, the day's
-// figures with the fill in them, and margins that follow the positions (the
-// status told the balance alone: the day stayed at the transfer's, the cash
-// balance apart from the balance, the margins where they were).
+// figures with the fill in them, margins that follow the positions, the
+// equity less the margin available and, as at logon, what may be withdrawn
+// (the status told the balance alone: the day stayed at the transfer's, the
+// cash balance apart from the balance, the margins where they were; then the
+// available margin left out the open profit and no withdrawal figure came).
 TEST_F(OrderEngineTest, AFillsAccountStatusTellsTheAssetAccountsDayAndMargins) {
     struct Expected {
         double balance, initial, maintenance, warning, dayProfit, dayFees, dayRebates;
         int32_t trades;
         double volume;
+        // The open positions' profit at their closing prices.
+        double open;
     };
     const auto check = [&](const Message& status, const Expected& e) {
         EXPECT_EQ(getInt32(status, FieldID::accountId), kAccount);
@@ -758,7 +766,9 @@ TEST_F(OrderEngineTest, AFillsAccountStatusTellsTheAssetAccountsDayAndMargins) {
         EXPECT_NEAR(number(FieldID::usedMargin), e.initial, 1e-6);
         EXPECT_NEAR(number(FieldID::maintanceMargin), e.maintenance, 1e-6);
         EXPECT_NEAR(number(FieldID::warnMarginReq), e.warning, 1e-6);
-        EXPECT_NEAR(number(FieldID::availableMargin), e.balance - e.initial, 1e-6);
+        EXPECT_NEAR(number(FieldID::availableMargin), e.balance + e.open - e.initial, 1e-6);
+        EXPECT_NEAR(number(FieldID::withdrawalAvailable), e.balance + std::min(e.open, 0.0) - e.initial, 1e-6)
+            << "an open loss counts against a withdrawal, an open gain does not";
         EXPECT_NEAR(number(FieldID::pnl), e.dayProfit, 1e-6);
         EXPECT_NEAR(number(FieldID::todayFees), e.dayFees, 1e-6);
         EXPECT_NEAR(number(FieldID::todayRebates), e.dayRebates, 1e-6);
@@ -767,20 +777,22 @@ TEST_F(OrderEngineTest, AFillsAccountStatusTellsTheAssetAccountsDayAndMargins) {
         const auto power = groupsOf(asset, GroupType::buyingPowerAvailableFundsForEquities);
         ASSERT_EQ(power.size(), 1u) << "the buying power stays listed";
         EXPECT_NEAR(getDouble(*power.front(), FieldID::availableMargin).value_or(NAN),
-                    2 * (e.balance - e.initial), 1e-6);
+                    2 * (e.balance + e.open - e.initial), 1e-6);
     };
     // The transfer's day: five trades of 22.5 lots, 8.25 of fees, 43.75 net;
     // margins of 2 / 1.6 / 1.2 % of the positions' value (63,250 of GBP/USD,
-    // 300,612.50 of the index future).
-    const Expected transfer{100000, 7277.25, 4366.35, 5821.8, 43.75, 8.25, 0, 5, 22.5};
+    // 300,612.50 of the index future), whose open profit is -10.00 and 100.00
+    // at the demo's prices.
+    const Expected transfer{100000, 7277.25, 4366.35, 5821.8, 43.75, 8.25, 0, 5, 22.5, 90};
 
-    // A market lot bought at 1.0844: 108,440 more of value, 2.80 of fee.
+    // A market lot bought at 1.0844: 108,440 more of value, 2.80 of fee, an
+    // open loss of 20.00 at the bid of 1.0842.
     size_t next = 0;
     client_.send(newOrderRequest({OrderSpec().type(1).side(0).amount(1)}, 31));
     auto status = accountStatusAfter(client_, 0, next);
     ASSERT_NE(status, nullptr);
     check(*status, {100000 - 2.8, transfer.initial + 2168.8, transfer.maintenance + 1301.28,
-                    transfer.warning + 1735.04, 43.75 - 2.8, 8.25 + 2.8, -0.3, 6, 23.5});
+                    transfer.warning + 1735.04, 43.75 - 2.8, 8.25 + 2.8, -0.3, 6, 23.5, 90 - 20});
 
     // Sold by a limit that rests until the bid reaches it: 130 realised, a
     // fee of 2.30 after the rebate of 0.20 for the liquidity it added.
@@ -802,7 +814,7 @@ TEST_F(OrderEngineTest, AFillsAccountStatusTellsTheAssetAccountsDayAndMargins) {
     ASSERT_NE(status, nullptr);
     const double afterClose = 100000 - 2.8 + 130 - 2.3;
     check(*status, {afterClose, transfer.initial, transfer.maintenance, transfer.warning, 43.75 - 2.8 + 127.7,
-                    8.25 + 2.8 + 2.3, -0.3 + 0.2, 7, 24.5});
+                    8.25 + 2.8 + 2.3, -0.3 + 0.2, 7, 24.5, 90});
     std::shared_ptr<TradeMessage> closing;
     for (const auto& message : client_.journal().messages()) {
         if (message->type() == rawType(MessageID::trade))
@@ -812,6 +824,185 @@ TEST_F(OrderEngineTest, AFillsAccountStatusTellsTheAssetAccountsDayAndMargins) {
     EXPECT_NEAR(closing->grossPl.value_or(NAN), 130, 1e-6) << "the close carries its profit";
     EXPECT_NEAR(closing->commission.value_or(NAN), -2.3, 1e-9);
     EXPECT_NEAR(closing->rebates.value_or(NAN), 0.2, 1e-9);
+}
+
+// The euro account books a dollar fee and profit in euros to the cent, and a
+// lot of EUR/USD takes the margin of its 100,000 EUR (4,000.37 EUR came of
+// the notional in dollars at the fill's price back through the cross rate;
+// 2.5823 EUR of fee beside 2.58 on the trade).
+TEST_F(OrderEngineTest, TheEuroAccountBooksEachFillToTheCentAndALotIsItsLotSizeOfEuros) {
+    struct Expected {
+        double balance, initial, available, withdrawal, fees, rebates;
+    };
+    const auto check = [](const Message& status, const Expected& e) {
+        EXPECT_EQ(getInt32(status, FieldID::accountId), kEuroAccount);
+        const auto groups = groupsOf(status, GroupType::assetAccount);
+        ASSERT_EQ(groups.size(), 1u);
+        const Group& asset = *groups.front();
+        EXPECT_EQ(getInt32(asset, FieldID::assetId), 2) << "the euros";
+        const auto number = [&](FieldID field) { return getDouble(asset, field).value_or(NAN); };
+        EXPECT_NEAR(number(FieldID::balance), e.balance, 1e-9);
+        EXPECT_NEAR(number(FieldID::cashBalance), e.balance, 1e-9);
+        EXPECT_NEAR(number(FieldID::usedMargin), e.initial, 1e-9);
+        EXPECT_NEAR(number(FieldID::maintanceMargin), e.initial * 0.6, 1e-9);
+        EXPECT_NEAR(number(FieldID::warnMarginReq), e.initial * 0.8, 1e-9);
+        EXPECT_NEAR(number(FieldID::availableMargin), e.available, 1e-9);
+        EXPECT_NEAR(number(FieldID::withdrawalAvailable), e.withdrawal, 1e-9);
+        EXPECT_NEAR(number(FieldID::todayFees), e.fees, 1e-9);
+        EXPECT_NEAR(number(FieldID::todayRebates), e.rebates, 1e-9);
+        EXPECT_NEAR(number(FieldID::pnl), e.balance - 25000, 1e-9);
+    };
+    const auto lastTrade = [&] {
+        std::shared_ptr<TradeMessage> trade;
+        for (const auto& message : client_.journal().messages()) {
+            if (message->type() == rawType(MessageID::trade))
+                trade = TradeMessageDecoder::decode(*message);
+        }
+        return trade;
+    };
+
+    // A lot bought at 1.0844: 2.80 USD of fee is 2.58 EUR, its 0.30 for
+    // taking liquidity 0.28; at the bid of 1.0842 the position loses 20.00
+    // USD, 18.45 EUR, which counts against the withdrawal too.
+    size_t next = 0;
+    client_.send(newOrderRequest({OrderSpec().type(1).side(0).amount(1).account(kEuroAccount)}, 41));
+    auto status = accountStatusAfter(client_, 0, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {24997.42, 4000, 20978.97, 20978.97, 2.58, -0.28});
+    auto trade = lastTrade();
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->commission, -2.58);
+    EXPECT_EQ(trade->rebates, -0.28);
+
+    // 0.4 sold at the bid of 1.0857: 52.00 USD realised is 47.96 EUR, 1.12
+    // USD of fee 1.03 EUR (0.12 of it for taking liquidity, 0.11 EUR); the
+    // 0.6 left gains 78.00 USD, 71.94 EUR, which is available but not to
+    // withdraw.
+    sim_->setQuote(kRoute, kEurUsd, 1.0857, 1.0859);
+    client_.send(newOrderRequest({OrderSpec().type(1).side(1).amount(0.4).account(kEuroAccount)}, 42));
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {25044.35, 2400, 22716.29, 22644.35, 3.61, -0.39});
+    trade = lastTrade();
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->grossPl, 47.96);
+    EXPECT_EQ(trade->commission, -1.03);
+    EXPECT_EQ(trade->rebates, -0.11);
+}
+
+// Every fill is one of the day's trades: a part fill counts one of its
+// quantity as the fill of the rest does, and an order left working after a
+// part fill has counted it already.
+TEST_F(OrderEngineTest, EachPartialFillCountsAsOneOfTheDaysTrades) {
+    struct Day {
+        int32_t trades;
+        double volume, fees;
+    };
+    const auto check = [](const Message& status, const Day& day) {
+        const auto groups = groupsOf(status, GroupType::assetAccount);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(getInt32(*groups.front(), FieldID::tradeCount), day.trades);
+        EXPECT_NEAR(getDouble(*groups.front(), FieldID::amount).value_or(NAN), day.volume, 1e-9);
+        EXPECT_NEAR(getDouble(*groups.front(), FieldID::todayFees).value_or(NAN), day.fees, 1e-9);
+    };
+    // The scenario's script fills 3 of 7 lots, then the other 4, each at 2.80
+    // a lot; the transfer's day has five trades of 22.5 lots and 8.25 of fees.
+    size_t next = 0;
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(7).price(1.0800)}, 51));
+    auto status = accountStatusAfter(client_, 0, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {6, 25.5, 8.25 + 8.4});
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {7, 29.5, 8.25 + 8.4 + 11.2});
+
+    // 4 of 9 lots and the order works on: its part fill is a trade.
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(9).price(1.0800)}, 52));
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {8, 33.5, 8.25 + 8.4 + 11.2 + 11.2});
+}
+
+// A limit adds liquidity only when it rested in the book until the prices
+// came to it: one that fills as it is placed, or as a replace moves it into
+// the market, takes liquidity, as does a stop-limit whose limit fills the
+// moment its stop is reached. The plan: 2.50 a lot, less 0.20 for adding
+// liquidity, plus 0.30 for taking it.
+TEST_F(OrderEngineTest, OnlyALimitThatRestedAddsLiquidity) {
+    struct Case {
+        const char* what;
+        OrderSpec order;
+        // Prices that leave it working, none when it fills as placed; then
+        // the prices that fill it, none when it needs none.
+        std::optional<std::pair<double, double>> rest, reach;
+        // A replace to this price after it rested.
+        std::optional<double> replaceTo;
+        bool addsLiquidity;
+    };
+    const Case cases[] = {
+        {"a buy limit above the ask", OrderSpec().type(3).side(0).price(1.0850), std::nullopt, std::nullopt,
+         std::nullopt, false},
+        {"a sell limit below the bid", OrderSpec().type(3).side(1).price(1.0830), std::nullopt, std::nullopt,
+         std::nullopt, false},
+        {"a buy limit the ask comes down to", OrderSpec().type(3).side(0).price(1.0830),
+         std::pair{1.0835, 1.0837}, std::pair{1.0828, 1.0830}, std::nullopt, true},
+        {"a sell limit the bid comes up to", OrderSpec().type(3).side(1).price(1.0860),
+         std::pair{1.0850, 1.0852}, std::pair{1.0861, 1.0863}, std::nullopt, true},
+        {"a resting buy limit replaced above the ask", OrderSpec().type(3).side(0).price(1.0830),
+         std::pair{1.0842, 1.0844}, std::nullopt, 1.0850, false},
+        {"a stop-limit whose limit fills as its stop is reached",
+         OrderSpec().type(4).side(0).price(1.0858).stopPrice(1.0850), std::pair{1.0842, 1.0844},
+         std::pair{1.0853, 1.0855}, std::nullopt, false},
+        {"a stop-limit whose limit rested after its stop",
+         OrderSpec().type(4).side(0).price(1.0852).stopPrice(1.0850), std::pair{1.0853, 1.0855},
+         std::pair{1.0849, 1.0851}, std::nullopt, true},
+    };
+    const auto countOf = [](const std::vector<std::shared_ptr<Message>>& messages, MessageID type) {
+        return static_cast<size_t>(std::count_if(messages.begin(), messages.end(), [&](const auto& message) {
+            return message->type() == rawType(type);
+        }));
+    };
+    int32_t requestId = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
+        read_ = countOf(client_.journal().messages(), MessageID::openOrder);
+        const size_t tradesBefore = countOf(client_.journal().messages(), MessageID::trade);
+        client_.send(newOrderRequest({c.order}, ++requestId));
+        const auto placed = nextOrders(2);
+        ASSERT_GE(placed.size(), 2u);
+        if (c.rest) {
+            sim_->setQuote(kRoute, kEurUsd, c.rest->first, c.rest->second);
+            EXPECT_FALSE(client_.journal().waitUntil(
+                [&](const auto& messages, const auto&) {
+                    return countOf(messages, MessageID::trade) > tradesBefore;
+                },
+                300ms))
+                << "it rests";
+        }
+        if (c.replaceTo) {
+            auto replace = replaceRequest(placed[0]->orderId, ++requestId);
+            setDouble(*replace, FieldID::price, *c.replaceTo);
+            client_.send(replace);
+        }
+        if (c.reach)
+            sim_->setQuote(kRoute, kEurUsd, c.reach->first, c.reach->second);
+        std::shared_ptr<TradeMessage> trade;
+        ASSERT_TRUE(client_.journal().waitUntil(
+            [&](const auto& messages, const auto&) {
+                size_t seen = 0;
+                for (const auto& message : messages) {
+                    if (message->type() == rawType(MessageID::trade) && seen++ == tradesBefore)
+                        trade = TradeMessageDecoder::decode(*message);
+                }
+                return trade != nullptr;
+            },
+            2s))
+            << "it fills";
+        EXPECT_EQ(trade->orderId, placed[0]->orderId);
+        EXPECT_NEAR(trade->commission.value_or(NAN), c.addsLiquidity ? -2.3 : -2.8, 1e-9);
+        EXPECT_NEAR(trade->rebates.value_or(NAN), c.addsLiquidity ? 0.2 : -0.3, 1e-9);
+    }
 }
 
 // The lines of a report the trade node answers for a period: its parts,

@@ -3,6 +3,7 @@
 #include "tables/engine/model/RowItem.h"
 
 #include <memory>
+#include <optional>
 
 namespace quantelo {
 
@@ -41,6 +42,10 @@ public:
     std::shared_ptr<AssetAccount> totalAsset;
     // The rows the totals count, with their figures.
     std::shared_ptr<PositionTotalsState> totals;
+    // The decimals of the quantity total: the most any counted row's
+    // quantity shows; none where the rows count in different units (lots of
+    // a pair beside contracts or shares), and the total then reads nothing.
+    std::optional<int> totalQuantityDecimals;
 
 private:
     // The operation as a position, while it is the one shown (the button

@@ -6,6 +6,7 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/CurrencySymbolFormat.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/SymbolNumberFormatting.h"
@@ -318,6 +319,23 @@ void PositionsTableAdapter::createColumns() {
             return amount ? numberOrNone(*amount * p.symbol()->quantityMultiplier()) : std::nullopt;
         },
         [context](const Position& p) -> Text { return p.amountText(true, context->numberLocale(), true); });
+    // The total is written with the rows' own decimals, not its sample
+    // row's, and reads nothing over rows of different units.
+    quantity->stringValue = [rowText = quantity->stringValue, context](const RowItem& row) -> Text {
+        const auto* total = row.isTotal ? dynamic_cast<const PositionsRowItem*>(&row) : nullptr;
+        if (total == nullptr || !total->totalPosition) {
+            return rowText(row);
+        }
+        const auto& amount = total->totalPosition->amountDouble();
+        const auto decimals = total->totalQuantityDecimals;
+        if (!decimals || !amount || std::isnan(*amount)) {
+            return std::string();
+        }
+        const auto locale =
+            context->numberLocale() ? context->numberLocale() : NumberFormatting::numberLocale();
+        return NumberFormatting::formatDouble(std::fabs(*amount), *decimals, *decimals,
+                                              locale ? NumberFormatting::Locale(*locale) : std::nullopt);
+    };
     add(PositionInfoData::quantity, quantity);
 
     auto side = std::make_shared<SideTotalColumnItem>(caption(PositionInfoData::side), false, true, right,
@@ -613,6 +631,11 @@ struct PositionFigures {
     double exposure = 0, exposureServer = 0, value = 0, valueServer = 0;
     std::optional<double> slValue, ticks, amount;
     bool sell = false;
+    // How the quantity reads: its decimals, and its unit: the units in a
+    // lot for a symbol counted in lots (100,000 for a lot of a pair, 1 for
+    // shares), -1 for contracts.
+    int quantityDecimals = 0;
+    double quantityUnit = -1;
 };
 
 // The totals of one totals row: the rows counted with their figures, and per
@@ -640,12 +663,35 @@ struct PositionTotalsState {
     std::map<std::string, AssetSums> byAsset;
     Counts counts;
     Methods methods;
+    // The quantities counted: how many rows show each number of decimals,
+    // and how many count in each unit.
+    std::map<int, int> quantityDecimals;
+    std::map<double, int> quantityUnits;
 
     // A whole pass starts: the sums from nothing.
     void restart(const Methods& now) {
         methods = now;
         byAsset.clear();
         counts = {};
+        quantityDecimals.clear();
+        quantityUnits.clear();
+    }
+
+    // The decimals of the quantity total; none where the rows mix units. A
+    // count of rows is a whole number of any rows.
+    std::optional<int> quantityTotalDecimals() const {
+        if (methods.quantity == Method::count) {
+            return 0;
+        }
+        if (quantityUnits.size() > 1) {
+            return std::nullopt;
+        }
+        for (auto it = quantityDecimals.rbegin(); it != quantityDecimals.rend(); ++it) {
+            if (it->second > 0) {
+                return it->first;
+            }
+        }
+        return 0;
     }
 
     void apply(const PositionFigures& figures, int sign) {
@@ -705,6 +751,12 @@ struct PositionTotalsState {
             const double amount =
                 figures.sell && *methods.quantity == Method::sum ? -*figures.amount : *figures.amount;
             sums.quantity.add(shapedFigure(*methods.quantity, amount), sign);
+            if ((quantityDecimals[figures.quantityDecimals] += sign) <= 0) {
+                quantityDecimals.erase(figures.quantityDecimals);
+            }
+            if ((quantityUnits[figures.quantityUnit] += sign) <= 0) {
+                quantityUnits.erase(figures.quantityUnit);
+            }
         }
         if (methods.ticks && figures.ticks) {
             counts.ticks += sign;
@@ -773,6 +825,8 @@ std::optional<PositionFigures> figuresOfPosition(const RowItem& row) {
     figures.ticks = position->PnLTicks;
     figures.amount = position->amountDouble();
     figures.sell = position->isSell();
+    figures.quantityDecimals = position->symbol()->lotStepPrecision();
+    figures.quantityUnit = position->symbol()->isLotBased() ? position->symbol()->lotSizeDoubleValue() : -1;
     return figures;
 }
 
@@ -958,6 +1012,7 @@ void PositionsTableAdapter::writeTotals(PositionsRowItem& total) {
         sum.setAmount(quantity ? Decimal::fromDouble(*quantity).rounded(10, Decimal::RoundingMode::plain)
                                : Decimal::zero());
     }
+    total.totalQuantityDecimals = state.quantityTotalDecimals();
     total.updateCells();
 }
 

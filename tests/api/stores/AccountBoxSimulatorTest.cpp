@@ -152,12 +152,14 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
         return false;
     }));
     EXPECT_NEAR(account(kFundAccount)->assetAccounts.at(1)->balance, start - 2 * 2.3, 1e-9);
-    // The available margin follows the new position: the balance less the
+    // The available margin follows the new position: the equity less the
     // initial margin, 2 % of the positions' value by the account's risk
     // plan: the transfer's 7,277.25 and the 2 lots' 216,600 (it stayed at
-    // the transfer's 92,450).
+    // the transfer's 92,450). The equity takes the open profit at the
+    // closing prices: the transfer's positions' 90.00 and the 2 lots' -40.00
+    // at the bid of 1.0828.
     EXPECT_NEAR(account(kFundAccount)->assetAccounts.at(1)->availableFunds,
-                start - 2 * 2.3 - (7277.25 + 0.02 * 2 * 100000 * 1.0830), 1e-6);
+                start - 2 * 2.3 + 90 - 40 - (7277.25 + 0.02 * 2 * 100000 * 1.0830), 1e-6);
 
     // A deposit the platform pushes.
     auto deposit = message(MessageID::accountOperationMessage);

@@ -404,7 +404,7 @@ TEST(AccountDetailsTableAdapterTest, ValuesFollowTheirFormatsAndFallBackToTheirT
     EXPECT_NEAR(adapter->todayFeesRowItem->value()->realValue().value_or(0), -12.5, 1e-6);
     EXPECT_NEAR(adapter->todayGrossRowItem->value()->realValue().value_or(0), 112.5, 1e-6);
     EXPECT_NEAR(adapter->todayNetRowItem->value()->realValue().value_or(0), 100, 1e-6);
-    EXPECT_EQ(adapter->unrealizedLossRowItem->value()->realValue(), 300);
+    EXPECT_NEAR(adapter->unrealizedLossRowItem->value()->realValue().value_or(NAN), 300, 1e-6);
     EXPECT_EQ(shownText(adapter->customDataRowItems[0]), localized("nothing"));
     EXPECT_EQ(shownText(adapter->customDataRowItems[1]), "250");
     EXPECT_EQ(shownText(adapter->todayTradesRowItem), localized("Calculating"));
@@ -428,7 +428,7 @@ TEST(AccountDetailsTableAdapterTest, ValuesFollowTheirFormatsAndFallBackToTheirT
     EXPECT_NE(shownText(adapter->openNetRowItem), localized("Calculating"));
     EXPECT_EQ(adapter->openNetRowItem->value()->realValue().has_value(), true);
     EXPECT_EQ(shownText(adapter->maxOrderCapitalRowItem), balanceText);
-    EXPECT_EQ(adapter->unrealizedLossRowItem->value()->realValue(), 0);
+    EXPECT_NEAR(adapter->unrealizedLossRowItem->value()->realValue().value_or(NAN), 0, 1e-6);
     EXPECT_EQ(shownText(adapter->todayTradesRowItem), "4");
     EXPECT_EQ(shownText(adapter->customDataRowItems[1]), localized("none"));
     EXPECT_EQ(adapter->account, laterAccount) << "newer records of the account shown replace the held ones";

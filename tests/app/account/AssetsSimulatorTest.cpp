@@ -221,8 +221,8 @@ TEST_F(AssetsSimulatorTest, AssetsWithdrawalAndCloseAccountAgainstThePlatform) {
 }
 
 // The demo's accounts tell what may be withdrawn: the withdrawal window of the
-// demo account shows its available 92,722.75 of the 100,000 balance (the
-// margin the open positions use is not), not 0.00.
+// demo account shows the 92,722.75 of the 100,000 balance that the margin the
+// open positions use leaves (their open gain is not withdrawn), not 0.00.
 TEST_F(AssetsSimulatorTest, TheWithdrawalShowsWhatTheDemoAccountMayWithdraw) {
     startSimulator(test::scenario("demo.json"));
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "withdrawal-available-test"));
@@ -247,6 +247,49 @@ TEST_F(AssetsSimulatorTest, TheWithdrawalShowsWhatTheDemoAccountMayWithdraw) {
     // What the window takes: an amount within it, not one above.
     withdrawal.editorChanged(WithdrawalViewController::UpdatingControls::amount, Decimal(1000));
     EXPECT_EQ(withdrawal.remains.doubleValue(), 91722.75);
+}
+
+// What may be withdrawn is the platform's own figure, not the available
+// margin: with 90,000.50 to withdraw beside 92,722.75 available, the window
+// shows the first, what remains of it, and takes no amount above it.
+TEST_F(AssetsSimulatorTest, TheWithdrawalTakesItsOwnFigureNotTheAvailableMargin) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        allowWithdrawal(json);
+        for (auto& message : json.at("transfer")) {
+            if (message["type"] != "accountStatus" || message["fields"]["accountId"] != kAccount) {
+                continue;
+            }
+            for (auto& group : message["groups"]) {
+                if (group["type"] == "assetAccount" && group["fields"]["assetId"] == 1) {
+                    group["fields"]["withdrawalAvailable"] = 90000.5;
+                    group["fields"]["availableMargin"] = 92722.75;
+                }
+            }
+        }
+    }));
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "withdrawal-own-figure-test"));
+    const auto cache = test::session().dataCache();
+    ASSERT_TRUE(waitFor([&] {
+        const auto account = cache->accountWithID(kAccount);
+        return account && !account->sharesBalances().empty();
+    }));
+    PanelContext context = sessionContext();
+    context.notifications = test::session().notifications();
+    WithdrawalViewController withdrawal(context);
+    withdrawal.loadViewIfNeeded();
+    ASSERT_EQ(withdrawal.currentAccountID, kAccount);
+    const auto usd = cache->assetTypeNamed("USD");
+    ASSERT_TRUE(usd);
+    ASSERT_TRUE(withdrawal.availableDP);
+    ASSERT_TRUE(waitFor([&] { return !withdrawal.availableDP->value().empty(); }));
+    EXPECT_EQ(withdrawal.availableDP->value(), usd->formattedText(90000.5, CurrencySymbolFormat::full, true));
+
+    withdrawal.editorChanged(WithdrawalViewController::UpdatingControls::amount, Decimal(1000));
+    EXPECT_EQ(withdrawal.remains.doubleValue(), 89000.5);
+    EXPECT_EQ(withdrawal.checkWithdrawal(), std::nullopt);
+    // Within the available margin but above what may be withdrawn.
+    withdrawal.editorChanged(WithdrawalViewController::UpdatingControls::amount, Decimal(91000));
+    EXPECT_NE(withdrawal.checkWithdrawal(), std::nullopt);
 }
 
 } // namespace

@@ -1,32 +1,41 @@
 // End to end over the demo platform, as the executable runs the terminal:
 // the panels the user opens from the menus (Account Details, Order entry,
-// Filled Orders) follow a round of EUR/USD on each demo account, a market
-// buy of a lot, a resting limit that sells 0.4 of it and a market sell of
-// the rest, and every figure reads what the demo's plans charge and the
-// fills realised, worked out by hand below.
+// Filled Orders, and the withdrawal window from the toolbar's account menu)
+// follow a round of EUR/USD on each demo account, a market buy of a lot, a
+// resting limit that sells 0.4 of it and a market sell of the rest, and
+// every figure reads what the demo's plans charge and the fills realised,
+// worked out by hand below, so that every sum a user makes of them holds to
+// the cent.
 //
 // The demo's prices stand still for the run; the test moves them.
 //
 // The dollar account DEMO-1001 keeps EUR/USD's money on its dollar asset;
 // the euro account DEMO-1002 in euros at the platform's cross rate, EUR/USD
-// 1.0843, which its fees (the plan's, in dollars) and profits take. The
-// plan: 2.50 a lot, less a rebate of 0.20 a lot for a resting order's
-// liquidity or plus 0.30 a lot for taking it. The risk plans: 2 / 1.6 /
-// 1.2 % (initial, warning, maintenance) of a position's value on the dollar
-// account, 4 / 3.2 / 2.4 % on the euro account.
+// 1.0843, which its fees (the plan's, in dollars) and profits take, each
+// booked to the cent. The plan: 2.50 a lot, less a rebate of 0.20 a lot for
+// a resting order's liquidity or plus 0.30 a lot for taking it. The risk
+// plans: 2 / 1.6 / 1.2 % (initial, warning, maintenance) of a position's
+// value on the dollar account, 4 / 3.2 / 2.4 % on the euro account, where a
+// lot of EUR/USD is worth its 100,000 EUR. The available margin is the
+// equity (the balance and the open positions' profit at their closing
+// prices) less the initial margin; what may be withdrawn counts an open loss
+// but no open gain.
 
 #include "TerminalRunFixture.h"
 
 #include "account/AccountDetailsTableAdapter.h"
 #include "account/AccountDetailsTableViewController.h"
+#include "account/WithdrawalViewController.h"
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "foundation/dates/FormatType.h"
+#include "properties/kinds/StringDynProperty.h"
 #include "properties/model/PropertyType.h"
 #include "properties/model/SelectAccountDynProperty.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
 #include "shell/MainWindow.h"
+#include "shell/toolbar/ToolbarWidgetControl.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/DualRowItem.h"
@@ -39,11 +48,14 @@
 #include "support/Patience.h"
 #include "support/ScopedMachineTimeZone.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -112,12 +124,14 @@ Shown shownFigure(const std::string& text) {
     return shown;
 }
 
-// The Account Details figures of this test, by row.
+// The Account Details figures of this test, by row, and what the withdrawal
+// window shows may be withdrawn.
 struct Details {
     double balance, cashBalance, availableMargin, initialMargin, maintenanceMargin, warningMargin;
     double todayGross, todayNet, todayFees, todayRebates;
     int todayTrades;
     double todayVolume;
+    double withdrawal;
 };
 
 // A trade's row of the Filled Orders.
@@ -128,11 +142,17 @@ struct Fill {
 struct Round {
     const char* name;
     std::int64_t account;
+    // The asset that keeps EUR/USD's money, and its currency.
+    std::int64_t asset;
     const char* currency;
     // One dollar in the account's money.
     double dollar;
+    // The worth of a lot of EUR/USD bought at 1.0844 in the account's money.
+    double lotValue;
     // The risk plan's rates.
     double initialRate, warningRate, maintenanceRate;
+    // The open profit of the account's other positions at the demo's prices.
+    double otherOpen;
     // The day before the round, as the transfer states it.
     Details start;
 };
@@ -144,7 +164,8 @@ double cutToCents(double value) {
     return std::trunc(moved * 100) / 100;
 }
 
-// A money figure rounded to the cent, as the fill's net profit and rebates read.
+// A money figure rounded to the cent, as the fill's net profit and rebates
+// read, and as the platform books each fee, rebate and profit.
 double roundToCents(double value) { return std::round(value * 100) / 100; }
 
 bool readsMoney(const Shown& shown, double value, const char* currency, bool rounded = false) {
@@ -184,7 +205,34 @@ std::string mismatches(const AccountDetailsTableAdapter& adapter, const Details&
     money("Today's rebates", adapter.todayRebatesRowItem, want.todayRebates);
     count("Today's trades", adapter.todayTradesRowItem, want.todayTrades);
     count("Today's volume", adapter.todayVolumeRowItem, want.todayVolume);
+    money("Available for withdrawal", adapter.withdrawalRowItem, want.withdrawal);
+    // The open loss is the open gross loss as that row reads it, to the cent.
+    const auto shown = [](const std::shared_ptr<DualRowItem>& item) {
+        return shownFigure(item && item->value() ? item->value()->stringValue().value_or("") : "");
+    };
+    const Shown gross = shown(adapter.openGrossRowItem);
+    const Shown loss = shown(adapter.unrealizedLossRowItem);
+    if (std::isnan(gross.value) || std::isnan(loss.value) ||
+        std::abs(loss.value - std::max(0.0, -gross.value)) > 1e-9) {
+        out << "Unrealized loss reads \"" << loss.text << "\" beside Open gross P/L \"" << gross.text
+            << "\"; ";
+    }
     return out.str();
+}
+
+// What the withdrawal window shows may be withdrawn from the account's asset.
+std::string withdrawalMismatch(const WithdrawalViewController& window, std::int64_t account, double want) {
+    if (window.currentAccountID != account || !window.availableDP) {
+        return "the withdrawal window is not on the account";
+    }
+    const Shown shown = shownFigure(window.availableDP->value());
+    if (!(std::abs(shown.value - cutToCents(want)) < 1e-9)) {
+        std::ostringstream out;
+        out << std::fixed << std::setprecision(2) << "the withdrawal window reads \"" << shown.text
+            << "\", not " << want << "; ";
+        return out.str();
+    }
+    return {};
 }
 
 // The newest trade of the account the Filled Orders list, and how its
@@ -272,6 +320,33 @@ protected:
         entry->tradeButton->click();
     }
 
+    // Opens the withdrawal window from the toolbar's account menu, as its user does.
+    static void openWithdrawal() {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* toolbar = dynamic_cast<ToolbarWidgetControl*>(widget);
+            if (toolbar == nullptr) {
+                continue;
+            }
+            const std::unique_ptr<QMenu> menu = toolbar->makeAccountMenu();
+            for (QAction* action : menu->actions()) {
+                if (action->objectName() == QStringLiteral("toolbar.menu.withdrawal")) {
+                    action->trigger();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no toolbar offers the withdrawal";
+    }
+
+    // Shows the account (its money's asset) in the withdrawal window, as its
+    // account and asset pickers do.
+    static void showInWithdrawal(std::int64_t accountID, std::int64_t assetID) {
+        auto* window = shownPanel<WithdrawalViewController>();
+        ASSERT_NE(window, nullptr);
+        window->accountChanged(accountID);
+        window->assetChanged(assetID);
+    }
+
     // Shows the account (its money's asset) in the Account Details panel, as
     // its account selector and asset pop-up do.
     static void showInDetails(std::int64_t accountID, const char* currency) {
@@ -293,10 +368,12 @@ protected:
         const auto read = [this, round, details, fill] {
             auto* panel = shownPanel<AccountDetailsTableViewController>();
             auto* trades = shownPanel<FilledOrdersTableViewController>();
-            if (panel == nullptr || trades == nullptr) {
+            auto* window = shownPanel<WithdrawalViewController>();
+            if (panel == nullptr || trades == nullptr || window == nullptr) {
                 return std::string("the panels are not open");
             }
             std::string wrong = mismatches(*panel->adapter(), details, round.currency);
+            wrong += withdrawalMismatch(*window, round.account, details.withdrawal);
             if (fill) {
                 std::int64_t tradeID = 0;
                 wrong += fillMismatches(*trades, round.account, lastTrade_, *fill, round.currency, tradeID);
@@ -331,13 +408,15 @@ TEST_F(AccountFiguresSimulatorTest, TheAccountsFiguresFollowABuyAPartialAndAFull
     // The dollar account's day before the round: the five trades of its
     // trades report (52.00 realised, 8.25 of fees, rebates that cancel out,
     // 22.5 lots), its positions' margins: 63,250 of GBP/USD and 300,612.50 of
-    // the index future at 2 / 1.6 / 1.2 %.
+    // the index future at 2 / 1.6 / 1.2 %, whose open profit, -10.00 and
+    // 100.00, is available but not to withdraw.
     const Details dollarStart{
-        100000, 100000, 100000 - 7277.25, 7277.25, 4366.35, 5821.8, 52.0, 43.75, 8.25, 0.0, 5, 22.5};
-    const Details euroStart{25000, 25000, 25000, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        100000, 100000, 100000 + 90 - 7277.25, 7277.25, 4366.35, 5821.8, 52.0, 43.75, 8.25, 0.0,
+        5,      22.5,   100000 - 7277.25};
+    const Details euroStart{25000, 25000, 25000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 25000};
     const std::vector<Round> rounds = {
-        {"DEMO-1001", 1001, "USD", 1.0, 0.02, 0.016, 0.012, dollarStart},
-        {"DEMO-1002", 1002, "EUR", euro, 0.04, 0.032, 0.024, euroStart},
+        {"DEMO-1001", 1001, 1, "USD", 1.0, kLot * 1.0844, 0.02, 0.016, 0.012, 90, dollarStart},
+        {"DEMO-1002", 1002, 2, "EUR", euro, kLot, 0.04, 0.032, 0.024, 0, euroStart},
     };
 
     std::vector<Step> steps = logOn();
@@ -351,13 +430,14 @@ TEST_F(AccountFiguresSimulatorTest, TheAccountsFiguresFollowABuyAPartialAndAFull
                          menuItemTitled("panel.accountDetails")->trigger();
                          menuItemTitled("panel.menu.OrderEntry")->trigger();
                          menuItemTitled("panel.trades")->trigger();
+                         openWithdrawal();
                      }});
     steps.push_back({"the panels open, the Filled Orders with the day's report",
                      [] {
                          auto* trades = shownPanel<FilledOrdersTableViewController>();
                          auto* entry = shownPanel<OrderEntryViewController>();
                          return shownPanel<AccountDetailsTableViewController>() != nullptr &&
-                                entry != nullptr &&
+                                shownPanel<WithdrawalViewController>() != nullptr && entry != nullptr &&
                                 entry->marketOperationsDynPropertyDict.count(PropertyType::account) != 0 &&
                                 trades != nullptr && trades->adapter()->arrayRowItems.size() >= 5;
                      },
@@ -365,61 +445,56 @@ TEST_F(AccountFiguresSimulatorTest, TheAccountsFiguresFollowABuyAPartialAndAFull
 
     for (const Round& round : rounds) {
         const Details& start = round.start;
-        // A lot bought at 1.0844, the market's ask: 108,440 dollars of EUR/USD,
-        // a fee of 2.80 with the 0.30 for taking liquidity.
-        const double value = kLot * 1.0844 * round.dollar;
-        const Fill bought{-2.8 * round.dollar, 0, -2.8 * round.dollar, -0.3 * round.dollar};
-        Details afterBuy = start;
-        afterBuy.balance = afterBuy.cashBalance = start.balance - 2.8 * round.dollar;
-        afterBuy.initialMargin = start.initialMargin + value * round.initialRate;
-        afterBuy.maintenanceMargin = start.maintenanceMargin + value * round.maintenanceRate;
-        afterBuy.warningMargin = start.warningMargin + value * round.warningRate;
-        afterBuy.availableMargin = afterBuy.balance - afterBuy.initialMargin;
-        afterBuy.todayNet = start.todayNet - 2.8 * round.dollar;
-        afterBuy.todayFees = start.todayFees + 2.8 * round.dollar;
-        afterBuy.todayRebates = start.todayRebates - 0.3 * round.dollar;
-        afterBuy.todayTrades = start.todayTrades + 1;
-        afterBuy.todayVolume = start.todayVolume + 1;
+        // Each figure a fill books, in the account's money to the cent.
+        const auto booked = [&round](double dollars) { return roundToCents(dollars * round.dollar); };
+        // The figures the account status tells with EUR/USD's open profit
+        // and margin: the other margins and profits stay.
+        const auto withPosition = [&round, &start](Details figures, double lots, double open) {
+            const double value = lots * round.lotValue;
+            figures.initialMargin = roundToCents(start.initialMargin + value * round.initialRate);
+            figures.maintenanceMargin = roundToCents(start.maintenanceMargin + value * round.maintenanceRate);
+            figures.warningMargin = roundToCents(start.warningMargin + value * round.warningRate);
+            const double openProfit = round.otherOpen + open;
+            figures.availableMargin = roundToCents(figures.balance + openProfit - figures.initialMargin);
+            figures.withdrawal = std::max(
+                0.0, roundToCents(figures.balance + std::min(openProfit, 0.0) - figures.initialMargin));
+            return figures;
+        };
+        const auto afterFill = [](Details figures, const Fill& fill, double lots) {
+            // The fill's figures as booked: its fee reads below 0.
+            figures.balance = figures.cashBalance = roundToCents(figures.balance + fill.net);
+            figures.todayGross = roundToCents(figures.todayGross + fill.gross);
+            figures.todayNet = roundToCents(figures.todayNet + fill.net);
+            figures.todayFees = roundToCents(figures.todayFees - fill.commission);
+            figures.todayRebates = roundToCents(figures.todayRebates + fill.rebates);
+            figures.todayTrades += 1;
+            figures.todayVolume += lots;
+            return figures;
+        };
+
+        // A lot bought at 1.0844, the market's ask: a fee of 2.80 with the
+        // 0.30 for taking liquidity; at the bid of 1.0842 it loses 20.00.
+        const Fill bought{-booked(2.8), 0, -booked(2.8), booked(-0.3)};
+        const Details afterBuy = withPosition(afterFill(start, bought, 1), 1, booked(-20));
 
         // 0.4 of it sold by a limit at 1.0857 that waits for the bid: 52
-        // dollars realised, a fee of 0.4 × 2.30 after the rebate of 0.20 a lot.
-        const double partial = 0.4 * kLot * (1.0857 - 1.0844) * round.dollar;
-        const Fill partlyClosed{-0.92 * round.dollar, partial, partial - 0.92 * round.dollar,
-                                0.08 * round.dollar};
-        Details afterPartial = afterBuy;
-        afterPartial.balance = afterPartial.cashBalance = afterBuy.balance + partial - 0.92 * round.dollar;
-        afterPartial.initialMargin = start.initialMargin + 0.6 * value * round.initialRate;
-        afterPartial.maintenanceMargin = start.maintenanceMargin + 0.6 * value * round.maintenanceRate;
-        afterPartial.warningMargin = start.warningMargin + 0.6 * value * round.warningRate;
-        afterPartial.availableMargin = afterPartial.balance - afterPartial.initialMargin;
-        afterPartial.todayGross = start.todayGross + partial;
-        afterPartial.todayNet = afterBuy.todayNet + partial - 0.92 * round.dollar;
-        afterPartial.todayFees = afterBuy.todayFees + 0.92 * round.dollar;
-        afterPartial.todayRebates = afterBuy.todayRebates + 0.08 * round.dollar;
-        afterPartial.todayTrades = afterBuy.todayTrades + 1;
-        afterPartial.todayVolume = afterBuy.todayVolume + 0.4;
+        // dollars realised, a fee of 0.4 × 2.30 after the rebate of 0.20 a
+        // lot; the 0.6 left gains 78 dollars at that bid.
+        const Fill partlyClosed{-booked(0.92), booked(52), roundToCents(booked(52) - booked(0.92)),
+                                booked(0.08)};
+        const Details afterPartial = withPosition(afterFill(afterBuy, partlyClosed, 0.4), 0.6, booked(78));
 
         // The other 0.6 sold at the market's bid of 1.0829: a loss of 90
         // dollars, a fee of 0.6 × 2.80.
-        const double full = 0.6 * kLot * (1.0829 - 1.0844) * round.dollar;
-        const Fill closed{-1.68 * round.dollar, full, full - 1.68 * round.dollar, -0.18 * round.dollar};
-        Details afterClose = afterPartial;
-        afterClose.balance = afterClose.cashBalance = afterPartial.balance + full - 1.68 * round.dollar;
-        afterClose.initialMargin = start.initialMargin;
-        afterClose.maintenanceMargin = start.maintenanceMargin;
-        afterClose.warningMargin = start.warningMargin;
-        afterClose.availableMargin = afterClose.balance - afterClose.initialMargin;
-        afterClose.todayGross = afterPartial.todayGross + full;
-        afterClose.todayNet = afterPartial.todayNet + full - 1.68 * round.dollar;
-        afterClose.todayFees = afterPartial.todayFees + 1.68 * round.dollar;
-        afterClose.todayRebates = afterPartial.todayRebates - 0.18 * round.dollar;
-        afterClose.todayTrades = afterPartial.todayTrades + 1;
-        afterClose.todayVolume = afterPartial.todayVolume + 0.6;
+        const Fill closed{-booked(1.68), booked(-90), roundToCents(booked(-90) - booked(1.68)),
+                          booked(-0.18)};
+        const Details afterClose = withPosition(afterFill(afterPartial, closed, 0.6), 0, 0);
 
         steps.push_back({std::string(round.name) + " shown", [] { return true; },
                          [this, round] {
                              sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
                              showInDetails(round.account, round.currency);
+                             showInWithdrawal(round.account, round.asset);
                          }});
         steps.push_back(expectFigures("before the round", round, start, std::nullopt));
         steps.push_back({std::string(round.name) + ": a market buy", [] { return true; },

@@ -892,9 +892,11 @@ TEST_F(DemoTradingSimulatorTest, TheBalanceBooksACloseAsItsProfitLessTheCommissi
     const auto openTrade = tradesOf(MarketOperationType::buy).front();
     const double dollarsInEuros = test::session().quoteBox().crossRate("USD", "EUR");
     ASSERT_TRUE(std::isfinite(dollarsInEuros) && dollarsInEuros > 0);
+    // The platform books each fee and profit in the account's money, to the cent.
+    const auto cents = [](double value) { return std::round(value * 100) / 100; };
     // The decoded commission of a trade is what it cost: below 0. A market
     // lot pays the plan's 2.50 and 0.30 for taking liquidity, in dollars.
-    EXPECT_NEAR(openTrade->commission, -2.8 * dollarsInEuros, 1e-9);
+    EXPECT_NEAR(openTrade->commission, -cents(2.8 * dollarsInEuros), 1e-9);
     EXPECT_NEAR(opened->commission, -openTrade->commission, 1e-9);
     ASSERT_TRUE(waitFor([&] { return std::abs(balance() - (start + openTrade->commission)) < 1e-9; }))
         << balance() << " after the buy, from " << start;
@@ -909,10 +911,10 @@ TEST_F(DemoTradingSimulatorTest, TheBalanceBooksACloseAsItsProfitLessTheCommissi
         return !positionShown(opened->positionID) && tradesOf(MarketOperationType::sell).size() == 1;
     })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
     const auto closeTrade = tradesOf(MarketOperationType::sell).front();
-    EXPECT_NEAR(closeTrade->commission, -2.8 * dollarsInEuros, 1e-9);
-    const double realised = opened->amount().doubleValue() * 100000 *
-                            (closeTrade->price().doubleValue() * dollarsInEuros -
-                             opened->price().doubleValue() * opened->openCrossPrice);
+    EXPECT_NEAR(closeTrade->commission, -cents(2.8 * dollarsInEuros), 1e-9);
+    const double realised = cents(opened->amount().doubleValue() * 100000 *
+                                  (closeTrade->price().doubleValue() * dollarsInEuros -
+                                   opened->price().doubleValue() * opened->openCrossPrice));
     EXPECT_TRUE(waitFor([&] {
         return std::abs(balance() - (beforeClose + realised + closeTrade->commission)) < 1e-6;
     })) << balance()

@@ -66,8 +66,11 @@ protected:
     void SetUp() override {
         test::testApplication();
         SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        startSimulator(test::scenario("demo.json", [this](nlohmann::ordered_json& json) {
             test::makeDemoTradable(json, kAccount);
+            if (!withOption_) {
+                return;
+            }
             // A long call on the E-mini options to exercise.
             nlohmann::ordered_json option = {{"type", "openPosition"},
                                              {"fields",
@@ -219,6 +222,8 @@ protected:
         return panels;
     }
 
+    // The transfer's positions get a long call of the E-mini options.
+    bool withOption_ = true;
     std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
     std::unique_ptr<PositionsTableViewController> panel_;
     std::shared_ptr<Settings> settings_ = Settings::makeForTesting();
@@ -356,6 +361,47 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
         return found && *found && (*found)->optionExerciseStatus == OptionExerciseStatus::pendingExercise;
     }));
     EXPECT_EQ(dialogs_, 2);
+}
+
+// The demo's positions alone: 0.5 of GBP/USD and a contract of the future.
+class PositionsTotalsSimulatorTest : public PositionsPanelSimulatorTest {
+protected:
+    PositionsTotalsSimulatorTest() { withOption_ = false; }
+};
+
+// The footer's quantity total: a sum of rows in other units (lots of the
+// pairs beside a contract of the future) reads nothing, not a figure of no
+// unit ("2" for 1 + 0.5 + 1); of rows in lots alone it reads their sum with
+// the decimals their quantities show (1 + 0.5 as "1.50").
+TEST_F(PositionsTotalsSimulatorTest, TheQuantityTotalOfRowsInOtherUnitsReadsNothing) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "positions-total-test"));
+    test::session().setIsTradingUnlocked(true);
+    PositionsTableViewController& panel = openPanel();
+    if (!panel.showTotalsItem->isChecked()) {
+        panel.showTotalsItem->trigger();
+    }
+    ASSERT_TRUE(waitFor([&] { return hasRow(7001) && hasRow(7002); }));
+    const auto totalText = [&]() -> std::optional<std::string> {
+        const auto& total = panel_->adapter()->totalRowItem;
+        const auto column = panel_->adapter()->columnsDictionary.column("panel.positions.Qunatity");
+        const auto cell = total && column ? total->cellItem(*column) : nullptr;
+        return cell ? cell->stringValue() : std::nullopt;
+    };
+
+    // A lot of EUR/USD beside them.
+    place(MarketOperationType::buy, 1, "1.0900");
+    ASSERT_TRUE(waitFor([&] {
+        return newPosition() != nullptr && panel_->adapter()->filteredArrayRowItems.size() == 3 &&
+               totalText().has_value();
+    }));
+    EXPECT_EQ(totalText().value_or("none"), "");
+
+    // The future closed from the bar: the lots add up.
+    panel.refreshTradingPermission();
+    select(7002);
+    panel.closeSelectedAction();
+    ASSERT_TRUE(waitFor([&] { return !hasRow(7002); }));
+    EXPECT_TRUE(waitFor([&] { return totalText().value_or("") == "1.50"; })) << totalText().value_or("none");
 }
 
 } // namespace
