@@ -42,9 +42,18 @@ void CollectionTabsView::addTab(TabItem* item) {
     }
 }
 
+void CollectionTabsView::holdLayout() {
+    layoutHeld_ = true;
+    hide();
+}
+
 void CollectionTabsView::releaseLayout() {
+    if (!layoutHeld_) {
+        return;
+    }
     layoutHeld_ = false;
     layoutTabs();
+    show();
 }
 
 void CollectionTabsView::removeTab(TabItem* item) {
