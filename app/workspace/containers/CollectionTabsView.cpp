@@ -4,6 +4,7 @@
 #include "workspace/containers/TabItem.h"
 
 #include <QResizeEvent>
+#include <QSizePolicy>
 
 #include <algorithm>
 #include <utility>
@@ -44,6 +45,10 @@ void CollectionTabsView::addTab(TabItem* item) {
 
 void CollectionTabsView::holdLayout() {
     layoutHeld_ = true;
+    // The strip keeps its room meanwhile: the add button stays in its place.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     hide();
 }
 
