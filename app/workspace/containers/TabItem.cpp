@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace quantelo {
@@ -68,7 +69,14 @@ std::optional<QImage> panelIcon(const QString& className, const QColor& tint) {
             if (picture.isNull()) {
                 return std::nullopt;
             }
-            return tintedImage(picture, tint);
+            // Every tab of a kind shares its tinted icons (thousands of tabs
+            // of one kind hold one copy of each).
+            static std::map<std::pair<qint64, QRgb>, QImage> tinted;
+            const std::pair<qint64, QRgb> key(picture.cacheKey(), tint.rgba());
+            if (const auto found = tinted.find(key); found != tinted.end()) {
+                return found->second;
+            }
+            return tinted.emplace(key, tintedImage(picture, tint)).first->second;
         }
     }
     return std::nullopt;

@@ -30,6 +30,7 @@ class WindowObject;
 
 // The small icon of a panel kind, filled with the tint; none for kinds
 // without one (reports, symbol information, the full log, unknown names).
+// Main thread only.
 std::optional<QImage> panelIcon(const QString& className, const QColor& tint);
 
 class TabItem : public ColoredView, public PanelTab {
