@@ -148,9 +148,9 @@ public:
             return;
         }
         state_->baseline = residentBytes();
-        thread_ = std::thread([state = state_] { run(*state); });
+        thread_ = std::thread([state = state_] { run(state); });
     }
-    // Stops and answers nothing more; the task in flight counts.
+    // Stops; a task still waiting counts with its wait so far.
     void stop() {
         if (!thread_.joinable()) {
             return;
@@ -161,6 +161,11 @@ public:
         }
         state_->changed.notify_all();
         thread_.join();
+        const std::lock_guard lock(state_->mutex);
+        if (state_->inFlight) {
+            state_->longest = std::max(state_->longest, since(*state_->inFlight));
+            state_->inFlight.reset();
+        }
     }
     bool started() const { return thread_.joinable(); }
     std::chrono::milliseconds longestWait() const {
@@ -177,38 +182,48 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct State {
         mutable std::mutex mutex;
         std::condition_variable changed;
         bool stopping = false;
+        // When the task not yet run was posted.
+        std::optional<Clock::time_point> inFlight;
         std::chrono::milliseconds longest{0};
         std::size_t served = 0;
         std::size_t baseline = 0;
         std::size_t peak = 0;
     };
 
-    static void run(State& state) {
-        std::unique_lock lock(state.mutex);
-        while (!state.stopping) {
-            auto ran = std::make_shared<bool>(false);
-            const auto posted = std::chrono::steady_clock::now();
+    static std::chrono::milliseconds since(Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    }
+
+    // The tasks hold the state: one still posted when the probe goes runs
+    // harmlessly later.
+    static void run(const std::shared_ptr<State>& state) {
+        std::unique_lock lock(state->mutex);
+        while (!state->stopping) {
+            const Clock::time_point posted = Clock::now();
+            state->inFlight = posted;
             lock.unlock();
-            state.peak = std::max(state.peak, residentBytes());
-            MainQueue::async([&state, ran] {
+            const std::size_t resident = residentBytes();
+            MainQueue::async([state, posted] {
                 {
-                    const std::lock_guard done(state.mutex);
-                    *ran = true;
+                    const std::lock_guard done(state->mutex);
+                    if (state->inFlight == posted) {
+                        state->inFlight.reset();
+                        ++state->served;
+                        state->longest = std::max(state->longest, since(posted));
+                    }
                 }
-                state.changed.notify_all();
+                state->changed.notify_all();
             });
             lock.lock();
-            state.changed.wait(lock, [&] { return *ran || state.stopping; });
-            if (*ran) {
-                ++state.served;
-                state.longest = std::max(state.longest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                            std::chrono::steady_clock::now() - posted));
-            }
-            state.changed.wait_for(lock, std::chrono::milliseconds(5), [&] { return state.stopping; });
+            state->peak = std::max(state->peak, resident);
+            state->changed.wait(lock, [&] { return !state->inFlight || state->stopping; });
+            state->changed.wait_for(lock, std::chrono::milliseconds(5), [&] { return state->stopping; });
         }
     }
 
