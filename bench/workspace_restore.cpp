@@ -1,16 +1,17 @@
 // Restoring a saved workspace of 40 panels, offscreen: 36 docked in 12 tab
 // containers of a split tree and 4 in detached windows. One iteration reads
-// the layout and every panel's file, decodes the panels, builds the split
-// nodes, tab containers, tabs and windows and paints the first frame of the
-// main window and the detached windows. The anchor builds the same widget tree
+// the layout, reads and decodes the panels shown (a tab not shown builds its
+// panel when first shown), builds the split nodes, tab containers, tabs and
+// windows and paints the first frame of the main window and the detached
+// windows. The anchor builds the same widget tree
 // directly, with QSplitters and QTabWidgets holding the same panels made from
 // their settings in memory, and paints the same first frames.
 // Target: the restore at most 2x the anchor and under 300 ms.
 //
-// RestoreChartTabs/N restores a workspace of N real chart panels, 25 tabs to
-// a container, and reports the wall time per tab (decoding, the containers,
-// every tab and the first frame): the time per tab at 1,000 within 1.5x of
-// that at 100, so a restore grows linearly with its tabs.
+// RestoreChartTabs/N restores a workspace of N chart tabs, 25 tabs to a
+// container, and reports the wall time per tab (the containers, every tab,
+// the shown charts and the first frame): the time per tab at 1,000 within
+// 1.5x of that at 100, so a restore grows linearly with its tabs.
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"

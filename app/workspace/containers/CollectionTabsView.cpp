@@ -4,6 +4,7 @@
 #include "workspace/containers/TabItem.h"
 
 #include <QResizeEvent>
+#include <QSizePolicy>
 
 #include <algorithm>
 #include <utility>
@@ -42,9 +43,22 @@ void CollectionTabsView::addTab(TabItem* item) {
     }
 }
 
+void CollectionTabsView::holdLayout() {
+    layoutHeld_ = true;
+    // The strip keeps its room meanwhile: the add button stays in its place.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    hide();
+}
+
 void CollectionTabsView::releaseLayout() {
+    if (!layoutHeld_) {
+        return;
+    }
     layoutHeld_ = false;
     layoutTabs();
+    show();
 }
 
 void CollectionTabsView::removeTab(TabItem* item) {

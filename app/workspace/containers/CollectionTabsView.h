@@ -30,7 +30,9 @@ public:
     void addTab(TabItem* item);
     // While held, added tabs wait for the release to lay the strip out once:
     // a strip restored with all its tabs is laid out once, not once a tab.
-    void holdLayout() { layoutHeld_ = true; }
+    // The strip stays hidden meanwhile, so no click lands on tabs not yet in
+    // their places.
+    void holdLayout();
     void releaseLayout();
     // Takes the tab out (the strip no longer parents it) and selects the last
     // remaining one; nothing for a tab the strip does not hold.

@@ -8,6 +8,7 @@
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -85,10 +86,14 @@ void OpenPanels::removeWindow(const TabWindowController* window) {
 }
 
 int OpenPanels::countOpen(std::string_view kind) const {
-    const auto tabs = std::count_if(openedTabItemsList.begin(), openedTabItemsList.end(),
-                                    [kind](const QPointer<TabItem>& item) {
-                                        return item && openPanelOfKind(item->tabController.data(), kind);
-                                    });
+    const auto tabs = std::count_if(
+        openedTabItemsList.begin(), openedTabItemsList.end(), [kind](const QPointer<TabItem>& item) {
+            if (item && item->unbuilt()) {
+                // A tab not built yet counts as its record's kind.
+                return item->record->contentClassName.find(kind) != std::string::npos;
+            }
+            return item && openPanelOfKind(item->tabController.data(), kind);
+        });
     const auto windows =
         std::count_if(opendTabWindowsList.begin(), opendTabWindowsList.end(),
                       [kind](const QPointer<TabWindowController>& window) {

@@ -66,8 +66,8 @@ public:
     void appendWindow(TabWindowController* window);
     void removeWindow(const TabWindowController* window);
 
-    // The tabs whose panel's and the windows whose content's class name
-    // contains `kind`.
+    // The tabs whose panel's (for a tab not built yet, its record's) and the
+    // windows whose content's class name contains `kind`.
     // Destroyed entries count for nothing.
     int countOpen(std::string_view kind) const;
 

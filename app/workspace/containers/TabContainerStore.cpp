@@ -30,7 +30,7 @@ namespace {
 // The allowed panel of the tab record, or nothing when it cannot be made.
 // A panel whose file was kept aside is noted for the user's message.
 std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, const WindowObject& tab,
-                                                      const std::string& folder) {
+                                                      const std::string& folder, bool shown) {
     const PanelRegistry* registry = openPanels.registry;
     if (registry == nullptr) {
         return nullptr;
@@ -48,7 +48,7 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
         }
         if (panel) {
             panel->id = tab.id;
-            panel->restoredHidden = !tab.isActiveTab;
+            panel->restoredHidden = !shown;
             panel->loadViewIfNeeded();
         }
         return panel;
@@ -58,12 +58,14 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
     }
 }
 
-// Restores one tab of the record at the strip's end.
-void restoreTab(TabViewController& container, const WindowObject& tab, OpenPanels& openPanels,
-                const Account& mainAccount, const std::string& folder) {
+// The panel of a tab record: the allowed panel, else (it cannot be made) a
+// lock placeholder holding the stored bytes, its stored properties applied,
+// attached to its tab. `shown`: the tab shows it now.
+std::unique_ptr<BaseViewController> buildTabPanel(OpenPanels& openPanels, const WindowObject& tab,
+                                                  const std::string& folder, bool allowed, bool shown) {
     std::unique_ptr<BaseViewController> panel;
-    if (mayRestorePanel(tab.contentClassName, openPanels, mainAccount)) {
-        panel = makeRestoredPanel(openPanels, tab, folder);
+    if (allowed) {
+        panel = makeRestoredPanel(openPanels, tab, folder, shown);
     }
     if (!panel) {
         panel = std::make_unique<LockPanelViewController>(tab, folder);
@@ -74,11 +76,29 @@ void restoreTab(TabViewController& container, const WindowObject& tab, OpenPanel
                                                panel->isNewController ? nullptr : &panel->propertyObject);
     panel->shoudLoadProperties = false;
     panel->setIsAttached(true);
-    BaseViewController* made = panel.get();
-    auto* item = new TabItem(panel.release());
+    return panel;
+}
+
+// Restores one tab of the record at the strip's end. An allowed panel of a
+// kind the workspace knows waits in its tab, as its record, until the tab is
+// first shown (the active tab is shown at once); the rest are made now.
+void restoreTab(TabViewController& container, const WindowObject& tab, OpenPanels& openPanels,
+                const Account& mainAccount, const std::string& folder) {
+    const bool allowed = mayRestorePanel(tab.contentClassName, openPanels, mainAccount);
+    const PanelRegistry* registry = openPanels.registry;
+    TabItem* item = nullptr;
+    if (allowed && registry != nullptr && registry->factory(tab.contentClassName) != nullptr) {
+        const QString title = QString::fromStdString(PanelRegistry::displayName(tab.contentClassName));
+        item = new TabItem(std::make_shared<const WindowObject>(tab), title);
+    } else {
+        std::unique_ptr<BaseViewController> panel =
+            buildTabPanel(openPanels, tab, folder, allowed, tab.isActiveTab);
+        deliverPostedEvents(*panel);
+        item = new TabItem(panel.release());
+    }
     item->active = tab.isActiveTab;
+    // An active tab is selected as it joins, which builds its panel.
     container.appendTab(item);
-    deliverPostedEvents(*made);
 }
 
 // The file of a tab not made yet, from the folder the restore reads into the
@@ -124,10 +144,16 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
         return nullptr;
     }
     auto container = std::make_unique<TabViewController>(openPanels);
-    // The strip is laid out once, with all its tabs, and the container
-    // painted once it has them (the window may be shown between turns).
+    // The strip is laid out once, with all its tabs (the window may be shown
+    // between turns); the container takes its frame before its split view
+    // places it, never after.
     container->collectionTabsView()->holdLayout();
-    container->setUpdatesEnabled(false);
+    container->resize(record.contentFrame.size().toSize());
+    container->buildPanel = [&openPanels, folder](const WindowObject& tab) {
+        std::unique_ptr<BaseViewController> panel = buildTabPanel(openPanels, tab, folder, true, true);
+        deliverPostedEvents(*panel);
+        return panel;
+    };
     const QPointer<TabViewController> strip(container.get());
     PanelRestoreQueue& queue = *openPanels.restoreQueue;
     TabViewController::UnmadeTabs& unmade = container->unmade;
@@ -151,14 +177,11 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
             },
             true);
     }
-    const QSize size = record.contentFrame.size().toSize();
     queue.append(
-        [strip, size] {
+        [strip] {
             if (strip) {
                 strip->unmade.frame.reset();
-                strip->setUpdatesEnabled(true);
                 strip->collectionTabsView()->releaseLayout();
-                strip->resize(size);
             }
         },
         false);
@@ -168,18 +191,32 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
 
 bool storeTabContainer(WindowObject& record, TabViewController& container, WorkspaceManager& manager,
                        const std::string& folder) {
-    // No stored panel takes the id of a tab not made yet (of any container):
-    // those keep theirs.
-    manager.maxID = std::max(manager.maxID, container.openPanels().restoreQueue->firstFreeTabId());
+    // No stored panel takes the id of a tab not made or not built yet (of
+    // any container): those keep theirs.
+    const OpenPanels& openPanels = container.openPanels();
+    std::int64_t firstFree = openPanels.restoreQueue->firstFreeTabId();
+    for (const QPointer<TabItem>& item : openPanels.openedTabItemsList) {
+        if (item && item->unbuilt()) {
+            firstFree = std::max(firstFree, item->record->id + 1);
+        }
+    }
+    manager.maxID = std::max(manager.maxID, firstFree);
     bool written = true;
     for (const QPointer<TabItem>& item : container.collectionTabsView()->tabItems) {
         if (!item) {
             continue;
         }
-        auto tab = std::make_shared<WindowObject>();
-        tab->vertical = false;
-        if (item->tabController) {
-            written = saveController(*tab, *item->tabController, manager, folder) && written;
+        std::shared_ptr<WindowObject> tab;
+        if (item->unbuilt()) {
+            // A tab never shown is written as it was read, as one not made.
+            written = storeUnmadeTab(*item->record, container.unmade.folder, folder) && written;
+            tab = std::make_shared<WindowObject>(*item->record);
+        } else {
+            tab = std::make_shared<WindowObject>();
+            tab->vertical = false;
+            if (item->tabController) {
+                written = saveController(*tab, *item->tabController, manager, folder) && written;
+            }
         }
         tab->isActiveTab = item->active;
         record.tabs.push_back(tab);

@@ -33,14 +33,17 @@ void deliverPostedEvents(QObject& root);
 // limits count the tabs restored before it. Panel files come from `folder`.
 // The tabs are made through the open panels' restore queue: the first turn's
 // now, the rest (of a large workspace) in later turns of the main loop, in
-// the record's order, after the tabs of containers made before this one.
+// the record's order, after the tabs of containers made before this one. An
+// allowed tab holds its record and builds its panel when it is first shown:
+// only the active tab's panel is made during the restore.
 std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, OpenPanels& openPanels,
                                                     std::shared_ptr<const Account> mainAccount,
                                                     const std::string& folder);
 
 // Fills the record's tabs from the strip, in display order, storing every
 // panel's file in `folder` under the manager's next ids; answers whether
-// every file was written. A restore still going on is finished first.
+// every file was written. Tabs not made or not built yet are written as
+// they were read, their files carried over unchanged.
 bool storeTabContainer(WindowObject& record, TabViewController& container, WorkspaceManager& manager,
                        const std::string& folder);
 

@@ -13,6 +13,7 @@
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/LinkType.h"
+#include "workspace/records/WindowObject.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace quantelo {
@@ -67,7 +69,14 @@ std::optional<QImage> panelIcon(const QString& className, const QColor& tint) {
             if (picture.isNull()) {
                 return std::nullopt;
             }
-            return tintedImage(picture, tint);
+            // Every tab of a kind shares its tinted icons (thousands of tabs
+            // of one kind hold one copy of each).
+            static std::map<std::pair<qint64, QRgb>, QImage> tinted;
+            const std::pair<qint64, QRgb> key(picture.cacheKey(), tint.rgba());
+            if (const auto found = tinted.find(key); found != tinted.end()) {
+                return found->second;
+            }
+            return tinted.emplace(key, tintedImage(picture, tint)).first->second;
         }
     }
     return std::nullopt;
@@ -77,25 +86,57 @@ TabItem::TabItem(QWidget* parent) : ColoredView(parent) { build(); }
 
 TabItem::TabItem(BaseViewController* panel) : ColoredView(nullptr) {
     build();
-    tabController = panel;
-    if (panel == nullptr) {
+    if (panel != nullptr) {
+        takePanel(panel);
+    }
+}
+
+TabItem::TabItem(std::shared_ptr<const WindowObject> restored, const QString& title)
+    : ColoredView(nullptr), record(std::move(restored)) {
+    build();
+    if (record) {
+        const QString name = QString::fromStdString(record->contentClassName);
+        accessibilityIdentifier_ = name + QStringLiteral("_attached_accessibilityID");
+        setAccessibleName(accessibilityIdentifier_);
+        setIconKey(name);
+    }
+    currentImage = imageForTab;
+    labelString = title;
+    updateAppearance(false);
+}
+
+void TabItem::takePanel(BaseViewController* panel) {
+    if (panel == nullptr || tabController) {
         return;
     }
+    record.reset();
+    tabController = panel;
     panel->tabItem = this;
     const QString name = QString::fromStdString(panelClassName(*panel));
     accessibilityIdentifier_ = name + QStringLiteral("_attached_accessibilityID");
     setAccessibleName(accessibilityIdentifier_);
-    iconKey_ = name == QStringLiteral("LockPanelViewController")
+    setIconKey(name == QStringLiteral("LockPanelViewController")
                    ? QString::fromStdString(panel->tableControllerName())
-                   : name;
-    imageForTab = panelIcon(iconKey_, labelColor);
-    hoverImage = panelIcon(iconKey_, labelHoverColor);
-    focusedImage = panelIcon(iconKey_, labelFocusColor);
+                   : name);
     placeLinkControl();
     placeAccessControl();
     currentImage = imageForTab;
     labelString = panel->name();
     updateAppearance(true);
+    placeControls();
+}
+
+void TabItem::setIconKey(const QString& key) {
+    iconKey_ = key;
+    imageForTab = panelIcon(iconKey_, labelColor);
+    hoverImage = panelIcon(iconKey_, labelHoverColor);
+    focusedImage = panelIcon(iconKey_, labelFocusColor);
+}
+
+void TabItem::buildPanel() {
+    if (unbuilt() && collection && collection->delegate != nullptr) {
+        collection->delegate->tabNeedsPanel(*this);
+    }
 }
 
 TabItem::~TabItem() {
@@ -177,6 +218,10 @@ void TabItem::resizeEvent(QResizeEvent* event) {
     buttonDelete_->move(kCloseButtonX, (height() - kCloseButtonSide) / 2);
     tabDivider_->setGeometry(width() - 1, 0, 1, height());
     tabDivider_->raise();
+    placeControls();
+}
+
+void TabItem::placeControls() {
     if (tabController) {
         for (QWidget* control : {static_cast<QWidget*>(tabController->linkControl()),
                                  static_cast<QWidget*>(tabController->accessControl())}) {
@@ -283,6 +328,8 @@ void TabItem::paintEvent(QPaintEvent* event) {
 }
 
 void TabItem::select() {
+    // A tab first shown builds its panel before it becomes the responder.
+    buildPanel();
     const bool wasActive = active;
     active = true;
     if (!wasActive) {
@@ -381,6 +428,7 @@ void TabItem::mouseReleaseEvent(QMouseEvent* event) {
 
 void TabItem::tearOff(const QPoint& globalPoint) {
     isTabMovable = false;
+    buildPanel();
     if (!tabController) {
         return;
     }

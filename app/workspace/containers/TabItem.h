@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -25,9 +26,11 @@ namespace quantelo {
 
 class BaseViewController;
 class CollectionTabsView;
+class WindowObject;
 
 // The small icon of a panel kind, filled with the tint; none for kinds
 // without one (reports, symbol information, the full log, unknown names).
+// Main thread only.
 std::optional<QImage> panelIcon(const QString& className, const QColor& tint);
 
 class TabItem : public ColoredView, public PanelTab {
@@ -41,6 +44,9 @@ public:
     explicit TabItem(QWidget* parent = nullptr);
     // The tab of the panel: the panel's tabItem becomes this item.
     explicit TabItem(BaseViewController* panel);
+    // A restored tab whose panel is not built yet: the record's kind gives
+    // its icon, `title` its name.
+    TabItem(std::shared_ptr<const WindowObject> record, const QString& title);
     ~TabItem() override;
 
     QPointer<CollectionTabsView> collection;
@@ -51,6 +57,9 @@ public:
     std::optional<QImage> currentImage;
     // The panel the tab shows.
     QPointer<BaseViewController> tabController;
+    // Until the panel is built: the record it is built from, which a save
+    // writes back as it was read. Null once the tab holds a panel.
+    std::shared_ptr<const WindowObject> record;
     QColor labelFocusColor;
     QColor labelColor;
     QColor labelHoverColor;
@@ -79,6 +88,11 @@ public:
     void placeAccessControl();
     // Lets the panel go without deleting it (torn off, or moved elsewhere).
     BaseViewController* releasePanel();
+    // The tab takes the panel built from its record (and owns it); the
+    // record goes.
+    void takePanel(BaseViewController* panel);
+    // Whether the tab waits for its panel to be built.
+    bool unbuilt() const { return !tabController && record != nullptr; }
 
     // Where the icon and the title go in a tab of the given size (the title's
     // rectangle is empty when there is no room before the link control).
@@ -102,6 +116,11 @@ protected:
 
 private:
     void build();
+    void setIconKey(const QString& key);
+    // The panel's link and access controls at the tab's right edge.
+    void placeControls();
+    // Asks the container for the panel of a tab not built yet.
+    void buildPanel();
     void tearOff(const QPoint& globalPoint);
 
     QAbstractButton* buttonDelete_ = nullptr;

@@ -15,6 +15,7 @@
 #include "workspace/containers/TabItem.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -231,6 +232,17 @@ void TabViewController::tabDidSelect(TabItem& item) {
     }
     container_->layout()->addWidget(panel);
     panel->show();
+}
+
+void TabViewController::tabNeedsPanel(TabItem& item) {
+    if (!item.unbuilt() || !buildPanel) {
+        return;
+    }
+    // The record lives while its panel is built from it.
+    const std::shared_ptr<const WindowObject> record = item.record;
+    if (std::unique_ptr<BaseViewController> panel = buildPanel(*record)) {
+        item.takePanel(panel.release());
+    }
 }
 
 void TabViewController::forget(const TabItem& item) {

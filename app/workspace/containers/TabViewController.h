@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,15 +60,19 @@ public:
     std::vector<QPointer<TabItem>> tabs;
 
     // What a restore has not made yet of the record the container was made
-    // from: its tabs in the record's order, the folder their files are in,
-    // and the record's frame until the restore's last step. A save writes
-    // them as they were read (see storeTabContainer).
+    // from: its tabs in the record's order, the folder their files are in
+    // (and those of tabs not built yet), and the record's frame until the
+    // restore's last step. A save writes them as they were read (see
+    // storeTabContainer).
     struct UnmadeTabs {
         std::deque<std::shared_ptr<const WindowObject>> tabs;
         std::string folder;
         std::optional<QRectF> frame;
     };
     UnmadeTabs unmade;
+    // Builds the panel of a restored tab from its record when the tab is
+    // first shown; none leaves such tabs without a panel.
+    std::function<std::unique_ptr<BaseViewController>(const WindowObject& record)> buildPanel;
 
     // Adds a restored tab to the container and the open-panel lists.
     void appendTab(TabItem* item);
@@ -103,6 +108,7 @@ public:
     void didMovePreviewWindow();
 
     void tabDidSelect(TabItem& item) override;
+    void tabNeedsPanel(TabItem& item) override;
     void tabDidRemove(TabItem& item) override;
     void tabDidClose(TabItem& item) override;
 

@@ -1,7 +1,7 @@
 // End to end over the demo platform, as the executable runs the terminal: a
-// workspace of several chart tabs asks the history of the shown tab only;
-// choosing another tab asks its history; at the quit the tabs never shown
-// are saved whole, settings and drawings.
+// workspace of several chart tabs builds and asks the history of the shown
+// tab only; choosing another tab builds it and asks its history; at the quit
+// the tabs never shown are saved as they were read, settings and drawings.
 
 #include "TerminalRunFixture.h"
 
@@ -11,6 +11,9 @@
 #include "codec/wire/MessageID.h"
 #include "shell/MainWindow.h"
 #include "support/TestPaths.h"
+#include "workspace/containers/CollectionTabsView.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabViewController.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -62,6 +65,20 @@ std::vector<int> tabsWithHistory() {
         }
     }
     return asked;
+}
+
+// The main window's tabs in strip order.
+std::vector<TabItem*> mainWindowTabs() {
+    std::vector<TabItem*> items;
+    MainWindow* window = mainWindow();
+    for (QWidget* child : window != nullptr ? window->findChildren<QWidget*>() : QList<QWidget*>()) {
+        if (auto* tabs = dynamic_cast<TabViewController*>(child)) {
+            for (const QPointer<TabItem>& item : tabs->collectionTabsView()->tabItems) {
+                items.push_back(item.data());
+            }
+        }
+    }
+    return items;
 }
 
 void click(QWidget& target) {
@@ -121,15 +138,16 @@ TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersA
     steps.push_back({"the first tab's painted bars", [] { return paintsBars(panelWithID(1)); },
                      [&] {
                          EXPECT_EQ(tabsWithHistory(), std::vector<int>{1});
+                         const std::vector<TabItem*> items = mainWindowTabs();
+                         ASSERT_EQ(items.size(), static_cast<std::size_t>(kTabs));
                          for (int id = 2; id <= kTabs; ++id) {
-                             ASSERT_NE(panelWithID(id), nullptr) << "tab " << id << " is restored";
-                             EXPECT_TRUE(panelWithID(id)->chart->historyHeld()) << "tab " << id;
+                             EXPECT_EQ(panelWithID(id), nullptr) << "tab " << id << " waits to be shown";
+                             EXPECT_TRUE(items[id - 1]->unbuilt()) << "tab " << id;
+                             EXPECT_EQ(items[id - 1]->labelString, QStringLiteral("Chart")) << "tab " << id;
                          }
                          requestsForTheFirst = receivedCount(MessageID::historyFilesRequest);
                          EXPECT_GT(requestsForTheFirst, 0U);
-                         auto* tabItem = panelWithID(kChosen)->tabItem.data();
-                         ASSERT_NE(tabItem, nullptr);
-                         click(*tabItem);
+                         click(*items[kChosen - 1]);
                      }});
     steps.push_back({"the chosen tab's painted bars", [] { return paintsBars(panelWithID(kChosen)); },
                      [&] {
@@ -139,42 +157,32 @@ TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersA
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 
-    // The save numbers the panels anew, in tab order. The tabs never shown
-    // are saved as the chosen one is (the same settings, restored at once),
-    // each with its own drawing whole.
+    // The save numbers the shown panels anew; the tabs never shown keep
+    // their ids and their files as they were read. The chosen one keeps its
+    // own drawing whole.
     const nlohmann::json saved = nlohmann::json::parse(test::readText(folder / "WorkspaceManager.json"));
     const nlohmann::json& savedTabs = saved["workspace"]["mainWindow"]["tabs"];
     ASSERT_EQ(savedTabs.size(), static_cast<std::size_t>(kTabs));
     const auto savedPanel = [&](int tab) {
         return nlohmann::json::parse(test::readText(folder / panelFile(savedTabs[tab - 1]["id"].get<int>())));
     };
-    // What is the tab's own: its chart's id, its drawings and its size (a
-    // tab never shown has none).
-    const auto common = [](nlohmann::json panel) {
-        panel.erase("chartId");
-        panel.erase("preferedWindowSize");
-        for (nlohmann::json& window : panel["windowEncoders"]) {
-            window.erase("toolViews");
-        }
-        return panel;
-    };
-    const nlohmann::json chosen = savedPanel(kChosen);
-    for (int id = 2; id <= kTabs; ++id) {
-        if (id == kChosen) {
+    for (int id = 1; id <= kTabs; ++id) {
+        SCOPED_TRACE("tab " + std::to_string(id));
+        EXPECT_EQ(savedTabs[id - 1]["isActiveTab"].get<bool>(), id == kChosen);
+        const nlohmann::json panel = savedPanel(id);
+        if (id == 1 || id == kChosen) {
+            EXPECT_GT(savedTabs[id - 1]["id"].get<int>(), kTabs) << "stored anew";
+            const nlohmann::json& tools = panel["windowEncoders"][0]["toolViews"];
+            ASSERT_EQ(tools.size(), 1U);
+            const nlohmann::json& read = written[id - 1]["windowEncoders"][0]["toolViews"][0]["tool"];
+            EXPECT_EQ(tools[0]["type"], "VerticalLineDataCacheTool");
+            EXPECT_EQ(tools[0]["tool"]["id"], read["id"]);
+            EXPECT_EQ(tools[0]["tool"]["array"], read["array"]);
+            EXPECT_EQ(tools[0]["tool"]["chartId"], panel["chartId"]);
             continue;
         }
-        SCOPED_TRACE("tab " + std::to_string(id));
-        const nlohmann::json panel = savedPanel(id);
-        EXPECT_EQ(common(panel), common(chosen));
-        EXPECT_FALSE(panel["propertyObject"]["keyValueProperties"].empty());
-        const nlohmann::json& tools = panel["windowEncoders"][0]["toolViews"];
-        ASSERT_EQ(tools.size(), 1U);
-        const nlohmann::json& tool = tools[0]["tool"];
-        const nlohmann::json& read = written[id - 1]["windowEncoders"][0]["toolViews"][0]["tool"];
-        EXPECT_EQ(tools[0]["type"], "VerticalLineDataCacheTool");
-        EXPECT_EQ(tool["id"], read["id"]);
-        EXPECT_EQ(tool["array"], read["array"]);
-        EXPECT_EQ(tool["chartId"], panel["chartId"]);
+        EXPECT_EQ(savedTabs[id - 1]["id"].get<int>(), id);
+        EXPECT_EQ(panel, written[id - 1]) << "as it was read";
     }
 }
 

@@ -374,6 +374,8 @@ TEST_F(OrderEntrySimulatorTest, ARestoredWorkspaceBringsBackThePanelWithItsOrder
     std::unique_ptr<TabViewController> restored = makeTabContainer(record, reopened, main, folder);
     ASSERT_NE(restored, nullptr);
     ASSERT_EQ(restored->collectionTabsView()->tabItems.size(), 1u);
+    // Shown, the tab builds its panel.
+    restored->collectionTabsView()->tabItems.front()->select();
     auto* panel = dynamic_cast<OrderEntryViewController*>(
         restored->collectionTabsView()->tabItems.front()->tabController.data());
     ASSERT_NE(panel, nullptr) << "restored as a placeholder";

@@ -138,8 +138,22 @@ protected:
         return record;
     }
 
-    // "Chart" for a restored chart, "lock:Chart" for a placeholder of one.
+    // Each tab shown once, as the user's clicks would: its panel is built.
+    static void showEveryTab(TabViewController& container) {
+        for (const QPointer<TabItem>& item : container.collectionTabsView()->tabItems) {
+            item->select();
+        }
+    }
+
+    // The id of the tab's panel, or of its record while it is not built.
+    static std::int64_t tabID(const TabItem& item) {
+        return item.tabController ? item.tabController->id : item.record->id;
+    }
+
+    // "Chart" for a restored chart, "lock:Chart" for a placeholder of one
+    // (each tab shown first).
     static std::string restoredKinds(TabViewController& container) {
+        showEveryTab(container);
         std::string text;
         for (const QPointer<TabItem>& item : container.collectionTabsView()->tabItems) {
             const BaseViewController& panel = *item->tabController;
@@ -181,33 +195,45 @@ TEST_F(TabRestoreTest, EachTabIsDecidedByTheRulesAndTheTabsRestoredBeforeIt) {
         bool allowReports;
         std::vector<std::string> classes;
         const char* expected;
+        int chartsCounted;
     };
     for (const Row& row : {
-             Row{"a limit of two", {2}, true, {chart, chart, chart}, "Chart,Chart,lock:Chart"},
-             Row{"an empty list is no limit here", {}, true, {chart, chart, chart}, "Chart,Chart,Chart"},
-             Row{"-1 is no limit", {-1}, true, {chart, chart, chart}, "Chart,Chart,Chart"},
-             Row{"reports withheld", {0}, false, {"ReportViewController", chart}, "lock:Report,lock:Chart"},
-             Row{"outside the rules table", {0}, false, {"SymbolInfoViewController"}, "SymbolInfo"},
+             Row{"a limit of two", {2}, true, {chart, chart, chart}, "Chart,Chart,lock:Chart", 2},
+             Row{"an empty list is no limit here", {}, true, {chart, chart, chart}, "Chart,Chart,Chart", 3},
+             Row{"-1 is no limit", {-1}, true, {chart, chart, chart}, "Chart,Chart,Chart", 3},
+             Row{"reports withheld",
+                 {0},
+                 false,
+                 {"ReportViewController", chart},
+                 "lock:Report,lock:Chart",
+                 0},
+             Row{"outside the rules table", {0}, false, {"SymbolInfoViewController"}, "SymbolInfo", 0},
              Row{"a kind whose slot is empty",
                  {},
                  true,
                  {"PositionsTableViewController", chart},
-                 "lock:PositionsTable,Chart"},
+                 "lock:PositionsTable,Chart",
+                 1},
              Row{"a panel that throws",
                  {},
                  true,
                  {"EventLogTableViewController", chart},
-                 "lock:EventLogTable,Chart"},
+                 "lock:EventLogTable,Chart",
+                 1},
              Row{"an empty and an unknown class",
                  {},
                  true,
                  {"", "Unknown", chart},
-                 "lock:,lock:Unknown,Chart"},
+                 "lock:,lock:Unknown,Chart",
+                 1},
          }) {
         main_.rules.chartPanelCount = row.chartLimits;
         main_.rules.allowReports = row.allowReports;
         std::unique_ptr<TabViewController> container = restore(row.classes, &main_);
         ASSERT_NE(container, nullptr) << row.what;
+        // Before any is shown: the limits count the charts restored, built
+        // or not.
+        EXPECT_EQ(open_.countOpen("ChartPanelViewController"), row.chartsCounted) << row.what;
         EXPECT_EQ(restoredKinds(*container), row.expected) << row.what;
         EXPECT_EQ(open_.openedTabItemsList.size(), row.classes.size()) << row.what;
         container.reset();
@@ -243,6 +269,7 @@ TEST_F(TabRestoreTest, ARebuiltWindowsPanelsLoadTheirStoredSettingsOnce) {
     std::unique_ptr<TabViewController> container = restore({"SymbolInfoViewController"}, &main_);
     ASSERT_NE(container, nullptr);
     ASSERT_EQ(container->collectionTabsView()->tabItems.size(), 1u);
+    showEveryTab(*container);
     auto* panel =
         dynamic_cast<SettingsPanel*>(container->collectionTabsView()->tabItems.front()->tabController.data());
     ASSERT_NE(panel, nullptr);
@@ -315,7 +342,9 @@ TEST_F(TabRestoreTest, AnUndecodableFileIsKeptAsideAndToldOnceByThePanelsName) {
     const std::string broken = R"({"broken": true, "drawings": [1, 2, 3]})";
     auto container = restoreWith({broken, R"({"from": "file"})", broken});
     ASSERT_NE(container, nullptr);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(restoredKinds(*container), "SymbolInfo,SymbolInfo,SymbolInfo");
+    console_ = testing::internal::GetCapturedStdout();
     const std::map<std::string, std::string> files = test::folderContents(folders_.workspace());
     EXPECT_EQ(files.at("SymbolInfoViewController(1).json.bad"), broken);
     EXPECT_EQ(files.at("SymbolInfoViewController(3).json.bad"), broken);
@@ -356,23 +385,27 @@ TEST_F(TabRestoreTest, APanelsPostedEventsAreDeliveredBeforeTheNextPanelIsMade) 
         restore(std::vector<std::string>(kTabs, "SymbolInfoViewController"), &main_);
     ASSERT_NE(container, nullptr);
     finishRestoreByTheLoop();
+    // Shown one after the other with no turn of the loop between.
+    showEveryTab(*container);
     EXPECT_EQ(heldWhenMade, std::vector<int>(kTabs, 0));
     EXPECT_EQ(held, 0);
 }
 
-// The widgets of each panel post their polish requests to the one list of
-// events Qt keeps for the main thread, which only a whole turn of the loop
-// empties: a workspace made in one go walked a list that grew with every tab
-// made before it. A large restore goes on in turns of the loop, which
-// delivers what the turn's panels posted before the next turn.
-TEST_F(TabRestoreTest, ALargeRestoreGoesOnInTurnsOfTheLoopInTheRecordsOrder) {
+// A large restore goes on in turns of the loop, in the record's order, and
+// builds the panel of the active tab only: the others hold their records,
+// show their kind's icon and name, and build their panels when first shown.
+// The strip shows once its tabs are in their places.
+TEST_F(TabRestoreTest, ALargeRestoreGoesOnInTurnsAndBuildsOnlyTheActiveTab) {
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     int held = 0;
+    std::vector<std::int64_t> built;
     std::vector<int> heldWhenMade;
     registry().registerPanel(
         "SymbolInfoViewController",
         {nullptr,
          [&](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
              heldWhenMade.push_back(held);
+             built.push_back(state.value("n", std::int64_t{0}));
              auto panel = std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
              new HeldEventTarget(held, new QObject(panel.get()), QEvent::PolishRequest);
              return panel;
@@ -380,28 +413,56 @@ TEST_F(TabRestoreTest, ALargeRestoreGoesOnInTurnsOfTheLoopInTheRecordsOrder) {
          nullptr, nullptr});
     constexpr std::size_t kTurn = PanelRestoreQueue::kTabsPerTurn;
     constexpr std::size_t kTabs = 3 * kTurn + 5;
+    // Around a turn's edge: the last tab of the second turn is the active one.
+    constexpr std::size_t kActive = 2 * kTurn - 1;
+    WindowObject record;
+    for (std::size_t i = 0; i < kTabs; ++i) {
+        record.tabs.push_back(tab("SymbolInfoViewController"));
+        record.tabs.back()->isActiveTab = i == kActive;
+    }
+    open_.registry = &folders_.registry;
     std::unique_ptr<TabViewController> container =
-        restore(std::vector<std::string>(kTabs, "SymbolInfoViewController"), &main_);
+        makeTabContainer(record, open_, unowned(&main_), folders_.workspace().string());
     ASSERT_NE(container, nullptr);
-    // The first turn's tabs are made in the caller's turn.
-    EXPECT_EQ(container->collectionTabsView()->tabItems.size(), kTurn);
+    CollectionTabsView& strip = *container->collectionTabsView();
+    // The first turn's tabs are made in the caller's turn; the strip waits.
+    EXPECT_EQ(strip.tabItems.size(), kTurn);
+    EXPECT_TRUE(built.empty());
+    EXPECT_TRUE(strip.isHidden()) << "tabs not in their places take no click";
     finishRestoreByTheLoop();
+    EXPECT_FALSE(strip.isHidden());
 
-    ASSERT_EQ(heldWhenMade.size(), kTabs);
-    EXPECT_LT(static_cast<std::size_t>(*std::max_element(heldWhenMade.begin(), heldWhenMade.end())), kTurn);
-    const auto& items = container->collectionTabsView()->tabItems;
+    EXPECT_EQ(built, std::vector<std::int64_t>{static_cast<std::int64_t>(kActive + 1)});
+    EXPECT_EQ(heldWhenMade, std::vector<int>{0});
+    const auto& items = strip.tabItems;
     ASSERT_EQ(items.size(), kTabs);
     for (std::size_t i = 0; i < kTabs; ++i) {
-        EXPECT_EQ(items[i]->tabController->id, static_cast<int>(i + 1)) << i;
+        EXPECT_EQ(tabID(*items[i]), static_cast<std::int64_t>(i + 1)) << i;
+        EXPECT_EQ(items[i]->active, i == kActive) << i;
+        EXPECT_EQ(items[i]->unbuilt(), i != kActive) << i;
+        if (i != kActive) {
+            EXPECT_EQ(items[i]->iconKey(), QStringLiteral("SymbolInfoViewController")) << i;
+            EXPECT_EQ(items[i]->labelString, QStringLiteral("Symbol Info")) << i;
+        }
     }
+    EXPECT_EQ(container->container()->findChildren<BaseViewController*>().size(), 1u);
+
+    // A tab first shown builds its panel, once; shown again, nothing more.
+    items[3]->select();
+    items[kActive]->select();
+    items[3]->select();
+    EXPECT_EQ(built, (std::vector<std::int64_t>{kActive + 1, 4}));
+    ASSERT_FALSE(items[3]->unbuilt());
+    EXPECT_EQ(items[3]->tabController->parentWidget(), container->container());
+    EXPECT_TRUE(items[3]->tabController->isVisibleTo(container.get()));
 }
 
 // A save during a restore (a quit) keeps every tab in the record's order and
-// makes none: the tabs not made yet are written as they were read (their
-// records and their files' bytes, under their own ids; the panels stored
-// take ids above every one of theirs), and the restore goes on after the save
-// from the files. Panels found unreadable in different turns, before the save
-// and after it, are told in one message, once the restore is done.
+// builds none: the tabs not made or not built yet are written as they were
+// read (their records and their files' bytes, under their own ids; the
+// panels stored take ids above every one of theirs), and the restore goes on
+// after the save from the files. A panel found unreadable while the restore
+// goes on is told once the restore is done; a tab never shown tells nothing.
 TEST_F(TabRestoreTest, ASaveDuringARestoreWritesTheUnmadeTabsAsReadAndTheRestoreGoesOn) {
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
     int made = 0;
@@ -453,10 +514,17 @@ TEST_F(TabRestoreTest, ASaveDuringARestoreWritesTheUnmadeTabsAsReadAndTheRestore
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.empty());
 
-    const std::map<std::string, std::string> read = test::folderContents(folders_.workspace());
     const auto& items = container->collectionTabsView()->tabItems;
     const std::size_t madeBefore = items.size();
     ASSERT_LT(madeBefore, kTabs / 2);
+    // The user shows the first tab (its file unreadable) and the third.
+    constexpr std::size_t kShown[] = {0, 2};
+    for (const std::size_t shown : kShown) {
+        items[shown]->select();
+    }
+    const auto wasShown = [&](std::size_t i) { return i == kShown[0] || i == kShown[1]; };
+    EXPECT_EQ(made, 2) << "the template serves the unreadable one";
+    const std::map<std::string, std::string> read = test::folderContents(folders_.workspace());
     const int panelsBefore = made;
 
     WorkspaceManager manager;
@@ -471,8 +539,8 @@ TEST_F(TabRestoreTest, ASaveDuringARestoreWritesTheUnmadeTabsAsReadAndTheRestore
     for (std::size_t i = 0; i < kTabs; ++i) {
         const WindowObject& tab = *saved.tabs[i];
         EXPECT_EQ(tab.contentClassName, record.tabs[i]->contentClassName) << i;
-        if (i < madeBefore) {
-            EXPECT_GT(tab.id, lastID_) << i << ": above every id of a tab not made yet";
+        if (wasShown(i)) {
+            EXPECT_GT(tab.id, lastID_) << i << ": above every id of a tab not built yet";
             continue;
         }
         EXPECT_EQ(tab.id, record.tabs[i]->id) << i;
@@ -487,11 +555,13 @@ TEST_F(TabRestoreTest, ASaveDuringARestoreWritesTheUnmadeTabsAsReadAndTheRestore
     finishRestoreByTheLoop();
     ASSERT_EQ(items.size(), kTabs);
     for (std::size_t i = 0; i < kTabs; ++i) {
-        EXPECT_EQ(items[i]->tabController->id, i < madeBefore ? saved.tabs[i]->id : record.tabs[i]->id) << i;
+        EXPECT_EQ(tabID(*items[i]), wasShown(i) ? saved.tabs[i]->id : record.tabs[i]->id) << i;
+        EXPECT_EQ(items[i]->unbuilt(), !wasShown(i)) << i;
     }
+    EXPECT_EQ(made, panelsBefore) << "nothing more is built";
     QCoreApplication::processEvents();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], (QStringList{QStringLiteral("Symbol Info"), QStringLiteral("Reports")})) << console_;
+    EXPECT_EQ(told[0], QStringList{QStringLiteral("Symbol Info")}) << console_;
 }
 
 } // namespace

@@ -142,12 +142,14 @@ protected:
         });
     }
 
-    // "Chart,Chart,lock:Chart,Report" and the placeholders' kept bytes.
+    // "Chart,Chart,lock:Chart,Report" and the placeholders' kept bytes, each
+    // tab shown first (which builds its panel).
     std::string restoredKinds(std::vector<std::optional<std::string>>& keptBytes) const {
         std::string text;
         for (QWidget* pane : root_->tabControllers()) {
             for (const QPointer<TabItem>& item :
                  static_cast<TabViewController*>(pane)->collectionTabsView()->tabItems) {
+                item->select();
                 const BaseViewController* panel = item->tabController;
                 const auto* lock = dynamic_cast<const LockPanelViewController*>(panel);
                 std::string kind = lock ? lock->contentClassName : std::string(panel->holderClassName());
