@@ -35,6 +35,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace quantelo {
 namespace {
@@ -949,6 +950,49 @@ TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {
     drainTradeQueue();
     EXPECT_EQ(server_->reconnects.load(), 1);
     EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
+}
+
+// A logon made while a former server is still held (a second connect without
+// a stop between) lets that server go after the session's lock: its
+// connection's pending reply, which asks the session for its server as it
+// goes, gets its answer instead of waiting for ever.
+using SessionDeathTest = SessionTest;
+
+TEST_F(SessionDeathTest, TheFormerServerGoesAfterTheSessionsLock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct AsksTheSessionAsItGoes {
+        std::atomic<bool>* asked = nullptr;
+        ~AsksTheSessionAsItGoes() {
+            (void)session().server();
+            asked->store(true);
+        }
+    };
+    EXPECT_EXIT(
+        {
+            alarm(30); // a reply that waits for the lock it dies under fails as SIGALRM
+            std::atomic<bool> asked{false};
+            auto former = std::make_shared<FakeServer>();
+            {
+                auto api = RecordingApi::make("trade-former");
+                auto held = std::make_shared<AsksTheSessionAsItGoes>();
+                held->asked = &asked;
+                api->send(nullptr, [held = std::move(held)](const ApiReply&) {});
+                former->tradeApis[10] = std::move(api);
+            }
+            auto next = std::make_shared<FakeServer>();
+            session().setServerFactory([&former, &next](const ServerInfo&, const UserParams&, Session&) {
+                return std::static_pointer_cast<SessionServer>(former ? std::exchange(former, nullptr)
+                                                                      : std::exchange(next, nullptr));
+            });
+            UserParams params;
+            params.login = "user";
+            params.password = "secret";
+            session().connect(params, ServerInfo(), "demo");
+            session().connect(params, ServerInfo(), "demo");
+            drainTradeQueue();
+            std::_Exit(asked.load() && session().hasServer() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
