@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -416,24 +417,43 @@ TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) 
                                                            "closeAccountEvent 3", "closeAccountResponse 3"}));
 }
 
-// Risk warnings go to the event log; product answers too, unless they belong
-// to a request-history query.
+// Risk warnings go to the event log once the transfer's accounts are stored
+// (they name their account), in their order, and at once after the transfer;
+// product answers go at once, unless they belong to a request-history query.
 TEST_F(SessionTest, RiskWarningsAndProductAnswersReachTheEventLog) {
     logOn();
     journal_->clear();
-    test::runOn(test::session().queues().tradeQueue(), [] {
+    const auto warning = [](std::int64_t accountID) {
+        auto message = std::make_shared<RiskWarnMessage>();
+        message->accountId = accountID;
+        return message;
+    };
+    test::runOn(test::session().queues().tradeQueue(), [&] {
         session().setupDataCache()->productHistoryRequestIDs.modify([](auto& ids) { ids.insert(12); });
-        auto warning = std::make_shared<RiskWarnMessage>();
-        warning->accountId = 3;
-        session().messageSink()->deliver(warning);
+        session().messageSink()->deliver(warning(3));
         for (const std::int32_t requestID : {11, 12}) {
             auto answer = std::make_shared<ProductSubscriptionManagementResponseMessage>();
             answer->requestID = requestID;
             session().messageSink()->deliver(answer);
         }
+        session().messageSink()->deliver(warning(10));
     });
-    EXPECT_EQ(journal_->lines(),
-              (std::vector<std::string>{"riskWarningEvent 3", "productSubscriptionEvent 11"}));
+    EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"productSubscriptionEvent 11"}));
+    transfer();
+    journal_->clear();
+    finishTransfer();
+    const auto lines = journal_->lines();
+    const auto stored = std::find(lines.begin(), lines.end(), "finishAccountTransfer");
+    ASSERT_NE(stored, lines.end());
+    std::vector<std::string> warned;
+    std::copy_if(stored + 1, lines.end(), std::back_inserter(warned),
+                 [](const std::string& line) { return line.starts_with("riskWarningEvent"); });
+    EXPECT_EQ(warned, (std::vector<std::string>{"riskWarningEvent 3", "riskWarningEvent 10"}));
+    // After the transfer, at once.
+    journal_->clear();
+    test::runOn(test::session().queues().tradeQueue(),
+                [&] { session().messageSink()->deliver(warning(10)); });
+    EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"riskWarningEvent 10"}));
 }
 
 TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
