@@ -4,6 +4,8 @@
 
 #include <openssl/sha.h>
 
+#include <utility>
+
 namespace quantelo {
 
 UserParams::UserParams(std::string loginArg, std::string passwordArg, std::optional<std::string> deviceIdArg,
@@ -14,6 +16,45 @@ UserParams::UserParams(std::string loginArg, std::string passwordArg, std::optio
       fcmToken(std::move(fcmTokenArg)), brandingKey(std::move(brandingKeyArg)),
       password(std::move(passwordArg)), customerNo(std::move(customerNoArg)), extResource(extResourceArg),
       partnerToken(std::move(partnerTokenArg)), appInstallID(std::move(appInstallIDArg)) {}
+
+// The password is copied, not moved: a short one lives in the string itself,
+// and a move would leave its characters in the source.
+UserParams::UserParams(UserParams&& other)
+    : login(std::move(other.login)), passSHA256(std::move(other.passSHA256)),
+      deviceId(std::move(other.deviceId)), fcmToken(std::move(other.fcmToken)),
+      brandingKey(std::move(other.brandingKey)), password(other.password),
+      customerNo(std::move(other.customerNo)), extResource(other.extResource),
+      partnerToken(std::move(other.partnerToken)), appInstallID(std::move(other.appInstallID)) {
+    wipeSecret(other.password);
+}
+
+UserParams& UserParams::operator=(const UserParams& other) {
+    if (this != &other) {
+        UserParams copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+UserParams& UserParams::operator=(UserParams&& other) {
+    if (this != &other) {
+        login = std::move(other.login);
+        passSHA256 = std::move(other.passSHA256);
+        deviceId = std::move(other.deviceId);
+        fcmToken = std::move(other.fcmToken);
+        brandingKey = std::move(other.brandingKey);
+        wipeSecret(password);
+        password = other.password;
+        wipeSecret(other.password);
+        customerNo = std::move(other.customerNo);
+        extResource = other.extResource;
+        partnerToken = std::move(other.partnerToken);
+        appInstallID = std::move(other.appInstallID);
+    }
+    return *this;
+}
+
+UserParams::~UserParams() { wipeSecret(password); }
 
 void UserParams::clearPassword() { wipeSecret(password); }
 

@@ -73,7 +73,8 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         .on<OrderMessage>([transfer](const auto& message) { transfer->applyOrder(message); })
         .on<TradeMessage>([transfer](const auto& message) { transfer->applyTrade(message); })
         .on<AlortMessage>([transfer](const auto& message) { transfer->applyAlort(message); })
-        .on<MarginCallMessage>([transfer](const auto& message) { transfer->applyMarginCall(message); });
+        .on<MarginCallMessage>([transfer](const auto& message) { transfer->applyMarginCall(message); })
+        .on<RiskWarnMessage>([transfer](const auto& message) { transfer->applyRiskWarning(message); });
     table.on<RejectMessage>([this, snapshots = stores.snapshotBox](const auto& message) {
         tradeQueueChecker_.check();
         if (snapshots) {
@@ -112,10 +113,6 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         tradeQueueChecker_.check();
         eventLogBox()->addCloseAccountEvent(*message);
         accounts->applyCloseAccountResponse(message);
-    });
-    table.on<RiskWarnMessage>([this](const auto& message) {
-        tradeQueueChecker_.check();
-        eventLogBox()->addRiskRuleWarningEvent(*message);
     });
     QuoteBox& quotes = *quoteBox_;
     table.on<QuoteMessage>([&quotes](const auto& message) { quotes.applyQuoteMessage(*message); })

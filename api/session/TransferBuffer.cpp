@@ -101,6 +101,13 @@ void TransferBuffer::applyMarginCall(const std::shared_ptr<const MarginCallMessa
     eventLog_()->addMarginCallEvent(message);
 }
 
+void TransferBuffer::applyRiskWarning(const std::shared_ptr<const RiskWarnMessage>& message) {
+    if (hold(&Held::riskWarnings, message)) {
+        return;
+    }
+    eventLog_()->addRiskRuleWarningEvent(*message);
+}
+
 void TransferBuffer::applyAccounts() {
     queueChecker_.check();
     Held accounts;
@@ -145,9 +152,14 @@ void TransferBuffer::finish() {
     queueChecker_.check();
     live_ = true;
     const auto marginCalls = std::exchange(held_.marginCalls, {});
+    const auto riskWarnings = std::exchange(held_.riskWarnings, {});
     const auto eventLog = eventLog_();
     for (const auto& marginCall : marginCalls) {
         eventLog->addMarginCallEvent(marginCall);
+    }
+    // The accounts are stored: each warning names its user and account.
+    for (const auto& warning : riskWarnings) {
+        eventLog->addRiskRuleWarningEvent(*warning);
     }
 }
 

@@ -15,7 +15,8 @@ class DataCache;
 
 // The stores' entry for the trading data that waits for the end of the
 // initial transfer: accounts, PAMM statuses, MAM groups, positions, orders,
-// trades, alerts and margin calls. The session's message road hands these
+// trades, alerts, margin calls and risk warnings (which name their account,
+// so they wait until the accounts are stored). The session's message road hands these
 // messages here directly. Until the transfer has been applied the buffer
 // holds them; the session then flushes it into the stores in its steps
 // (applyAccounts, applyTrading, finish), and from there on every message goes
@@ -46,6 +47,7 @@ public:
     void applyTrade(const std::shared_ptr<const TradeMessage>& message);
     void applyAlort(const std::shared_ptr<const AlortMessage>& message);
     void applyMarginCall(const std::shared_ptr<const MarginCallMessage>& message);
+    void applyRiskWarning(const std::shared_ptr<const RiskWarnMessage>& message);
 
     // --- The end of the transfer, in the session's order ---
     // Files the held accounts, PAMM statuses and MAM groups, then lets the
@@ -54,8 +56,8 @@ public:
     // Files the held positions (less those closed meanwhile), orders, trades
     // and alerts, none of them notified.
     void applyTrading();
-    // From here messages go to the stores at once; the held margin calls go to
-    // the event log.
+    // From here messages go to the stores at once; the held margin calls and
+    // risk warnings go to the event log, in their order of arrival each.
     void finish();
     // Drops everything still held: the transfer was not usable. The buffer
     // keeps holding what comes next.
@@ -72,6 +74,7 @@ private:
         std::vector<std::shared_ptr<const MamGroupMessage>> mamGroups;
         std::vector<std::shared_ptr<const AlortMessage>> alorts;
         std::vector<std::shared_ptr<const MarginCallMessage>> marginCalls;
+        std::vector<std::shared_ptr<const RiskWarnMessage>> riskWarnings;
     };
 
     // Holds the message in its list while the transfer runs; answers false

@@ -32,12 +32,31 @@ public:
     // `delegate` must implement FocusSecureTextFieldDelegate; nullptr unsets it.
     void setSecureDelegate(QObject* delegate) { secureDelegate_.reset(delegate); }
 
+    // Sets the text (QLineEdit's, which it hides) after overwriting what the
+    // field held of the former one in place: its characters, and the typed
+    // characters its undo history keeps (each edit's characters, up to the
+    // field's maximum length of them). Copies of the former text handed out
+    // share its characters and read blanks from then on; a deep copy is its
+    // holder's to wipe.
+    void setText(const QString& text);
+    // The same as setText with no text (QLineEdit's clear keeps the removed
+    // characters in the undo history).
+    void clear();
+    // Empties the field, overwriting what it held.
+    void wipe();
+
 private:
     void focusTextFieldDidActivate() override;
     void focusTextFieldDidEndEditing() override;
     void focusTextFieldTextDidChange() override;
 
+    void overwriteHeld(const QString& held);
+
     WeakDelegate<FocusSecureTextFieldDelegate> secureDelegate_;
+    // At least as many undo steps as the edits since the last wipe made: each
+    // edit keeps a step per character it removed or inserted, and two more.
+    qsizetype editedSteps_ = 0;
+    qsizetype longestText_ = 0;
 };
 
 } // namespace quantelo

@@ -12,6 +12,7 @@
 #include "controls/views/SpinningProgressIndicator.h"
 #include "controls/web/HtmlLinkPolicy.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/text/WipeSecret.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
 #include "login/PasswordRecoveryViewController.h"
@@ -143,6 +144,8 @@ private:
 };
 
 } // namespace
+
+LoginFormRecord::~LoginFormRecord() { wipeSecret(password); }
 
 LoginViewController::LoginViewController(LoginServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
@@ -779,6 +782,11 @@ void LoginViewController::authorizationSucceeded(const Notification& notificatio
     }
     storeFieldsInActiveAuthData();
     setLogonRunning(false);
+    // The typed password has served its logon: unless it is to be saved, the
+    // field lets it go, undo history and all.
+    if (!shouldSavePassword->isChecked()) {
+        passwordField->wipe();
+    }
     if (QWidget* top = window(); top && top != this) {
         top->close();
     }
@@ -931,7 +939,9 @@ void LoginViewController::showCertificateWarning() {
     QPointer<LoginViewController> self(this);
     // The box waits for the user while the ended attempt empties a password
     // not to be saved: Ok logs on with the one that was typed.
-    auto typed = std::make_shared<QString>(passwordField->text());
+    // A copy of its own: the field overwrites the characters it lets go.
+    const QString shown = passwordField->text();
+    auto typed = std::make_shared<QString>(shown.constData(), shown.size());
     const auto wipeTyped = [typed] {
         typed->fill(QChar(u'\0'));
         typed->clear();

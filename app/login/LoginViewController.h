@@ -52,6 +52,9 @@ class UserDefaults;
 // it writes back. `id` tells records apart (another connection's record is
 // another id).
 struct LoginFormRecord {
+    // Wipes the password's characters: every copy the form makes goes so.
+    ~LoginFormRecord();
+
     std::uint64_t id = 0;
     std::optional<std::string> customerNo;
     std::optional<std::string> login;

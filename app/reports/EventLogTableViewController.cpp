@@ -31,8 +31,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace quantelo {
@@ -249,9 +251,53 @@ void EventLogTableViewController::showRows(const Events& events) {
     quickTable()->reloadData(true, true, true);
 }
 
-void EventLogTableViewController::updateEvents() {
+bool EventLogTableViewController::addMemoryEvents() {
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
-    showRows(cache ? cache->eventItems.get() : Events{});
+    if (!cache) {
+        return false;
+    }
+    const Events memory = cache->eventItems.get();
+    auto& rows = adapter_->arrayRowItems;
+    std::unordered_set<const EventItem*> shown;
+    std::unordered_multimap<std::int64_t, const EventItem*> byKey;
+    shown.reserve(rows.size());
+    byKey.reserve(rows.size());
+    for (const auto& row : rows) {
+        if (const EventItem* event = EventLogRowItem::eventOf(*row)) {
+            shown.insert(event);
+            byKey.emplace(eventLogQuickKey(*event), event);
+        }
+    }
+    Events added;
+    for (const auto& event : memory) {
+        if (!event || shown.count(event.get()) != 0) {
+            continue;
+        }
+        // The same entry read back from the file is shown already.
+        const auto [begin, end] = byKey.equal_range(eventLogQuickKey(*event));
+        const bool copied = std::any_of(begin, end, [&event](const auto& entry) {
+            return EventLogParser::sameEvent(*entry.second, *event);
+        });
+        if (!copied) {
+            added.push_back(event);
+        }
+    }
+    if (added.empty()) {
+        return false;
+    }
+    std::vector<RowItemPtr> made = adapter_->makeRows(added);
+    rows.insert(rows.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    return true;
+}
+
+void EventLogTableViewController::updateEvents() {
+    // The rows shown stay (those of the file too, and those of a session
+    // that has ended); the session's new entries join them.
+    if (!addMemoryEvents()) {
+        return;
+    }
+    adapter_->applyFilter();
+    quickTable()->reloadData(true, true, true);
 }
 
 void EventLogTableViewController::updateSubscriptions() {

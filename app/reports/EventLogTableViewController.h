@@ -5,8 +5,10 @@
 // the event log file of earlier sessions, newest first and coloured by kind.
 // A load reads the file on the file's queue, keeps each event once (a file
 // entry equal to one in memory is dropped) and those in the period (both
-// ends included), and shows them on the main thread. "EVENTS_UPDATED" shows
-// every event in memory, whatever the period; clear empties the view only.
+// ends included), and shows them on the main thread. "EVENTS_UPDATED" adds the session's events that
+// no row shows, whatever the period: the rows shown stay, those read from the
+// file and those of a session that has ended alike. Clear empties the view
+// only; the session's events come back with its next event.
 // The details button of a row opens the event in a popover; a double click,
 // Return or the context menu's command opens its window. Main thread only.
 
@@ -107,6 +109,10 @@ protected:
 
 private:
     void showRows(const Events& events);
+    // Adds a row for each event of the session's list that no row shows
+    // (neither it nor its copy read from the file); answers whether any was
+    // added. The filters and the table are left to the caller.
+    bool addMemoryEvents();
     void closeInfoPopover();
 
     std::shared_ptr<EventLogTableAdapter> adapter_;

@@ -14,6 +14,7 @@
 #include "messages/alerts/AlortsViewController.h"
 #include "messages/alerts/UserNotificationListener.h"
 #include "platform/BundleResources.h"
+#include "platform/CoreDumps.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
 #include "platform/StopSignalWatch.h"
@@ -343,6 +344,8 @@ int runApplication(ApplicationParts parts) {
 }
 
 int runApplication(UserDefaults& defaults, ApplicationParts parts) {
+    // Before the run reads a secret: a crash leaves none of them in a core file.
+    keepCrashesFromWritingCoreFiles();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     AppLocale::setLanguage(AppLocale::current());
 

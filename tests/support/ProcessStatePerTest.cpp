@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 namespace quantelo::test {
 
@@ -24,6 +28,25 @@ std::optional<std::string> machineZoneVariable() {
     const char* zone = std::getenv("TZ");
     return zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
 }
+
+// Whether a crash writes a core file: the terminal's start turns both off.
+struct CoreDumpState {
+    int dumpable = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+    rlim_t softLimit = [] {
+        rlimit limit{};
+        return ::getrlimit(RLIMIT_CORE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+    }();
+    bool operator==(const CoreDumpState&) const = default;
+
+    void restore() const {
+        ::prctl(PR_SET_DUMPABLE, dumpable, 0, 0, 0);
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+            limit.rlim_cur = std::min(softLimit, limit.rlim_max);
+            ::setrlimit(RLIMIT_CORE, &limit);
+        }
+    }
+};
 
 void setMachineZoneVariable(const std::optional<std::string>& zone) {
     if (zone) {
@@ -41,6 +64,7 @@ struct ProcessState {
     std::string currentLocale = FormatType::currentLocale();
     std::string systemTimeZone = quantelo::systemTimeZone();
     std::optional<std::string> machineTimeZone = machineZoneVariable();
+    CoreDumpState coreDumps;
 
     // Only what differs is set again: setting the resource folder drops the
     // tables read from it (the switched language's among them), setting the
@@ -63,6 +87,9 @@ struct ProcessState {
         }
         if (now.machineTimeZone != machineTimeZone) {
             setMachineZoneVariable(machineTimeZone);
+        }
+        if (!(now.coreDumps == coreDumps)) {
+            coreDumps.restore();
         }
     }
 };

@@ -2,6 +2,8 @@
 
 #include "platform/HttpClient.h"
 
+#include <utility>
+
 namespace quantelo {
 
 // ---- SVGTask and SVGOperative ----
@@ -13,13 +15,16 @@ bool SVGTask::operator==(const SVGTask& other) const {
 }
 
 bool SVGOperative::update(const std::shared_ptr<SVGTask>& task) {
+    // The task replaced holds its caller's captures: made before the guard,
+    // it goes after the lock, as a capture's destructor may come back here.
+    std::shared_ptr<SVGTask> replaced;
     WriteGuard guard(lock_);
     if (finished_) {
         return false;
     }
     for (auto& existing : tasks_) {
         if (*existing == *task) {
-            existing = task;
+            replaced = std::exchange(existing, task);
             return true;
         }
     }
@@ -28,9 +33,12 @@ bool SVGOperative::update(const std::shared_ptr<SVGTask>& task) {
 }
 
 void SVGOperative::remove(const std::shared_ptr<SVGTask>& task) {
+    // Likewise the task removed.
+    std::shared_ptr<SVGTask> removed;
     WriteGuard guard(lock_);
     for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
         if (**it == *task) {
+            removed = std::move(*it);
             tasks_.erase(it);
             return;
         }

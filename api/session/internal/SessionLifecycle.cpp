@@ -71,11 +71,17 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
         auto requests = std::make_shared<ServerRequests>(
             server, requestAccountsOf([this] { return dataCache(); }, [this] { return setupDataCache(); }),
             [this](const std::string& text) { reportError(text); }, tradingRequestContext_);
+        // A server still held from before goes after the lock: it disconnects
+        // its connections, whose pending replies run as they go.
+        std::shared_ptr<SessionServer> formerServer;
+        std::shared_ptr<ServerRequests> formerRequests;
         {
             MutexLock lock(stateMutex_);
-            server_ = server;
-            requests_ = std::move(requests);
+            formerServer = std::exchange(server_, server);
+            formerRequests = std::exchange(requests_, std::move(requests));
         }
+        formerRequests.reset();
+        formerServer.reset();
         // A logon through an outside provider carries the user's token from it.
         if (userParams.partnerToken) {
             server->setExternalToken(*userParams.partnerToken);

@@ -12,13 +12,22 @@ void WatchListQuoteFeed::note(const SymbolID& symbolID) {
 }
 
 void WatchListQuoteFeed::setRows(std::unordered_map<SymbolID, RowItemPtr> rows) {
-    MutexLock lock(mutex_);
-    rows_ = std::move(rows);
+    {
+        MutexLock lock(mutex_);
+        rows_.swap(rows);
+    }
+    // `rows` holds the former rows now: they, and what their objects hold,
+    // go here, after the lock.
+    rows.clear();
 }
 
 void WatchListQuoteFeed::addRow(const SymbolID& symbolID, RowItemPtr row) {
-    MutexLock lock(mutex_);
-    rows_[symbolID] = std::move(row);
+    // The row replaced goes after the lock too.
+    RowItemPtr former;
+    {
+        MutexLock lock(mutex_);
+        former = std::exchange(rows_[symbolID], std::move(row));
+    }
 }
 
 WatchListQuoteFeed::Tick WatchListQuoteFeed::tick(Clock::time_point now) {

@@ -33,8 +33,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace quantelo {
 namespace {
@@ -415,24 +417,43 @@ TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) 
                                                            "closeAccountEvent 3", "closeAccountResponse 3"}));
 }
 
-// Risk warnings go to the event log; product answers too, unless they belong
-// to a request-history query.
+// Risk warnings go to the event log once the transfer's accounts are stored
+// (they name their account), in their order, and at once after the transfer;
+// product answers go at once, unless they belong to a request-history query.
 TEST_F(SessionTest, RiskWarningsAndProductAnswersReachTheEventLog) {
     logOn();
     journal_->clear();
-    test::runOn(test::session().queues().tradeQueue(), [] {
+    const auto warning = [](std::int64_t accountID) {
+        auto message = std::make_shared<RiskWarnMessage>();
+        message->accountId = accountID;
+        return message;
+    };
+    test::runOn(test::session().queues().tradeQueue(), [&] {
         session().setupDataCache()->productHistoryRequestIDs.modify([](auto& ids) { ids.insert(12); });
-        auto warning = std::make_shared<RiskWarnMessage>();
-        warning->accountId = 3;
-        session().messageSink()->deliver(warning);
+        session().messageSink()->deliver(warning(3));
         for (const std::int32_t requestID : {11, 12}) {
             auto answer = std::make_shared<ProductSubscriptionManagementResponseMessage>();
             answer->requestID = requestID;
             session().messageSink()->deliver(answer);
         }
+        session().messageSink()->deliver(warning(10));
     });
-    EXPECT_EQ(journal_->lines(),
-              (std::vector<std::string>{"riskWarningEvent 3", "productSubscriptionEvent 11"}));
+    EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"productSubscriptionEvent 11"}));
+    transfer();
+    journal_->clear();
+    finishTransfer();
+    const auto lines = journal_->lines();
+    const auto stored = std::find(lines.begin(), lines.end(), "finishAccountTransfer");
+    ASSERT_NE(stored, lines.end());
+    std::vector<std::string> warned;
+    std::copy_if(stored + 1, lines.end(), std::back_inserter(warned),
+                 [](const std::string& line) { return line.starts_with("riskWarningEvent"); });
+    EXPECT_EQ(warned, (std::vector<std::string>{"riskWarningEvent 3", "riskWarningEvent 10"}));
+    // After the transfer, at once.
+    journal_->clear();
+    test::runOn(test::session().queues().tradeQueue(),
+                [&] { session().messageSink()->deliver(warning(10)); });
+    EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"riskWarningEvent 10"}));
 }
 
 TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
@@ -949,6 +970,49 @@ TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {
     drainTradeQueue();
     EXPECT_EQ(server_->reconnects.load(), 1);
     EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
+}
+
+// A logon made while a former server is still held (a second connect without
+// a stop between) lets that server go after the session's lock: its
+// connection's pending reply, which asks the session for its server as it
+// goes, gets its answer instead of waiting for ever.
+using SessionDeathTest = SessionTest;
+
+TEST_F(SessionDeathTest, TheFormerServerGoesAfterTheSessionsLock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct AsksTheSessionAsItGoes {
+        std::atomic<bool>* asked = nullptr;
+        ~AsksTheSessionAsItGoes() {
+            (void)session().server();
+            asked->store(true);
+        }
+    };
+    EXPECT_EXIT(
+        {
+            alarm(30); // a reply that waits for the lock it dies under fails as SIGALRM
+            std::atomic<bool> asked{false};
+            auto former = std::make_shared<FakeServer>();
+            {
+                auto api = RecordingApi::make("trade-former");
+                auto held = std::make_shared<AsksTheSessionAsItGoes>();
+                held->asked = &asked;
+                api->send(nullptr, [held = std::move(held)](const ApiReply&) {});
+                former->tradeApis[10] = std::move(api);
+            }
+            auto next = std::make_shared<FakeServer>();
+            session().setServerFactory([&former, &next](const ServerInfo&, const UserParams&, Session&) {
+                return std::static_pointer_cast<SessionServer>(former ? std::exchange(former, nullptr)
+                                                                      : std::exchange(next, nullptr));
+            });
+            UserParams params;
+            params.login = "user";
+            params.password = "secret";
+            session().connect(params, ServerInfo(), "demo");
+            session().connect(params, ServerInfo(), "demo");
+            drainTradeQueue();
+            std::_Exit(asked.load() && session().hasServer() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

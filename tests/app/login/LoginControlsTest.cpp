@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,43 @@ TEST(FocusSecureTextFieldTest, MaskedTextNoticesAndLooks) {
     field->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(field, Qt::Key_C);
     EXPECT_TRUE(owner.calls.empty());
+}
+
+// A text the field lets go is overwritten where it was: a copy handed out
+// before (sharing the field's characters) reads blanks, whether the field is
+// given another text, cleared or wiped; its own text handed back stays.
+TEST(FocusSecureTextFieldTest, ATextLetGoIsOverwrittenWhereItWas) {
+    test::testApplication();
+    struct Case {
+        const char* what;
+        std::function<void(FocusSecureTextField&)> letGo;
+        QString left;
+    };
+    const Case cases[] = {
+        {"another text", [](FocusSecureTextField& field) { field.setText(QStringLiteral("other")); },
+         QStringLiteral("other")},
+        {"cleared", [](FocusSecureTextField& field) { field.clear(); }, QString()},
+        {"wiped", [](FocusSecureTextField& field) { field.wipe(); }, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FocusSecureTextField field;
+        QTest::keyClicks(&field, "secrex");
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClicks(&field, "t");
+        const QString handedOut = field.text();
+        ASSERT_EQ(handedOut, QStringLiteral("secret"));
+        // Handed back, it stays.
+        field.setText(field.text());
+        ASSERT_EQ(field.text(), QStringLiteral("secret"));
+        std::vector<QString> changes;
+        QObject::connect(&field, &QLineEdit::textChanged,
+                         [&changes](const QString& now) { changes.push_back(now); });
+        c.letGo(field);
+        EXPECT_EQ(field.text(), c.left);
+        EXPECT_EQ(handedOut, QString(6, QChar(u'\0')));
+        EXPECT_EQ(changes, std::vector<QString>{c.left}) << "one change told";
+    }
 }
 
 TEST(KXLoginButtonTest, TitleColourFollowsBrandAndState) {

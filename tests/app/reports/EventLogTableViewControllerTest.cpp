@@ -107,14 +107,15 @@ TEST_F(EventLogTableViewControllerTest, APeriodShowsBothEndsAndEachEventOnceNewe
     EXPECT_EQ(shownTitles(*panel),
               (std::vector<std::string>{"Just before eleven", "Accepted", "From the file", "At ten"}));
 
-    // "EVENTS_UPDATED" over a week: every event in memory, none of the file.
+    // "EVENTS_UPDATED" over a week: the week's rows stay, the file's too, and
+    // the new event joins them whatever the period.
     load(*panel, eventLogMillis(0, 0, 0, 0, 9), eventLogMillis(23, 59, 59, 999, 15));
     EXPECT_EQ(shownTitles(*panel).size(), 5u);
     auto outside = eventLogEntry(EventType::warning, "Last month", eventLogMillis(10) - 30LL * 86'400'000);
     world.setMemory({first, last, after, both, outside});
     world.context.notifications->post(Notification(StoreNotification::eventsUpdated()));
     EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"At eleven", "Just before eleven", "Accepted",
-                                                             "At ten", "Last month"}));
+                                                             "From the file", "At ten", "Last month"}));
 }
 
 // An entry at the writer's bounds (1,000 rows; texts of 512 KiB together)

@@ -19,6 +19,7 @@
 #include "platform/QtMainQueue.h"
 #include "platform/SessionQueues.h"
 #include "platform/SystemNotifications.h"
+#include "protocol/LogoutType.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventLogParser.h"
 #include "reports/EventLogRowItem.h"
@@ -27,6 +28,7 @@
 #include "services/EventItem.h"
 #include "services/EventLogBox.h"
 #include "session/Session.h"
+#include "session/connection/SessionStatus.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
@@ -326,6 +328,101 @@ TEST_F(EventLogSimulatorTest, ATokenTheServerRefusesIsLoggedAsTheServersDisconne
     for (const auto& [type, title] : eventLogRows(panel)) {
         EXPECT_NE(title, "Disconnected by the user");
     }
+}
+
+// The panel open over a session, with entries of an earlier session read
+// from the file and the entries of this one (risk warnings of the transfer):
+// the session ends, by the platform or by the user, and the panel keeps
+// every entry it showed.
+class EventLogSessionEndTest : public EventLogSimulatorTest {
+protected:
+    static constexpr const char* kEarlier[] = {"Earlier order filled", "Earlier order placed"};
+    static constexpr const char* kWarnings[] = {"Margin at 80 percent", "Margin at 90 percent"};
+
+    // The demo platform with two risk warnings in the transfer; with
+    // `refuseRefresh`, a token that lives 12 s and whose refresh is refused,
+    // so that the platform ends the session 2 s after the logon.
+    static sim::Scenario platform(bool refuseRefresh) {
+        return test::scenario("demo.json", [refuseRefresh](nlohmann::ordered_json& json) {
+            for (const char* text : kWarnings) {
+                nlohmann::ordered_json warning = nlohmann::ordered_json::object();
+                warning["type"] = "riskWarnMessage";
+                warning["users"] = {7};
+                warning["fields"] = {{"accountId", kEventLogAccount}, {"type", 0}, {"text", text}};
+                json["transfer"].push_back(std::move(warning));
+            }
+            if (refuseRefresh) {
+                json["tokens"] = {{"accessLifetime", 12}, {"refuseRefresh", true}};
+            }
+        });
+    }
+
+    // Logs on with today's entries of an earlier session in the file and
+    // opens the panel; answers once it shows them and the session's own.
+    std::unique_ptr<EventLogTableViewController> openOverASession(ApplicationRoot& root) {
+        root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+        EventLogFile::Events earlier;
+        for (const char* title : kEarlier) {
+            EventItem::Fields fields;
+            fields.eventType = EventType::filled;
+            fields.title = title;
+            fields.date = dateNow();
+            earlier.push_back(std::make_shared<const EventItem>(std::move(fields)));
+        }
+        root.eventLogFile()->appendEvent(earlier);
+        root.eventLogFile()->waitForWrites();
+        logOn("demo", "event-log-session-end");
+        auto panel = std::make_unique<EventLogTableViewController>(root.panelContext());
+        panel->isNewController = true;
+        panel->loadViewIfNeeded();
+        EXPECT_TRUE(waitFor([&] { return panel->loadsInFlight() == 0 && shown(*panel, false); }))
+            << eventLogRows(*panel).size() << " rows";
+        return panel;
+    }
+
+    // Whether the panel shows each earlier entry and each warning once, and
+    // "Disconnected" as many times as asked.
+    static bool shown(const EventLogTableViewController& panel, bool disconnected) {
+        std::multiset<std::string> titles;
+        std::size_t warnings = 0;
+        for (const auto& row : panel.quickTable()->displayRows()) {
+            if (const EventItem* event = EventLogRowItem::eventOf(*row)) {
+                titles.insert(event->title);
+                for (const char* text : kWarnings) {
+                    warnings += event->informationText.value_or("").find(text) != std::string::npos ? 1 : 0;
+                }
+            }
+        }
+        return titles.count(kEarlier[0]) == 1 && titles.count(kEarlier[1]) == 1 && warnings == 2 &&
+               titles.count(localized("event_disconnected")) == (disconnected ? 1u : 0u);
+    }
+};
+
+TEST_F(EventLogSessionEndTest, ASessionThePlatformEndsKeepsThePanelsEntries) {
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    startSimulator(platform(true));
+    ApplicationRoot root(test::session());
+    const auto panel = openOverASession(root);
+    ASSERT_TRUE(panel);
+    // The refused refresh ends the session: its entry joins the others.
+    EXPECT_TRUE(waitFor([&] { return shown(*panel, true); }, std::chrono::seconds(30)))
+        << eventLogRows(*panel).size() << " rows";
+    EXPECT_EQ(test::session().sessionStatus(), SessionStatus::empty);
+}
+
+TEST_F(EventLogSessionEndTest, TheUsersOwnLogoutKeepsThePanelsEntries) {
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    startSimulator(platform(false));
+    ApplicationRoot root(test::session());
+    const auto panel = openOverASession(root);
+    ASSERT_TRUE(panel);
+    // The toolbar's logout, which makes no entry of its own.
+    test::session().disconnectWithReason(kLogoutByUserReason, false, LogoutType::disconnect);
+    ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }));
+    drain();
+    EXPECT_TRUE(shown(*panel, false)) << eventLogRows(*panel).size() << " rows";
 }
 
 // A file found damaged again later in the run is kept aside again; the user,

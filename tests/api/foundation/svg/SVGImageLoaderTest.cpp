@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace quantelo {
 namespace {
@@ -333,6 +334,45 @@ TEST_F(SVGImageLoaderTest, StringAddressesArePercentEncoded) {
                                recorder.completion("spaced"), manager);
     ASSERT_TRUE(recorder.waitFor(1));
     EXPECT_NE(recorder.calls()[0].node, nullptr);
+}
+
+// A task replaced or removed goes after the operative's lock: a caller's
+// capture that reads the waiting tasks from another thread as it goes (the
+// last hold on the caller's view, say) gets its answer instead of waiting for
+// ever.
+TEST(SVGOperativeDeathTest, AReplacedOrRemovedTaskGoesAfterTheOperativesLock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct ReadsTheTasksAsItGoes {
+        SVGOperative* operative = nullptr;
+        std::size_t* seen = nullptr;
+        ~ReadsTheTasksAsItGoes() {
+            std::thread reader([this] { *seen = operative->tasks().size(); });
+            reader.join();
+        }
+    };
+    const auto taskOf = [](const std::shared_ptr<const void>& owner, SVGOperative& operative,
+                           std::size_t& seen) {
+        auto held = std::make_shared<ReadsTheTasksAsItGoes>();
+        held->operative = &operative;
+        held->seen = &seen;
+        return std::make_shared<SVGTask>(
+            owner, [held = std::move(held)](SVGNodePtr, std::optional<SVGError>, SVGFetchOperation) {});
+    };
+    EXPECT_EXIT(
+        {
+            alarm(30); // a task that waits for the lock it dies under fails as SIGALRM
+            SVGOperative operative;
+            const auto owner = std::make_shared<int>(1);
+            std::size_t afterReplace = 0;
+            std::size_t afterRemove = 0;
+            std::size_t unused = 0;
+            operative.update(taskOf(owner, operative, afterReplace));
+            // The same owner's newer task takes the first one's place.
+            operative.update(taskOf(owner, operative, afterRemove));
+            operative.remove(taskOf(owner, operative, unused));
+            std::_Exit(afterReplace == 1 && afterRemove == 0 && operative.tasks().empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
