@@ -25,9 +25,13 @@ Troubles& troubles() {
     return shared;
 }
 
-void report(FileTrouble trouble, const char* what, const std::string& path, const std::string& reason) {
+void report(FileTrouble trouble, const char* what, const std::string& path, const std::string& reason,
+            bool toldElsewhere = false) {
     std::fprintf(stderr, "### %s: %s: %s\n", what, path.c_str(), reason.c_str());
     std::fflush(stderr);
+    if (toldElsewhere) {
+        return;
+    }
     FileTroubleListener listener;
     {
         Troubles& shared = troubles();
@@ -49,8 +53,8 @@ void reportSaveFailure(const std::string& path, const std::string& reason) {
     report(FileTrouble::notSaved, "Save failed", path, reason);
 }
 
-void reportUnreadableFile(const std::string& path, const std::string& reason) {
-    report(FileTrouble::notRead, "Cannot read", path, reason);
+void reportUnreadableFile(const std::string& path, const std::string& reason, bool toldElsewhere) {
+    report(FileTrouble::notRead, "Cannot read", path, reason, toldElsewhere);
 }
 
 void setFileTroubleListener(FileTroubleListener listener) {

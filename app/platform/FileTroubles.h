@@ -19,8 +19,9 @@ enum class FileTrouble {
 
 // "### Save failed: <path>: <reason>", then the listener.
 void reportSaveFailure(const std::string& path, const std::string& reason);
-// "### Cannot read: <path>: <reason>", then the listener.
-void reportUnreadableFile(const std::string& path, const std::string& reason);
+// "### Cannot read: <path>: <reason>", then the listener; `toldElsewhere`:
+// the caller tells the user in words of its own, the listener hears nothing.
+void reportUnreadableFile(const std::string& path, const std::string& reason, bool toldElsewhere = false);
 
 using FileTroubleListener = std::function<void(FileTrouble trouble, const std::string& path)>;
 // Installs the run's listener (none: reports wait again) and hands it the

@@ -302,13 +302,13 @@ bool isHeldUnreadable(const std::string& path) {
     return held.paths.contains(path);
 }
 
-std::string setUnreadableFileAside(const std::string& path, const std::string& error) {
+std::string setUnreadableFileAside(const std::string& path, const std::string& error, bool toldElsewhere) {
     std::string kept = keepFileAside(path);
     if (kept.empty()) {
         holdUnreadableFile(path);
-        reportUnreadableFile(path, error + "; it stays where it is and is not saved over");
+        reportUnreadableFile(path, error + "; it stays where it is and is not saved over", toldElsewhere);
     } else {
-        reportUnreadableFile(path, error + "; it is kept as " + kept);
+        reportUnreadableFile(path, error + "; it is kept as " + kept, toldElsewhere);
     }
     return kept;
 }
@@ -558,7 +558,9 @@ RawRead readJson(const std::string& path, const std::string& directory, const st
     if (content.unreadable) {
         // Taken as missing, once set aside: neither this read nor a save
         // takes what it holds away from the user.
-        setUnreadableFileAside(out.path, content.error);
+        if (!isHeldUnreadable(out.path)) {
+            setUnreadableFileAside(out.path, content.error);
+        }
         out.unreadable = true;
     }
     std::optional<std::string> data = std::move(content.data);

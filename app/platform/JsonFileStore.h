@@ -139,9 +139,10 @@ bool isHeldUnreadable(const std::string& path);
 
 // Sets a file that could not be read aside for the user: moved to its first
 // free kept-aside name (keepAside) or, when it cannot be moved, held where it
-// is. Reports it (reportUnreadableFile, with `error`) and answers the name it
-// was kept as; empty when it stays where it is.
-std::string setUnreadableFileAside(const std::string& path, const std::string& error);
+// is. Reports it (reportUnreadableFile, with `error` and `toldElsewhere`) and
+// answers the name it was kept as; empty when it stays where it is.
+std::string setUnreadableFileAside(const std::string& path, const std::string& error,
+                                   bool toldElsewhere = false);
 
 // Creates `directory` when missing (FileManager::createDirectory, one level),
 // then replaces the file atomically. Answers whether the file was written; an

@@ -370,7 +370,8 @@ std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry
     if (content.unreadable) {
         // There but not readable: aside, or left where it is; the template's
         // panel takes its place and the save carries the file on.
-        const std::string kept = setUnreadableFileAside(path, content.error);
+        const std::string kept =
+            isHeldUnreadable(path) ? std::string() : setUnreadableFileAside(path, content.error, true);
         if (keptAside != nullptr && !kept.empty()) {
             *keptAside = kept;
         }
