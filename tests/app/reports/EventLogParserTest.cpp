@@ -7,6 +7,7 @@
 #include "EventLogTestSupport.h"
 
 #include "foundation/dates/FormatType.h"
+#include "platform/FileTroubles.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventLogParser.h"
 #include "support/FileSizeLimit.h"
@@ -23,6 +24,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -454,6 +457,31 @@ TEST_F(EventLogParserTest, AWriteTheDiskRefusesLeavesTheFileWholeAndIsTriedAgain
         title = title.substr(0, title.find('.'));
     }
     EXPECT_EQ(read, (std::vector<std::string>{"First", "Second", "Third", "Fourth", "Fifth", "Sixth"}));
+}
+
+// Something in place of the file that cannot be read (a folder) is not
+// written over: it is moved aside whole, the user is told once, and the
+// entries go into a new file.
+TEST_F(EventLogParserTest, AFileThatCannotBeReadIsKeptAsideAndTheEntriesGoOn) {
+    const std::filesystem::path path = world.filePath();
+    writeEventLogFile((path / "kept.xml").string(), "the user's");
+    std::vector<std::pair<FileTrouble, std::string>> heard;
+    setFileTroubleListener(
+        [&heard](FileTrouble trouble, const std::string& file) { heard.emplace_back(trouble, file); });
+    testing::internal::CaptureStderr();
+    world.file->appendEvent({eventLogEntry(EventType::filled, "First", eventLogMillis(9))});
+    world.file->appendEvent({eventLogEntry(EventType::filled, "Second", eventLogMillis(10))});
+    world.file->waitForWrites();
+    testing::internal::GetCapturedStderr();
+    setFileTroubleListener(nullptr);
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<FileTrouble, std::string>>{{FileTrouble::notRead, path.string()}}));
+    EXPECT_EQ(eventLogFileText((path.string() + ".bad/kept.xml")), "the user's");
+    std::vector<std::string> titles;
+    for (const auto& item : readBack(world)) {
+        titles.push_back(item->title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"First", "Second"}));
 }
 
 // One entry holds a bounded amount: the writer cuts its texts and rows to
