@@ -173,7 +173,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
         }
         MainQueue::async([environment, trouble, path] {
             const bool notSaved = trouble == FileTrouble::notSaved;
-            auto* box = new Alert(AlertStyle::warningStyle, environment.lock());
+            auto* box = new Alert(AlertStyle::infoStyle, environment.lock());
             box->setObjectName(notSaved ? QStringLiteral("settingsNotSaved") : QStringLiteral("fileNotRead"));
             box->setMessage(QString::fromStdString(
                 localizedFormat(notSaved ? "files.NotSaved" : "files.NotRead", {path})));
