@@ -3,6 +3,7 @@
 #include "foundation/concurrency/Mutex.h"
 #include "platform/BundleResources.h"
 #include "platform/FileManager.h"
+#include "platform/FileTroubles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -250,16 +252,65 @@ std::string jsonFilePath(const std::string& directory, const std::string& name) 
     return directory + (separated ? "" : "/") + name + ".json";
 }
 
-std::optional<std::string> readFileData(const std::string& path) {
+FileContent readFileContent(const std::string& path) {
+    FileContent out;
+    if (path.empty()) {
+        return out;
+    }
     QFile file(QString::fromStdString(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            out.data = bytes.toStdString();
+            return out;
+        }
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
+    out.error = file.errorString().toStdString();
+    // Only "nothing there" is missing; anything else at the path (a file
+    // without permission, a folder, a disk error) is the user's and stays.
+    struct stat info {};
+    out.unreadable = ::stat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    return out;
+}
+
+std::optional<std::string> readFileData(const std::string& path) { return readFileContent(path).data; }
+
+namespace {
+
+// The files this process could neither read nor move aside.
+struct HeldFiles {
+    Mutex mutex;
+    std::set<std::string> paths GUARDED_BY(mutex);
+};
+
+HeldFiles& heldFiles() {
+    static HeldFiles held;
+    return held;
+}
+
+} // namespace
+
+void holdUnreadableFile(const std::string& path) {
+    HeldFiles& held = heldFiles();
+    MutexLock lock(held.mutex);
+    held.paths.insert(path);
+}
+
+bool isHeldUnreadable(const std::string& path) {
+    HeldFiles& held = heldFiles();
+    MutexLock lock(held.mutex);
+    return held.paths.contains(path);
+}
+
+std::string setUnreadableFileAside(const std::string& path, const std::string& error, bool toldElsewhere) {
+    std::string kept = keepFileAside(path);
+    if (kept.empty()) {
+        holdUnreadableFile(path);
+        reportUnreadableFile(path, error + "; it stays where it is and is not saved over", toldElsewhere);
+    } else {
+        reportUnreadableFile(path, error + "; it is kept as " + kept, toldElsewhere);
     }
-    return bytes.toStdString();
+    return kept;
 }
 
 bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name) {
@@ -272,9 +323,15 @@ bool writeJsonFileInPieces(
     if (directory.empty()) {
         return false;
     }
+    const std::string path = jsonFilePath(directory, name);
+    if (isHeldUnreadable(path)) {
+        std::fprintf(stderr, "Not saved: %s could not be read and is kept as it was\n", path.c_str());
+        return false;
+    }
     FileManager::createDirectory(directory);
-    QSaveFile file(QString::fromStdString(jsonFilePath(directory, name)));
+    QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
+        reportSaveFailure(path, file.errorString().toStdString());
         return false;
     }
     bool taken = true;
@@ -285,12 +342,21 @@ bool writeJsonFileInPieces(
     };
     // Left uncommitted, the file aside is removed and the old one stays.
     write(sink);
-    if (!taken) {
+    // The writes above may only have filled the file's buffer: what the disk
+    // refuses shows at the flush. Committed after a refused flush, the save
+    // file would put a short file in place of the old one.
+    if (!taken || !file.flush() || file.error() != QFileDevice::NoError) {
+        const std::string reason = file.errorString().toStdString();
         file.cancelWriting();
         file.commit();
+        reportSaveFailure(path, reason);
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        reportSaveFailure(path, file.errorString().toStdString());
+        return false;
+    }
+    return true;
 }
 
 void removeStaleSaveFiles(const std::string& path) {
@@ -488,7 +554,16 @@ RawRead readJson(const std::string& path, const std::string& directory, const st
             removeStaleSaveFiles(out.path);
         }
     }
-    std::optional<std::string> data = readFileData(out.path);
+    FileContent content = readFileContent(out.path);
+    if (content.unreadable) {
+        // Taken as missing, once set aside: neither this read nor a save
+        // takes what it holds away from the user.
+        if (!isHeldUnreadable(out.path)) {
+            setUnreadableFileAside(out.path, content.error);
+        }
+        out.unreadable = true;
+    }
+    std::optional<std::string> data = std::move(content.data);
     if (!data) {
         out.path = bundleResourcePath(name, "json");
         out.fromBundle = true;

@@ -118,12 +118,37 @@ void releaseJson(nlohmann::json& document) noexcept;
 // second one.
 std::string jsonFilePath(const std::string& directory, const std::string& name);
 
+// A file's whole content, or why there is none: nothing is there, or
+// something is there that cannot be read (no permission, a folder, an error
+// of the disk).
+struct FileContent {
+    std::optional<std::string> data;
+    bool unreadable = false; // something is at the path, and it was not read
+    std::string error;       // why it was not read
+};
+FileContent readFileContent(const std::string& path);
+
 // The whole content of a file; nothing when it is missing or unreadable.
 std::optional<std::string> readFileData(const std::string& path);
 
+// A file that could not be read and could not be moved aside either: no save
+// of this process replaces it (writeJsonFile refuses it), so what it holds
+// stays for the user.
+void holdUnreadableFile(const std::string& path);
+bool isHeldUnreadable(const std::string& path);
+
+// Sets a file that could not be read aside for the user: moved to its first
+// free kept-aside name (keepAside) or, when it cannot be moved, held where it
+// is. Reports it (reportUnreadableFile, with `error` and `toldElsewhere`) and
+// answers the name it was kept as; empty when it stays where it is.
+std::string setUnreadableFileAside(const std::string& path, const std::string& error,
+                                   bool toldElsewhere = false);
+
 // Creates `directory` when missing (FileManager::createDirectory, one level),
 // then replaces the file atomically. Answers whether the file was written; an
-// empty directory writes nothing.
+// empty directory writes nothing. A write the disk refuses (full, over a size
+// limit) leaves the old file as it was and is reported (reportSaveFailure); so
+// is a file held unreadable, which is not written.
 bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name);
 
 // The same for a text made piece by piece: `write` hands its pieces in order
@@ -175,6 +200,9 @@ enum class JsonFileState {
     missing,     // neither the file nor a bundle file could be read
     undecodable, // a file was read but does not hold the type
 };
+// A file that is there but cannot be read counts as missing (the bundle's
+// default is read instead) and is set aside first (setUnreadableFileAside);
+// its read says so in `unreadable`.
 
 template <class T>
 struct JsonFileRead {
@@ -182,6 +210,7 @@ struct JsonFileRead {
     JsonFileState state = JsonFileState::missing;
     std::string path; // the file that was read (the user's or the bundle's)
     bool fromBundle = false;
+    bool unreadable = false; // the user's file is there but could not be read
 };
 
 namespace json_store_detail {
@@ -191,6 +220,7 @@ struct RawRead {
     JsonFileState state = JsonFileState::missing;
     std::string path;
     bool fromBundle = false;
+    bool unreadable = false;
 };
 
 // Reads and parses: `path`, or the file of directory and name, or else the
@@ -215,6 +245,7 @@ JsonFileRead<T> readJsonFile(const std::string& path, const std::string& directo
     out.state = raw.state;
     out.path = raw.path;
     out.fromBundle = raw.fromBundle;
+    out.unreadable = raw.unreadable;
     if (raw.state == JsonFileState::loaded) {
         try {
             out.value = raw.json->template get<T>();

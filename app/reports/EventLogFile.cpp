@@ -19,6 +19,9 @@ struct EventLogFile::Written {
     EventLogParser::KnownFile known;
     // The path `known` describes.
     std::string knownPath;
+    // Entries a write could not put in the file (a full disk): the next
+    // write brings them first.
+    Events refused;
 };
 
 EventLogFile::EventLogFile() : EventLogFile(Options{}) {}
@@ -37,9 +40,14 @@ void EventLogFile::appendEvent(const Events& items) {
     queue_->async([written = written_, items, path = path(), beforeReplace = options_.beforeReplace,
                    keptAside = options_.keptAside] {
         written->checker.check();
-        Events fresh;
+        Events fresh = std::move(written->refused);
+        written->refused.clear();
+        std::unordered_set<std::int64_t> taken;
+        for (const auto& item : fresh) {
+            taken.insert(item->id);
+        }
         for (const auto& item : items) {
-            if (item && !written->ids.contains(item->id)) {
+            if (item && !written->ids.contains(item->id) && taken.insert(item->id).second) {
                 fresh.push_back(item);
             }
         }
@@ -52,6 +60,7 @@ void EventLogFile::appendEvent(const Events& items) {
         EventLogParser::KeptAside kept;
         const auto result = EventLogParser::appendEvent(path, fresh, beforeReplace, &written->known, &kept);
         if (result == EventLogParser::WriteResult::failed) {
+            written->refused = std::move(fresh);
             return;
         }
         if (result == EventLogParser::WriteResult::keptAsideAndWritten && keptAside) {

@@ -3,6 +3,7 @@
 #include "foundation/dates/DateFormatter.h"
 #include "foundation/dates/FormatType.h"
 #include "platform/AppFolders.h"
+#include "platform/FileTroubles.h"
 #include "platform/JsonFileStore.h"
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
@@ -548,6 +549,31 @@ void forget(EventLogParser::KnownFile* known) {
     }
 }
 
+// Writes `bytes` over the end of an open file of `size` bytes from `offset`
+// on (the root's end tag), cutting what is left beyond them. A write that
+// stops part way (a full disk) puts the file back as it was: the bytes it
+// wrote over and its old size. Answers whether the bytes were written; why
+// not in `reason`.
+bool writeOverEnd(QFile& file, qint64 offset, qint64 size, const QByteArray& bytes, std::string& reason) {
+    if (!file.seek(offset)) {
+        reason = file.errorString().toStdString();
+        return false;
+    }
+    const QByteArray oldEnd = file.read(size - offset);
+    const qint64 end = offset + bytes.size();
+    if (oldEnd.size() == size - offset && file.seek(offset) && file.write(bytes) == bytes.size() &&
+        (file.size() <= end || file.resize(end))) {
+        return true;
+    }
+    reason = file.errorString().toStdString();
+    // Within its old size the file takes its own bytes back.
+    if (!file.seek(offset) || file.write(oldEnd) != oldEnd.size() || !file.resize(size)) {
+        std::fprintf(stderr, "Event log: %s could not be put back as it was: %s\n",
+                     file.fileName().toLocal8Bit().constData(), file.errorString().toLocal8Bit().constData());
+    }
+    return false;
+}
+
 // Writes the entries over the root's end tag at `offset` of a file of
 // `size` bytes, and the end tag after them, in one write.
 bool appendInPlace(const QString& path, qint64 offset, qint64 size, const EventLogParser::Events& items,
@@ -558,20 +584,39 @@ bool appendInPlace(const QString& path, qint64 offset, qint64 size, const EventL
         beforeReplace();
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || file.size() != size ||
-        !file.seek(offset) || file.write(bytes) != bytes.size()) {
+    std::string reason;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        forget(known);
+        reportSaveFailure(path.toStdString(), file.errorString().toStdString());
+        return false;
+    }
+    // Changed since it was read: the next write reads it again.
+    if (file.size() != size) {
         forget(known);
         return false;
     }
-    const qint64 end = offset + bytes.size();
-    if (file.size() > end && !file.resize(end)) {
+    if (!writeOverEnd(file, offset, size, bytes, reason)) {
         forget(known);
+        reportSaveFailure(path.toStdString(), reason);
         return false;
     }
     if (known != nullptr) {
-        known->size = end;
+        known->size = offset + bytes.size();
     }
     return true;
+}
+
+// Writes the document into a save file that is still open, flushed: what the
+// disk refuses shows here, before anything could be committed. Reports a
+// failure.
+bool writeSaveFile(QSaveFile& out, const QByteArray& document) {
+    if (out.isOpen() && out.write(document) == document.size() && out.flush() &&
+        out.error() == QFileDevice::NoError) {
+        return true;
+    }
+    reportSaveFailure(out.fileName().toStdString(), out.errorString().toStdString());
+    out.cancelWriting();
+    return false;
 }
 
 // The document written whole in place of the file, atomically.
@@ -581,7 +626,13 @@ bool replaceFile(const QString& path, const QByteArray& document, const std::fun
         beforeReplace();
     }
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(document) != document.size() || !out.commit()) {
+    out.open(QIODevice::WriteOnly);
+    if (!writeSaveFile(out, document)) {
+        forget(known);
+        return false;
+    }
+    if (!out.commit()) {
+        reportSaveFailure(path.toStdString(), out.errorString().toStdString());
         forget(known);
         return false;
     }
@@ -620,13 +671,13 @@ EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path,
                 if (beforeReplace) {
                     beforeReplace();
                 }
-                const qint64 end = *offset + bytes.size();
-                if (!file.seek(*offset) || file.write(bytes) != bytes.size() ||
-                    (file.size() > end && !file.resize(end))) {
+                std::string reason;
+                if (!writeOverEnd(file, *offset, size, bytes, reason)) {
                     forget(known);
+                    reportSaveFailure(path, reason);
                     return WriteResult::failed;
                 }
-                known->size = end;
+                known->size = *offset + bytes.size();
                 return WriteResult::written;
             }
         }
@@ -636,7 +687,16 @@ EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path,
         std::fprintf(stderr, "Cannot copy file: cannot create %s\n", folder.toLocal8Bit().constData());
     }
 
-    const std::optional<QByteArray> old = readBytes(filePath);
+    const FileContent content = readFileContent(path);
+    // A file that is there but cannot be read is the user's: set aside, or
+    // when it cannot be moved, left alone and not written this run.
+    if (content.unreadable &&
+        (isHeldUnreadable(path) || setUnreadableFileAside(path, content.error).empty())) {
+        forget(known);
+        return WriteResult::failed;
+    }
+    const std::optional<QByteArray> old =
+        content.data ? std::optional<QByteArray>(QByteArray::fromStdString(*content.data)) : std::nullopt;
     if (!old || old->trimmed().isEmpty()) {
         return result(replaceFile(filePath, newDocument(items), beforeReplace, known));
     }
@@ -669,7 +729,8 @@ EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path,
     }
     forget(known);
     QSaveFile out(filePath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(document) != document.size()) {
+    out.open(QIODevice::WriteOnly);
+    if (!writeSaveFile(out, document)) {
         return WriteResult::failed;
     }
     const std::string aside = keepFileAside(path);
@@ -679,6 +740,7 @@ EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path,
         return WriteResult::failed;
     }
     if (!out.commit()) {
+        reportSaveFailure(path, out.errorString().toStdString());
         // The damaged file goes back where it was: nothing is lost.
         QFile::rename(QString::fromStdString(aside), filePath);
         return WriteResult::failed;

@@ -214,7 +214,9 @@ bool ReportExporter::saveReportFile(const QString& path, const QByteArray& data)
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (file.write(data) != data.size()) {
+    // A write may only fill the file's buffer: a disk that refuses the bytes
+    // says so at the flush, which must come before the commit.
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         file.commit();
         return false;

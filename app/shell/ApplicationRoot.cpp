@@ -3,6 +3,7 @@
 #include "account/AlertManager.h"
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
+#include "foundation/concurrency/Mutex.h"
 #include "login/AuthDataManager.h"
 #include "login/TradingPasswordViewController.h"
 #include "market/watchlist/WatchListManager.h"
@@ -10,6 +11,7 @@
 #include "messages/alerts/AlortEntryViewController.h"
 #include "messages/alerts/MarketAlertSettings.h"
 #include "messages/notifications/NotificationView.h"
+#include "platform/FileTroubles.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
@@ -42,6 +44,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace quantelo {
@@ -63,6 +67,25 @@ QWidget* mainWindowOfApplication() {
     }
     return nullptr;
 }
+
+// Which file troubles the user was told of in this run: one refused save,
+// and each unreadable file once. Any thread.
+class FileTroublesTold {
+public:
+    // Whether this one is to be told (and is now counted as told).
+    bool first(FileTrouble trouble, const std::string& path) {
+        MutexLock lock(mutex_);
+        if (trouble == FileTrouble::notSaved) {
+            return !std::exchange(notSaved_, true);
+        }
+        return notRead_.insert(path).second;
+    }
+
+private:
+    Mutex mutex_;
+    bool notSaved_ GUARDED_BY(mutex_) = false;
+    std::set<std::string> notRead_ GUARDED_BY(mutex_);
+};
 
 } // namespace
 
@@ -140,6 +163,24 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
             box->present(nullptr);
         });
     };
+    // A file the disk refused to save is told once a run, a file that could
+    // not be read once by its name; both in a box that blocks nothing.
+    setFileTroubleListener([environment = std::weak_ptr<AlertEnvironment>(alertEnvironment_),
+                            told = std::make_shared<FileTroublesTold>()](FileTrouble trouble,
+                                                                         const std::string& path) {
+        if (!told->first(trouble, path)) {
+            return;
+        }
+        MainQueue::async([environment, trouble, path] {
+            const bool notSaved = trouble == FileTrouble::notSaved;
+            auto* box = new Alert(AlertStyle::infoStyle, environment.lock());
+            box->setObjectName(notSaved ? QStringLiteral("settingsNotSaved") : QStringLiteral("fileNotRead"));
+            box->setMessage(QString::fromStdString(
+                localizedFormat(notSaved ? "files.NotSaved" : "files.NotRead", {path})));
+            box->blocksWindows = false;
+            box->present(nullptr);
+        });
+    });
     eventLogFile_ = std::make_shared<EventLogFile>(std::move(eventLogOptions));
     context.eventLog = eventLogFile_;
     // Each event reaches the file as it comes: the session's list keeps only
@@ -217,6 +258,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
 }
 
 ApplicationRoot::~ApplicationRoot() {
+    setFileTroubleListener(nullptr);
     logging_.transport = nullptr;
     settings_->notificationProductsSource = nullptr;
     settings_->setSession(SettingsSession{});

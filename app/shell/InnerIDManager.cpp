@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <utility>
 
 namespace quantelo {
 
@@ -68,7 +69,11 @@ int InnerIDManager::innerVersion() {
     if (path.empty()) {
         return kUnreadable;
     }
-    const std::optional<std::string> data = readFileData(path);
+    FileContent content = readFileContent(path);
+    if (content.unreadable && !isHeldUnreadable(path)) {
+        setUnreadableFileAside(path, content.error);
+    }
+    const std::optional<std::string> data = std::move(content.data);
     if (!data) {
         return kUnreadable;
     }

@@ -187,7 +187,12 @@ StoredAggregationsLayer storedAggregationsLayer(const std::string& folder, const
     std::optional<std::string> data;
     if (!folder.empty()) {
         layer.path = jsonFilePath(folder, kAggregationsFileStem);
-        data = readFileData(layer.path);
+        FileContent content = readFileContent(layer.path);
+        // There but not readable: set aside, the bundle's list in its place.
+        if (content.unreadable && !isHeldUnreadable(layer.path)) {
+            setUnreadableFileAside(layer.path, content.error);
+        }
+        data = std::move(content.data);
         layer.inFolder = data.has_value();
     }
     if (!data) {

@@ -38,12 +38,13 @@ std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, co
     try {
         std::string keptAside;
         std::vector<std::string> leftOut;
+        bool notRead = false;
         std::unique_ptr<BaseViewController> panel =
-            makeController(*registry, tab, folder, &keptAside, &leftOut);
+            makeController(*registry, tab, folder, &keptAside, &leftOut, &notRead);
         const QString displayName = QString::fromStdString(PanelRegistry::displayName(tab.contentClassName));
         if (!leftOut.empty()) {
             openPanels.notePartlyReadPanel(displayName, leftOut);
-        } else if (!keptAside.empty()) {
+        } else if (!keptAside.empty() || notRead) {
             openPanels.noteUnreadablePanel(displayName);
         }
         if (panel) {
@@ -68,7 +69,13 @@ std::unique_ptr<BaseViewController> buildTabPanel(OpenPanels& openPanels, const 
         panel = makeRestoredPanel(openPanels, tab, folder, shown);
     }
     if (!panel) {
-        panel = std::make_unique<LockPanelViewController>(tab, folder);
+        auto placeholder = std::make_unique<LockPanelViewController>(tab, folder);
+        const std::shared_ptr<WorkspaceManager> workspaces =
+            openPanels.registry != nullptr ? openPanels.registry->context().workspaces : nullptr;
+        if (workspaces && !placeholder->lockedDataPath.empty()) {
+            workspaces->noteFileRead(placeholder->lockedDataPath);
+        }
+        panel = std::move(placeholder);
         panel->id = tab.id;
         panel->loadViewIfNeeded();
     }
@@ -225,6 +232,10 @@ bool storeTabContainer(WindowObject& record, TabViewController& container, Works
     // each is written as it was read, its file linked (or copied) unchanged
     // into the new folder, where the restore finds it after the save.
     for (const std::shared_ptr<const WindowObject>& tab : container.unmade.tabs) {
+        // Carried as the tab's, not as a file no tab read.
+        if (const std::string name = tab->panelFileName(); !name.empty()) {
+            manager.noteFileRead(jsonFilePath(container.unmade.folder, name));
+        }
         written = storeUnmadeTab(*tab, container.unmade.folder, folder) && written;
         record.tabs.push_back(std::make_shared<WindowObject>(*tab));
     }

@@ -377,12 +377,13 @@ void RootWindowController::restoreDetachedWindows() {
             try {
                 std::string keptAside;
                 std::vector<std::string> leftOut;
-                panel = makeController(*options_.registry, *entry, folder, &keptAside, &leftOut);
+                bool notRead = false;
+                panel = makeController(*options_.registry, *entry, folder, &keptAside, &leftOut, &notRead);
                 const QString displayName =
                     QString::fromStdString(PanelRegistry::displayName(entry->contentClassName));
                 if (!leftOut.empty()) {
                     openPanels.notePartlyReadPanel(displayName, leftOut);
-                } else if (!keptAside.empty()) {
+                } else if (!keptAside.empty() || notRead) {
                     openPanels.noteUnreadablePanel(displayName);
                 }
             } catch (const std::exception&) {
@@ -391,7 +392,11 @@ void RootWindowController::restoreDetachedWindows() {
         }
         // Locked, or not made here: a placeholder keeping the stored bytes.
         if (!panel) {
-            panel = std::make_unique<LockPanelViewController>(*entry, folder);
+            auto placeholder = std::make_unique<LockPanelViewController>(*entry, folder);
+            if (!placeholder->lockedDataPath.empty()) {
+                manager->noteFileRead(placeholder->lockedDataPath);
+            }
+            panel = std::move(placeholder);
         }
         panel->id = entry->id;
         auto* detached = new TabWindowController(&openPanels, window_);

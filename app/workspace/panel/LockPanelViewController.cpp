@@ -81,8 +81,10 @@ void LockPanelViewController::readLockedData(const WindowObject& record, const s
     // names: panelFileName() is empty otherwise.
     const std::string stem = record.panelFileName();
     if (!stem.empty()) {
-        if (std::optional<std::string> data = readFileData(jsonFilePath(folder, stem))) {
+        const std::string path = jsonFilePath(folder, stem);
+        if (std::optional<std::string> data = readFileData(path)) {
             lockedControllerData = std::move(data);
+            lockedDataPath = path;
             return;
         }
     }

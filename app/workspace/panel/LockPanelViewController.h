@@ -33,6 +33,9 @@ public:
     QColor lockedPanelColor;
     // The locked panel's saved settings as read; none when none was found.
     std::optional<std::string> lockedControllerData;
+    // The panel file of the folder that gave those bytes; empty when they
+    // came from the bundle or there are none.
+    std::string lockedDataPath;
     QPointer<QWidget> lockView;
     QPointer<QLabel> image;
     QPointer<QLabel> label;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace quantelo {
 
@@ -331,21 +333,59 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
     }
 }
 
+namespace {
+
+// The kind's template in place of a stored panel whose state was not read:
+// `notRead` tells the caller so, when the folder holds a stored layout (a
+// first start's layout names files that were never written).
+std::unique_ptr<BaseViewController> templateInPlaceOfStored(const PanelRegistry& registry,
+                                                            const WindowObject& node,
+                                                            const std::string& folder, bool* notRead) {
+    std::unique_ptr<BaseViewController> panel = makePanelController(registry, node.contentClassName);
+    std::error_code error;
+    if (panel && notRead != nullptr && std::filesystem::is_directory(folder, error)) {
+        *notRead = true;
+    }
+    return panel;
+}
+
+} // namespace
+
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
                                                    const std::string& folder, std::string* keptAside,
-                                                   std::vector<std::string>* leftOut) {
-    const std::string fileName = node.panelFileName();
-    const PanelFactory* factory = fileName.empty() ? nullptr : registry.factory(node.contentClassName);
+                                                   std::vector<std::string>* leftOut, bool* notRead) {
+    const PanelFactory* factory = registry.factory(node.contentClassName);
     if (factory == nullptr || !factory->decode) {
         return nullptr;
     }
-    const std::string path = jsonFilePath(folder, fileName);
-    const std::optional<std::string> data = readFileData(path);
-    if (!data) {
+    const std::string fileName = node.panelFileName();
+    if (fileName.empty()) {
+        // An id no file can have (negative, or beyond every integer): the
+        // stored state is not found, whatever file held it stays.
         std::printf("### CONTROLLER NO LOCAL DATA\n");
-        return makePanelController(registry, node.contentClassName);
+        return templateInPlaceOfStored(registry, node, folder, notRead);
     }
-    std::unique_ptr<BaseViewController> panel = decodePanelController(registry, node.contentClassName, *data);
+    const std::string path = jsonFilePath(folder, fileName);
+    FileContent content = readFileContent(path);
+    if (content.unreadable) {
+        // There but not readable: aside, or left where it is; the template's
+        // panel takes its place and the save carries the file on.
+        const std::string kept =
+            isHeldUnreadable(path) ? std::string() : setUnreadableFileAside(path, content.error, true);
+        if (keptAside != nullptr && !kept.empty()) {
+            *keptAside = kept;
+        }
+        return templateInPlaceOfStored(registry, node, folder, notRead);
+    }
+    if (!content.data) {
+        std::printf("### CONTROLLER NO LOCAL DATA\n");
+        return templateInPlaceOfStored(registry, node, folder, notRead);
+    }
+    const std::string& data = *content.data;
+    if (const std::shared_ptr<WorkspaceManager>& workspaces = registry.context().workspaces) {
+        workspaces->noteFileRead(path);
+    }
+    std::unique_ptr<BaseViewController> panel = decodePanelController(registry, node.contentClassName, data);
     if (panel) {
         std::vector<std::string> undecoded = panel->undecodedRecords();
         // The next save writes the panel without them: the file as it was
@@ -364,6 +404,9 @@ std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry
     panel = makePanelController(registry, node.contentClassName);
     // What the template's panel would write over at the next save is kept.
     if (panel) {
+        if (notRead != nullptr) {
+            *notRead = true;
+        }
         const std::string kept = keepFileAside(path);
         if (!kept.empty()) {
             std::printf("The unreadable file is kept as %s\n", kept.c_str());

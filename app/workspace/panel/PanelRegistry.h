@@ -142,13 +142,20 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
 // records (BaseViewController::undecodedRecords) is copied as it was to
 // "<file>.bad" or the next free "<file>.N.bad" (no older copy is replaced),
 // since the next save writes the panel without them; `keptAside` names the
-// copy and `leftOut`, when given, is then set to those records. A name outside the panel table,
-// a negative id or a kind whose slot is empty gives nothing and touches no
-// file.
+// copy and `leftOut`, when given, is then set to those records. A file that
+// is there but cannot be read is set aside (setUnreadableFileAside) and the
+// template's panel used. A file read is noted with the context's workspace
+// manager (WorkspaceManager::noteFileRead). A name outside the panel table
+// or a kind whose slot is empty gives nothing and touches no file.
+//
+// Whenever the kind's template stands in for a stored panel (no file for its
+// id, a negative id or one beyond every integer, a file unreadable or not
+// decoding) while `folder` exists, `notRead` is set: the user is to be told.
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
                                                    const std::string& folder,
                                                    std::string* keptAside = nullptr,
-                                                   std::vector<std::string>* leftOut = nullptr);
+                                                   std::vector<std::string>* leftOut = nullptr,
+                                                   bool* notRead = nullptr);
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node);
 
 } // namespace quantelo

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,19 +77,40 @@ public:
 
     // Writes the current workspace: `storeLayout` rebuilds its mainWindow and
     // opendWindows and writes every panel's file into the folder it is given
-    // (saveController of the panel registry), then "WorkspaceManager.json" follows. All
-    // of it goes into "Workspace.new"; only when every write succeeded does
-    // it replace "Workspace" (the old folder is moved aside first and removed
-    // last); the panel files kept aside in "Workspace" (".bad") are copied
-    // into the new folder first. A failed write, or no current workspace, leaves "Workspace" as it
-    // was. Answers whether the layout was replaced.
+    // (saveController of the panel registry), then "WorkspaceManager.json"
+    // follows. All of it goes into "Workspace.new"; only when every write
+    // succeeded does it replace "Workspace" (the old folder is moved aside
+    // first and removed last).
+    //
+    // Nothing of the old folder is dropped that this run did not read: every
+    // file or folder in it that no noteFileRead named is carried into the new
+    // folder first, linked where the file system allows (else copied), so a
+    // save killed on the way leaves the old folder whole. A panel file ("*.json")
+    // no tab read is carried as "<file>.bad" (the next free "<file>.N.bad"),
+    // anything else under its own name unless the save wrote that name.
+    //
+    // A failed write or carry, or no current workspace, leaves "Workspace" as
+    // it was (a failure is reported, reportSaveFailure). Answers whether the
+    // layout was replaced.
     bool save(const std::function<bool(Workspace& current, const std::string& folder)>& storeLayout);
+
+    // Tells the manager that this run read the file at `path` of the
+    // workspace folder (a panel's file, made into its panel or held unmade
+    // for it): its state is the run's now, and the next save writes it or
+    // leaves it out. Paths outside the folder are passed over. After a save,
+    // the files it wrote count as read. Main thread.
+    void noteFileRead(const std::string& path);
+    // Whether this run read the file at `path` (noteFileRead).
+    bool fileWasRead(const std::string& path) const;
 
 private:
     // Loads the stored list into this manager, keeping its centre.
     void loadInPlace();
 
     int currentWorkspaceIndex_ = 0;
+    // The names of the workspace folder's files this run read; kept when the
+    // list is loaded again.
+    std::set<std::string> filesRead_;
 };
 
 // {"currentWorkspaceIndex": index, "workspace": the first workspace}; a

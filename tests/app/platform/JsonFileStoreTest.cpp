@@ -1,13 +1,18 @@
 #include "platform/JsonFileStore.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
+#include "platform/FileTroubles.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TestPaths.h"
 
 #include <QSaveFile>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,131 @@ TEST_F(JsonFileStoreTest, AWriteThatFailsBeforeItsCommitLeavesTheOldFileWhole) {
     EXPECT_FALSE(written);
     EXPECT_EQ(readStoredText(data / "Settings.json"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+}
+
+// What the store's listener heard, while a test runs.
+struct HeardTroubles {
+    std::vector<std::pair<FileTrouble, std::string>> heard;
+    HeardTroubles() {
+        setFileTroubleListener(
+            [this](FileTrouble trouble, const std::string& path) { heard.emplace_back(trouble, path); });
+    }
+    ~HeardTroubles() { setFileTroubleListener(nullptr); }
+};
+
+// A disk that takes no more than a few bytes refuses the save, whether the
+// text stays in the file's buffer until the commit (where a refused flush
+// used to be committed as a short file) or goes to the disk on the way: the
+// old file stays byte for byte, the error log and the listener hear of it,
+// and the next save, on a disk with room again, writes.
+TEST_F(JsonFileStoreTest, ASaveTheDiskRefusesLeavesTheOldFileAndIsReported) {
+    const std::string before = "{\n    \"innerVersion\": 5\n}";
+    const std::string path = (data / "Settings.json").string();
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        std::size_t size;
+    };
+    for (const Case& c :
+         {Case{"no room at all, a small text", 0, 40}, Case{"a text held in the buffer", 100, 8'000},
+          Case{"a text larger than the buffer", 100, 200'000},
+          Case{"one byte over the room", 1'000, 1'001}}) {
+        ASSERT_TRUE(writeJsonFile(before, data.string(), "Settings"));
+        HeardTroubles troubles;
+        const std::string text = "\"" + std::string(c.size - 2, 'a') + "\"";
+        test::PipedStandardError errorLog;
+        bool written = true;
+        {
+            test::FileSizeLimit full(c.limit);
+            written = writeJsonFile(text, data.string(), "Settings");
+        }
+        const std::string errors = errorLog.text();
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_EQ(readStoredText(path), before) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1) << c.what;
+        EXPECT_EQ(errors.rfind("### Save failed: " + path + ": ", 0), 0u) << c.what << ": " << errors;
+        EXPECT_EQ(troubles.heard,
+                  (std::vector<std::pair<FileTrouble, std::string>>{{FileTrouble::notSaved, path}}))
+            << c.what;
+
+        // Room again: the same save goes through.
+        EXPECT_TRUE(writeJsonFile(text, data.string(), "Settings")) << c.what;
+        EXPECT_EQ(readStoredText(path), text) << c.what;
+    }
+    // Just within the room: written.
+    ASSERT_TRUE(writeJsonFile(before, data.string(), "Settings"));
+    {
+        test::FileSizeLimit room(1'000);
+        EXPECT_TRUE(writeJsonFile("\"" + std::string(998, 'a') + "\"", data.string(), "Settings"));
+    }
+    EXPECT_EQ(fs::file_size(path), 1'000u);
+}
+
+// Something at a store's path that cannot be read is not missing: it is
+// moved aside, told by its name, and the bundle's default is used; when it
+// cannot even be moved it stays where it is and no save of the run replaces it.
+TEST_F(JsonFileStoreTest, AFileThatCannotBeReadIsKeptAsideAndNoSaveReplacesIt) {
+    writeStoredText(bundle / "UserInfo.json", R"({"innerVersion": 7})");
+    {
+        // A folder in place of the file.
+        fs::create_directories(data / "UserInfo.json" / "inside");
+        HeardTroubles troubles;
+        testing::internal::CaptureStderr();
+        const JsonFileRead<StoredUserInfo> read = readJsonFile<StoredUserInfo>({}, data.string(), "UserInfo");
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string path = (data / "UserInfo.json").string();
+        EXPECT_EQ(read.value, (StoredUserInfo{{"innerVersion", 7}}));
+        EXPECT_TRUE(read.unreadable);
+        EXPECT_TRUE(fs::is_directory(data / "UserInfo.json.bad" / "inside"));
+        EXPECT_NE(errors.find("### Cannot read: " + path + ": "), std::string::npos) << errors;
+        EXPECT_EQ(troubles.heard,
+                  (std::vector<std::pair<FileTrouble, std::string>>{{FileTrouble::notRead, path}}));
+        // Moved aside, the name is free for the next save.
+        EXPECT_TRUE(saveJsonFile(StoredUserInfo{{"innerVersion", 8}}, data.string(), "UserInfo"));
+        EXPECT_TRUE(fs::is_regular_file(data / "UserInfo.json"));
+    }
+
+    // A file of mode 000, read as a user without the power to override file
+    // modes: in a child that drops to an unprivileged user. In a folder that
+    // user may write, the file moves aside; in one it may not, it stays, and
+    // the save of that run is refused.
+    for (const bool folderWritable : {true, false}) {
+        const fs::path folder = root / (folderWritable ? "writable" : "closed");
+        fs::create_directories(folder);
+        writeStoredText(folder / "UserInfo.json", R"({"innerVersion": 5})");
+        ::chmod((folder / "UserInfo.json").c_str(), 0);
+        ::chmod(folder.c_str(), folderWritable ? 0777 : 0555);
+        ::chmod(root.c_str(), 0755);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) {
+                _exit(10);
+            }
+            std::FILE* probe = std::fopen((folder / "UserInfo.json").c_str(), "r");
+            if (probe != nullptr) {
+                _exit(11); // the mode is overridden: nothing would be shown
+            }
+            const JsonFileRead<StoredUserInfo> read =
+                readJsonFile<StoredUserInfo>({}, folder.string(), "UserInfo");
+            if (!read.unreadable || read.value != StoredUserInfo{{"innerVersion", 7}}) {
+                _exit(12);
+            }
+            const bool saved = saveJsonFile(StoredUserInfo{{"innerVersion", 8}}, folder.string(), "UserInfo");
+            if (saved != folderWritable) {
+                _exit(13);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "folder writable: " << folderWritable;
+        const fs::path kept = folderWritable ? folder / "UserInfo.json.bad" : folder / "UserInfo.json";
+        ::chmod(kept.c_str(), 0644);
+        EXPECT_EQ(readStoredText(kept), R"({"innerVersion": 5})") << "folder writable: " << folderWritable;
+    }
 }
 
 // Save files that a killed process left beside a file go when the file is

@@ -7,8 +7,10 @@
 #include "EventLogTestSupport.h"
 
 #include "foundation/dates/FormatType.h"
+#include "platform/FileTroubles.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventLogParser.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 
@@ -22,6 +24,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -388,6 +392,96 @@ TEST_F(EventLogParserTest, EntriesAppendAtTheEndOfTheFileInPlace) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Elsewhere", "After"}));
     const std::string text = eventLogFileText(world.filePath());
     EXPECT_EQ(text.substr(text.size() - 14), "</eventItems>\n");
+}
+
+// A disk that takes no more refuses each kind of write of the file: the first
+// one (a whole new file), an append at the end of the file this writer knows,
+// one at the end of a file it reads first, and a whole new document in place
+// of one of another shape. The file stays byte for byte as it was, the error
+// log says so, and the refused entries come with the next write once there is
+// room again.
+TEST_F(EventLogParserTest, AWriteTheDiskRefusesLeavesTheFileWholeAndIsTriedAgain) {
+    const std::string path = world.filePath();
+    const auto titles = [&] {
+        std::vector<std::string> read;
+        for (const auto& item : readBack(world)) {
+            read.push_back(item->title);
+        }
+        return read;
+    };
+    int at = 0;
+    const auto entry = [&at](const std::string& title) {
+        return eventLogEntry(EventType::filled, title + std::string(3'000, '.'), eventLogMillis(9, at++));
+    };
+    const auto refusedWrite = [&](const std::string& title, rlim_t room) {
+        const bool existed = std::filesystem::exists(path);
+        const std::string before = existed ? eventLogFileText(path) : std::string();
+        test::PipedStandardError errorLog;
+        {
+            test::FileSizeLimit full(room);
+            world.file->appendEvent({entry(title)});
+            world.file->waitForWrites();
+        }
+        const std::string errors = errorLog.text();
+        EXPECT_EQ(std::filesystem::exists(path), existed) << title;
+        if (existed) {
+            EXPECT_EQ(eventLogFileText(path), before) << title;
+        }
+        EXPECT_NE(errors.find("### Save failed: " + path + ": "), std::string::npos)
+            << title << ": " << errors;
+        for (const auto& file :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+            EXPECT_EQ(file.path(), std::filesystem::path(path)) << title << ": no save file is left";
+        }
+    };
+
+    refusedWrite("First", 0);
+    world.file->appendEvent({entry("Second")});
+    world.file->waitForWrites();
+    ASSERT_EQ(titles().size(), 2u);
+
+    // At the end of the file this writer knows: the entry goes part way in.
+    refusedWrite("Third", std::filesystem::file_size(path) + 100);
+    // At the end of a file changed by another writer, read first.
+    std::string text = eventLogFileText(path);
+    writeEventLogFile(path, text + "\n");
+    refusedWrite("Fourth", std::filesystem::file_size(path) + 100);
+    // Of another shape (something after the root): written whole again.
+    writeEventLogFile(path, text + "<!-- after -->\n");
+    refusedWrite("Fifth", std::filesystem::file_size(path) + 100);
+
+    world.file->appendEvent({entry("Sixth")});
+    world.file->waitForWrites();
+    std::vector<std::string> read = titles();
+    for (std::string& title : read) {
+        title = title.substr(0, title.find('.'));
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"First", "Second", "Third", "Fourth", "Fifth", "Sixth"}));
+}
+
+// Something in place of the file that cannot be read (a folder) is not
+// written over: it is moved aside whole, the user is told once, and the
+// entries go into a new file.
+TEST_F(EventLogParserTest, AFileThatCannotBeReadIsKeptAsideAndTheEntriesGoOn) {
+    const std::filesystem::path path = world.filePath();
+    writeEventLogFile((path / "kept.xml").string(), "the user's");
+    std::vector<std::pair<FileTrouble, std::string>> heard;
+    setFileTroubleListener(
+        [&heard](FileTrouble trouble, const std::string& file) { heard.emplace_back(trouble, file); });
+    testing::internal::CaptureStderr();
+    world.file->appendEvent({eventLogEntry(EventType::filled, "First", eventLogMillis(9))});
+    world.file->appendEvent({eventLogEntry(EventType::filled, "Second", eventLogMillis(10))});
+    world.file->waitForWrites();
+    testing::internal::GetCapturedStderr();
+    setFileTroubleListener(nullptr);
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<FileTrouble, std::string>>{{FileTrouble::notRead, path.string()}}));
+    EXPECT_EQ(eventLogFileText((path.string() + ".bad/kept.xml")), "the user's");
+    std::vector<std::string> titles;
+    for (const auto& item : readBack(world)) {
+        titles.push_back(item->title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"First", "Second"}));
 }
 
 // One entry holds a bounded amount: the writer cuts its texts and rows to

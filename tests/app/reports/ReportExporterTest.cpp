@@ -4,6 +4,7 @@
 #include "messages/ReportMessages.h"
 #include "platform/BundleResources.h"
 #include "reports/ReportFormatter.h"
+#include "support/FileSizeLimit.h"
 #include "support/ManualMainQueue.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -217,6 +218,18 @@ TEST_F(ReportExporterTest, SavingReplacesAFileAndReportsAFailedWrite) {
     EXPECT_FALSE(
         ReportExporter::saveReportFile(QString::fromStdString((folder / "none" / "x.csv").string()), "new"));
     EXPECT_EQ(reportExporterFile(folder / "kept.csv"), "old");
+
+    // A disk that takes a few bytes only: a report held in the file's buffer
+    // until the commit, and one larger than the buffer, both leave the old file.
+    for (const int size : {50, 100'000}) {
+        bool saved = true;
+        {
+            test::FileSizeLimit full(10);
+            saved = ReportExporter::saveReportFile(path, QByteArray(size, 'x'));
+        }
+        EXPECT_FALSE(saved) << size;
+        EXPECT_EQ(reportExporterFile(folder / "kept.csv"), "old") << size;
+    }
 }
 
 } // namespace

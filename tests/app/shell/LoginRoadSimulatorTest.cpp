@@ -110,6 +110,9 @@ protected:
                                                                      true, "", "", false, std::nullopt)};
         LoginRoadHooks hooks;
         hooks.openMainWindow = [this] { ++mainWindowsOpened_; };
+        // The data folder, as the application's launch makes it: a save into
+        // one that is not there is refused and told in a box of its own.
+        std::filesystem::create_directories(sandbox_.data());
         root_.emplace(test::session(), ApplicationRoot::Options::composedElsewhere());
         LoginServices services = makeLoginServices(*root_, sandbox_.defaults(), std::move(hooks));
         services.installationID = [] { return std::string("login-road-test"); };

@@ -74,13 +74,13 @@ protected:
     }
 
     std::unique_ptr<BaseViewController> make(const std::string& name, std::int64_t id, std::string& console,
-                                             std::string* keptAside = nullptr) {
+                                             std::string* keptAside = nullptr, bool* notRead = nullptr) {
         WindowObject record;
         record.contentClassName = name;
         record.id = id;
         testing::internal::CaptureStdout();
-        std::unique_ptr<BaseViewController> panel =
-            makeController(folders_.registry, record, folders_.workspace().string(), keptAside);
+        std::unique_ptr<BaseViewController> panel = makeController(
+            folders_.registry, record, folders_.workspace().string(), keptAside, nullptr, notRead);
         console = testing::internal::GetCapturedStdout();
         return panel;
     }
@@ -193,6 +193,47 @@ TEST_F(PanelCreationTest, AKindReadingItsTextIsGivenTheFileText) {
     EXPECT_EQ(folders_.decodeCalls, 0);
 }
 
+// A stored tab whose state is not found (no file for its id, an id no file
+// can have, something there that cannot be read) gets its kind's template
+// and the caller is told, so the user can be; a first start, with no folder
+// yet, is told nothing. Something unreadable is moved aside, not lost.
+TEST_F(PanelCreationTest, AStoredPanelWhoseFileIsNotReadIsItsTemplateAndTold) {
+    const auto file = [&](std::int64_t id) {
+        return folders_.workspace() / ("ChartPanelViewController(" + std::to_string(id) + ").json");
+    };
+    struct Row {
+        const char* what;
+        std::int64_t id;
+        std::function<void()> arrange;
+        const char* expectedOrigin;
+        bool expectedNotRead;
+    };
+    const std::vector<Row> rows{
+        {"its file", 4,
+         [&] { test::writeTextFile(file(4), R"({"panel": "ChartPanelViewController", "from": "file"})"); },
+         "file", false},
+        {"another tab's file only", 5, [&] { test::writeTextFile(file(0), R"({"from": "file"})"); },
+         "template", true},
+        {"a negative id (or one beyond every integer)", -1, [] {}, "template", true},
+        {"a first start", 4, [&] { std::filesystem::remove_all(folders_.workspace()); }, "template", false},
+        {"a folder in place of its file", 4, [&] { std::filesystem::create_directories(file(4) / "inside"); },
+         "template", true},
+    };
+    for (const Row& row : rows) {
+        std::filesystem::remove_all(folders_.workspace());
+        std::filesystem::create_directories(folders_.workspace());
+        row.arrange();
+        std::string console;
+        bool notRead = false;
+        std::unique_ptr<BaseViewController> panel =
+            make("ChartPanelViewController", row.id, console, nullptr, &notRead);
+        ASSERT_NE(panel, nullptr) << row.what;
+        EXPECT_EQ(origin(*panel), row.expectedOrigin) << row.what;
+        EXPECT_EQ(notRead, row.expectedNotRead) << row.what;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file(4).string() + ".bad/inside"));
+}
+
 TEST_F(PanelCreationTest, NamesOutsideTheTableAndEmptySlotsMakeNothingAndReadNothing) {
     // Files a careless join of name and id would reach.
     test::writeTextFile(folders_.data() / "x(1).json", R"({"panel": "ChartPanelViewController"})");
@@ -206,7 +247,7 @@ TEST_F(PanelCreationTest, NamesOutsideTheTableAndEmptySlotsMakeNothingAndReadNot
         std::int64_t id;
     };
     for (const Row& row : {Row{"chartpanelviewcontroller", 1}, Row{"../x", 1}, Row{"A/B", 1},
-                           Row{"ChartPanelViewController", -2}, Row{"PositionsTableViewController", 1}}) {
+                           Row{"PositionsTableViewController", 1}}) {
         std::string console;
         EXPECT_EQ(make(row.name, row.id, console), nullptr) << row.name;
         EXPECT_EQ(console, "") << row.name;

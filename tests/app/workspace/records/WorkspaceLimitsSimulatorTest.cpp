@@ -50,6 +50,9 @@ class WorkspaceLimitsSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
+        auto context = std::make_shared<PanelContext>();
+        context->workspaces = workspaces_;
+        folders_.registry.setContext(context);
         folders_.registry.registerPanel(
             "ChartPanelViewController",
             {nullptr,
@@ -113,7 +116,7 @@ protected:
     // main account's rules, as the root window does after a logon.
     void restoreMainWindow(const Account& main) {
         root_.reset();
-        const WorkspacePtr workspace = workspaces_.restore();
+        const WorkspacePtr workspace = workspaces_->restore();
         ASSERT_NE(workspace, nullptr);
         ASSERT_NE(workspace->mainWindow, nullptr);
         root_ = std::make_unique<SplitViewController>();
@@ -128,11 +131,11 @@ protected:
 
     // The quit-time save of the main window's panes.
     bool saveMainWindow() {
-        return workspaces_.save([&](Workspace& current, const std::string& folder) {
+        return workspaces_->save([&](Workspace& current, const std::string& folder) {
             auto record = std::make_shared<WindowObject>();
             bool written = true;
             root_->storeLayout(*record, [&](WindowObject& pane, QWidget& container) {
-                written = storeTabContainer(pane, static_cast<TabViewController&>(container), workspaces_,
+                written = storeTabContainer(pane, static_cast<TabViewController&>(container), *workspaces_,
                                             folder) &&
                           written;
             });
@@ -167,8 +170,9 @@ protected:
     QApplication& application_ = test::workspaceApplication();
     test::WorkspaceFolders folders_;
     OpenPanels open_;
-    // The workspace list the main window restores and saves.
-    WorkspaceManager workspaces_;
+    // The workspace list the main window restores and saves, which the
+    // panels' context hands on as the application's does.
+    std::shared_ptr<WorkspaceManager> workspaces_ = std::make_shared<WorkspaceManager>();
     std::unique_ptr<SplitViewController> root_;
 };
 

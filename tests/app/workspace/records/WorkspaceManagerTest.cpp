@@ -1,15 +1,21 @@
 #include "../WorkspaceTestSupport.h"
 
+#include "platform/FileTroubles.h"
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace quantelo {
 namespace {
@@ -212,6 +218,149 @@ TEST_F(WorkspaceSaveTest, AFailedWriteLeavesTheLastLayoutByteForByte) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "### Save failed\n");
     EXPECT_EQ(test::folderContents(folders_.workspace()), before);
     EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.new"));
+}
+
+// A disk that takes no more refuses a panel's file, or the layout after the
+// panels' files: the folder stays byte for byte, no half-written folder is
+// left, the error log names the file, and the next save with room writes.
+TEST_F(WorkspaceSaveTest, ASaveTheDiskRefusesLeavesTheLastLayoutByteForByte) {
+    auto manager = oneWorkspace();
+    test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    const auto before = test::folderContents(folders_.workspace());
+    struct Case {
+        const char* what;
+        rlim_t room;
+        const char* refused;
+    };
+    for (const Case& c : {Case{"the panel's file", 0, "ChartPanelViewController("},
+                          Case{"the layout", 200, "WorkspaceManager.json"}}) {
+        test::PipedStandardError errorLog;
+        bool saved = true;
+        {
+            test::FileSizeLimit full(c.room);
+            saved = saveTabs(*manager, {&chart});
+        }
+        const std::string errors = errorLog.text();
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_EQ(test::folderContents(folders_.workspace()), before) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.new")) << c.what;
+        EXPECT_NE(
+            errors.find("### Save failed: " + (folders_.data() / "Workspace.new/").string() + c.refused),
+            std::string::npos)
+            << c.what << ": " << errors;
+    }
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    EXPECT_NE(test::folderContents(folders_.workspace()), before);
+}
+
+// A save writes what the run read, and carries the rest of the folder on:
+// a panel file no tab read (the tab's id names no file) is kept as
+// "<file>.bad" beside the panel written in its place, earlier copies and
+// other files keep their names, a folder comes whole. A file a tab read is
+// the tab's and leaves no copy. The carried files are the old ones linked,
+// so the old folder is whole until the new one takes its place.
+TEST_F(WorkspaceSaveTest, WhatTheSaveDidNotWriteAndNoPanelReadIsKept) {
+    const auto manager = std::make_shared<WorkspaceManager>();
+    auto context = std::make_shared<PanelContext>();
+    context->workspaces = manager;
+    folders_.registry.setContext(context);
+    test::writeTextFile(folders_.bundle() / "ChartPanelViewController.json",
+                        R"({"panel": "ChartPanelViewController", "from": "template"})");
+    const auto ws = folders_.workspace();
+    test::writeTextFile(ws / "ChartPanelViewController(0).json",
+                        R"({"panel": "ChartPanelViewController", "drawings": 2})");
+    test::writeTextFile(ws / "ChartPanelViewController(3).json",
+                        R"({"panel": "ChartPanelViewController", "n": 3})");
+    test::writeTextFile(ws / "ChartPanelViewController(3).json.bad", "an older copy");
+    test::writeTextFile(ws / "notes.txt", "the user's own");
+    test::writeTextFile(ws / "extra" / "inside.json", "in a folder");
+    const std::string layout =
+        std::string(R"({"currentWorkspaceIndex": 0, "workspace": )") +
+        workspaceText(R"(, "mainWindow": {"tabs": [)"
+                      R"({"contentClassName": "ChartPanelViewController", "id": 0},)"
+                      R"({"contentClassName": "ChartPanelViewController", "id": 1e300}]})") +
+        "}";
+    test::writeTextFile(ws / "WorkspaceManager.json", layout);
+    const auto old = test::folderContents(ws);
+    struct stat oldFile {};
+    ::stat((ws / "ChartPanelViewController(3).json").c_str(), &oldFile);
+
+    const WorkspacePtr restored = manager->restore();
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->mainWindow->tabs.size(), 2u);
+    std::vector<std::unique_ptr<BaseViewController>> panels;
+    std::vector<bool> notRead;
+    for (const WindowObjectPtr& tab : restored->mainWindow->tabs) {
+        bool told = false;
+        panels.push_back(makeController(folders_.registry, *tab, ws.string() + "/", nullptr, nullptr, &told));
+        ASSERT_NE(panels.back(), nullptr);
+        notRead.push_back(told);
+    }
+    EXPECT_EQ(notRead, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(panels[0]->isNewController);
+    EXPECT_TRUE(panels[1]->isNewController);
+    EXPECT_TRUE(manager->fileWasRead((ws / "ChartPanelViewController(0).json").string()));
+    EXPECT_FALSE(manager->fileWasRead((ws / "ChartPanelViewController(3).json").string()));
+
+    test::FakePanel first("ChartPanelViewController", {},
+                          {{"panel", "ChartPanelViewController"}, {"drawings", 2}});
+    test::FakePanel second("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    ASSERT_TRUE(saveTabs(*manager, {&first, &second}));
+    auto files = test::folderContents(ws);
+    EXPECT_EQ(files.at("ChartPanelViewController(3).json.2.bad"), old.at("ChartPanelViewController(3).json"));
+    EXPECT_EQ(files.at("ChartPanelViewController(3).json.bad"), "an older copy");
+    EXPECT_EQ(files.at("notes.txt"), "the user's own");
+    EXPECT_EQ(files.at("extra/inside.json"), "in a folder");
+    EXPECT_FALSE(files.contains("ChartPanelViewController(3).json"));
+    EXPECT_FALSE(files.contains("ChartPanelViewController(0).json.bad")) << "read by its tab";
+    EXPECT_TRUE(files.contains("ChartPanelViewController(0).json"));
+    EXPECT_TRUE(files.contains("ChartPanelViewController(1).json"));
+    EXPECT_EQ(files.size(), 7u);
+    struct stat carried {};
+    ::stat((ws / "ChartPanelViewController(3).json.2.bad").c_str(), &carried);
+    EXPECT_EQ(carried.st_ino, oldFile.st_ino) << "linked, not moved out of the old folder";
+
+    // The next save writes the same panels again: what it carried keeps its
+    // names and no copy is made twice.
+    ASSERT_TRUE(saveTabs(*manager, {&first, &second}));
+    const auto again = test::folderContents(ws);
+    EXPECT_EQ(again.size(), 7u);
+    EXPECT_EQ(again.at("ChartPanelViewController(3).json.2.bad"), old.at("ChartPanelViewController(3).json"));
+    EXPECT_TRUE(again.contains("ChartPanelViewController(2).json"));
+    EXPECT_TRUE(again.contains("ChartPanelViewController(3).json"));
+}
+
+// Something in place of "WorkspaceManager.json" that cannot be read (a
+// folder) is told and moved aside, a copy of the whole folder is kept, the
+// terminal goes on with the shipped layout, and the save keeps every file it
+// did not read.
+TEST_F(WorkspaceSaveTest, ALayoutFileThatCannotBeReadKeepsTheFolder) {
+    std::vector<std::pair<FileTrouble, std::string>> heard;
+    setFileTroubleListener(
+        [&](FileTrouble trouble, const std::string& path) { heard.emplace_back(trouble, path); });
+    const auto ws = folders_.workspace();
+    std::filesystem::create_directories(ws / "WorkspaceManager.json");
+    test::writeTextFile(ws / "ChartPanelViewController(0).json",
+                        R"({"panel": "ChartPanelViewController", "drawings": 2})");
+    const auto manager = std::make_shared<WorkspaceManager>();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager->restore(), nullptr);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    setFileTroubleListener(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::pair<FileTrouble, std::string>>{
+                         {FileTrouble::notRead, (ws / "WorkspaceManager.json").string()}}));
+    EXPECT_TRUE(std::filesystem::is_directory(ws / "WorkspaceManager.json.bad"));
+    EXPECT_TRUE(
+        test::folderContents(folders_.data() / "Workspace.bad").contains("ChartPanelViewController(0).json"));
+
+    test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    EXPECT_TRUE(std::filesystem::is_directory(ws / "WorkspaceManager.json.bad"));
+    EXPECT_EQ(test::folderContents(ws).at("ChartPanelViewController(0).json.bad"),
+              R"({"panel": "ChartPanelViewController", "drawings": 2})");
 }
 
 TEST_F(WorkspaceSaveTest, NoCurrentWorkspaceSavesAndDeletesNothing) {

@@ -1,0 +1,75 @@
+#include "platform/FileTroubles.h"
+
+#include "foundation/concurrency/Mutex.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+
+namespace {
+
+// Reports kept past this many while no listener is installed are dropped:
+// the error log still has them.
+constexpr std::size_t kMostWaitingReports = 64;
+
+struct Troubles {
+    Mutex mutex;
+    FileTroubleListener listener GUARDED_BY(mutex);
+    std::vector<std::pair<FileTrouble, std::string>> waiting GUARDED_BY(mutex);
+};
+
+Troubles& troubles() {
+    static Troubles shared;
+    return shared;
+}
+
+void report(FileTrouble trouble, const char* what, const std::string& path, const std::string& reason,
+            bool toldElsewhere = false) {
+    std::fprintf(stderr, "### %s: %s: %s\n", what, path.c_str(), reason.c_str());
+    std::fflush(stderr);
+    if (toldElsewhere) {
+        return;
+    }
+    FileTroubleListener listener;
+    {
+        Troubles& shared = troubles();
+        MutexLock lock(shared.mutex);
+        if (!shared.listener) {
+            if (shared.waiting.size() < kMostWaitingReports) {
+                shared.waiting.emplace_back(trouble, path);
+            }
+            return;
+        }
+        listener = shared.listener;
+    }
+    listener(trouble, path);
+}
+
+} // namespace
+
+void reportSaveFailure(const std::string& path, const std::string& reason) {
+    report(FileTrouble::notSaved, "Save failed", path, reason);
+}
+
+void reportUnreadableFile(const std::string& path, const std::string& reason, bool toldElsewhere) {
+    report(FileTrouble::notRead, "Cannot read", path, reason, toldElsewhere);
+}
+
+void setFileTroubleListener(FileTroubleListener listener) {
+    std::vector<std::pair<FileTrouble, std::string>> waiting;
+    {
+        Troubles& shared = troubles();
+        MutexLock lock(shared.mutex);
+        shared.listener = listener;
+        if (listener) {
+            waiting.swap(shared.waiting);
+        }
+    }
+    for (const auto& [trouble, path] : waiting) {
+        listener(trouble, path);
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the terminal could not do with a file of the user's: a save the disk
+// refused, or a file that is there but cannot be read. Each is written to the
+// error log (standard error, which the run sends to the library's log file)
+// and handed to the run's listener, which tells the user. Reports made before
+// a listener is installed wait for it, so what the start-up found is told
+// too. Any thread may report; the listener runs on the reporting thread.
+
+#include <functional>
+#include <string>
+
+namespace quantelo {
+
+enum class FileTrouble {
+    notSaved, // a save did not complete: the old file stays as it was
+    notRead,  // a file exists but could not be read: defaults are used
+};
+
+// "### Save failed: <path>: <reason>", then the listener.
+void reportSaveFailure(const std::string& path, const std::string& reason);
+// "### Cannot read: <path>: <reason>", then the listener; `toldElsewhere`:
+// the caller tells the user in words of its own, the listener hears nothing.
+void reportUnreadableFile(const std::string& path, const std::string& reason, bool toldElsewhere = false);
+
+using FileTroubleListener = std::function<void(FileTrouble trouble, const std::string& path)>;
+// Installs the run's listener (none: reports wait again) and hands it the
+// reports made while none was installed.
+void setFileTroubleListener(FileTroubleListener listener);
+
+} // namespace quantelo
