@@ -134,6 +134,16 @@ bool storeUnmadeTab(const WindowObject& tab, const std::string& from, const std:
     return !error;
 }
 
+// A tab not made or not built yet carries its file as the tab's own, not as
+// a file no tab read.
+bool carryUnmadeTab(const WindowObject& tab, WorkspaceManager& manager, const std::string& from,
+                    const std::string& to) {
+    if (const std::string name = tab.panelFileName(); !name.empty()) {
+        manager.noteFileRead(jsonFilePath(from, name));
+    }
+    return storeUnmadeTab(tab, from, to);
+}
+
 } // namespace
 
 void deliverPostedEvents(QObject& root) {
@@ -216,7 +226,7 @@ bool storeTabContainer(WindowObject& record, TabViewController& container, Works
         std::shared_ptr<WindowObject> tab;
         if (item->unbuilt()) {
             // A tab never shown is written as it was read, as one not made.
-            written = storeUnmadeTab(*item->record, container.unmade.folder, folder) && written;
+            written = carryUnmadeTab(*item->record, manager, container.unmade.folder, folder) && written;
             tab = std::make_shared<WindowObject>(*item->record);
         } else {
             tab = std::make_shared<WindowObject>();
@@ -232,11 +242,7 @@ bool storeTabContainer(WindowObject& record, TabViewController& container, Works
     // each is written as it was read, its file linked (or copied) unchanged
     // into the new folder, where the restore finds it after the save.
     for (const std::shared_ptr<const WindowObject>& tab : container.unmade.tabs) {
-        // Carried as the tab's, not as a file no tab read.
-        if (const std::string name = tab->panelFileName(); !name.empty()) {
-            manager.noteFileRead(jsonFilePath(container.unmade.folder, name));
-        }
-        written = storeUnmadeTab(*tab, container.unmade.folder, folder) && written;
+        written = carryUnmadeTab(*tab, manager, container.unmade.folder, folder) && written;
         record.tabs.push_back(std::make_shared<WindowObject>(*tab));
     }
     record.contentFrame = container.unmade.frame.value_or(QRectF(container.geometry()));

@@ -1,5 +1,6 @@
 #include "workspace/containers/TabViewController.h"
 
+#include "platform/JsonFileStore.h"
 #include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 #include "settings/Settings.h"
@@ -16,6 +17,7 @@
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -269,7 +271,20 @@ void TabViewController::tabDidRemove(TabItem& item) {
 }
 
 void TabViewController::tabDidClose(TabItem& item) {
-    // The panel's file is left alone: the next save rewrites the folder.
+    // The panel's file is left alone: the next save rewrites the folder. A
+    // tab closed before it was ever built read nothing, yet its file goes
+    // with it as a built tab's does: it counts as read, unless it cannot be
+    // read, which the save then keeps aside.
+    if (item.unbuilt() && openPanels_.registry != nullptr) {
+        const std::string name = item.record->panelFileName();
+        const std::shared_ptr<WorkspaceManager> workspaces = openPanels_.registry->context().workspaces;
+        if (workspaces != nullptr && !name.empty()) {
+            const std::string path = jsonFilePath(unmade.folder, name);
+            if (!readFileContent(path).unreadable) {
+                workspaces->noteFileRead(path);
+            }
+        }
+    }
     item.deleteLater();
     tabDidRemove(item);
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -91,12 +92,9 @@ void click(QWidget& target) {
     QApplication::sendEvent(&target, &release);
 }
 
-using ChartTabsStartSimulatorTest = terminal_run::TerminalRunFixture;
-
-TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersAreKeptWhole) {
-    // The demo workspace with its chart in five tabs, the first one chosen;
-    // each panel's file with a drawing of its own.
-    const std::filesystem::path folder = sandbox_.data() / "Workspace";
+// The demo workspace with its chart in five tabs, the first one chosen;
+// each panel's file with a drawing of its own. Answers the files written.
+std::vector<nlohmann::json> writeWorkspaceOfChartTabs(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path seed = test::sourceRoot() / "sim" / "scenarios" / "workspace";
     nlohmann::json workspace = nlohmann::json::parse(test::readText(seed / "WorkspaceManager.json"));
@@ -131,6 +129,14 @@ TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersA
     }
     workspace["workspace"]["mainWindow"]["tabs"] = tabs;
     test::writeText(folder / "WorkspaceManager.json", workspace.dump(2));
+    return written;
+}
+
+using ChartTabsStartSimulatorTest = terminal_run::TerminalRunFixture;
+
+TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersAreKeptWhole) {
+    const std::filesystem::path folder = sandbox_.data() / "Workspace";
+    const std::vector<nlohmann::json> written = writeWorkspaceOfChartTabs(folder);
 
     constexpr int kChosen = 3;
     std::size_t requestsForTheFirst = 0;
@@ -183,6 +189,46 @@ TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersA
         }
         EXPECT_EQ(savedTabs[id - 1]["id"].get<int>(), id);
         EXPECT_EQ(panel, written[id - 1]) << "as it was read";
+    }
+}
+
+// The user closes two tabs never shown: their files go with them, as a shown
+// tab's does, and no copy of them is kept aside; the other tabs never shown
+// are kept as they were read.
+TEST_F(ChartTabsStartSimulatorTest, ClosedTabsLeaveNoFileBehind) {
+    const std::filesystem::path folder = sandbox_.data() / "Workspace";
+    const std::vector<nlohmann::json> written = writeWorkspaceOfChartTabs(folder);
+    const std::vector<int> closed{2, 4};
+
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the first tab's painted bars", [] { return paintsBars(panelWithID(1)); },
+                     [&] {
+                         const std::vector<TabItem*> items = mainWindowTabs();
+                         ASSERT_EQ(items.size(), static_cast<std::size_t>(kTabs));
+                         for (const int id : closed) {
+                             ASSERT_TRUE(items[id - 1]->unbuilt()) << "tab " << id;
+                             auto* close = items[id - 1]->findChild<QToolButton*>();
+                             ASSERT_NE(close, nullptr);
+                             ASSERT_EQ(close->accessibleName(), QStringLiteral("closeTab"));
+                             close->click();
+                         }
+                         EXPECT_EQ(mainWindowTabs().size(), static_cast<std::size_t>(kTabs) - closed.size());
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+
+    const nlohmann::json saved = nlohmann::json::parse(test::readText(folder / "WorkspaceManager.json"));
+    const nlohmann::json& savedTabs = saved["workspace"]["mainWindow"]["tabs"];
+    ASSERT_EQ(savedTabs.size(), static_cast<std::size_t>(kTabs) - closed.size());
+    for (const int id : closed) {
+        EXPECT_FALSE(std::filesystem::exists(folder / panelFile(id))) << "tab " << id;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().string().find(".bad"), std::string::npos) << entry.path();
+    }
+    for (const int id : {3, 5}) {
+        EXPECT_EQ(nlohmann::json::parse(test::readText(folder / panelFile(id))), written[id - 1])
+            << "tab " << id << " as it was read";
     }
 }
 
