@@ -670,12 +670,18 @@ void BaseViewController::fullScreenStarted(QWidget* window) {
     fullScreenChart = window;
     if (window) {
         window->setWindowTitle(name());
+        // Its host hands this panel the window's presses.
+        if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
+            hotKeys->addFullScreenWindow(window);
+        }
     }
     linkControl_->hide();
 }
 
 void BaseViewController::fullScreenFinished(QWidget* window) {
-    (void)window;
+    if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
+        hotKeys->removeFullScreenWindow(window);
+    }
     fullScreenChart = nullptr;
     linkControl_->styleMask.insert(LinkStyleMask::fullScreen | LinkStyleMask::attach);
     if (tabItem) {
