@@ -357,9 +357,8 @@ void HotKeyManager::addFullScreenWindow(QWidget* window) {
 }
 
 void HotKeyManager::removeFullScreenWindow(QWidget* window) {
-    std::erase_if(fullScreenWindows_, [window](const QPointer<QWidget>& held) {
-        return held == nullptr || held == window;
-    });
+    std::erase_if(fullScreenWindows_,
+                  [window](const QPointer<QWidget>& held) { return held == nullptr || held == window; });
 }
 
 bool HotKeyManager::handleFullScreenKeyDown(const KeyPress& press, QWidget* panel) {

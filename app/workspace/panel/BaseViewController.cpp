@@ -683,13 +683,16 @@ void BaseViewController::fullScreenFinished(QWidget* window) {
         hotKeys->removeFullScreenWindow(window);
     }
     fullScreenChart = nullptr;
-    linkControl_->styleMask.insert(LinkStyleMask::fullScreen | LinkStyleMask::attach);
-    if (tabItem) {
-        linkControl_->setGeometry(linkControlFrame_);
-    }
-    linkControl_->show();
-    if (keepWindowLevel && *keepWindowLevel) {
-        linkControl_->window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // At a quit the window that held the link control may have gone first.
+    if (linkControl_) {
+        linkControl_->styleMask.insert(LinkStyleMask::fullScreen | LinkStyleMask::attach);
+        if (tabItem) {
+            linkControl_->setGeometry(linkControlFrame_);
+        }
+        linkControl_->show();
+        if (keepWindowLevel && *keepWindowLevel) {
+            linkControl_->window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        }
     }
     keepWindowLevel.reset();
     if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
@@ -775,7 +778,11 @@ std::string BaseViewController::tradingQuestion(const char* key) {
     }
     std::string symbol;
     if (const SymbolPtr selected = selectedSymbol()) {
-        symbol = selected->name();
+        // The instrument as the panels show it ("EUR/USD").
+        symbol = selected->symbol();
+        if (symbol.empty()) {
+            symbol = selected->name();
+        }
     }
     return formattedQuestion(key, {account, symbol});
 }

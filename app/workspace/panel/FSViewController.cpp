@@ -202,11 +202,16 @@ bool FSViewController::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* press = static_cast<QKeyEvent*>(event);
     // A press the first receiver left travels up to its parents: once only.
-    if (lastKeyTarget_ && target->isAncestorOf(lastKeyTarget_) && press->timestamp() == lastKeyTime_) {
+    // Its key tells it from the next press of the same moment (a modifier
+    // and the key it goes with, typed at once).
+    if (lastKeyTarget_ && target->isAncestorOf(lastKeyTarget_) && press->timestamp() == lastKeyTime_ &&
+        press->key() == lastKey_ && press->modifiers() == lastModifiers_) {
         return false;
     }
     lastKeyTarget_ = target;
     lastKeyTime_ = press->timestamp();
+    lastKey_ = press->key();
+    lastModifiers_ = press->modifiers();
     hotKeys(*press);
     return false;
 }

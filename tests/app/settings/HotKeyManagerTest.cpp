@@ -293,7 +293,9 @@ TEST_F(HotKeyManagerTest, EachPanelOpeningKeyFollowsItsOwnRight) {
         {"OpenPositions", &AccountRules::allowPositions, Qt::Key_F5},
         {"OpenWorkingOrders", &AccountRules::allowWorkingOrders, Qt::Key_F6},
     };
-    const auto opener = [&](const Opener& o) { return manager.group(EPropertySubGroupID::general).hotKey(key(o.name)); };
+    const auto opener = [&](const Opener& o) {
+        return manager.group(EPropertySubGroupID::general).hotKey(key(o.name));
+    };
     for (const Opener& off : openers) {
         SCOPED_TRACE(off.name);
         AccountRules rules;
