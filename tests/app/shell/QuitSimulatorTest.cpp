@@ -145,7 +145,14 @@ TEST_F(QuitSimulatorTest, EveryWayOutKeepsTheFloatingPanelsForTheNextStart) {
         {"the quit key in a panel's window",
          [panelWindow] { QTest::keyClick(panelWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier); },
          [panelWindow] { panelWindow()->activateWindow(); },
-         [panelWindow] { return QApplication::activeWindow() == panelWindow(); }},
+         [panelWindow] {
+             // Asked again until it is: a window shown just before may take it back.
+             if (QApplication::activeWindow() == panelWindow()) {
+                 return true;
+             }
+             panelWindow()->activateWindow();
+             return false;
+         }},
         {"SIGTERM",
          [] {
              struct sigaction current {};
@@ -169,7 +176,8 @@ TEST_F(QuitSimulatorTest, EveryWayOutKeepsTheFloatingPanelsForTheNextStart) {
         }
         if (way.prepare) {
             steps.push_back({"every panel in its window",
-                             [] { return kindsOf(shownFloatingWindows()) == menuPanelKinds(); }, way.prepare});
+                             [] { return kindsOf(shownFloatingWindows()) == menuPanelKinds(); },
+                             way.prepare});
             steps.push_back({"ready to leave", way.ready, way.leave});
         } else {
             steps.push_back({"every panel in its window",
