@@ -32,19 +32,39 @@ void HotKeyInputMonitor::userActivity() {
 }
 
 bool HotKeyInputMonitor::offer(QKeyEvent& event) {
+    const int key = event.key();
+    const int modifiers = static_cast<int>(event.modifiers());
+    const quint64 time = event.timestamp();
     pending_ = true;
-    pendingKey_ = event.key();
-    pendingModifiers_ = static_cast<int>(event.modifiers());
+    pendingKey_ = key;
+    pendingModifiers_ = modifiers;
+    pendingTime_ = time;
+    releasedWhileAnswered_ = false;
+    const quint64 releasesBefore = releases_;
     userActivity();
     if (validator_) {
         validator_->handleKeyEvent(event);
     }
-    handled_ = manager_->keyDown(event);
+    const bool handled = manager_->keyDown(event);
+    // A box the answer opened ran an event loop, where other presses were
+    // offered and the key may have been released: this press is the one in
+    // flight again.
+    pendingKey_ = key;
+    pendingModifiers_ = modifiers;
+    pendingTime_ = time;
+    if (releases_ != releasesBefore) {
+        pending_ = false;
+        releasedWhileAnswered_ = true;
+    }
+    handled_ = handled;
     return handled_;
 }
 
 bool HotKeyInputMonitor::isPending(const QKeyEvent& event) const {
-    return pending_ && event.key() == pendingKey_ && static_cast<int>(event.modifiers()) == pendingModifiers_;
+    if (event.key() != pendingKey_ || static_cast<int>(event.modifiers()) != pendingModifiers_) {
+        return false;
+    }
+    return pending_ || (releasedWhileAnswered_ && event.timestamp() == pendingTime_);
 }
 
 bool HotKeyInputMonitor::eventFilter(QObject* watched, QEvent* event) {
@@ -61,11 +81,18 @@ bool HotKeyInputMonitor::eventFilter(QObject* watched, QEvent* event) {
         if (!handled_) {
             return false;
         }
+        if (event->type() == QEvent::KeyPress) {
+            // Its last step: a taken key-down goes no further.
+            releasedWhileAnswered_ = false;
+        }
         // Taken: no shortcut runs and no widget sees the press.
         press.accept();
         return true;
     }
-    case QEvent::KeyRelease: pending_ = false; return false;
+    case QEvent::KeyRelease:
+        pending_ = false;
+        ++releases_;
+        return false;
     case QEvent::MouseButtonPress: {
         const auto button = static_cast<QMouseEvent*>(event)->button();
         if (button == Qt::LeftButton || button == Qt::RightButton) {

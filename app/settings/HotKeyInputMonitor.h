@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -45,11 +46,18 @@ private:
     std::shared_ptr<HotKeyManager> manager_;
     std::shared_ptr<NotificationCenter> notifications_;
     std::unique_ptr<EventStringValidator> validator_;
-    // The press in flight (until its key is released) and the answer it got.
+    // The press in flight and the answer it got. It is in flight until its
+    // key is released; when the release came while it was being answered
+    // (a box it opened ran an event loop), its key-down that follows is
+    // still told by its timestamp, which a new press does not share.
     bool pending_ = false;
     int pendingKey_ = 0;
     int pendingModifiers_ = 0;
+    quint64 pendingTime_ = 0;
+    bool releasedWhileAnswered_ = false;
     bool handled_ = false;
+    // Releases seen, to tell whether one came while a press was answered.
+    quint64 releases_ = 0;
 };
 
 } // namespace quantelo

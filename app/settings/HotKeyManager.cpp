@@ -328,10 +328,37 @@ std::shared_ptr<HotKey> HotKeyManager::hotKeyForEvent(const KeyPress& press,
 }
 
 bool HotKeyManager::handleKeyDown(const KeyPress& press, QWidget* responder) {
-    if (responder != nullptr && mainWindow_ != nullptr && responder->window() != mainWindow_->window()) {
-        return false;
+    if (responder != nullptr) {
+        QWidget* window = responder->window();
+        for (const QPointer<QWidget>& fullScreen : fullScreenWindows_) {
+            if (fullScreen == window) {
+                return false;
+            }
+        }
+        // A responder left from a window the user has since left (a panel
+        // of another floating window, or of the main window while a panel's
+        // window has the keys) does not take the press.
+        QWidget* working = QApplication::activeWindow();
+        if (working == nullptr && mainWindow_ != nullptr) {
+            working = mainWindow_->window();
+        }
+        if (working != nullptr && window != working) {
+            return false;
+        }
     }
     return dispatch(press, responder);
+}
+
+void HotKeyManager::addFullScreenWindow(QWidget* window) {
+    removeFullScreenWindow(window);
+    if (window != nullptr) {
+        fullScreenWindows_.emplace_back(window);
+    }
+}
+
+void HotKeyManager::removeFullScreenWindow(QWidget* window) {
+    std::erase_if(fullScreenWindows_,
+                  [window](const QPointer<QWidget>& held) { return held == nullptr || held == window; });
 }
 
 bool HotKeyManager::handleFullScreenKeyDown(const KeyPress& press, QWidget* panel) {

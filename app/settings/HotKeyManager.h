@@ -87,11 +87,17 @@ public:
     // The layout mapping the hot keys are matched with.
     HotKeyHelper& helper() const { return helper_; }
 
-    // The window panels must lie in for their hot keys to fire: the window
-    // of `window` (the main window, or a view inside it, whichever window
-    // holds it when a key is pressed); when none is set, any window counts.
+    // The main window (or a view inside it, whichever window holds it when
+    // a key is pressed): its view answers while no panel does, and its
+    // panels answer while no window of the application is active.
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
     QWidget* mainWindow() const { return mainWindow_; }
+
+    // A full-screen panel's window, whose host hands the panel every press
+    // itself (handleFullScreenKeyDown): handleKeyDown leaves its presses
+    // alone, so that none is handled twice. Kept until removed or gone.
+    void addFullScreenWindow(QWidget* window);
+    void removeFullScreenWindow(QWidget* window);
 
     // The usable hot key of a press for `responder`: without modifiers only
     // F1 to F20; with a registered panel, the first match among the global
@@ -100,7 +106,9 @@ public:
     std::shared_ptr<HotKey> hotKeyForEvent(const KeyPress& press, const HotKeyResponder* responder) const;
     // Sends the press's hot key to `responder`: true when it answered (the
     // press is then dropped). Auto-repeats, presses while a modal window is
-    // up, responders outside the main window and no responder give false.
+    // up, no responder, and a responder outside the window the user works in
+    // (the active window; the main window while none is) or in a full-screen
+    // window give false.
     bool handleKeyDown(const KeyPress& press, QWidget* responder);
     bool handleKeyDown(const QKeyEvent& event, QWidget* responder);
     // The same for the panel a full-screen window shows, whatever window
@@ -157,6 +165,7 @@ private:
     QPointer<QWidget> lastResponder_;
     QPointer<QWidget> mainWindow_;
     QPointer<QWidget> mainMenu_;
+    std::vector<QPointer<QWidget>> fullScreenWindows_;
     HotKeyTradingPolicy tradingPolicy_;
     std::shared_ptr<const AccountRules> accountRules_;
     std::shared_ptr<const SymbolicHotKeySource> systemShortcuts_;

@@ -11,6 +11,7 @@
 #include "theme/Colors.h"
 #include "theme/ThemeFollower.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -429,10 +430,17 @@ void Alert::show(QWidget* presenter, std::function<void()> completion, std::func
     setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     closingByCode_ = false;
     const std::weak_ptr<bool> alive = alive_;
+    const QPointer<QWidget> asked(presentingWindow_);
     exec();
     // The presenter does not own the box: its caller does.
     if (!alive.expired() && parentWidget() != formerParent) {
         setParent(formerParent, flags);
+    }
+    // The keys go back to the window that asked, not to whichever window
+    // the window system picks when the box goes.
+    if (asked && asked->isVisible() && !asked->isActiveWindow() &&
+        QApplication::activeModalWidget() == nullptr) {
+        asked->activateWindow();
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeySequence>
+#include <QList>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -128,6 +130,14 @@ MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QOb
         }
     });
     quit->setMenuRole(QAction::QuitRole);
+    // The platform's quit key (Ctrl+Q where it names none), from any of the
+    // terminal's windows, the panels' own included.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty()) {
+        quitKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+    quit->setShortcuts(quitKeys);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     applicationMenu_->addAction(quit);
 
     for (const PanelItemRow& row : panelRows) {

@@ -214,9 +214,9 @@ void RootViewController::installInputMonitor() {
         });
     }));
     qApp->installEventFilter(monitor);
-    // Only the panels of the main window answer hot keys; detached windows'
-    // panels do not (full-screen panels go through their host). Without a
-    // panel the root view answers the main window's own.
+    // The panels of the window the user works in answer hot keys, floating
+    // windows' as the main window's (full-screen panels go through their
+    // host). Without a panel the root view answers the main window's own.
     context.hotKeys->setMainWindow(this);
 }
 

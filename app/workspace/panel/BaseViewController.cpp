@@ -670,20 +670,29 @@ void BaseViewController::fullScreenStarted(QWidget* window) {
     fullScreenChart = window;
     if (window) {
         window->setWindowTitle(name());
+        // Its host hands this panel the window's presses.
+        if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
+            hotKeys->addFullScreenWindow(window);
+        }
     }
     linkControl_->hide();
 }
 
 void BaseViewController::fullScreenFinished(QWidget* window) {
-    (void)window;
-    fullScreenChart = nullptr;
-    linkControl_->styleMask.insert(LinkStyleMask::fullScreen | LinkStyleMask::attach);
-    if (tabItem) {
-        linkControl_->setGeometry(linkControlFrame_);
+    if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
+        hotKeys->removeFullScreenWindow(window);
     }
-    linkControl_->show();
-    if (keepWindowLevel && *keepWindowLevel) {
-        linkControl_->window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    fullScreenChart = nullptr;
+    // At a quit the window that held the link control may have gone first.
+    if (linkControl_) {
+        linkControl_->styleMask.insert(LinkStyleMask::fullScreen | LinkStyleMask::attach);
+        if (tabItem) {
+            linkControl_->setGeometry(linkControlFrame_);
+        }
+        linkControl_->show();
+        if (keepWindowLevel && *keepWindowLevel) {
+            linkControl_->window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        }
     }
     keepWindowLevel.reset();
     if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
@@ -769,7 +778,11 @@ std::string BaseViewController::tradingQuestion(const char* key) {
     }
     std::string symbol;
     if (const SymbolPtr selected = selectedSymbol()) {
-        symbol = selected->name();
+        // The instrument as the panels show it ("EUR/USD").
+        symbol = selected->symbol();
+        if (symbol.empty()) {
+            symbol = selected->name();
+        }
     }
     return formattedQuestion(key, {account, symbol});
 }

@@ -197,16 +197,25 @@ bool FSViewController::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* target = static_cast<QWidget*>(watched);
-    if (target->window() != window_ || takesText(target) || !hotKeys) {
+    if (target->window() != window_ || !hotKeys) {
         return false;
     }
     auto* press = static_cast<QKeyEvent*>(event);
-    // A press the first receiver left travels up to its parents: once only.
-    if (lastKeyTarget_ && target->isAncestorOf(lastKeyTarget_) && press->timestamp() == lastKeyTime_) {
+    // A press the first receiver left travels up to its parents: it is
+    // taken (or, typed into a text field, left to typing) once, at its first
+    // receiver. Its key tells it from the next press of the same moment (a
+    // modifier and the key it goes with, typed at once).
+    if (lastKeyTarget_ && target->isAncestorOf(lastKeyTarget_) && press->timestamp() == lastKeyTime_ &&
+        press->key() == lastKey_ && press->modifiers() == lastModifiers_) {
         return false;
     }
     lastKeyTarget_ = target;
     lastKeyTime_ = press->timestamp();
+    lastKey_ = press->key();
+    lastModifiers_ = press->modifiers();
+    if (takesText(target)) {
+        return false;
+    }
     hotKeys(*press);
     return false;
 }

@@ -66,6 +66,8 @@ private:
     bool leaving_ = false;
     QPointer<QWidget> lastKeyTarget_;
     quint64 lastKeyTime_ = 0;
+    int lastKey_ = 0;
+    Qt::KeyboardModifiers lastModifiers_;
 };
 
 } // namespace quantelo

@@ -3,6 +3,17 @@
 
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "messages/InstrumentExternalFieldEnums.h"
+#include "protocol/EnumForm.h"
+#include "protocol/InstrumentEnums.h"
+#include "protocol/KXPanelId.h"
+#include "protocol/LocalizationSettings.h"
+#include "protocol/LocalizationUtils.h"
+#include "protocol/OptionEnums.h"
+#include "protocol/OrderEnums.h"
+#include "protocol/PortfolioEnums.h"
+#include "protocol/PositionEnums.h"
+#include "protocol/RouteEnums.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -91,6 +103,74 @@ TEST(DisplayKeysTest, EveryKeyTheLibraryShowsHasAnEnglishText) {
         EXPECT_TRUE(hasEnglishText(key))
             << '"' << key << "\" (" << file << ") has no English text in en.lproj";
     }
+}
+
+// The keys the library builds from a protocol value at run time (a case's
+// name, a table of the cases), which no source holds as a literal: every
+// case of each such value, with every wording it reads. A case the library
+// names with no key (none, or "-") is left out.
+template <ProtocolEnum E, class KeyOf>
+void expectEveryCaseHasAnEnglishText(const char* type, KeyOf keyOf, std::size_t& walked) {
+    for (const EnumCase<E>& each : EnumTraits<E>::cases()) {
+        const std::string key(keyOf(each.value));
+        if (key.empty() || key == "-") {
+            continue;
+        }
+        ++walked;
+        EXPECT_TRUE(hasEnglishText(key))
+            << type << "::" << each.name << ": \"" << key << "\" has no English text in en.lproj";
+    }
+}
+
+TEST(DisplayKeysTest, EveryKeyBuiltFromAProtocolValueHasAnEnglishText) {
+    const std::filesystem::path root = test::sourceRoot();
+    LanguageSwitch::setResourceRoot(root / "app" / "resources");
+    // Where an order was sent from, as the event log's details read it.
+    std::size_t panels = 0;
+    expectEveryCaseHasAnEnglishText<KXPanelId>(
+        "KXPanelId", [](KXPanelId id) { return localizationKey(id); }, panels);
+    EXPECT_EQ(panels, EnumTraits<KXPanelId>::cases().size()) << "every panel id has a key";
+    EXPECT_EQ(localizedName(KXPanelId::desktop_OE), "Order entry");
+
+    std::size_t walked = 0;
+    expectEveryCaseHasAnEnglishText<EGSMFlag>(
+        "EGSMFlag", [](EGSMFlag v) { return localizationKey(v); }, walked);
+    expectEveryCaseHasAnEnglishText<EESMFlag>(
+        "EESMFlag", [](EESMFlag v) { return localizationKey(v); }, walked);
+    expectEveryCaseHasAnEnglishText<ELongTermASMFlag>(
+        "ELongTermASMFlag", [](ELongTermASMFlag v) { return localizationKey(v); }, walked);
+    expectEveryCaseHasAnEnglishText<EShortTermASMFlag>(
+        "EShortTermASMFlag", [](EShortTermASMFlag v) { return localizationKey(v); }, walked);
+    for (const bool futures : {false, true}) {
+        LocalizationDefaults wording;
+        wording.futures = futures;
+        expectEveryCaseHasAnEnglishText<KXInstrumentType>(
+            "KXInstrumentType", [&](KXInstrumentType v) { return localizationKey(v, wording); }, walked);
+        expectEveryCaseHasAnEnglishText<KXInstrumentType>(
+            "KXInstrumentType (detailed)",
+            [&](KXInstrumentType v) { return detailedLocalizationKey(v, wording); }, walked);
+        for (const EnumCase<KXInstrumentType>& type : EnumTraits<KXInstrumentType>::cases()) {
+            for (std::int64_t product = 0; product <= 3; ++product) {
+                const std::string key = LocalizationUtils::productTypeKey(product, type.value);
+                EXPECT_TRUE(hasEnglishText(key))
+                    << "product type " << product << " of " << type.name << ": " << key;
+            }
+        }
+    }
+    expectEveryCaseHasAnEnglishText<CorporateActionType>(
+        "CorporateActionType", [](CorporateActionType v) { return localizationKey(v); }, walked);
+    expectEveryCaseHasAnEnglishText<ExerciseStyle>(
+        "ExerciseStyle", [](ExerciseStyle v) { return localizationKey(v); }, walked);
+    expectEveryCaseHasAnEnglishText<OrderValidity>(
+        "OrderValidity", [](OrderValidity v) { return localizationKey(v); }, walked);
+    expectEveryCaseHasAnEnglishText<SLTPTriggerType>(
+        "SLTPTriggerType", [](SLTPTriggerType v) { return localizationKey(v); }, walked);
+    expectEveryCaseHasAnEnglishText<ProductRequestStatus>(
+        "ProductRequestStatus", [](ProductRequestStatus v) { return localizationKey(v); }, walked);
+    expectEveryCaseHasAnEnglishText<ProductRequestType>(
+        "ProductRequestType", [](ProductRequestType v) { return localizationKey(v); }, walked);
+    // The walk reached the values (a table gone empty would pass anything).
+    EXPECT_GT(walked, 40U);
 }
 
 // Setting titles are keys held in the settings' own literals; the few

@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QTest>
 
+#include <memory>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -202,10 +204,6 @@ TEST_F(HotKeyManagerTest, NothingFiresWhereItMustNot) {
     FakePanel refusing("ChartPanelViewController", false);
     EXPECT_FALSE(manager.handleKeyDown(zoom, &refusing)) << "an action the panel does not answer";
 
-    QWidget mainWindow;
-    manager.setMainWindow(&mainWindow);
-    EXPECT_FALSE(manager.handleKeyDown(zoom, &chart)) << "outside the main window";
-    chart.setParent(&mainWindow);
     {
         QDialog modal;
         modal.setModal(true);
@@ -214,19 +212,115 @@ TEST_F(HotKeyManagerTest, NothingFiresWhereItMustNot) {
     }
     EXPECT_TRUE(manager.handleKeyDown(zoom, &chart));
     EXPECT_EQ(chart.sent.size(), 1U);
-    chart.setParent(nullptr);
+}
 
-    // A view inside the main window stands for its window: the panels of
-    // that window answer, those of another window do not.
+// A floating panel window is where the user works while it is active, as the
+// main window is; a panel left behind in another window does not answer.
+TEST_F(HotKeyManagerTest, APressGoesToThePanelsOfTheActiveWindowOnly) {
+    const KeyPress zoom = press(Qt::Key_X, Qt::AltModifier);
+    AccountRules rules;
+    manager.applyAccountRules(&rules);
+    QWidget mainWindow;
     QWidget rootView(&mainWindow);
+    // A view inside the main window stands for its window.
     manager.setMainWindow(&rootView);
-    QWidget detached;
-    chart.setParent(&detached);
-    EXPECT_FALSE(manager.handleKeyDown(zoom, &chart)) << "a detached window's panel";
-    chart.setParent(&mainWindow);
-    EXPECT_TRUE(manager.handleKeyDown(zoom, &chart));
-    EXPECT_EQ(chart.sent.size(), 2U);
-    chart.setParent(nullptr);
+    FakePanel inMain("ChartPanelViewController");
+    inMain.setParent(&mainWindow);
+    QWidget floating;
+    FakePanel inFloating("ChartPanelViewController");
+    inFloating.setParent(&floating);
+    QWidget other;
+    FakePanel inOther("ChartPanelViewController");
+    inOther.setParent(&other);
+    const auto answers = [&](FakePanel& panel) {
+        const std::size_t before = panel.sent.size();
+        const bool handled = manager.handleKeyDown(zoom, &panel);
+        EXPECT_EQ(panel.sent.size(), before + (handled ? 1U : 0U));
+        return handled;
+    };
+
+    // No window active: the main window's panels answer.
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_TRUE(answers(inMain));
+    EXPECT_FALSE(answers(inFloating));
+
+    for (QWidget* window : {&mainWindow, &floating, &other}) {
+        window->resize(200, 100);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    const auto activate = [](QWidget& window) {
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    };
+    ASSERT_TRUE(activate(floating));
+    EXPECT_TRUE(answers(inFloating)) << "the active floating window's panel";
+    EXPECT_FALSE(answers(inMain)) << "the main window's panel while a floating window is active";
+    EXPECT_FALSE(answers(inOther)) << "another floating window's panel";
+    ASSERT_TRUE(activate(mainWindow));
+    EXPECT_TRUE(answers(inMain));
+    EXPECT_FALSE(answers(inFloating));
+
+    // A full-screen window's host hands its panel the presses itself.
+    ASSERT_TRUE(activate(other));
+    manager.addFullScreenWindow(&other);
+    EXPECT_FALSE(answers(inOther)) << "a full-screen window's panel";
+    EXPECT_TRUE(manager.handleFullScreenKeyDown(zoom, &inOther));
+    manager.removeFullScreenWindow(&other);
+    EXPECT_TRUE(answers(inOther)) << "the window back from full screen";
+    {
+        // A window that goes is forgotten with it.
+        auto gone = std::make_unique<QWidget>();
+        manager.addFullScreenWindow(gone.get());
+        gone.reset();
+        manager.addFullScreenWindow(nullptr);
+        EXPECT_TRUE(answers(inOther));
+    }
+}
+
+// Each of the four panel-opening keys of the general group follows its own
+// panel's right: one right off hides that key alone, and its key press then
+// finds nothing.
+TEST_F(HotKeyManagerTest, EachPanelOpeningKeyFollowsItsOwnRight) {
+    struct Opener {
+        const char* name;
+        bool AccountRules::*right;
+        Qt::Key key;
+    };
+    const Opener openers[] = {
+        {"OpenChart", &AccountRules::allowChart, Qt::Key_F7},
+        {"OpenMD", &AccountRules::allowMarketDepth, Qt::Key_F8},
+        {"OpenPositions", &AccountRules::allowPositions, Qt::Key_F5},
+        {"OpenWorkingOrders", &AccountRules::allowWorkingOrders, Qt::Key_F6},
+    };
+    const auto opener = [&](const Opener& o) {
+        return manager.group(EPropertySubGroupID::general).hotKey(key(o.name));
+    };
+    for (const Opener& off : openers) {
+        SCOPED_TRACE(off.name);
+        AccountRules rules;
+        for (const Opener& o : openers) {
+            rules.*o.right = true;
+        }
+        rules.*off.right = false;
+        manager.applyAccountRules(&rules);
+        for (const Opener& o : openers) {
+            const bool allowed = &o != &off;
+            ASSERT_NE(opener(o), nullptr) << o.name;
+            EXPECT_EQ(opener(o)->isHidden, !allowed) << o.name;
+            const auto found = manager.hotKeyForEvent(press(o.key, Qt::NoModifier), nullptr);
+            EXPECT_EQ(found == opener(o), allowed) << o.name;
+        }
+    }
+    // Every right on: every key shows again.
+    AccountRules all;
+    for (const Opener& o : openers) {
+        all.*o.right = true;
+    }
+    manager.applyAccountRules(&all);
+    for (const Opener& o : openers) {
+        EXPECT_FALSE(opener(o)->isHidden) << o.name;
+    }
 }
 
 TEST_F(HotKeyManagerTest, ConflictsStayWithinTheAreasAKeyWorksIn) {

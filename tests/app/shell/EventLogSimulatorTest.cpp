@@ -19,6 +19,7 @@
 #include "platform/QtMainQueue.h"
 #include "platform/SessionQueues.h"
 #include "platform/SystemNotifications.h"
+#include "protocol/KXPanelId.h"
 #include "protocol/LogoutType.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventLogParser.h"
@@ -26,6 +27,7 @@
 #include "reports/EventLogTableViewController.h"
 #include "reports/EventMessageTableViewController.h"
 #include "services/EventItem.h"
+#include "services/EventKeyValue.h"
 #include "services/EventLogBox.h"
 #include "session/Session.h"
 #include "session/connection/SessionStatus.h"
@@ -111,6 +113,9 @@ protected:
 };
 
 TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfterARestart) {
+    // The texts the user reads.
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
     startSimulator(test::scenario(
         "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kEventLogAccount); }));
     std::vector<std::pair<EventType, std::string>> logged;
@@ -130,6 +135,8 @@ TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfter
         order.orderType = OrderType::market;
         order.validity = OrderValidity::day;
         order.setAmount(Decimal(1));
+        // As the order entry sends it.
+        order.clientPanelID = KXPanelId::desktop_OE;
         root.executor()->placeOrder(order);
         ASSERT_TRUE(waitFor([&] {
             return hasEventOfType(panel, EventType::request) && hasEventOfType(panel, EventType::filled);
@@ -144,6 +151,19 @@ TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfter
             }
         }
         ASSERT_TRUE(fill);
+        // The details name the panel the order came from in words.
+        std::vector<std::string> sentFrom;
+        for (const auto& item : test::session().dataCache()->eventItems.get()) {
+            for (const EventKeyValue& row : item->rows.value_or(std::vector<EventKeyValue>{})) {
+                if (row.key == "Event_send_from") {
+                    sentFrom.push_back(row.value.value_or(""));
+                }
+            }
+        }
+        ASSERT_FALSE(sentFrom.empty());
+        for (const std::string& text : sentFrom) {
+            EXPECT_EQ(text, "Order entry");
+        }
         auto notices = std::make_shared<RecordingSystemNotifications>();
         UserNotificationListener::Services services;
         services.notifications = std::make_shared<NotificationCenter>();

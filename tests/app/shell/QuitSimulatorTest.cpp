@@ -1,8 +1,9 @@
 // End to end over the demo platform, as the executable runs the terminal:
 // seven floating panels opened from the Terminal, Tools, Account and Window
 // menus are in the workspace file after each way out (the main window's
-// close button, the menu's Quit, the application's quit, SIGTERM), and the
-// next start shows them all again in their places.
+// close button, the menu's Quit, the quit key pressed in a panel's window,
+// the application's quit, SIGTERM), and the next start shows them all again
+// in their places.
 
 #include "TerminalRunFixture.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRectF>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -105,13 +107,29 @@ std::vector<std::pair<std::string, QRectF>> shownFloatingWindows() {
     return windows;
 }
 
+// The shown floating window of the kind, or null.
+TabWindowController* floatingWindowOf(const std::string& kind) {
+    for (TabWindowController* window : shownWindows<TabWindowController>()) {
+        if (BaseViewController* panel = window->contentPanel(); panel && panelClassName(*panel) == kind) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 using QuitSimulatorTest = terminal_run::TerminalRunFixture;
 
 TEST_F(QuitSimulatorTest, EveryWayOutKeepsTheFloatingPanelsForTheNextStart) {
     struct WayOut {
         const char* name;
         std::function<void()> leave;
+        // What the way needs first and the wait for it; none: nothing.
+        std::function<void()> prepare = nullptr;
+        std::function<bool()> ready = nullptr;
     };
+    // A panel's window, made the active one: a shortcut finds no match while
+    // no window is active, so the key goes once it is.
+    const auto panelWindow = [] { return floatingWindowOf(kMenuPanels[1].kind); };
     const WayOut ways[] = {
         {"the main window's close button",
          [] {
@@ -124,6 +142,17 @@ TEST_F(QuitSimulatorTest, EveryWayOutKeepsTheFloatingPanelsForTheNextStart) {
              menuItem([](const QAction& item) { return item.menuRole() == QAction::QuitRole; })->trigger();
          }},
         {"the application's quit", [] { QApplication::quit(); }},
+        {"the quit key in a panel's window",
+         [panelWindow] { QTest::keyClick(panelWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier); },
+         [panelWindow] { panelWindow()->activateWindow(); },
+         [panelWindow] {
+             // Asked again until it is: a window shown just before may take it back.
+             if (QApplication::activeWindow() == panelWindow()) {
+                 return true;
+             }
+             panelWindow()->activateWindow();
+             return false;
+         }},
         {"SIGTERM",
          [] {
              struct sigaction current {};
@@ -145,8 +174,15 @@ TEST_F(QuitSimulatorTest, EveryWayOutKeepsTheFloatingPanelsForTheNextStart) {
                              [&panel] { return choosable(menuItemTitled(panel.titleKey)); },
                              [&panel] { menuItemTitled(panel.titleKey)->trigger(); }});
         }
-        steps.push_back({"every panel in its window",
-                         [] { return kindsOf(shownFloatingWindows()) == menuPanelKinds(); }, way.leave});
+        if (way.prepare) {
+            steps.push_back({"every panel in its window",
+                             [] { return kindsOf(shownFloatingWindows()) == menuPanelKinds(); },
+                             way.prepare});
+            steps.push_back({"ready to leave", way.ready, way.leave});
+        } else {
+            steps.push_back({"every panel in its window",
+                             [] { return kindsOf(shownFloatingWindows()) == menuPanelKinds(); }, way.leave});
+        }
         EXPECT_EQ(runTerminal(std::move(steps)), 0);
         const std::vector<std::pair<std::string, QRectF>> stored = storedFloatingWindows();
         EXPECT_EQ(kindsOf(stored), menuPanelKinds()) << "the workspace file's floating windows";
@@ -175,16 +211,6 @@ QMenu* windowMenu() {
     for (QAction* title : window->menuBar()->actions()) {
         if (title->menu() != nullptr && title->data().toInt() == 2) {
             return title->menu();
-        }
-    }
-    return nullptr;
-}
-
-// The shown floating window of the kind, or null.
-TabWindowController* floatingWindowOf(const std::string& kind) {
-    for (TabWindowController* window : shownWindows<TabWindowController>()) {
-        if (BaseViewController* panel = window->contentPanel(); panel && panelClassName(*panel) == kind) {
-            return window;
         }
     }
     return nullptr;

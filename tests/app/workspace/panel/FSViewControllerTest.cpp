@@ -76,9 +76,10 @@ TEST_F(FSViewControllerTest, HotKeysReachThePanelOnlyWhileTheWindowIsUpAndNotFro
         host.hotKeys = [&](QKeyEvent& event) { keys.push_back(event.key()); };
         host.present({});
         press(button, Qt::Key_T); // reaches the panel once, not once per parent
+        press(button, Qt::Key_Y); // another key of the same moment is a press of its own
         press(field, Qt::Key_U);  // typing stays typing
         press(&main, Qt::Key_V);  // another window
-        EXPECT_EQ(keys, std::vector<int>{Qt::Key_T});
+        EXPECT_EQ(keys, (std::vector<int>{Qt::Key_T, Qt::Key_Y}));
 
         // Closing the window puts the panel back and ends the capture.
         ASSERT_NE(host.window(), nullptr);
@@ -87,7 +88,7 @@ TEST_F(FSViewControllerTest, HotKeysReachThePanelOnlyWhileTheWindowIsUpAndNotFro
         EXPECT_EQ(panel->parentWidget(), &main);
         EXPECT_EQ(host.window(), nullptr);
         press(button, Qt::Key_W);
-        EXPECT_EQ(keys.size(), 1U);
+        EXPECT_EQ(keys.size(), 2U);
     }
     // A host that goes while up restores the panel and leaves no filter behind.
     {
@@ -97,7 +98,7 @@ TEST_F(FSViewControllerTest, HotKeysReachThePanelOnlyWhileTheWindowIsUpAndNotFro
         host.reset();
         EXPECT_EQ(panel->parentWidget(), &main);
         press(button, Qt::Key_X);
-        EXPECT_EQ(keys.size(), 1U);
+        EXPECT_EQ(keys.size(), 2U);
     }
 }
 
