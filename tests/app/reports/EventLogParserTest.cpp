@@ -465,6 +465,9 @@ TEST_F(EventLogParserTest, AWriteTheDiskRefusesLeavesTheFileWholeAndIsTriedAgain
 TEST_F(EventLogParserTest, AFileThatCannotBeReadIsKeptAsideAndTheEntriesGoOn) {
     const std::filesystem::path path = world.filePath();
     writeEventLogFile((path / "kept.xml").string(), "the user's");
+    // Reports that earlier tests of this program left waiting for a listener
+    // are not this test's.
+    setFileTroubleListener([](FileTrouble, const std::string&) {});
     std::vector<std::pair<FileTrouble, std::string>> heard;
     setFileTroubleListener(
         [&heard](FileTrouble trouble, const std::string& file) { heard.emplace_back(trouble, file); });

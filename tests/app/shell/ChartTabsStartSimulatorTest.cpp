@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,8 +194,9 @@ TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersA
 }
 
 // The user closes two tabs never shown: their files go with them, as a shown
-// tab's does, and no copy of them is kept aside; the other tabs never shown
-// are kept as they were read.
+// tab's does, and no copy of them is kept aside; the other tabs keep theirs.
+// (Closing a tab chooses the last one, which is built then; the save numbers
+// the built panels anew, so files are told apart by their drawings.)
 TEST_F(ChartTabsStartSimulatorTest, ClosedTabsLeaveNoFileBehind) {
     const std::filesystem::path folder = sandbox_.data() / "Workspace";
     const std::vector<nlohmann::json> written = writeWorkspaceOfChartTabs(folder);
@@ -220,17 +222,30 @@ TEST_F(ChartTabsStartSimulatorTest, ClosedTabsLeaveNoFileBehind) {
     const nlohmann::json saved = nlohmann::json::parse(test::readText(folder / "WorkspaceManager.json"));
     const nlohmann::json& savedTabs = saved["workspace"]["mainWindow"]["tabs"];
     ASSERT_EQ(savedTabs.size(), static_cast<std::size_t>(kTabs) - closed.size());
-    for (const int id : closed) {
-        EXPECT_FALSE(std::filesystem::exists(folder / panelFile(id))) << "tab " << id;
-    }
+    // Each panel file of the folder by the drawing it holds.
+    std::map<std::string, std::string> fileOfDrawing;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        EXPECT_EQ(entry.path().string().find(".bad"), std::string::npos) << entry.path();
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".bad"), std::string::npos) << name;
+        if (name.rfind("ChartPanelViewController(", 0) != 0) {
+            continue;
+        }
+        const nlohmann::json file = nlohmann::json::parse(test::readText(entry.path()), nullptr, false);
+        const nlohmann::json* tools = file.is_discarded() ? nullptr : &file["windowEncoders"][0]["toolViews"];
+        ASSERT_TRUE(tools != nullptr && tools->size() == 1U) << name;
+        fileOfDrawing[(*tools)[0]["tool"]["id"].get<std::string>()] = name;
     }
-    for (const int id : {3, 5}) {
-        EXPECT_EQ(nlohmann::json::parse(test::readText(folder / panelFile(id))), written[id - 1])
-            << "tab " << id << " as it was read";
+    std::vector<std::string> drawings;
+    for (const auto& [drawing, name] : fileOfDrawing) {
+        drawings.push_back(drawing);
+    }
+    EXPECT_EQ(drawings, (std::vector<std::string>{"DataCacheTool_1", "DataCacheTool_3", "DataCacheTool_5"}));
+    // The tab never shown and never closed keeps its id and its file whole.
+    EXPECT_EQ(fileOfDrawing["DataCacheTool_3"], panelFile(3));
+    EXPECT_EQ(nlohmann::json::parse(test::readText(folder / panelFile(3))), written[2]);
+    for (const nlohmann::json& tab : savedTabs) {
+        EXPECT_TRUE(std::filesystem::exists(folder / panelFile(tab["id"].get<int>()))) << tab["id"];
     }
 }
-
 } // namespace
 } // namespace quantelo::chart_tabs_start_sim
