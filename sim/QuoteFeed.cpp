@@ -344,7 +344,12 @@ int32_t QuoteFeed::snapshotsLeft(const std::string& login) const {
 }
 
 std::shared_ptr<Message> QuoteFeed::snapshotAllowance(const std::string& login) const {
-    if (!settings_.snapshotLimit)
+    // Without a limit a platform that quotes by snapshot still says how many
+    // requests are left: -1, no limit. A terminal told nothing counts none.
+    const bool snapshotQuoted =
+        std::any_of(settings_.instruments.begin(), settings_.instruments.end(),
+                    [](const QuoteInstrument& instrument) { return instrument.snapshotOnly; });
+    if (!settings_.snapshotLimit && !snapshotQuoted)
         return nullptr;
     int32_t left = 0;
     {

@@ -58,7 +58,9 @@ public:
     // request id.
     ScriptOutput handleSnapshot(const ConnectionState& connection, const Message& request);
     // The property that tells the login how many snapshot requests it has
-    // left; none when the scenario sets no limit.
+    // left (-1: no limit, where the scenario sets none but quotes an
+    // instrument by snapshot only); none when it neither limits nor quotes
+    // by snapshot.
     std::shared_ptr<Message> snapshotAllowance(const std::string& login) const;
     static constexpr const char* kSnapshotAllowanceProperty = "AVAILABLE_NUMBER_OF_SNAPSHOT_REQUESTS";
 

@@ -255,7 +255,8 @@ struct QuoteSettings {
     std::optional<double> quotesPerSecond;
     uint32_t seed = 1;
     // The snapshot requests each login may make; each quote logon is told how
-    // many are left, and so is every answer. None: no limit, nothing told.
+    // many are left, and so is every answer. None: no limit, told as -1 when
+    // an instrument is quoted by snapshot only, else nothing told.
     std::optional<int32_t> snapshotLimit;
 };
 

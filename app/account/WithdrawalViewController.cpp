@@ -230,22 +230,22 @@ std::optional<std::string> WithdrawalViewController::checkWithdrawal() const {
 
 std::string WithdrawalViewController::availableText() const {
     const auto asset = assetAccount();
-    return asset && asset->assetType
-               ? asset->assetType->formattedText(asset->withdrawalAvaiable, CurrencySymbolFormat::full, true)
-               : std::string();
+    return asset && asset->assetType ? asset->assetType->formattedText(asset->withdrawalAvaiable,
+                                                                       CurrencySymbolFormat::short_, true)
+                                     : std::string();
 }
 
 std::string WithdrawalViewController::feeText() const {
     const auto asset = assetAccount();
     return asset && asset->assetType
-               ? asset->assetType->formattedText(fee_.doubleValue(), CurrencySymbolFormat::full, true)
+               ? asset->assetType->formattedText(fee_.doubleValue(), CurrencySymbolFormat::short_, true)
                : std::string();
 }
 
 std::string WithdrawalViewController::requiredText() const {
     const auto asset = assetAccount();
     return asset && asset->assetType
-               ? asset->assetType->formattedText(required_.doubleValue(), CurrencySymbolFormat::full, true)
+               ? asset->assetType->formattedText(required_.doubleValue(), CurrencySymbolFormat::short_, true)
                : std::string();
 }
 
@@ -366,10 +366,12 @@ void WithdrawalViewController::buildProperties() {
         rows.push_back(assetDP);
     }
 
+    // The figures are read as the trader's other figures are: in the text's
+    // own colour, with their currency, in a field that can be copied from.
     const auto readOnly = [](const char* key) {
-        DynProperty::Init init = DynProperty::localizedInit(key, "");
-        init.enable = false;
-        return std::make_shared<StringDynProperty>(std::string(), init);
+        auto row = std::make_shared<StringDynProperty>(std::string(), DynProperty::localizedInit(key, ""));
+        row->readOnly = true;
+        return row;
     };
     availableDP = readOnly("panel.withdrawal.available");
     rows.push_back(availableDP);

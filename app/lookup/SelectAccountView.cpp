@@ -317,7 +317,8 @@ std::unique_ptr<AccountLookupViewController> SelectAccountView::makeAccountLooku
 
 void SelectAccountView::rightButtonPressed() {
     const auto lookup = makeAccountLookup();
-    lookup->runModal();
+    // The chooser opens at the field that asked, not wherever the screen's middle is.
+    lookup->runModal(this);
 }
 
 void SelectAccountView::didSelectAccounts(const std::vector<std::int64_t>& accountIDs, bool flag) {

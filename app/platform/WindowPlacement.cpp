@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quantelo {
 
@@ -94,27 +95,44 @@ QRect WindowPlacement::cascaded(const QRect& first, const QList<QRect>& open, co
         return first;
     }
     const QRect& area = screenOf(first, screens);
-    QRect frame = fittedInto(first, area);
-    const auto taken = [&open](const QRect& candidate) {
+    const QRect start = fittedInto(first, area);
+    // A corner is taken by an open window's corner within half a step of it.
+    const auto cornerTaken = [&open](const QRect& candidate) {
         return std::any_of(open.begin(), open.end(), [&candidate](const QRect& window) {
             return (window.topLeft() - candidate.topLeft()).manhattanLength() < kCascadeStep / 2 + 1;
         });
     };
+    // Better still, no open window's title bar lies across it: one that grew
+    // wider and moved to stay on the screen left the place the cascade gave
+    // it, and a window a step below the last stays a step below it.
+    const auto rowTaken = [&open, &cornerTaken](const QRect& candidate) {
+        return cornerTaken(candidate) ||
+               std::any_of(open.begin(), open.end(), [&candidate](const QRect& window) {
+                   return std::abs(window.top() - candidate.top()) <= kCascadeStep / 2 &&
+                          candidate.left() >= window.left() && candidate.left() <= window.right();
+               });
+    };
     // A screen's worth of places at most: past them the frame stays where it got.
-    int rounds = 0;
-    for (int tries = 0; tries < 256 && taken(frame); ++tries) {
-        QRect next = frame.translated(kCascadeStep, kCascadeStep);
-        if (!area.contains(next)) {
-            ++rounds;
-            next.moveTopLeft(area.topLeft() + QPoint(rounds * kCascadeStep, 0));
+    const auto walk = [&area, &start](const auto& taken) {
+        QRect frame = start;
+        int rounds = 0;
+        for (int tries = 0; tries < 256 && taken(frame); ++tries) {
+            QRect next = frame.translated(kCascadeStep, kCascadeStep);
             if (!area.contains(next)) {
-                rounds = 0;
-                next.moveTopLeft(area.topLeft());
+                ++rounds;
+                next.moveTopLeft(area.topLeft() + QPoint(rounds * kCascadeStep, 0));
+                if (!area.contains(next)) {
+                    rounds = 0;
+                    next.moveTopLeft(area.topLeft());
+                }
             }
+            frame = fittedInto(next, area);
         }
-        frame = fittedInto(next, area);
-    }
-    return frame;
+        return frame;
+    };
+    // A screen full of title bars leaves no such place: a corner of its own then.
+    const QRect clear = walk(rowTaken);
+    return rowTaken(clear) ? walk(cornerTaken) : clear;
 }
 
 QRect WindowPlacement::centredOn(const QSize& size, const QRect& anchor, const QList<QRect>& screens) {

@@ -42,7 +42,8 @@ public:
 
     // A new window's frame among the `open` ones: `first` fitted on the
     // screens, moved down and to the right by kCascadeStep while an open
-    // window's top-left corner lies within half a step of its own; a frame
+    // window's top-left corner lies within half a step of its own, or its
+    // title bar's row (within half a step) reaches over its corner; a frame
     // that would leave its screen starts again at the screen's top-left
     // corner, a step further right each time round. Whole on the screen.
     static QRect cascaded(const QRect& first, const QList<QRect>& open, const QList<QRect>& screens);

@@ -224,6 +224,25 @@ void Settings::load() {
     publishCommonSettings();
 }
 
+void Settings::loadColorTheme() {
+    DynPropertyList view;
+    buildViewProperties(view);
+    DynPropertyList theme;
+    for (const std::shared_ptr<DynProperty>& property : view) {
+        if (property && property->storageKey().rfind("general.settings.view.colorTheme", 0) == 0) {
+            theme.push_back(property);
+        }
+    }
+    JsonFileRead<std::map<std::string, PropertyObject>> stored =
+        readJsonFile<std::map<std::string, PropertyObject>>({}, generalPropertiesFolder(), kFileName);
+    if (stored.value) {
+        const auto entry = stored.value->find(properties_->key);
+        if (entry != stored.value->end()) {
+            properties_->applyPropertyObject(entry->second, theme, false);
+        }
+    }
+}
+
 void Settings::save() {
     properties_->saveProperties(getProperties(), generalPropertiesFolder(), kFileName);
     if (const std::shared_ptr<HotKeyManager> hotKeys = hotKeys_.lock()) {

@@ -72,6 +72,9 @@ public:
     // applied to them, whose handlers write the fields. No file, or one that
     // does not decode, leaves the fields as they are.
     void load();
+    // Reads only the stored colour theme, before the first window is made:
+    // the rest of the settings are read once that window is on screen.
+    void loadColorTheme();
     // Writes the six groups to the "Settings" file, and the hot keys to
     // their own file in the user properties folder.
     void save();

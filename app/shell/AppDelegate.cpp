@@ -229,6 +229,8 @@ void AppDelegate::launch() {
     VersionManager& versions = root_->versions();
     settings.isNewAppVersion = [&versions] { return versions.isNewAppVersion(); };
     root_->logging().appShortVersion = [&versions] { return versions.appShortVersion(); };
+    // The login window is the first made: it opens in the stored theme.
+    settings.loadColorTheme();
     ColorManager::applyTheme(settings.defaultColorTheme());
     if (SettingsAlertEnvironment* boxes = root_->alertEnvironment()) {
         boxes->setPresenter([this]() -> QWidget* {
@@ -473,11 +475,12 @@ void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertyS
     auto* window = new SettingsTabViewController(std::move(services), tab, group, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
-    // A theme change replaces the window by one in the new colours.
+    // A theme change replaces the window by one in the new colours, on the
+    // tab it showed.
     // The old one is closed (and goes) by then.
-    window->reopen = [this] {
+    window->reopen = [this](EPropertyGroupID shownTab) {
         preferences_ = nullptr;
-        openPreferences(EPropertyGroupID::general);
+        openPreferences(shownTab);
     };
     preferences_ = window;
     window->viewWillAppear();

@@ -34,6 +34,7 @@ public:
         case SocketErrc::endOfStream: return "The server closed the connection";
         case SocketErrc::connectTimeout: return "The connection timed out";
         case SocketErrc::hostRefused: return "The host cannot be connected to";
+        case SocketErrc::handshakeFailed: return "No secure connection could be made";
         }
         return "Socket error";
     }
@@ -363,7 +364,16 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
                 return;
             }
             if (ec) {
-                self->fail(ec);
+                // A peer that ended the stream closed the connection; one that
+                // answered with what no TLS server sends (or a refused
+                // certificate) gave no secure connection. The engine's own
+                // reason goes to the log.
+                const bool ended = ec == asio::error::eof || ec == asio::ssl::error::stream_truncated;
+                if (!ended) {
+                    std::cout << "TLS handshake with " << self->host << " failed: " << ec.message()
+                              << std::endl;
+                }
+                self->fail(make_error_code(ended ? SocketErrc::endOfStream : SocketErrc::handshakeFailed));
                 return;
             }
             self->becomeReady();

@@ -17,6 +17,7 @@ enum class SocketErrc {
     endOfStream,      // the server closed the stream
     connectTimeout,   // no connection within the connection timeout
     hostRefused,      // the host or port cannot be connected to
+    handshakeFailed,  // the peer took the connection but no TLS session came of it
 };
 
 const std::error_category& socketCategory() noexcept;

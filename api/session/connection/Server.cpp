@@ -1,5 +1,6 @@
 #include "session/connection/Server.h"
 
+#include "codec/transport/QLSocket.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
 #include "messages/AccountMessages.h"
@@ -310,17 +311,28 @@ void Server::apiDidFailConnectionWithError(Api& api, std::error_code error) {
     // nothing will answer, so the logon ends at once and says so. A reconnect
     // that finds the platform still away tries again after the session's
     // next countdown.
-    // One that answered and then ended the connection (its logon reply cut
-    // short) was reached: it closed the connection.
+    // The text says what the last entry point did: one that answered and then
+    // ended the connection (its logon reply cut short), or ended it during the
+    // secure handshake, closed the connection; one that answered with no TLS
+    // gave no secure connection; one that took the connection and then said
+    // nothing within the connection's time did not answer.
     const SessionStatus status = context_->sessionStatus();
     if (entry && (status == SessionStatus::connecting || status == SessionStatus::reconnecting)) {
         const bool answered = entry->hasHeardFromServer();
-        std::cout << "Server: "
-                  << (answered ? "the entry point closed the connection" : "no entry point reached") << " ("
-                  << error.message() << ")" << std::endl;
+        const char* reason = "connection.alert.serverUnreachable";
+        const char* said = "no entry point reached";
+        if (error == SocketErrc::handshakeFailed) {
+            reason = "connection.alert.noSecureConnection";
+            said = "no secure connection with the entry point";
+        } else if (error == SocketErrc::connectTimeout) {
+            reason = "connection.alert.serverSilent";
+            said = "the entry point did not answer";
+        } else if (answered || error == SocketErrc::endOfStream) {
+            reason = "connection.alert.closedDuringLogon";
+            said = "the entry point closed the connection";
+        }
+        std::cout << "Server: " << said << " (" << error.message() << ")" << std::endl;
         const bool reconnecting = status == SessionStatus::reconnecting;
-        const char* reason =
-            answered ? "connection.alert.closedDuringLogon" : "connection.alert.serverUnreachable";
         if (auto target = delegate())
             target->serverDidLogoutWithReason(*this, localized(reason), !reconnecting,
                                               reconnecting ? LogoutType::reconnect : LogoutType::disconnect);

@@ -11,8 +11,10 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +62,7 @@ void QLButton::setDrawnDisabled(bool drawnDisabled) {
 }
 
 QLButton::Look QLButton::look() const {
-    if (!isEnabled() || drawnDisabled_) {
+    if (!isEnabled() || drawnDisabled_ || cannotActReason_) {
         return Look::disabled;
     }
     const bool pressed = (isDown() && buttonType_ == QLButtonType::button) ||
@@ -219,6 +221,50 @@ void QLButton::setButtonType(QLButtonType type) {
 void QLButton::setActivated(bool activated) {
     isActivated_ = activated;
     update();
+}
+
+void QLButton::setCannotActReason(std::optional<QString> reason) {
+    if (reason == cannotActReason_) {
+        return;
+    }
+    // A reason shown goes with it.
+    const bool shown = cannotActReason_ && QToolTip::isVisible() && QToolTip::text() == *cannotActReason_;
+    cannotActReason_ = std::move(reason);
+    if (shown) {
+        QToolTip::hideText();
+    }
+    update();
+}
+
+void QLButton::showCannotActReason() {
+    if (!cannotActReason_) {
+        return;
+    }
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), *cannotActReason_, this);
+}
+
+void QLButton::mouseReleaseEvent(QMouseEvent* event) {
+    // A button that cannot act says why instead of clicking.
+    if (cannotActReason_ && event->button() == Qt::LeftButton) {
+        const bool inside = isDown() && hitButton(event->position().toPoint());
+        setDown(false);
+        event->accept();
+        if (inside) {
+            showCannotActReason();
+        }
+        return;
+    }
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void QLButton::keyReleaseEvent(QKeyEvent* event) {
+    if (cannotActReason_ && event->key() == Qt::Key_Space && !event->isAutoRepeat() && isDown()) {
+        setDown(false);
+        event->accept();
+        showCannotActReason();
+        return;
+    }
+    QAbstractButton::keyReleaseEvent(event);
 }
 
 void QLButton::setImage(const QImage& image) {

@@ -120,6 +120,13 @@ public:
 
     QLButtonType buttonType() const { return buttonType_; }
     void setButtonType(QLButtonType type);
+    // A button that cannot act, for the reason given: drawn in the disabled
+    // look, it still takes clicks, and a click acts not but shows the reason
+    // at the button. None: the button acts as its enabled state says.
+    void setCannotActReason(std::optional<QString> reason);
+    const std::optional<QString>& cannotActReason() const { return cannotActReason_; }
+    // Shows the reason the button cannot act, at the button; nothing without one.
+    void showCannotActReason();
     bool isActivated() const { return isActivated_; }
     void setActivated(bool activated);
     bool isFocused() const { return isFocused_; }
@@ -181,6 +188,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -196,6 +205,7 @@ private:
 
     QLButtonType buttonType_ = QLButtonType::button;
     bool isActivated_ = false;
+    std::optional<QString> cannotActReason_;
     bool isFocused_ = false;
     QPointer<QWidget> nextView_;
     FocusedButtonController* focusedView_ = nullptr;

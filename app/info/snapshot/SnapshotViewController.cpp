@@ -9,6 +9,7 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
+#include "platform/WindowPlacement.h"
 #include "services/PanelValidator.h"
 #include "settings/Settings.h"
 #include "theme/ColorTheme.h"
@@ -434,6 +435,10 @@ SnapshotViewController* openSnapshotWindow(const PanelContext& context, const Sn
     panel->snapshotInfo = quote;
     panel->loadViewIfNeeded();
     layout->addWidget(panel);
+    // Placed before it shows: where the window manager places windows itself,
+    // Qt leaves a dialog's place to it, which may be a corner of the screen.
+    dialog->adjustSize();
+    WindowPlacement::centre(*dialog, presenter ? presenter->window() : nullptr);
     dialog->show();
     return panel;
 }

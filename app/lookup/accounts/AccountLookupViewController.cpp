@@ -300,13 +300,13 @@ void AccountLookupViewController::closeWindow() {
     }
 }
 
-int AccountLookupViewController::runModal() {
+int AccountLookupViewController::runModal(const QWidget* control) {
     load();
     ModalWindowController controller(*this);
     controller.setWindowTitle(accountLookupText("AccountLookup.accountLookup"));
     controller.setObjectName(controller.windowTitle() + "_windowID");
     controller.setAccessibleName(controller.objectName());
-    return controller.runModal();
+    return controller.runModal(control);
 }
 
 } // namespace quantelo

@@ -59,8 +59,9 @@ public:
 
     // Lays out the view for the mode, builds the tree and selects the advised accounts.
     void load();
-    // Loads (when not yet), then runs the window modally until it closes.
-    int runModal();
+    // Loads (when not yet), then runs the window modally until it closes;
+    // the window opens at the control when there is one.
+    int runModal(const QWidget* control = nullptr);
 
     void buildTree();
     void updateSelectButton();

@@ -269,7 +269,10 @@ QWidget* makeTextEditor(DynProperty& property, const std::string& value) {
 } // namespace
 
 QWidget* makeStringEditor(DynProperty& property) {
-    return makeTextEditor(property, static_cast<StringDynProperty&>(property).value());
+    auto& row = static_cast<StringDynProperty&>(property);
+    QWidget* editor = makeTextEditor(property, row.value());
+    static_cast<QLineEdit*>(editor)->setReadOnly(row.readOnly);
+    return editor;
 }
 
 QWidget* makeNameEditor(DynProperty& property) {

@@ -28,6 +28,8 @@ public:
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
 
     std::function<void(const std::string&)> closure;
+    // A figure to read (and copy), not to type: its field is enabled, read only.
+    bool readOnly = false;
 
 protected:
     void applyTextValue();

@@ -145,7 +145,7 @@ void OEInfoView::setupView() {
         new QLButton(QStringLiteral("  ") + localizedText("snapshot.btn.title.getSnapshot"), snapshotView);
     setButtonToolTip(*snapshotBtn, localizedText("snapshot.btn.tooltipRealTime"));
     snapshotBtn->buttonTextColor = Qt::white;
-    snapshotBtn->disabledTextColor = Colors::shared().darkGrayColor3();
+    snapshotBtn->disabledTextColor = Colors::shared().disabledButtonText();
     snapshotBtn->updateDisabledAttributedString();
     connect(snapshotBtn, &QAbstractButton::clicked, this, [this] { requestSnapshot(); });
     snapshotBtn->installEventFilter(this);
@@ -188,8 +188,11 @@ void OEInfoView::applyThemeColors() {
     if (!spreadText_.text.isEmpty()) {
         showText(*centerTop, spreadText_);
     }
+    // The snapshot button that cannot act looks as every disabled button
+    // does; the delayed mark stays a readable label.
+    delayedBtn->disabledTextColor = colors.darkGrayColor3();
+    snapshotBtn->disabledTextColor = colors.disabledButtonText();
     for (QLButton* button : {delayedBtn, snapshotBtn}) {
-        button->disabledTextColor = colors.darkGrayColor3();
         button->updateDisabledAttributedString();
         button->update();
     }
@@ -263,7 +266,10 @@ void OEInfoView::showInstrument(const SymbolInfo& symbol, const Account& account
     const bool snapshotMode = snapshots && snapshots->isSnapshotMode(symbol.symbolID());
     snapshotView->setVisible(snapshotMode);
     if (snapshotMode) {
-        snapshotBtn->setEnabled(!PanelValidator::snapshotLimitText(*snapshots));
+        // Spent, it still takes a click, to say why nothing is asked.
+        const PanelValidator::Text spent = PanelValidator::snapshotLimitText(*snapshots);
+        snapshotBtn->setCannotActReason(spent ? std::optional<QString>(QString::fromStdString(*spent))
+                                              : std::nullopt);
         const std::int64_t delay = services_.quoteDelay ? services_.quoteDelay(symbol.symbolID()) : 0;
         delayedBtn->setVisible(delay >= 1);
         setButtonToolTip(*snapshotBtn,

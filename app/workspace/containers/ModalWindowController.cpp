@@ -1,5 +1,7 @@
 #include "workspace/containers/ModalWindowController.h"
 
+#include "platform/WindowPlacement.h"
+
 #include <QVBoxLayout>
 
 namespace quantelo {
@@ -26,6 +28,14 @@ ModalWindowController::~ModalWindowController() {
     }
 }
 
-int ModalWindowController::runModal() { return exec(); }
+int ModalWindowController::runModal(const QWidget* control) {
+    if (control != nullptr) {
+        // The frame's own corner: its title bar and border go round the content.
+        const QPoint under = control->mapToGlobal(QPoint(0, control->height()));
+        const QRect outer(under, WindowPlacement::outerFrame(QRect(QPoint(), size())).size());
+        move(WindowPlacement::fittedOnScreens(outer, WindowPlacement::availableScreens()).topLeft());
+    }
+    return exec();
+}
 
 } // namespace quantelo

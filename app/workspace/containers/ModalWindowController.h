@@ -27,8 +27,9 @@ public:
     QWidget* contentView() const { return view_; }
 
     // Shows the window and runs it modally for the application until it is
-    // closed; answers the dialog's result.
-    int runModal();
+    // closed; answers the dialog's result. With a control, the window opens
+    // at it: under its left corner, whole on the control's screen.
+    int runModal(const QWidget* control = nullptr);
 
 private:
     QPointer<QWidget> view_;

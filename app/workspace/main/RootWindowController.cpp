@@ -120,19 +120,23 @@ QRectF centredFrame(const QPointF& centre, const QSizeF& size) {
 }
 
 // Widens a new panel window, about its centre, by what its loaded view
-// lacks to show its texts whole, no wider than the widest screen.
+// lacks to show its texts whole: no wider than its screen's available area
+// takes with its border, and moved to lie whole on that area.
 void widenForWholeTexts(TabWindowController& window, BaseViewController& panel) {
     const double lacking = std::ceil(panel.widthShortOfWholeTexts());
     if (lacking <= 0) {
         return;
     }
     QRectF frame = window.windowFrame();
-    double width = frame.width() + lacking;
-    for (const QRect& screen : WindowPlacement::availableScreens()) {
-        width = std::min(width, std::max<double>(frame.width(), screen.width()));
-    }
+    const double width = frame.width() + lacking;
     frame.adjust(-(width - frame.width()) / 2, 0, (width - frame.width()) / 2, 0);
-    window.setWindowFrame(frame);
+    const QRect outer = WindowPlacement::outerFrame(frame.toRect());
+    const QRect fitted = WindowPlacement::contentOf(
+        WindowPlacement::fittedOnScreens(outer, WindowPlacement::availableScreens()));
+    if (fitted.width() <= window.width()) {
+        return;
+    }
+    window.setWindowFrame(QRectF(fitted));
 }
 
 // Widens the window now and again as the panel's first rows come in, for as

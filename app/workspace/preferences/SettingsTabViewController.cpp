@@ -155,11 +155,12 @@ void SettingsTabViewController::followChanges() {
         // The new theme's window replaces this one, once the edits are saved;
         // after the palette's observers have all run.
         QTimer::singleShot(0, this, [this] {
-            std::function<void()> again = reopen;
+            std::function<void(EPropertyGroupID)> again = reopen;
+            const EPropertyGroupID shown = shownTab();
             finish();
             close();
             if (again) {
-                again();
+                again(shown);
             }
         });
     }));
@@ -244,6 +245,10 @@ bool SettingsTabViewController::selectTab(EPropertyGroupID group) {
         }
     }
     return false;
+}
+
+EPropertyGroupID SettingsTabViewController::shownTab() const {
+    return tabGroup(tabView_->currentIndex()).value_or(selectedTab_);
 }
 
 std::optional<EPropertyGroupID> SettingsTabViewController::tabGroup(int index) const {

@@ -92,9 +92,11 @@ public:
     std::optional<std::int32_t> pendingProduct() const { return pendingProduct_; }
 
     // Runs when the colour theme changed while the window was open, after
-    // the settings were saved and the window closed: the opener opens a new
-    // one on the general tab. None: the window just closes.
-    std::function<void()> reopen;
+    // the settings were saved and the window closed, with the tab the window
+    // showed: the opener opens a new one on it. None: the window just closes.
+    std::function<void(EPropertyGroupID shownTab)> reopen;
+    // The tab shown now: the one chosen last, else the one the window opened on.
+    EPropertyGroupID shownTab() const;
 
     // Closing (the close button, Escape, a theme change): saves the settings
     // and stops following anything.

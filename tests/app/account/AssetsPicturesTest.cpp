@@ -154,7 +154,7 @@ TEST_P(AssetsPicturesTest, TheWithdrawalWindowWithAndWithoutFees) {
         EXPECT_TRUE(panel.withdrawBtn->isEnabled());
         EXPECT_FALSE(isKey(panel.withdrawBtn->text().toStdString()));
         if (fees) {
-            EXPECT_EQ(panel.feeDP->value(), "3.25");
+            EXPECT_EQ(panel.feeDP->value(), "3.25 EUR");
         }
     }
 }

@@ -242,8 +242,8 @@ TEST_F(AssetsSimulatorTest, TheWithdrawalShowsWhatTheDemoAccountMayWithdraw) {
     ASSERT_TRUE(withdrawal.availableDP);
     ASSERT_TRUE(waitFor([&] { return !withdrawal.availableDP->value().empty(); }));
     const std::string shown = withdrawal.availableDP->value();
-    EXPECT_EQ(shown, usd->formattedText(92722.75, CurrencySymbolFormat::full, true));
-    EXPECT_NE(shown, usd->formattedText(0.0, CurrencySymbolFormat::full, true));
+    EXPECT_EQ(shown, usd->formattedText(92722.75, CurrencySymbolFormat::short_, true));
+    EXPECT_NE(shown, usd->formattedText(0.0, CurrencySymbolFormat::short_, true));
     // What the window takes: an amount within it, not one above.
     withdrawal.editorChanged(WithdrawalViewController::UpdatingControls::amount, Decimal(1000));
     EXPECT_EQ(withdrawal.remains.doubleValue(), 91722.75);

@@ -138,7 +138,7 @@ TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountAndTheAmountTheRemai
     panel->editorChanged(WithdrawalControls::remains, Decimal::zero());
     EXPECT_EQ(panel->amount.doubleValue(), 1000);
     EXPECT_EQ(panel->amountDP->value().doubleValue(), 1000);
-    EXPECT_EQ(panel->feeText(), "10.00");
+    EXPECT_EQ(panel->feeText(), "10.00 EUR");
     EXPECT_EQ(panel->checkWithdrawal(), std::nullopt);
 
     panel->editorChanged(WithdrawalControls::amount, Decimal(2000));

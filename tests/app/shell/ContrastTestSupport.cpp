@@ -2,6 +2,7 @@
 
 #include "support/PaintedColours.h"
 
+#include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -178,6 +179,17 @@ QRgb backgroundAround(const QImage& picture, const DrawnText& text) {
     return ring[ring.size() / 2];
 }
 
+// An enabled widget's texts are read; so is the figure a disabled field
+// shows (an amount, a price): the trader reads it although nobody types in
+// it. A disabled control's own title is left out.
+bool readByTheUser(const QWidget& widget) {
+    if (widget.isEnabled()) {
+        return true;
+    }
+    const auto* field = qobject_cast<const QLineEdit*>(&widget);
+    return field != nullptr && !field->text().trimmed().isEmpty();
+}
+
 } // namespace
 
 std::vector<DrawnText> drawnTexts(QWidget& window) {
@@ -195,7 +207,7 @@ std::vector<DrawnText> drawnTexts(QWidget& window) {
         if (!widget) {
             continue;
         }
-        if ((widget != &window && !widget->isVisibleTo(&window)) || !widget->isEnabled()) {
+        if ((widget != &window && !widget->isVisibleTo(&window)) || !readByTheUser(*widget)) {
             continue;
         }
         QPoint offset;
@@ -212,9 +224,9 @@ std::vector<DrawnText> drawnTexts(QWidget& window) {
 }
 
 double requiredContrast(const DrawnText& text) {
+    // A price that rose or a state's colour is read as any text of its size.
     const bool large = text.pixelSize >= 24 || (text.bold && text.pixelSize >= 18.6);
-    const bool coloured = text.ink.hsvSaturationF() > 0.35F;
-    return large || coloured ? kLargeTextRatio : kBodyTextRatio;
+    return large ? kLargeTextRatio : kBodyTextRatio;
 }
 
 MeasuredText measure(const QImage& picture, const DrawnText& text) {

@@ -5,9 +5,11 @@
 // painter draws (the text, its rectangle in the window, the pen's colour and
 // the font's size) and draws nothing else. Measured against the window's
 // grabbed picture, each text must stand out from what is painted behind it:
-// 4.5:1 for body text, 3:1 for large text (18 points, or 14 points bold) and
-// for coloured text (a price that rose, a state), as the WCAG ratios ask.
-// Texts of disabled widgets are left out, as inactive controls are.
+// 4.5:1 for every text below the large size at the size it is drawn, coloured
+// ones too (a price that rose, a state), and 3:1 for large text (18 points,
+// or 14 points bold), as the WCAG ratios ask. Titles of disabled controls
+// are left out, as inactive controls are; a figure a disabled field shows is
+// measured, as the trader reads it.
 
 #include <QColor>
 #include <QImage>
@@ -36,7 +38,8 @@ struct DrawnText {
     QString widget;
 };
 
-// The texts the window and each of its shown, enabled children draw.
+// The texts the window and each of its shown children draw: the enabled
+// ones, and disabled fields that show a figure.
 std::vector<DrawnText> drawnTexts(QWidget& window);
 
 // The ratio a text must reach.

@@ -37,6 +37,7 @@
 #include "shell/ApplicationRoot.h"
 #include "sim/MessageMatch.h"
 #include "sim/SimControls.h"
+#include "support/LoopbackServer.h"
 #include "support/Patience.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
@@ -104,10 +105,12 @@ protected:
     }
 
     // The form over the shell's services, pointed at the running simulator.
-    LoginViewController& openForm() {
-        KXBrandingSettings::shared().serverSettings = {ServerSetting("Demo (local)", "Demo (local)",
-                                                                     sim_->address(sim::SimRole::entryPoint),
-                                                                     true, "", "", false, std::nullopt)};
+    LoginViewController& openForm() { return openForm(sim_->address(sim::SimRole::entryPoint)); }
+
+    // The form over the shell's services, pointed at the entry address.
+    LoginViewController& openForm(const std::string& entryAddress) {
+        KXBrandingSettings::shared().serverSettings = {
+            ServerSetting("Demo (local)", "Demo (local)", entryAddress, true, "", "", false, std::nullopt)};
         LoginRoadHooks hooks;
         hooks.openMainWindow = [this] { ++mainWindowsOpened_; };
         // The data folder, as the application's launch makes it: a save into
@@ -409,6 +412,57 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
         sim_.reset();
     }
     test::session().setTimings(saved);
+}
+
+// A peer at the entry address that is no platform's server: the text says
+// what it did. One that answers with bytes no TLS server sends gave no secure
+// connection, one that ends the connection at once closed it, one that takes
+// the connection and says nothing did not answer, and a port nothing listens
+// on could not be reached. Each ends the logon and gives the form back.
+TEST_F(LoginRoadSimulatorTest, APeerThatIsNoServerIsReportedForWhatItDid) {
+    AppLocale::setLanguage(AppLocale::English);
+    struct Case {
+        const char* name;
+        std::function<void(test::LoopbackServer::Options&)> peer; // none: nothing listens
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"garbage",
+               [](test::LoopbackServer::Options& o) {
+                   const std::string answer = "HTTP/1.1 400 Bad Request\r\n\r\n";
+                   o.greeting.assign(answer.begin(), answer.end());
+               },
+               "No secure connection could be made with the server"},
+          Case{"closes at once", [](test::LoopbackServer::Options& o) { o.closeAfterGreeting = true; },
+               "The server closed the connection"},
+          Case{"silent", [](test::LoopbackServer::Options& o) { o.silent = true; },
+               "The server did not answer"},
+          Case{"closed port", {}, "The server could not be reached"}}) {
+        SCOPED_TRACE(c.name);
+        test::LoopbackServer::Options options;
+        options.echo = false;
+        if (c.peer) {
+            c.peer(options);
+        }
+        auto peer = std::make_unique<test::LoopbackServer>(options);
+        const std::string address = "127.0.0.1:" + std::to_string(peer->port());
+        if (!c.peer) {
+            // The port was the peer's a moment ago: nothing listens there now.
+            peer.reset();
+        }
+        LoginViewController& form = openForm(address);
+        logIn("demo", "demo");
+        ASSERT_TRUE(waitFor([&] { return stripShows(); }, 20s));
+        EXPECT_TRUE(form.loginButton->errorMessage.startsWith(QString::fromLatin1(c.shown)))
+            << form.loginButton->errorMessage.toStdString();
+        ASSERT_TRUE(waitFor([&] { return form.loginButton->state == KXLoginButtonState::readyToConnect; }));
+        EXPECT_TRUE(form.loginField->isEnabled());
+        EXPECT_EQ(mainWindowsOpened_, 0);
+        test::session().stop(std::nullopt);
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }));
+        form_.reset();
+        root_.reset();
+    }
 }
 
 // The demo platform whose nodes of the roles answer a logon with a logon

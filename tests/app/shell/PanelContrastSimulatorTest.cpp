@@ -16,6 +16,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "trading/TradingMessageLine.h"
 #include "workspace/containers/BaseWindowController.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/TabWindowController.h"
@@ -24,8 +25,8 @@
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -107,23 +108,49 @@ void openEveryKind() {
     }
 }
 
-// The tables of the panel windows that show the platform's data have rows.
-bool tablesFilled() {
-    for (TabWindowController* window : panelWindows()) {
-        for (QuickTable* table : window->findChildren<QuickTable*>()) {
-            if (table->isVisible() && table->adapter() && table->displayRowCount() == 0 &&
-                table->emptyContentView() != nullptr && table->emptyContentView()->isVisible()) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 std::string kindOf(TabWindowController& window) {
     BaseViewController* panel = window.contentPanel();
     return panel != nullptr ? registryName(panel).value_or(std::string(panel->holderClassName()))
                             : std::string("none");
+}
+
+// Panels whose rows are the user's or this run's own (a new user's watch
+// list, the logs, the news feed the demo has none of): the platform fills
+// none of them, and they are checked as they show.
+const std::set<std::string> kNotFilledByThePlatform = {
+    "WatchListTableViewController", "EventLogTableViewController", "FullLoggingTableViewController",
+    "RssTableViewController"};
+
+// The tables of the panel windows that still show that they have no rows,
+// each named by its panel's kind: the platform's data has not come yet.
+std::vector<std::string> emptyTables() {
+    std::vector<std::string> empty;
+    for (TabWindowController* window : panelWindows()) {
+        if (kNotFilledByThePlatform.count(kindOf(*window)) != 0) {
+            continue;
+        }
+        for (QuickTable* table : window->findChildren<QuickTable*>()) {
+            if (table->isVisible() && table->adapter() && table->displayRowCount() == 0 &&
+                table->emptyContentView() != nullptr && table->emptyContentView()->isVisible()) {
+                empty.push_back(kindOf(*window));
+            }
+        }
+    }
+    return empty;
+}
+
+// Every message line of the panel windows (the SuperDOM's, the order
+// entry's) shows a text, as after a refused order: its colour is read too.
+void showEveryMessageLine() {
+    for (TabWindowController* window : panelWindows()) {
+        // The line has no meta-object of its own: found among the labels.
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            auto* line = dynamic_cast<TradingMessageLine*>(label);
+            if (line != nullptr && line->message().empty()) {
+                line->showMessage("Refused by the risk desk");
+            }
+        }
+    }
 }
 
 // Grabs the main window and every panel window and checks each text.
@@ -155,25 +182,37 @@ TEST_P(PanelContrastSimulatorTest, EveryTextOfEveryPanelStandsOutOpenedUnderTheT
     const ColorTheme switched = opened == ColorTheme::dark ? ColorTheme::light : ColorTheme::dark;
     const std::string openedPhase = themeName(opened);
     const std::string switchedPhase = std::string(themeName(switched)) + "-live";
-    QElapsedTimer filling;
     int turns = 0;
     std::vector<Step> steps = logOn();
     steps.push_back({"the theme chosen", [] { return rootView() != nullptr; }, [&] { chooseTheme(opened); }});
-    steps.push_back({"every panel kind opened", [&] { return themeInForce(opened); },
+    steps.push_back(
+        {"every panel kind opened", [&] { return themeInForce(opened); }, [] { openEveryKind(); }});
+    // The tables fed by the platform have their rows.
+    std::vector<std::string> empty;
+    steps.push_back({"the panels' data",
                      [&] {
-                         openEveryKind();
-                         filling.start();
+                         empty = emptyTables();
+                         return empty.empty();
+                     },
+                     [] { showEveryMessageLine(); }});
+    steps.push_back({"the message lines shown", [&] { return ++turns > 2; },
+                     [&] {
+                         turns = 0;
+                         checkEveryWindow(openedPhase);
                      }});
-    // Tables fed by the platform are filled within seconds; one left empty
-    // is checked as it shows.
-    steps.push_back({"the panels' data", [&] { return tablesFilled() || filling.hasExpired(10000); },
-                     [&] { checkEveryWindow(openedPhase); }});
-    steps.push_back({"the live switch", [] { return true; }, [&] { chooseTheme(switched); }});
+    steps.push_back({"the live switch", [] { return true; },
+                     [&] {
+                         chooseTheme(switched);
+                         showEveryMessageLine();
+                     }});
     // What follows the switch on later turns of the event loop has run.
     steps.push_back({"the switched theme in force", [&] { return themeInForce(switched) && ++turns > 2; },
                      [&] { checkEveryWindow(switchedPhase); }});
     steps.push_back({"the quit", [] { return true; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    for (const std::string& kind : empty) {
+        ADD_FAILURE() << "no rows came to the table of " << kind;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PanelContrastSimulatorTest,

@@ -221,7 +221,7 @@ TEST_F(OEInfoViewSimulatorTest, ASnapshotOnTheButtonUntilTheLimit) {
     OEInfoView block(services());
     block.showInstrument(*gbpUsd, *account());
     ASSERT_TRUE(block.snapshotView->isVisibleTo(&block));
-    ASSERT_TRUE(block.snapshotBtn->isEnabled());
+    ASSERT_FALSE(block.snapshotBtn->cannotActReason().has_value());
 
     sim_->setQuote(1, kBlockGbpUsd, 1.2701, 1.2704);
     for (int asked = 1; asked <= kBlockSnapshotLimit; ++asked) {
@@ -236,7 +236,7 @@ TEST_F(OEInfoViewSimulatorTest, ASnapshotOnTheButtonUntilTheLimit) {
     }
 
     block.showInstrument(*gbpUsd, *account());
-    EXPECT_FALSE(block.snapshotBtn->isEnabled()) << "no request left";
+    EXPECT_TRUE(block.snapshotBtn->cannotActReason().has_value()) << "no request left";
     EXPECT_EQ(block.snapshotBtn->toolTip().toStdString(), "You have used all your snapshot requests");
     block.requestSnapshot();
     const std::size_t sent = receivedCount(MessageID::snapshotRequest);

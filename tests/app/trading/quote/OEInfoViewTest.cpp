@@ -214,7 +214,8 @@ TEST_F(OEInfoViewTest, SnapshotStripFollowsTheStoreAndItsLimit) {
         EXPECT_TRUE(block.snapshotView->isVisibleTo(&block));
         EXPECT_EQ(block.delayedBtn->isVisibleTo(&block), c.badge);
         EXPECT_FALSE(block.delayedBtn->isEnabled());
-        EXPECT_EQ(block.snapshotBtn->isEnabled(), c.enabled);
+        // Spent, the button is drawn disabled but takes a click that says why.
+        EXPECT_EQ(!block.snapshotBtn->cannotActReason().has_value(), c.enabled);
         EXPECT_EQ(block.snapshotBtn->toolTip().toStdString(), localized(c.tooltip));
         requested.clear();
         block.requestSnapshot();

@@ -3,6 +3,7 @@
 // saved at quit and comes back, at its frame and on top, after the next
 // logon; the table panels open wide enough for their texts.
 
+#include "../ScreenOfSize.h"
 #include "../WorkspaceTestSupport.h"
 
 #include "cache/DataCache.h"
@@ -29,7 +30,9 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <algorithm>
 #include <filesystem>
@@ -224,6 +227,57 @@ TEST_F(RootWindowSimulatorTest, TablePanelsOpenWideEnoughForTheirTexts) {
         opened.close();
         QApplication::processEvents();
         ASSERT_TRUE(root->openPanels.opendTabWindowsList.empty());
+    }
+}
+
+// On a trader's 1600×1000 screen, panels opened from the menu one after
+// another over a main window that fills the screen: each window, however
+// wide its texts would have it, lies whole on the screen's available area,
+// its title bar's buttons within reach, and opens a cascade step below the
+// one before it.
+TEST_F(RootWindowSimulatorTest, MenuPanelsOpenWholeOnTheScreenEachAStepBelowTheLast) {
+    if (!test::onScreenOfSize(1600, 1000)) {
+        const test::ScreenRun run = test::rerunOnScreenOfSize(1600, 1000);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return;
+    }
+    std::filesystem::copy(test::sourceRoot() / "app/resources", folders->bundle(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::skip_existing);
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
+    registerPanelKinds(root_->registry());
+    logOnAndWait();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow window;
+    window.setGeometry(WindowPlacement::contentOf(screen));
+    auto root = openMainWindow(window);
+    window.show();
+    std::vector<QRect> placed;
+    for (const char* kind : {"AccountDetailsTableViewController", "FilledOrdersTableViewController",
+                             "PositionsTableViewController", "WorkingOrdersTableViewController"}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<BaseViewController> panel = makePanelController(root_->registry(), kind);
+        ASSERT_NE(panel, nullptr);
+        root->openPanels.notifications->post(
+            Notification(RootWindowController::shouldOpenTabInWindowNotification,
+                         static_cast<BaseViewController*>(panel.release())));
+        ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), placed.size() + 1);
+        TabWindowController& opened = *root->openPanels.opendTabWindowsList.back();
+        // The window widens for its texts until they are whole or it is as
+        // wide as the screen lets it be.
+        const auto outer = [&] { return WindowPlacement::outerFrame(opened.geometry()); };
+        waitFor([&] {
+            QApplication::processEvents();
+            return cutTexts(opened).empty() || outer().width() >= screen.width();
+        });
+        EXPECT_TRUE(screen.contains(outer()))
+            << "on " << screen.width() << "×" << screen.height() << ": at " << outer().x() << ","
+            << outer().y() << ", " << outer().width() << "×" << outer().height();
+        if (!placed.empty()) {
+            EXPECT_EQ(outer().top(), placed.back().top() + WindowPlacement::kCascadeStep)
+                << "after " << placed.back().top();
+        }
+        placed.push_back(outer());
     }
 }
 

@@ -432,24 +432,31 @@ TEST(SettingsTabViewControllerTest, AnswersSetTheSwitchOfTheirProduct) {
     window.done(0);
 }
 
-TEST(SettingsTabViewControllerTest, ClosingSavesAndAThemeChangeReopensOnGeneral) {
+TEST(SettingsTabViewControllerTest, ClosingSavesAndAThemeChangeReopensOnTheTabShown) {
     test::workspaceApplication();
     PreferencesSession session(false);
     // The folders a launch makes.
     std::filesystem::create_directories(generalPropertiesFolder());
     std::filesystem::create_directories(userPropertiesFolder());
     int reopened = 0;
+    std::optional<EPropertyGroupID> reopenedOn;
     {
+        // Opened on General, the user went to the View tab.
         auto* window =
-            new SettingsTabViewController(session.services(), EPropertyGroupID::view, std::nullopt);
+            new SettingsTabViewController(session.services(), EPropertyGroupID::general, std::nullopt);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->reopen = [&] { ++reopened; };
+        window->reopen = [&](EPropertyGroupID tab) {
+            ++reopened;
+            reopenedOn = tab;
+        };
         window->show();
+        ASSERT_TRUE(window->selectTab(EPropertyGroupID::view));
         session.settings->confirmOrderPlacement = !session.settings->confirmOrderPlacement;
         const bool edited = session.settings->confirmOrderPlacement;
         announceColorThemeChange();
         QCoreApplication::processEvents();
         EXPECT_EQ(reopened, 1);
+        EXPECT_EQ(reopenedOn, EPropertyGroupID::view) << "on the tab it showed";
         std::shared_ptr<Settings> reread = Settings::makeForTesting();
         reread->load();
         EXPECT_EQ(reread->confirmOrderPlacement, edited) << "saved before the window went";

@@ -1,0 +1,279 @@
+// End to end over the demo scenario with GBP/USD quoted by snapshot only: the
+// order entry's controls as a trader meets them. Its "Get snapshot" button
+// acts while requests are left (and when the platform sets no limit); with
+// none left it is drawn as a disabled button in either theme and a click
+// says why instead of asking. Its account chooser opens at its field.
+
+#include "ShellTestSupport.h"
+#include "support/PaintedColours.h"
+#include "support/Patience.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
+
+#include "cache/SnapshotBox.h"
+#include "codec/wire/MessageID.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/inputs/LeftRighthButtonTextEdit.h"
+#include "controls/views/ColoredView.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "info/snapshot/SnapshotViewController.h"
+#include "lookup/LookupPropertyEditors.h"
+#include "lookup/SelectAccountView.h"
+#include "platform/BundleResources.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "settings/Settings.h"
+#include "shell/PanelContextRoad.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/quote/OEInfoView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kControlsAccount = 1001;
+constexpr std::int64_t kControlsGbpUsd = 1002;
+
+// How far apart two colours are, channel by channel.
+int colourDistance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The colour of the title a button paints: what stands out most from what it
+// is painted on.
+QRgb paintedTitle(QWidget& button) {
+    const QImage picture = button.grab().toImage();
+    return test::paintedColours(picture, picture.rect().adjusted(2, 2, -2, -2)).text;
+}
+
+// The theme's colours, as the settings' choice applies them, followed by
+// what repaints with them.
+void useTheme(ColorTheme theme) {
+    installColorThemeReader([theme] { return theme; });
+    ColorManager::applyTheme(theme);
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+// A left click as the window system delivers it: a press and a release.
+void click(QWidget& widget) {
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    const QPointF global = widget.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+class OrderEntryControlsSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        // The form's editors, as the terminal installs them at its start.
+        installTradingPropertyEditors();
+        installLookupPropertyEditors();
+        SimulatorFixture::SetUp();
+    }
+
+    void TearDown() override {
+        entry_.reset();
+        for (const QPointer<SnapshotViewController>& window : windows_) {
+            if (window) {
+                window->window()->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        useTheme(ColorTheme::light);
+        installColorThemeReader(nullptr);
+        SimulatorFixture::TearDown();
+        main_->drain();
+    }
+
+    // The demo platform, GBP/USD quoted by snapshot only, with the limit
+    // given (none: the scenario sets none); logged on, the order entry open
+    // on GBP/USD.
+    void openOrderEntry(std::optional<int> limit) {
+        startSimulator(test::scenario("demo.json", [&](nlohmann::ordered_json& json) {
+            test::makeDemoTradable(json, kControlsAccount);
+            if (limit) {
+                json["quotes"]["snapshotLimit"] = *limit;
+            }
+            for (auto& instrument : json["quotes"]["instruments"]) {
+                if (instrument["tradableId"] == kControlsGbpUsd) {
+                    instrument["snapshotOnly"] = true;
+                }
+            }
+        }));
+        composeSession(test::session());
+        ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-controls-test"));
+        PanelContextParts parts;
+        parts.settings = Settings::makeForTesting();
+        auto context = std::make_shared<PanelContext>(makePanelContext(test::session(), parts));
+        context->snapshots.show = [this, raw = context.get()](const SnapshotQuote& quote, QWidget* over) {
+            windows_.push_back(openSnapshotWindow(*raw, quote, over));
+        };
+        context_ = context;
+        auto order =
+            std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(*context_));
+        order->accountID = kControlsAccount;
+        order->symbolID = SymbolID(1, kControlsGbpUsd);
+        entry_ = std::make_unique<OrderEntryViewController>(*context_, order,
+                                                            OrderEntryViewController::servicesOf(*context_));
+        entry_->loadViewIfNeeded();
+        entry_->move(40, 40);
+        entry_->show();
+    }
+
+    bool settle(const std::function<bool()>& condition) {
+        return waitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents();
+                QApplication::processEvents();
+                return condition();
+            },
+            10s);
+    }
+
+    std::shared_ptr<const PanelContext> context_;
+    std::unique_ptr<OrderEntryViewController> entry_;
+    std::vector<QPointer<SnapshotViewController>> windows_;
+};
+
+TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAndThenSaysWhy) {
+    struct Case {
+        const char* name;
+        std::optional<int> limit;
+        int clicksThatAsk; // before none is left; -1: never spent
+    };
+    for (const Case& c : {Case{"no limit set", std::nullopt, -1}, Case{"one request", 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        windows_.clear();
+        ASSERT_NO_FATAL_FAILURE(openOrderEntry(c.limit));
+        OEInfoView* block = entry_->oeInfoView;
+        ASSERT_NE(block, nullptr);
+        QLButton& button = *block->snapshotBtn;
+        const auto box = [] { return test::session().snapshotBox(); };
+        ASSERT_TRUE(settle([&] {
+            return block->snapshotView->isVisibleTo(block) && box() &&
+                   box()->availableQuantity() == c.limit.value_or(-1);
+        })) << "told the requests left: "
+            << (box() ? box()->availableQuantity() : -2);
+
+        // While requests are left the button acts, and looks it in both themes.
+        for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+            useTheme(theme);
+            const QRgb title = paintedTitle(button);
+            EXPECT_LT(colourDistance(title, button.buttonTextColor.rgb()),
+                      colourDistance(title, Colors::shared().disabledButtonText().rgb()))
+                << (theme == ColorTheme::dark ? "dark" : "light") << ": #" << std::hex << title;
+        }
+        const int asks = c.clicksThatAsk < 0 ? 2 : c.clicksThatAsk;
+        for (int i = 0; i < asks; ++i) {
+            click(button);
+            ASSERT_TRUE(settle([&] { return windows_.size() == static_cast<std::size_t>(i + 1); })) << i;
+            windows_.back()->window()->close();
+        }
+        EXPECT_EQ(receivedCount(MessageID::snapshotRequest), static_cast<std::size_t>(asks));
+        if (c.clicksThatAsk < 0) {
+            EXPECT_EQ(box()->availableQuantity(), -1) << "no limit is never spent";
+        } else {
+            // None left: drawn as every disabled button of the theme is, and a
+            // click asks nothing but says why.
+            ASSERT_TRUE(settle([&] { return box()->availableQuantity() == 0; }));
+            for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+                useTheme(theme);
+                const QRgb title = paintedTitle(button);
+                const QRgb disabled = Colors::shared().disabledButtonText().rgb();
+                EXPECT_LT(colourDistance(title, disabled), 40)
+                    << (theme == ColorTheme::dark ? "dark" : "light") << ": #" << std::hex << title
+                    << " for #" << disabled;
+            }
+            click(button);
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text().toStdString(), localized("snapshot.btn.maxLimit"));
+            // Time for a stray request and its window to come.
+            waitFor(
+                [] {
+                    QApplication::processEvents();
+                    return false;
+                },
+                1s);
+            EXPECT_EQ(windows_.size(), static_cast<std::size_t>(asks));
+            EXPECT_EQ(receivedCount(MessageID::snapshotRequest), static_cast<std::size_t>(asks));
+            QToolTip::hideText();
+        }
+        useTheme(ColorTheme::light);
+        entry_.reset();
+        QApplication::processEvents();
+        test::session().stop(std::nullopt);
+        ASSERT_TRUE(settle([] { return test::session().sessionStatus() == SessionStatus::empty; }));
+        sim_.reset();
+    }
+}
+
+// The account chooser (the account field's list button) opens its window
+// under the field, not in the middle of the screen.
+TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserOpensAtItsControl) {
+    ASSERT_NO_FATAL_FAILURE(openOrderEntry(std::nullopt));
+    SelectAccountView* field = nullptr;
+    ASSERT_TRUE(settle([&] {
+        for (SelectAccountView* view : entry_->findChildren<SelectAccountView*>()) {
+            if (view->isVisible() && view->rightBtn != nullptr && view->rightBtn->isVisible()) {
+                field = view;
+            }
+        }
+        return field != nullptr;
+    })) << "the order entry's account field with its list button: "
+        << entry_->findChildren<SelectAccountView*>().size() << " fields, "
+        << entry_->findChildren<LeftRighthButtonTextEdit*>().size() << " edits";
+    std::optional<QRect> opened;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible()) {
+            opened = modal->frameGeometry();
+            modal->close();
+            poll.stop();
+        }
+    });
+    poll.start();
+    // The press opens the chooser and runs it until the poll closes it.
+    click(*field->rightBtn);
+    poll.stop();
+    ASSERT_TRUE(opened.has_value()) << "the chooser opened";
+    const QRect control(field->mapToGlobal(QPoint(0, 0)), field->size());
+    EXPECT_GE(opened->top(), control.bottom() - 2) << "under its field";
+    EXPECT_LE(opened->top(), control.bottom() + 40);
+    EXPECT_LE(std::abs(opened->left() - control.left()), 8)
+        << "at its field's left: " << opened->left() << " for " << control.left();
+}
+
+} // namespace
+} // namespace quantelo

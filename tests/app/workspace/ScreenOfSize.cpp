@@ -1,0 +1,65 @@
+#include "ScreenOfSize.h"
+
+#include "support/Patience.h"
+#include "support/ProcessDataHome.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace quantelo::test {
+
+bool onScreenOfSize(int width, int height) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->geometry().size() == QSize(width, height);
+}
+
+ScreenRun rerunOnScreenOfSize(int width, int height) {
+    ScreenRun run;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QTemporaryDir folder;
+    if (test == nullptr || !folder.isValid()) {
+        run.output = "no current test or no temporary folder";
+        return run;
+    }
+    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    {
+        std::ofstream file(config.toStdString());
+        file << "{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true, \"screens\": "
+                "[{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": "
+             << width << ", \"height\": " << height
+             << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    // The child makes a home of its own and removes it when it ends.
+    environment.remove(QString::fromLatin1(kProcessHomeVariable));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString filter =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+    child.start(QCoreApplication::applicationFilePath(), {filter});
+    const auto limit = patience(std::chrono::minutes(2));
+    if (!child.waitForFinished(static_cast<int>(limit.count()))) {
+        child.kill();
+        child.waitForFinished();
+        run.output = "the child did not end in time\n";
+    }
+    run.output += child.readAll().toStdString();
+    if (child.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = child.exitCode();
+    }
+    return run;
+}
+
+} // namespace quantelo::test
