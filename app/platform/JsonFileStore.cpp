@@ -277,27 +277,28 @@ std::optional<std::string> readFileData(const std::string& path) { return readFi
 
 namespace {
 
-// The files this process could neither read nor move aside.
-struct HeldFiles {
+// Paths this process keeps a note of, from any thread.
+struct PathSet {
     Mutex mutex;
     std::set<std::string> paths GUARDED_BY(mutex);
 };
 
-HeldFiles& heldFiles() {
-    static HeldFiles held;
+// The files this process could neither read nor move aside.
+PathSet& heldFiles() {
+    static PathSet held;
     return held;
 }
 
 } // namespace
 
 void holdUnreadableFile(const std::string& path) {
-    HeldFiles& held = heldFiles();
+    PathSet& held = heldFiles();
     MutexLock lock(held.mutex);
     held.paths.insert(path);
 }
 
 bool isHeldUnreadable(const std::string& path) {
-    HeldFiles& held = heldFiles();
+    PathSet& held = heldFiles();
     MutexLock lock(held.mutex);
     return held.paths.contains(path);
 }
@@ -529,13 +530,8 @@ std::string copyFolderAside(const std::string& path) {
 namespace {
 
 // The files whose left-over save files this process has removed.
-struct SweptFiles {
-    Mutex mutex;
-    std::set<std::string> paths GUARDED_BY(mutex);
-};
-
-SweptFiles& sweptFiles() {
-    static SweptFiles swept;
+PathSet& sweptFiles() {
+    static PathSet swept;
     return swept;
 }
 
@@ -548,7 +544,7 @@ RawRead readJson(const std::string& path, const std::string& directory, const st
     out.path = path.empty() ? (directory.empty() ? std::string{} : jsonFilePath(directory, name)) : path;
     if (!out.path.empty()) {
         // Once a process: afterwards this process's own saves are the only ones.
-        SweptFiles& swept = sweptFiles();
+        PathSet& swept = sweptFiles();
         MutexLock lock(swept.mutex);
         if (swept.paths.insert(out.path).second) {
             removeStaleSaveFiles(out.path);

@@ -159,9 +159,10 @@ protected:
     }
 
     // `window` made the active one (the keys go there only then), asked
-    // again until it is: a window shown just before may take it back.
-    static void activate(std::vector<Step>& steps, const std::string& what,
-                         std::function<QWidget*()> window) {
+    // again until it is: a window shown just before may take it back. The
+    // presses after it go to that window.
+    void activate(std::vector<Step>& steps, const std::string& what, std::function<QWidget*()> window) {
+        target_ = window;
         steps.push_back({what + " active",
                          [window] {
                              QWidget* shown = window();
@@ -181,7 +182,18 @@ protected:
     void press(std::vector<Step>& steps, const std::string& what, Qt::Key key,
                Qt::KeyboardModifiers modifiers, Answer answer, const std::string& named) {
         const std::string name = what + ", answered " + nameOf(answer);
-        steps.push_back({name + ": the key goes down", [] { return QApplication::activeWindow() != nullptr; },
+        // The press goes to the window made active for it. A box that just
+        // closed gives the activation back, but on a busy machine the
+        // offscreen platform may lose it on the way: it is asked again.
+        steps.push_back({name + ": the key goes down",
+                         [window = target_] {
+                             QWidget* shown = window ? window() : nullptr;
+                             if (shown == nullptr || QApplication::activeWindow() == shown) {
+                                 return shown != nullptr;
+                             }
+                             shown->activateWindow();
+                             return false;
+                         },
                          [this, key, modifiers] {
                              shownBefore_ = watch_->shown.size();
                              pressing_ = true;
@@ -228,6 +240,7 @@ protected:
     }
 
     std::unique_ptr<BoxWatch> watch_;
+    std::function<QWidget*()> target_; // the window the next presses go to
     std::size_t shownBefore_ = 0;
     bool pressing_ = false;
 };
