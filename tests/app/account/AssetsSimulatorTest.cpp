@@ -282,7 +282,8 @@ TEST_F(AssetsSimulatorTest, TheWithdrawalTakesItsOwnFigureNotTheAvailableMargin)
     ASSERT_TRUE(usd);
     ASSERT_TRUE(withdrawal.availableDP);
     ASSERT_TRUE(waitFor([&] { return !withdrawal.availableDP->value().empty(); }));
-    EXPECT_EQ(withdrawal.availableDP->value(), usd->formattedText(90000.5, CurrencySymbolFormat::short_, true));
+    EXPECT_EQ(withdrawal.availableDP->value(),
+              usd->formattedText(90000.5, CurrencySymbolFormat::short_, true));
 
     withdrawal.editorChanged(WithdrawalViewController::UpdatingControls::amount, Decimal(1000));
     EXPECT_EQ(withdrawal.remains.doubleValue(), 89000.5);
