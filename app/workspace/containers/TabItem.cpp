@@ -290,12 +290,13 @@ TabItem::TitleLayout TabItem::titleLayout() const {
     if (iw > 0) {
         layout.icon = QRect(x, iconY, iw, iw);
     }
+    // The title ends before the link control, pinned 5 points inside the
+    // tab's right edge; a tab without one (a tab whose panel is not built
+    // yet) keeps the same room, so its title shows and stays in place.
     int lw = 10;
-    int lx = 0;
+    const int lx = width() - kLinkControlInset;
     if (tabController && tabController->linkControl() != nullptr) {
-        // The link control is pinned 5 points inside the tab's right edge.
         lw = std::max(tabController->linkControl()->sizeHint().width() + 2, 10);
-        lx = width() - kLinkControlInset;
     }
     const int right = lx - lw - 3;
     const int textX = x + iw + 5;

@@ -9,6 +9,7 @@
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/Chart.h"
 #include "codec/wire/MessageID.h"
+#include "controls/views/Font.h"
 #include "shell/MainWindow.h"
 #include "support/TestPaths.h"
 #include "workspace/containers/CollectionTabsView.h"
@@ -16,6 +17,7 @@
 #include "workspace/containers/TabViewController.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -151,6 +153,16 @@ TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersA
                              EXPECT_EQ(panelWithID(id), nullptr) << "tab " << id << " waits to be shown";
                              EXPECT_TRUE(items[id - 1]->unbuilt()) << "tab " << id;
                              EXPECT_EQ(items[id - 1]->labelString, QStringLiteral("Chart")) << "tab " << id;
+                         }
+                         // Every tab, built or waiting, has room to paint its
+                         // whole title beside its icon.
+                         const QFontMetrics metrics(Font::workspaceTabTitle());
+                         for (int id = 1; id <= kTabs; ++id) {
+                             const TabItem::TitleLayout layout = items[id - 1]->titleLayout();
+                             EXPECT_GE(layout.title.width(),
+                                       metrics.horizontalAdvance(items[id - 1]->labelString))
+                                 << "tab " << id << " " << items[id - 1]->labelString.toStdString();
+                             EXPECT_GE(layout.title.left(), layout.icon.right()) << "tab " << id;
                          }
                          requestsForTheFirst = receivedCount(MessageID::historyFilesRequest);
                          EXPECT_GT(requestsForTheFirst, 0U);
