@@ -144,30 +144,30 @@ TEST_F(ChartTabsStartSimulatorTest, OnlyTheShownTabsAskTheirHistoryAndTheOthersA
     constexpr int kChosen = 3;
     std::size_t requestsForTheFirst = 0;
     std::vector<Step> steps = logOn();
-    steps.push_back({"the first tab's painted bars", [] { return paintsBars(panelWithID(1)); },
-                     [&] {
-                         EXPECT_EQ(tabsWithHistory(), std::vector<int>{1});
-                         const std::vector<TabItem*> items = mainWindowTabs();
-                         ASSERT_EQ(items.size(), static_cast<std::size_t>(kTabs));
-                         for (int id = 2; id <= kTabs; ++id) {
-                             EXPECT_EQ(panelWithID(id), nullptr) << "tab " << id << " waits to be shown";
-                             EXPECT_TRUE(items[id - 1]->unbuilt()) << "tab " << id;
-                             EXPECT_EQ(items[id - 1]->labelString, QStringLiteral("Chart")) << "tab " << id;
-                         }
-                         // Every tab, built or waiting, has room to paint its
-                         // whole title beside its icon.
-                         const QFontMetrics metrics(Font::workspaceTabTitle());
-                         for (int id = 1; id <= kTabs; ++id) {
-                             const TabItem::TitleLayout layout = items[id - 1]->titleLayout();
-                             EXPECT_GE(layout.title.width(),
-                                       metrics.horizontalAdvance(items[id - 1]->labelString))
-                                 << "tab " << id << " " << items[id - 1]->labelString.toStdString();
-                             EXPECT_GE(layout.title.left(), layout.icon.right()) << "tab " << id;
-                         }
-                         requestsForTheFirst = receivedCount(MessageID::historyFilesRequest);
-                         EXPECT_GT(requestsForTheFirst, 0U);
-                         click(*items[kChosen - 1]);
-                     }});
+    steps.push_back(
+        {"the first tab's painted bars", [] { return paintsBars(panelWithID(1)); },
+         [&] {
+             EXPECT_EQ(tabsWithHistory(), std::vector<int>{1});
+             const std::vector<TabItem*> items = mainWindowTabs();
+             ASSERT_EQ(items.size(), static_cast<std::size_t>(kTabs));
+             for (int id = 2; id <= kTabs; ++id) {
+                 EXPECT_EQ(panelWithID(id), nullptr) << "tab " << id << " waits to be shown";
+                 EXPECT_TRUE(items[id - 1]->unbuilt()) << "tab " << id;
+                 EXPECT_EQ(items[id - 1]->labelString, QStringLiteral("Chart")) << "tab " << id;
+             }
+             // Every tab, built or waiting, has room to paint its
+             // whole title beside its icon.
+             const QFontMetrics metrics(Font::workspaceTabTitle());
+             for (int id = 1; id <= kTabs; ++id) {
+                 const TabItem::TitleLayout layout = items[id - 1]->titleLayout();
+                 EXPECT_GE(layout.title.width(), metrics.horizontalAdvance(items[id - 1]->labelString))
+                     << "tab " << id << " " << items[id - 1]->labelString.toStdString();
+                 EXPECT_GE(layout.title.left(), layout.icon.right()) << "tab " << id;
+             }
+             requestsForTheFirst = receivedCount(MessageID::historyFilesRequest);
+             EXPECT_GT(requestsForTheFirst, 0U);
+             click(*items[kChosen - 1]);
+         }});
     steps.push_back({"the chosen tab's painted bars", [] { return paintsBars(panelWithID(kChosen)); },
                      [&] {
                          EXPECT_EQ(tabsWithHistory(), (std::vector<int>{1, kChosen}));
