@@ -101,8 +101,10 @@ void TerminalNotices::schedule(const SystemNotice& notice) {
         activated(userInfo);
     };
     // A notice closed otherwise (its time, the window manager) leaves the
-    // stack too.
-    connect(shown, &QObject::destroyed, this, [this] { place(); });
+    // stack too: once it is gone, since while it is being destroyed the
+    // stack still holds it.
+    connect(
+        shown, &QObject::destroyed, this, [this] { place(); }, Qt::QueuedConnection);
     QTimer::singleShot(kShownFor, shown, [this, held] { close(held); });
     shown_.push_back(held);
     place();
