@@ -186,6 +186,19 @@ QDateTime EventLogTableViewController::periodEnd(const QDateTime& to) {
     return to;
 }
 
+namespace {
+
+// Whether `events`, by their quick key, hold the same entry as `event` (one
+// read back from the file, or the session's own).
+bool holdsSameEvent(const std::unordered_multimap<std::int64_t, const EventItem*>& events,
+                    const EventItem& event) {
+    const auto [begin, end] = events.equal_range(eventLogQuickKey(event));
+    return std::any_of(
+        begin, end, [&event](const auto& entry) { return EventLogParser::sameEvent(*entry.second, event); });
+}
+
+} // namespace
+
 EventLogTableViewController::Events
 EventLogTableViewController::eventsOfPeriod(const Events& memory, const Events& file, Date from, Date to) {
     std::unordered_multimap<std::int64_t, const EventItem*> held;
@@ -208,11 +221,7 @@ EventLogTableViewController::eventsOfPeriod(const Events& memory, const Events& 
         if (!event || !inPeriod(*event)) {
             continue;
         }
-        const auto [begin, end] = held.equal_range(eventLogQuickKey(*event));
-        const bool kept = std::any_of(begin, end, [&event](const auto& entry) {
-            return EventLogParser::sameEvent(*entry.second, *event);
-        });
-        if (!kept) {
+        if (!holdsSameEvent(held, *event)) {
             shown.push_back(event);
         }
     }
@@ -274,11 +283,7 @@ bool EventLogTableViewController::addMemoryEvents() {
             continue;
         }
         // The same entry read back from the file is shown already.
-        const auto [begin, end] = byKey.equal_range(eventLogQuickKey(*event));
-        const bool copied = std::any_of(begin, end, [&event](const auto& entry) {
-            return EventLogParser::sameEvent(*entry.second, *event);
-        });
-        if (!copied) {
+        if (!holdsSameEvent(byKey, *event)) {
             added.push_back(event);
         }
     }

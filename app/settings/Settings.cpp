@@ -211,8 +211,7 @@ DynPropertyList Settings::getProperties() {
     return list;
 }
 
-void Settings::load() {
-    DynPropertyList list = getProperties();
+void Settings::applyStoredValues(const DynPropertyList& list) {
     JsonFileRead<std::map<std::string, PropertyObject>> stored =
         readJsonFile<std::map<std::string, PropertyObject>>({}, generalPropertiesFolder(), kFileName);
     if (stored.value) {
@@ -221,6 +220,10 @@ void Settings::load() {
             properties_->applyPropertyObject(entry->second, list, false);
         }
     }
+}
+
+void Settings::load() {
+    applyStoredValues(getProperties());
     publishCommonSettings();
 }
 
@@ -233,14 +236,7 @@ void Settings::loadColorTheme() {
             theme.push_back(property);
         }
     }
-    JsonFileRead<std::map<std::string, PropertyObject>> stored =
-        readJsonFile<std::map<std::string, PropertyObject>>({}, generalPropertiesFolder(), kFileName);
-    if (stored.value) {
-        const auto entry = stored.value->find(properties_->key);
-        if (entry != stored.value->end()) {
-            properties_->applyPropertyObject(entry->second, theme, false);
-        }
-    }
+    applyStoredValues(theme);
 }
 
 void Settings::save() {

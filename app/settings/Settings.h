@@ -239,6 +239,8 @@ public:
     }
 
 private:
+    // The stored values of the "Settings" file applied to `list`.
+    void applyStoredValues(const DynPropertyList& list);
     void postSettingsNotification(const std::string& name) const;
     void setUseStopLimitInsteadStop(bool value);
     void requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> property);
