@@ -130,7 +130,9 @@ QString ChartTradingRenderer::quickOrderText(const QuickOrder& order) {
     const bool buy = order.side == MarketOperationType::buy;
     const char* key = nullptr;
     switch (order.type) {
-    case OrderType::limit: key = buy ? "chart.quickTrading.Buy limit" : "chart.quickTrading.Sell limit"; break;
+    case OrderType::limit:
+        key = buy ? "chart.quickTrading.Buy limit" : "chart.quickTrading.Sell limit";
+        break;
     case OrderType::stop: key = buy ? "chart.quickTrading.Buy stop" : "chart.quickTrading.Sell stop"; break;
     case OrderType::stopLimit:
     case OrderType::stopLimitInsteadStop:

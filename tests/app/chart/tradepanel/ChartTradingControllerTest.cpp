@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenu>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -607,6 +608,8 @@ TEST_F(ChartTradingControllerTest, QuickTradingLabelsAndTheWidgetInBothThemes) {
         EXPECT_GT(widget->rowCount(), 0) << name;
 
         const QPointF at(400, chart.mainWindow->pointConverter->yFromValue(50));
+        QEnterEvent entered(at, at, chart.mapToGlobal(at));
+        QApplication::sendEvent(&chart, &entered);
         QMouseEvent moved(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
         QApplication::sendEvent(&chart, &moved);
