@@ -601,8 +601,8 @@ TEST_F(RestoreQuitSimulatorTest, ASaveDuringARestoreBuildsNoTabAndTheRestoreGoes
 // handed over by the window system is delivered within 200 ms and the window
 // paints at least every 100 ms (a label asks for a paint every few ms), from
 // the main window's first tabs to the strip's last one; clicks on the strip
-// while its tabs are not yet shown select nothing, and the quit keeps the
-// restored active tab active.
+// while its tabs are not yet shown select nothing, the strip then shows the
+// active tab, and the quit keeps it active.
 TEST_F(RestoreQuitSimulatorTest, ALargeRestoreServesEveryClickAndPaintsThroughout) {
     constexpr std::size_t kManyTabs = 10000;
     constexpr std::size_t kActive = 6731;
@@ -612,6 +612,7 @@ TEST_F(RestoreQuitSimulatorTest, ALargeRestoreServesEveryClickAndPaintsThroughou
     std::vector<std::int64_t> builtAtEnd;
     std::vector<std::size_t> activeAtEnd;
     std::size_t restoredAtStart = 0;
+    bool activeInView = false;
     bool done = false;
     QTimer watch;
     watch.setInterval(1);
@@ -658,6 +659,7 @@ TEST_F(RestoreQuitSimulatorTest, ALargeRestoreServesEveryClickAndPaintsThroughou
                 activeAtEnd.push_back(i);
             }
         }
+        activeInView = kActive < items.size() && items[kActive] && items[kActive]->isVisible();
     });
     std::vector<Step> steps = logOn();
     steps.resize(1);
@@ -685,6 +687,7 @@ TEST_F(RestoreQuitSimulatorTest, ALargeRestoreServesEveryClickAndPaintsThroughou
     EXPECT_LE(paints->longestGap(), test::patience(std::chrono::milliseconds(100 * slower)))
         << "the longest time without a paint, of " << paints->paints() << " paints";
     EXPECT_EQ(activeAtEnd, std::vector<std::size_t>{kActive}) << "a click selected a tab not shown";
+    EXPECT_TRUE(activeInView) << "the strip shows the active tab";
     expectAsRead(read, kActive, builtAtEnd, kManyTabs);
 }
 
