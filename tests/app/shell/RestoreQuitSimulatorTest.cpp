@@ -246,9 +246,17 @@ public:
     };
 
     ClickProbe() : state_(std::make_shared<State>()) {}
+    // A click still waiting for a main loop that ended (a failed run) never
+    // returns: its thread is left to the process's end, not waited for.
     ~ClickProbe() {
-        if (thread_.joinable()) {
+        stop();
+        if (!thread_.joinable()) {
+            return;
+        }
+        if (state_->finished) {
             thread_.join();
+        } else {
+            thread_.detach();
         }
     }
     ClickProbe(const ClickProbe&) = delete;
