@@ -38,9 +38,9 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLayout>
 #include <QMenu>
-#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
