@@ -421,7 +421,8 @@ bool AppDelegate::quitSaveFailed(const SaveFailure& failure) {
     box.yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
     box.noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
     bool again = false;
-    box.show(mainWindow_.get(), [&again] { again = true; }, [&again] { again = false; });
+    box.show(
+        mainWindow_.get(), [&again] { again = true; }, [&again] { again = false; });
     return again;
 }
 

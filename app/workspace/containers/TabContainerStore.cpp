@@ -82,7 +82,8 @@ std::unique_ptr<BaseViewController> buildTabPanel(OpenPanels& openPanels, const 
             workspaces->noteFileRead(placeholder->lockedDataPath);
         }
         if (placeholder->lockedDataUnreadable) {
-            openPanels.noteUnreadablePanel(QString::fromStdString(PanelRegistry::displayName(tab.contentClassName)));
+            openPanels.noteUnreadablePanel(
+                QString::fromStdString(PanelRegistry::displayName(tab.contentClassName)));
         }
         panel = std::move(placeholder);
         panel->id = tab.id;
@@ -167,8 +168,8 @@ bool storeUnmadeTab(const WindowObject& tab, const std::string& from, const std:
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
     if (error) {
         reportSaveFailure(target.string(), "the panel file " + source.string() +
-                                               " could be neither linked (" + linkError +
-                                               ") nor copied (" + error.message() + ")");
+                                               " could be neither linked (" + linkError + ") nor copied (" +
+                                               error.message() + ")");
         return false;
     }
     return true;

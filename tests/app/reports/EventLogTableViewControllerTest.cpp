@@ -257,15 +257,16 @@ TEST_F(EventLogTableViewControllerTest, ATimeZoneChangeKeepsTheFilesRowsAndShows
     ASSERT_TRUE(FormatType::setGlobalTimeZone("UTC"));
     auto memory = eventLogEntry(EventType::filled, "In memory", eventLogMillis(9));
     auto fromFile = eventLogEntry(EventType::create, "From the file", eventLogMillis(9, 30));
-    ASSERT_EQ(EventLogParser::appendEvent(world.filePath(), {fromFile}), EventLogParser::WriteResult::written);
+    ASSERT_EQ(EventLogParser::appendEvent(world.filePath(), {fromFile}),
+              EventLogParser::WriteResult::written);
     world.setMemory({memory});
     auto panel = openPanel();
     load(*panel, eventLogMillis(0), eventLogMillis(23, 59, 59, 999));
     ASSERT_EQ(shownTitles(*panel), (std::vector<std::string>{"From the file", "In memory"}));
     const auto dateTexts = [&panel] {
         std::vector<std::string> texts;
-        const auto date =
-            panel->adapter()->columnsDictionary.column(EventLogTableAdapter::identifier(EventLogInfoData::date));
+        const auto date = panel->adapter()->columnsDictionary.column(
+            EventLogTableAdapter::identifier(EventLogInfoData::date));
         for (const auto& row : panel->quickTable()->displayRows()) {
             texts.push_back(row->cellItem(*date)->stringValue().value_or(""));
         }

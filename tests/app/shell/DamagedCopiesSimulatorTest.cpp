@@ -179,8 +179,9 @@ TEST_F(DamagedCopiesSimulatorTest, EveryStoreKeepsEveryDamagedCopyOfItsFile) {
 TEST_F(DamagedCopiesSimulatorTest, TheHotKeysKeepTheirDamagedFilesWithoutASave) {
     const std::filesystem::path data = sandbox_.data();
     seedDemoWorkspace(data);
-    const std::vector<std::filesystem::path> files = {data / "UserProperties" / "PropertiesHotKeyManager.json",
-                                                      data / "GeneralProperties" / "PropertiesHotKeyManager.json"};
+    const std::vector<std::filesystem::path> files = {
+        data / "UserProperties" / "PropertiesHotKeyManager.json",
+        data / "GeneralProperties" / "PropertiesHotKeyManager.json"};
     for (const std::filesystem::path& file : files) {
         test::writeText(file, cutJson(1));
     }

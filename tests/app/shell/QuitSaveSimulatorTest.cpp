@@ -23,8 +23,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -139,27 +139,33 @@ TEST_F(QuitSaveSimulatorTest, AQuitWhoseSaveTheDiskRefusesSaysWhyAndOffersToTryA
             (again ? box->yesButton : box->noButton)->click();
         };
         std::vector<Step> steps = logOn();
-        steps.push_back({"the chart", [] { return chartShown(); }, [&full] {
+        steps.push_back({"the chart", [] { return chartShown(); },
+                         [&full] {
                              full.emplace(kRoom);
                              terminal_run::closeMainWindowSoon();
                          }});
         if (tryAgain) {
-            steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; }, [&] { answer(true); }});
-            steps.push_back({"the quit's box again", [] { return terminal_run::quitSaveBox() != nullptr; }, [&] {
+            steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                             [&] { answer(true); }});
+            steps.push_back({"the quit's box again", [] { return terminal_run::quitSaveBox() != nullptr; },
+                             [&] {
                                  full.reset();
                                  answer(true);
                              }});
         } else {
-            steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; }, [&] { answer(false); }});
+            steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                             [&] { answer(false); }});
         }
         EXPECT_EQ(runTerminal(std::move(steps)), 0);
         full.reset();
 
         ASSERT_EQ(told.size(), tryAgain ? 2U : 1U);
         for (const QString& message : told) {
-            EXPECT_TRUE(message.contains(QStringLiteral("layout could not be saved"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("layout could not be saved")))
+                << message.toStdString();
             EXPECT_TRUE(message.contains(QString::fromStdString(": " + reason))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("ChartPanelViewController("))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("ChartPanelViewController(")))
+                << message.toStdString();
         }
         EXPECT_FALSE(fs::exists(data / "Workspace.new"));
         const std::map<std::string, std::string> after = filesUnder(data / "Workspace");
@@ -184,7 +190,8 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart
     const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
     std::optional<test::FileSizeLimit> full;
     std::vector<Step> steps = logOn();
-    steps.push_back({"the chart", [] { return chartShown(); }, [&full] {
+    steps.push_back({"the chart", [] { return chartShown(); },
+                     [&full] {
                          full.emplace(kRoom);
                          std::raise(SIGTERM);
                      }});
@@ -207,7 +214,8 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart
                                        return false;
                                    }
                                    told.push_back(shown->message.value_or(QString()).toStdString());
-                                   const bool notice = shown->objectName() == QStringLiteral("layoutNotSavedAtStop");
+                                   const bool notice =
+                                       shown->objectName() == QStringLiteral("layoutNotSavedAtStop");
                                    shown->okAction();
                                    return notice;
                                },
@@ -215,7 +223,8 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart
     for (Step& step : logOn()) {
         next.push_back(std::move(step));
     }
-    next.push_back({"the main window", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    next.push_back(
+        {"the main window", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(next)), 0);
     ASSERT_FALSE(told.empty());
     EXPECT_NE(told.back().find(std::strerror(EFBIG)), std::string::npos) << told.back();
@@ -237,7 +246,8 @@ TEST_F(QuitSaveSimulatorTest, TwoRefusedSavesWhileTheTerminalRunsGiveOneNotice) 
     };
     std::vector<Step> steps = logOn();
     for (int time = 1; time <= 2; ++time) {
-        steps.push_back({"the Preferences item", [] { return choosable(menuItemTitled("MainMenu.Item.Preferences")); },
+        steps.push_back({"the Preferences item",
+                         [] { return choosable(menuItemTitled("MainMenu.Item.Preferences")); },
                          [&full] {
                              if (!full) {
                                  full.emplace(0);
@@ -255,7 +265,8 @@ TEST_F(QuitSaveSimulatorTest, TwoRefusedSavesWhileTheTerminalRunsGiveOneNotice) 
                          nullptr});
     }
     // Room again for the quit; any notice still to come is counted first.
-    steps.push_back({"the notices", [&] {
+    steps.push_back({"the notices",
+                     [&] {
                          countNotices();
                          return AlertQueue::application().current() == nullptr;
                      },
