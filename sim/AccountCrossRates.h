@@ -37,6 +37,10 @@ public:
     // where the scenario names either without a rate between them.
     std::optional<double> assetRate(int64_t fromAsset, int64_t toAsset) const;
 
+    // The name of the asset (its currency); none for an asset the transfer
+    // does not list.
+    std::optional<std::string> assetName(int64_t assetId) const;
+
     // The balance the transfer gives the account's asset account; none where
     // it lists no such asset account.
     std::optional<double> balance(int32_t accountId, int64_t assetId) const;

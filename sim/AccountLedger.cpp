@@ -96,6 +96,17 @@ void AccountLedger::book(const Booking& booking) {
     entry.dayVolume += booking.quantity;
 }
 
+bool AccountLedger::knows(int32_t accountId, int64_t assetId) const {
+    return entries_.count({accountId, assetId}) != 0;
+}
+
+void AccountLedger::withdraw(int32_t accountId, int64_t assetId, double amount) {
+    auto [found, added] = entries_.try_emplace({accountId, assetId}, startOf(accountId, assetId));
+    (void)added;
+    found->second.balance -= amount;
+    found->second.cashBalance -= amount;
+}
+
 AccountLedger::Figures AccountLedger::figures(int32_t accountId, int64_t assetId,
                                               const PositionBook& positions,
                                               const ClosingPrice& closingPrice) const {

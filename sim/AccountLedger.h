@@ -69,6 +69,12 @@ public:
     };
     void book(const Booking& booking);
 
+    // Whether the transfer lists the asset account, or a fill has booked on it.
+    bool knows(int32_t accountId, int64_t assetId) const;
+    // Pays `amount` out of the asset account: its balance and cash balance
+    // lose it, the day's figures stay.
+    void withdraw(int32_t accountId, int64_t assetId, double amount);
+
     struct BuyingPower {
         int32_t groupType = 0;
         std::string name;
