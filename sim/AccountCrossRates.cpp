@@ -214,4 +214,22 @@ double AccountCrossRates::rounded(int64_t assetId, double amount) const {
     return result.isNaN() ? amount : result.doubleValue();
 }
 
+double AccountCrossRates::cut(int64_t assetId, double amount) const {
+    const auto found = minChanges_.find(assetId);
+    const double step = found == minChanges_.end() || !(found->second > 0) ? 0.01 : found->second;
+    if (!std::isfinite(amount) || amount == 0)
+        return amount;
+    const double moved = amount + (amount >= 0 ? 1e-9 : -1e-9);
+    static const Decimal nudge = Decimal::fromString("0.000000001");
+    const Decimal unit = Decimal::fromDouble(step);
+    const Decimal magnitude = Decimal::fromDouble(std::abs(moved))
+                                  .adding(nudge)
+                                  .dividing(unit)
+                                  .rounded(0, Decimal::RoundingMode::down)
+                                  .multiplying(unit);
+    if (magnitude.isNaN())
+        return amount;
+    return moved < 0 ? -magnitude.doubleValue() : magnitude.doubleValue();
+}
+
 } // namespace quantelo::sim

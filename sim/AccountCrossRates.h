@@ -59,6 +59,10 @@ public:
     // The amount of the asset rounded to its smallest change (its minChange,
     // else the cent), as a platform books money.
     double rounded(int64_t assetId, double amount) const;
+    // The amount cut toward zero to the asset's smallest change, as a
+    // terminal shows a profit that is not booked yet (moved 1e-9 away from
+    // zero first, so that 2.58 in binary stays 2.58).
+    double cut(int64_t assetId, double amount) const;
 
 private:
     struct AccountAssets {

@@ -46,7 +46,8 @@ struct SimPosition;
 //
 // The available margin is the equity less the initial margin: the balance
 // and the positions' open profit at their closing prices (a long's bid, a
-// short's ask), so that a losing position leaves less to open with. What may
+// short's ask; their sum cut toward zero to the cent, as a terminal shows
+// the open profit), so that a losing position leaves less to open with. What may
 // be withdrawn ("withdrawalAvailable") counts an open loss but no open gain:
 // the lesser of the balance and the equity, less the initial margin, and
 // never below 0. The transfer's buying-power entries keep their ratio to the

@@ -865,12 +865,13 @@ TEST_F(OrderEngineTest, TheEuroAccountBooksEachFillToTheCentAndALotIsItsLotSizeO
 
     // A lot bought at 1.0844: 2.80 USD of fee is 2.58 EUR, its 0.30 for
     // taking liquidity 0.28; at the bid of 1.0842 the position loses 20.00
-    // USD, 18.45 EUR, which counts against the withdrawal too.
+    // USD, 18.4451 EUR, which counts as its open loss reads, 18.44 EUR,
+    // against the withdrawal too.
     size_t next = 0;
     client_.send(newOrderRequest({OrderSpec().type(1).side(0).amount(1).account(kEuroAccount)}, 41));
     auto status = accountStatusAfter(client_, 0, next);
     ASSERT_NE(status, nullptr);
-    check(*status, {24997.42, 4000, 20978.97, 20978.97, 2.58, -0.28});
+    check(*status, {24997.42, 4000, 20978.98, 20978.98, 2.58, -0.28});
     auto trade = lastTrade();
     ASSERT_NE(trade, nullptr);
     EXPECT_EQ(trade->commission, -2.58);
@@ -878,8 +879,8 @@ TEST_F(OrderEngineTest, TheEuroAccountBooksEachFillToTheCentAndALotIsItsLotSizeO
 
     // 0.4 sold at the bid of 1.0857: 52.00 USD realised is 47.96 EUR, 1.12
     // USD of fee 1.03 EUR (0.12 of it for taking liquidity, 0.11 EUR); the
-    // 0.6 left gains 78.00 USD, 71.94 EUR, which is available but not to
-    // withdraw.
+    // 0.6 left gains 78.00 USD, 71.9358 EUR (71.93 as it reads), which is
+    // available but not to withdraw.
     // The move is told first: the lot gains 130.00 USD at that bid, 119.89
     // EUR, available but not to withdraw.
     sim_->setQuote(kRoute, kEurUsd, 1.0857, 1.0859);
@@ -889,7 +890,7 @@ TEST_F(OrderEngineTest, TheEuroAccountBooksEachFillToTheCentAndALotIsItsLotSizeO
     client_.send(newOrderRequest({OrderSpec().type(1).side(1).amount(0.4).account(kEuroAccount)}, 42));
     status = accountStatusAfter(client_, next, next);
     ASSERT_NE(status, nullptr);
-    check(*status, {25044.35, 2400, 22716.29, 22644.35, 3.61, -0.39});
+    check(*status, {25044.35, 2400, 22716.28, 22644.35, 3.61, -0.39});
     trade = lastTrade();
     ASSERT_NE(trade, nullptr);
     EXPECT_EQ(trade->grossPl, 47.96);
