@@ -12,6 +12,7 @@
 // the restore's peak heap (counter peak_vs_document) at most 3× the plain
 // document's.
 
+#include "BenchFolder.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/ToolRecordsReadAhead.h"
@@ -147,7 +148,7 @@ PanelFile made(std::string text) {
 }
 
 struct PanelFileScene {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-chart-panel-file";
+    bench::BenchFolder folder{"quantelo-bench-chart-panel-file"};
     ScopedDataFolder dataGuard{folder.string()};
     PanelFile drawings;
     PanelFile polygon;

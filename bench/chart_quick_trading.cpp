@@ -109,6 +109,8 @@ struct QuickScene {
         chart->rebuildMainSeries(chart->cashItem, false);
         chart->scrollToEnd();
         chart->setMouseTradeEnabled(true);
+        // The pointer is over the chart: the marker and its labels show.
+        chart->mouseIn = true;
         (void)chart->grab();
         renderer = chart->chartTradingRenderer;
 

@@ -9,6 +9,7 @@
 // (3) One whole-tool drag step (the move and the screen points after it).
 //     Goal: under 2 µs.
 
+#include "BenchFolder.h"
 #include "chart/core/ChartMath.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
@@ -90,7 +91,7 @@ public:
 };
 
 struct Scene {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-tool-view";
+    bench::BenchFolder folder{"quantelo-bench-tool-view"};
     ScopedDataFolder dataGuard{folder.string()};
     std::shared_ptr<ChartToolViewMillionSeries> series;
     std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();

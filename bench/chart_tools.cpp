@@ -49,6 +49,7 @@
 // (9) and (10) run over a bar series of a million bars with the chart's
 // series over it, as a chart holds them.
 
+#include "BenchFolder.h"
 #include "accounts/Account.h"
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
@@ -198,7 +199,7 @@ QPen qPenOf(const Pen& pen) {
 }
 
 struct ChartToolsScene {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-chart-tools";
+    bench::BenchFolder folder{"quantelo-bench-chart-tools"};
     ScopedDataFolder dataGuard{folder.string()};
     std::shared_ptr<ChartToolsMillionSeries> series;
     std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
@@ -1620,7 +1621,7 @@ struct PlainMark {
 // order button, the handles and three price marks each), and one long tool
 // whose box spans 100,000 bars with levels no bar reaches.
 struct PositionScene {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-position-tools";
+    bench::BenchFolder folder{"quantelo-bench-position-tools"};
     ScopedDataFolder dataGuard{folder.string()};
     PositionBars given;
     ChartCashItemSeries* series = given.series.get();

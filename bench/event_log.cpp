@@ -8,6 +8,7 @@
 // main thread spends handing it over. The load's time runs from the reading
 // to the rows made.
 
+#include "BenchFolder.h"
 #include "BenchRatios.h"
 
 #include "foundation/dates/DateFormatter.h"
@@ -77,8 +78,6 @@ struct BenchFile {
     BenchFile() {
         eventLogBenchApplication();
         FormatType::setGlobalTimeZone("UTC");
-        folder = std::filesystem::temp_directory_path() / "quantelo-bench-event-log";
-        std::filesystem::create_directories(folder);
         base = (folder / "base.xml").string();
         path = (folder / "Logs.xml").string();
         std::filesystem::remove(base);
@@ -87,7 +86,7 @@ struct BenchFile {
     void reset() const {
         std::filesystem::copy_file(base, path, std::filesystem::copy_options::overwrite_existing);
     }
-    std::filesystem::path folder;
+    bench::BenchFolder folder{"quantelo-bench-event-log"};
     std::string base;
     std::string path;
 };
@@ -272,9 +271,7 @@ constexpr int kAppendsPerRun = 200;
 
 struct SizedFile {
     explicit SizedFile(int entries) {
-        benchFile();
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / "quantelo-bench-event-log";
+        const bench::BenchFolder& folder = benchFile().folder;
         base = (folder / ("base-" + std::to_string(entries) + ".xml")).string();
         path = (folder / ("Logs-" + std::to_string(entries) + ".xml")).string();
         std::filesystem::remove(base);

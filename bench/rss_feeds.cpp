@@ -7,6 +7,7 @@
 // way, each hour once) and tests each description against a hash set (goal:
 // at most 1.3×). A second benchmark times the main thread's part alone,
 // which must stay within a frame (16.7 ms) per hand-over.
+#include "BenchFolder.h"
 #include "BenchRatios.h"
 
 #include "foundation/dates/FormatType.h"
@@ -91,8 +92,7 @@ const std::vector<std::string>& rssBenchDocuments() {
 
 // A panel holding 20,000 rows, among them every item of the feeds.
 struct RssBenchPanel {
-    RssBenchPanel()
-        : folder(std::filesystem::temp_directory_path() / "quantelo-rss-bench"), data(folder.string()) {
+    RssBenchPanel() : folder("quantelo-rss-bench"), data(folder.string()) {
         rssBenchApplication();
         RssTableViewController::Services services;
         services.after = [](std::chrono::milliseconds, std::function<void()>) {};
@@ -123,7 +123,7 @@ struct RssBenchPanel {
         panel->showLoadedRows();
     }
 
-    std::filesystem::path folder;
+    bench::BenchFolder folder;
     ScopedDataFolder data;
     PanelContext context;
     std::unique_ptr<RssTableViewController> panel;

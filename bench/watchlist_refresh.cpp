@@ -9,6 +9,7 @@
 // the fastest Qt way). Main-thread
 // time per refresh; goal: at most 1.5× the flat model.
 
+#include "BenchFolder.h"
 #include "cache/DataCache.h"
 #include "instruments/Instrument.h"
 #include "instruments/LiveQuote.h"
@@ -97,6 +98,8 @@ void fill(Quote& quote, int row, int round) {
 }
 
 struct WatchListBench {
+    // The lists' folder, the run's own.
+    bench::BenchFolder folder{"quantelo-bench-watchlist"};
     WatchListBench() {
         auto instrument = std::make_shared<Instrument>();
         instrument->type = KXInstrumentType::equities;
@@ -126,10 +129,6 @@ struct WatchListBench {
             symbols.push_back(std::move(symbol));
         }
         cache->symbolsDictionary.set(dictionary);
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / "quantelo-bench-watchlist";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         context.lookups = SessionLookups::over(cache);
         context.notifications = center;
         context.watchLists = std::make_shared<WatchListManager>(WatchListManager::Dependencies{

@@ -1130,8 +1130,8 @@ TEST_F(OrderEngineTest, EachPartialFillCountsAsOneOfTheDaysTrades) {
 // A limit adds liquidity only when it rested in the book until the prices
 // came to it: one that fills as it is placed, or as a replace moves it into
 // the market, takes liquidity, as does a stop-limit whose limit fills the
-// moment its stop is reached. The plan: 2.50 a lot, less 0.20 for adding
-// liquidity, plus 0.30 for taking it.
+// moment its stop is reached, and a plain stop however long it rested. The
+// plan: 2.50 a lot, less 0.20 for adding liquidity, plus 0.30 for taking it.
 TEST_F(OrderEngineTest, OnlyALimitThatRestedAddsLiquidity) {
     struct Case {
         const char* what;
@@ -1160,6 +1160,12 @@ TEST_F(OrderEngineTest, OnlyALimitThatRestedAddsLiquidity) {
         {"a stop-limit whose limit rested after its stop",
          OrderSpec().type(4).side(0).price(1.0852).stopPrice(1.0850), std::pair{1.0853, 1.0855},
          std::pair{1.0849, 1.0851}, std::nullopt, true},
+        // A stop becomes a market order when reached: it takes liquidity,
+        // however long it rested.
+        {"a buy stop that rested until the ask rose to it", OrderSpec().type(2).side(0).price(1.0850),
+         std::pair{1.0845, 1.0847}, std::pair{1.0851, 1.0853}, std::nullopt, false},
+        {"a sell stop that rested until the bid fell to it", OrderSpec().type(2).side(1).price(1.0830),
+         std::pair{1.0835, 1.0837}, std::pair{1.0828, 1.0830}, std::nullopt, false},
     };
     const auto countOf = [](const std::vector<std::shared_ptr<Message>>& messages, MessageID type) {
         return static_cast<size_t>(std::count_if(messages.begin(), messages.end(), [&](const auto& message) {

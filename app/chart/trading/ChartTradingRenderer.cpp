@@ -1,8 +1,10 @@
 #include "chart/trading/ChartTradingRenderer.h"
 
 #include "accounts/Account.h"
+#include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/NamedImage.h"
 #include "theme/Colors.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
@@ -19,8 +21,11 @@ namespace quantelo {
 
 namespace {
 
-constexpr double kLabelGap = 6;
-constexpr double kLabelPadding = 4;
+// A label's edge lies this far from the pointer; its text has this much
+// more room than it needs across and down.
+constexpr double kLabelGap = 10;
+constexpr double kLabelExtraWidth = 4;
+constexpr double kLabelExtraHeight = 2;
 
 AccountTradingRules chartTradingRulesOf(const Account& account) {
     AccountTradingRules rules;
@@ -30,19 +35,27 @@ AccountTradingRules chartTradingRulesOf(const Account& account) {
     return rules;
 }
 
-QFont chartTradingLabelFont() {
-    QFont font;
-    font.setPixelSize(11);
-    return font;
-}
+// Whole points, halves away from zero.
+double wholePoint(double value) { return std::round(value); }
 
 } // namespace
+
+ChartTradingRenderer::ChartTradingRenderer()
+    : buySellImage(namedImage(QStringLiteral("chartTradingMouse"))),
+      tradingPlateColor(Colors::shared().color(ColorEntry::chart_TradingCursorPlateColor)) {}
 
 bool ChartTradingRenderer::quickTradingAt(QPointF location) const {
     if (!mouseTradeEnabled || !isTradingArea(location) || !symbol || !account) {
         return false;
     }
     if (chart.tradingLineBusy && chart.tradingLineBusy()) {
+        return false;
+    }
+    // Not while history loads (the price under the pointer is about to
+    // move), not without a bar, and not while a hint over the chart holds
+    // mouse trading back.
+    if ((chart.loading && chart.loading()) || (chart.hasBars && !chart.hasBars()) ||
+        (chart.allowMouseTrading && !chart.allowMouseTrading())) {
         return false;
     }
     // Checked for the trade panel's product type while it shows, else general.
@@ -113,39 +126,58 @@ Order ChartTradingRenderer::madeOrder(const QuickOrder& order) const {
     return made;
 }
 
-QString ChartTradingRenderer::quickOrderText(const QuickOrder& order, const SymbolInfo& symbol) {
+QString ChartTradingRenderer::quickOrderText(const QuickOrder& order) {
     const bool buy = order.side == MarketOperationType::buy;
     const char* key = nullptr;
     switch (order.type) {
-    case OrderType::stop: key = buy ? "chart.quickTrading.buyStop" : "chart.quickTrading.sellStop"; break;
-    case OrderType::stopLimit:
-        key = buy ? "chart.quickTrading.buyStopLimit" : "chart.quickTrading.sellStopLimit";
+    case OrderType::limit:
+        key = buy ? "chart.quickTrading.Buy limit" : "chart.quickTrading.Sell limit";
         break;
-    default: key = buy ? "chart.quickTrading.buyLimit" : "chart.quickTrading.sellLimit"; break;
+    case OrderType::stop: key = buy ? "chart.quickTrading.Buy stop" : "chart.quickTrading.Sell stop"; break;
+    case OrderType::stopLimit:
+    case OrderType::stopLimitInsteadStop:
+        key = buy ? "chart.quickTrading.Buy stop limit" : "chart.quickTrading.Sell stop limit";
+        break;
+    default: return {};
     }
-    const double shown = order.stopPrice ? *order.stopPrice : order.price;
-    return QString::fromStdString(localized(key)) + QLatin1Char(' ') +
-           QString::fromStdString(
-               symbol.formatPrice(shown, true, false, std::nullopt, false, CurrencySymbolFormat::none));
+    return QString::fromStdString(localized(key));
+}
+
+bool ChartTradingRenderer::showsMarker() const {
+    return pointer && (!chart.mouseIn || chart.mouseIn()) && quickTradingAt(*pointer);
+}
+
+QRectF ChartTradingRenderer::markerRect() const {
+    if (!showsMarker() || buySellImage.isNull()) {
+        return {};
+    }
+    const QSizeF size = buySellImage.deviceIndependentSize();
+    return QRectF(pointer->x() - size.width() / 2, pointer->y() - size.height() / 2, size.width(),
+                  size.height());
 }
 
 std::vector<ChartTradingRenderer::Label> ChartTradingRenderer::labels() const {
     std::vector<Label> made;
-    if (!pointer || !symbol || !quickTradingAt(*pointer)) {
+    if (!symbol || !showsMarker()) {
         return made;
     }
-    const QFontMetricsF metrics(chartTradingLabelFont());
-    double y = pointer->y() - metrics.height() - 2 * kLabelPadding - kLabelGap;
+    const QFontMetricsF metrics(Font::chartTrading());
     for (const MarketOperationType side : {MarketOperationType::buy, MarketOperationType::sell}) {
         const std::optional<QuickOrder> order = quickOrderAt(*pointer, side);
         if (!order) {
             continue;
         }
-        const QString text = quickOrderText(*order, *symbol);
-        const QRectF rect(pointer->x() + kLabelGap, y, metrics.horizontalAdvance(text) + 2 * kLabelPadding,
-                          metrics.height() + 2 * kLabelPadding);
-        made.push_back(Label{rect, text, side == MarketOperationType::buy});
-        y = rect.bottom() + 2 * kLabelGap;
+        const QString text = quickOrderText(*order);
+        if (text.isEmpty()) {
+            continue;
+        }
+        const double width = metrics.horizontalAdvance(text) + kLabelExtraWidth;
+        const double height = metrics.height() + kLabelExtraHeight;
+        // The left button's order on the pointer's left, the right button's
+        // on its right.
+        const bool buy = side == MarketOperationType::buy;
+        const double x = buy ? pointer->x() - width - kLabelGap : pointer->x() + kLabelGap;
+        made.push_back(Label{QRectF(wholePoint(x), wholePoint(pointer->y()), width, height), text, buy});
     }
     return made;
 }
@@ -153,17 +185,37 @@ std::vector<ChartTradingRenderer::Label> ChartTradingRenderer::labels() const {
 void ChartTradingRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
                                 ChartWindowContainerBase& /*container*/,
                                 ChartRendererDrawingAdvancedParams* /*params*/) {
-    const auto shown = labels();
-    if (shown.empty()) {
+    if (!showsMarker() || !symbol || !account) {
         return;
     }
-    const Colors& colors = Colors::shared();
+    const QRectF area = chart.priceArea ? chart.priceArea() : QRectF();
     painter.save();
-    painter.setFont(chartTradingLabelFont());
-    for (const Label& label : shown) {
-        painter.fillRect(label.rect, label.buy ? colors.buyButtonColor() : colors.sellButtonColor());
-        painter.setPen(Qt::white);
-        painter.drawText(label.rect, Qt::AlignCenter, label.text);
+    if (!area.isEmpty()) {
+        painter.setClipRect(area, Qt::IntersectClip);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (const QRectF marker = markerRect(); !marker.isEmpty()) {
+        painter.drawImage(marker, buySellImage);
+    }
+    const QFont& font = Font::chartTrading();
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    // The text colour follows the theme at each draw.
+    const QColor textColor = Colors::shared().color(ColorEntry::chart_TradingCursorTextColor);
+    for (const Label& label : labels()) {
+        QRectF plate(label.rect.x(), label.rect.y() + 1, label.rect.width(), label.rect.height() - 2);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tradingPlateColor);
+        if (plate.width() > 4 && plate.height() > 4) {
+            painter.drawRoundedRect(plate, 2, 2);
+        } else {
+            painter.drawRect(plate);
+        }
+        painter.setPen(textColor);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawText(label.rect, Qt::AlignCenter,
+                         metrics.elidedText(label.text, Qt::ElideRight, label.rect.width()));
     }
     painter.restore();
 }
@@ -171,6 +223,9 @@ void ChartTradingRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
 bool ChartTradingRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* /*window*/,
                                      const ChartWindowContainerBase& /*container*/,
                                      const ChartRendererDrawingAdvancedParams* /*params*/) const {
+    if (const QRectF marker = markerRect(); !marker.isEmpty()) {
+        areas.push_back(marker.adjusted(-1, -1, 1, 1));
+    }
     for (const auto& label : labels()) {
         areas.push_back(label.rect.adjusted(-1, -1, 1, 1));
     }
@@ -178,26 +233,30 @@ bool ChartTradingRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* /*
 }
 
 bool ChartTradingRenderer::processMouseDown(ChartMouseEvent& event) {
-    if (!quickTradingAt(event.location)) {
-        pressed_.reset();
-        return false;
-    }
+    const Qt::MouseButton button = event.button.value_or(Qt::LeftButton);
+    // Only a right press is the layer's while mouse trading is on: the
+    // chart's menu stays shut. A left press stays the chart's, so a left
+    // drag pans.
+    const bool keepsRight = button == Qt::RightButton && mouseTradeEnabled && isTradingArea(event.location) &&
+                            !(chart.tradingLineBusy && chart.tradingLineBusy());
     // The second press of a double click never trades.
-    if (event.baseEvent != nullptr && event.baseEvent->type() == QEvent::MouseButtonDblClick) {
+    const bool secondPress =
+        event.baseEvent != nullptr && event.baseEvent->type() == QEvent::MouseButtonDblClick;
+    if (secondPress || !quickTradingAt(event.location)) {
         pressed_.reset();
-        return true;
+        return keepsRight;
     }
-    pressed_ = Press{event.location, event.button.value_or(Qt::LeftButton), false};
-    return true;
+    pressed_ = Press{event.location, button, false};
+    return keepsRight;
 }
 
 bool ChartTradingRenderer::processMouseDragged(ChartMouseEvent& event) {
-    if (!pressed_) {
-        return false;
+    // A drag never trades, and stays the chart's.
+    if (pressed_) {
+        pressed_->dragged = true;
     }
-    pressed_->dragged = true;
     pointer = event.location;
-    return true;
+    return false;
 }
 
 bool ChartTradingRenderer::processRightMouseDragged(ChartMouseEvent& event) {
@@ -206,13 +265,19 @@ bool ChartTradingRenderer::processRightMouseDragged(ChartMouseEvent& event) {
 
 bool ChartTradingRenderer::processMouseUp(ChartMouseEvent& event) {
     if (!pressed_) {
-        // The release of a double click's second press is the layer's too.
-        return mouseTradeEnabled && isTradingArea(event.location);
+        // The release of a right double click's second press keeps the
+        // menu shut too.
+        return event.button == Qt::RightButton && mouseTradeEnabled && isTradingArea(event.location);
     }
     const Press press = *pressed_;
     pressed_.reset();
-    if (press.dragged || !quickTradingAt(event.location)) {
-        return true;
+    if (press.dragged) {
+        // After a left drag the release is the chart's; a right one keeps
+        // the menu shut.
+        return press.button == Qt::RightButton && mouseTradeEnabled;
+    }
+    if (!quickTradingAt(event.location)) {
+        return press.button == Qt::RightButton;
     }
     const MarketOperationType side =
         press.button == Qt::RightButton ? MarketOperationType::sell : MarketOperationType::buy;
@@ -258,10 +323,10 @@ void ChartTradingRenderer::processMouseExit(ChartMouseEvent& /*event*/) {
 }
 
 std::optional<QCursor> ChartTradingRenderer::getCursor(ChartMouseEvent& event) {
-    if (!quickTradingAt(event.location)) {
+    if (pressed_ || !quickTradingAt(event.location)) {
         return std::nullopt;
     }
-    // The labels stand in for the pointer.
+    // The marker stands in for the pointer.
     return QCursor(Qt::BlankCursor);
 }
 

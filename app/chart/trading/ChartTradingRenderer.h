@@ -6,7 +6,9 @@
 #include "foundation/numbers/Decimal.h"
 #include "protocol/OrderEnums.h"
 
+#include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -24,13 +26,18 @@ class Order;
 // through the chart's trading delegate. A buy at or above the ask is a stop
 // (a stop-limit when the settings say so, its limit the offset's ticks
 // beyond), below it a limit; a sell at or below the bid is a stop, above it
-// a limit. Two labels at the pointer say what each button would place. No
+// a limit. The pointer becomes the "chartTradingMouse" marker, with the left
+// button's order named on its left and the right button's on its right. No
 // price (no bid or ask, a relative or log chart without its base) or an
-// order type the instrument does not allow: no label and no order. A drag,
-// a line hovered or being dragged, and the second press of a double click
-// place nothing; one click is one order. Main thread.
+// order type the instrument does not allow: no label and no order. A drag
+// (the chart pans under a left one), a line hovered or being dragged, a
+// history load, a hint under the pointer and the second press of a double
+// click place nothing; one click is one order. Only a right press is the
+// layer's own, so the chart's menu stays shut. Main thread.
 class ChartTradingRenderer : public ChartBaseRenderer, public IInstrumentRenderer, public IAccountRenderer {
 public:
+    ChartTradingRenderer();
+
     // What the layer reads of its chart; each part may be empty.
     struct ChartLink {
         // The main pane's price area (its client rectangle).
@@ -46,6 +53,15 @@ public:
         std::function<ChartTradingDelegate*()> tradingDelegate;
         // A trading line is hovered or being dragged.
         std::function<bool()> tradingLineBusy;
+        // The chart loads history: its prices are about to move.
+        std::function<bool()> loading;
+        // The chart's main series holds a bar.
+        std::function<bool()> hasBars;
+        // Nothing over the chart (a hint under the pointer) holds mouse
+        // trading back.
+        std::function<bool()> allowMouseTrading;
+        // The pointer is over the chart.
+        std::function<bool()> mouseIn;
         // Repaints the top layer.
         std::function<void()> redisplay;
     };
@@ -71,7 +87,7 @@ public:
     };
     std::optional<QuickOrder> quickOrderAt(QPointF location, MarketOperationType side) const;
     // The label's text of such an order.
-    static QString quickOrderText(const QuickOrder& order, const SymbolInfo& symbol);
+    static QString quickOrderText(const QuickOrder& order);
     // The order a quick order places, for the chart's account and instrument.
     Order madeOrder(const QuickOrder& order) const;
 
@@ -119,6 +135,13 @@ public:
         pressed_.reset();
     }
 
+    // The marker drawn centred on the pointer, and the labels' plate colour
+    // (the theme's when the layer is made).
+    QImage buySellImage;
+    QColor tradingPlateColor;
+    // The marker's rectangle at the pointer; empty while none is drawn.
+    QRectF markerRect() const;
+
     // The chart's instrument and account, handed in by the chart.
     std::shared_ptr<const SymbolInfo> symbol;
     std::shared_ptr<const Account> account;
@@ -127,12 +150,15 @@ public:
 
     // The pointer's location while it is over the price area.
     std::optional<QPointF> pointer;
-    // The labels at the pointer, buy first.
+    // The labels at the pointer, the left button's (buy) first.
     struct Label {
         QRectF rect;
         QString text;
         bool buy = true;
     };
+    // Labels and marker are shown: quick trading is available at the
+    // pointer and the pointer is over the chart.
+    bool showsMarker() const;
     std::vector<Label> labels() const;
 
 private:

@@ -503,6 +503,12 @@ ChartTradingRenderer::ChartLink ChartRendererLinks::tradingLink(Chart& chart) {
         const TradingToolsRenderer* tools = self ? self->tradingToolsRenderer.get() : nullptr;
         return tools != nullptr && (tools->hoveredTool || tools->modifyingTool);
     };
+    link.loading = [self] { return self && self->loadingNow; };
+    link.hasBars = [self] {
+        return self && self->mainCashItemSeries && !self->mainCashItemSeries->indexList().empty();
+    };
+    link.allowMouseTrading = [self] { return self && self->allowMouseTrading; };
+    link.mouseIn = [self] { return self && self->mouseIn; };
     link.redisplay = [self] {
         if (self) {
             self->setNeedsDisplay(ChartLayerKind::top);

@@ -24,6 +24,7 @@
 #include "session/connection/SessionNotification.h"
 #include "support/FakeInstrumentDirectory.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/TestSession.h"
 #include "support/TradeQueue.h"
@@ -1006,7 +1007,7 @@ TEST_F(SymbolBoxTest, AWholeBuildRunsAsideAndIsPublishedWhole) {
         EXPECT_EQ(done.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
 
         gate.set_value();
-        ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        ASSERT_EQ(done.wait_for(test::patience(std::chrono::seconds(30))), std::future_status::ready);
         const Seen seen = done.get();
         EXPECT_EQ(seen.symbols, c.symbols);
         // Each symbol under its short and its full name (one and the same here).

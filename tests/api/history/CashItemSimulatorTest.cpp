@@ -15,6 +15,7 @@
 #include "session/SessionComposition.h"
 #include "session/SessionHistoryLoading.h"
 #include "support/HistorySimulatorFixture.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
 
@@ -44,8 +45,9 @@ public:
     // Waits for the n-th load; answers whether it succeeded.
     bool loadedWell(std::size_t n) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return failures_.size() >= n; }) &&
-               !failures_[n - 1];
+        return changed_.wait_for(lock, test::patience(std::chrono::seconds(20)), [&] {
+            return failures_.size() >= n;
+        }) && !failures_[n - 1];
     }
 
     std::atomic<int> updates{0};

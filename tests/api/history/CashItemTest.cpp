@@ -15,6 +15,7 @@
 #include "platform/SerialQueue.h"
 #include "support/FakeInstrumentDirectory.h"
 #include "support/FakeSpreadLevels.h"
+#include "support/Patience.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 
@@ -86,7 +87,8 @@ public:
     // The n-th request, once it was made.
     ReloadHistoryParams request(std::size_t n) {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(10), [&] { return requests_.size() > n; }));
+        EXPECT_TRUE(changed_.wait_for(lock, test::patience(std::chrono::seconds(10)),
+                                      [&] { return requests_.size() > n; }));
         return requests_.size() > n ? requests_[n] : ReloadHistoryParams{};
     }
 
@@ -110,7 +112,8 @@ public:
     // Waits for the n-th load to end; answers whether it failed.
     bool loaded(std::size_t n) {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(10), [&] { return loads.size() >= n; }));
+        EXPECT_TRUE(changed_.wait_for(lock, test::patience(std::chrono::seconds(10)),
+                                      [&] { return loads.size() >= n; }));
         return loads.size() >= n && loads[n - 1];
     }
     std::size_t loadCount() {

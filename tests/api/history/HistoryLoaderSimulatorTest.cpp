@@ -44,7 +44,7 @@ public:
     }
     bool wait() {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return calls_ > 0; });
+        return changed_.wait_for(lock, test::patience(std::chrono::seconds(20)), [&] { return calls_ > 0; });
     }
     LoadedHistory records() {
         std::lock_guard lock(mutex_);

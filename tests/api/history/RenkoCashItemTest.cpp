@@ -11,6 +11,7 @@
 #include "indicators/IndSMADataSource.h"
 #include "platform/BackgroundRelease.h"
 #include "platform/SerialQueue.h"
+#include "support/Patience.h"
 #include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,8 @@ public:
 
     ReloadHistoryParams request(std::size_t n) {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(10), [&] { return requests_.size() > n; }));
+        EXPECT_TRUE(changed_.wait_for(lock, test::patience(std::chrono::seconds(10)),
+                                      [&] { return requests_.size() > n; }));
         return requests_.size() > n ? requests_[n] : ReloadHistoryParams{};
     }
 
@@ -91,7 +93,8 @@ public:
 
     void waitForLoads(int n) {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(30), [&] { return loads_ >= n; }));
+        EXPECT_TRUE(
+            changed_.wait_for(lock, test::patience(std::chrono::seconds(30)), [&] { return loads_ >= n; }));
     }
 
     std::atomic<int> opened{0};

@@ -27,6 +27,7 @@
 #include "instruments/Quote.h"
 #include "session/SessionBarSeries.h"
 #include "support/HistorySimulatorFixture.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
 
@@ -56,7 +57,8 @@ public:
     void barDidOpen() override {}
     bool loadedWell() {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return loaded_; }) && !failed_;
+        return changed_.wait_for(lock, test::patience(std::chrono::seconds(20)), [&] { return loaded_; }) &&
+               !failed_;
     }
 
 private:

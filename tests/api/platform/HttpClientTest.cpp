@@ -2,6 +2,7 @@
 
 #include "platform/CurlLibrary.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ Outcome fetch(HttpClient& client, HttpRequest request, bool cancelAtOnce = false
     if (cancelAtOnce) {
         task->cancel();
     }
-    EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(done.get_future().wait_for(test::patience(10s)), std::future_status::ready);
     EXPECT_EQ(task->state(), HttpTask::State::completed);
     task->cancel(); // after completion: nothing more is reported
     std::this_thread::sleep_for(20ms);
@@ -145,7 +146,7 @@ TEST_F(HttpClientTest, CancellingASuspendedTaskReportsOnce) {
     auto task = client.dataTask(get(server.url("/never")), std::move(handlers));
     task->cancel();
     auto result = done.get_future();
-    ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(test::patience(5s)), std::future_status::ready);
     EXPECT_EQ(result.get(), HttpError::cancelled);
     task->resume(); // a finished task does not start
     std::this_thread::sleep_for(100ms);

@@ -2,6 +2,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(MainQueueTest, StandInRunsPostsBeforeAnythingIsInstalled) {
     std::promise<std::pair<std::thread::id, bool>> ran;
     MainQueue::async([&] { ran.set_value({std::this_thread::get_id(), MainQueue::isCurrent()}); });
     auto result = ran.get_future();
-    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(test::patience(10s)), std::future_status::ready);
     auto [thread, current] = result.get();
     EXPECT_NE(thread, std::this_thread::get_id());
     EXPECT_TRUE(current);
@@ -47,7 +48,7 @@ TEST(MainQueueTest, InstalledQueueReceivesPostsUntilRestored) {
     // The stand-in is back: posts run without anyone draining them.
     std::promise<void> done;
     MainQueue::async([&] { done.set_value(); });
-    EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(done.get_future().wait_for(test::patience(10s)), std::future_status::ready);
 }
 
 // A burst of posts from a library queue wakes the main thread once and runs

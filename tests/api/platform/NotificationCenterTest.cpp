@@ -2,6 +2,7 @@
 
 #include "platform/SerialQueue.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,7 @@ TEST(NotificationCenterTest, RemovalOnALibraryQueueNeverWaitsForTheMainThread) {
         auto reached = std::make_shared<std::promise<void>>();
         auto answer = reached->get_future();
         library->async([reached] { reached->set_value(); });
-        queueAnswered = answer.wait_for(5s) == std::future_status::ready;
+        queueAnswered = answer.wait_for(test::patience(5s)) == std::future_status::ready;
     });
     center->post("n"); // on the main thread
     EXPECT_TRUE(queueAnswered) << "the library queue waited for the main thread";

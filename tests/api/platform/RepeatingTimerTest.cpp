@@ -112,7 +112,7 @@ TEST(RepeatingTimerTest, HandlerMayDestroyItsOwnTimer) {
         done.set_value();
     });
     timer->resume();
-    EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(done.get_future().wait_for(test::patience(10s)), std::future_status::ready);
 }
 
 TEST(RepeatingTimerTest, HandlerCanBeReplaced) {

@@ -1,4 +1,5 @@
 #include "platform/SerialQueue.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST(SerialQueueTest, WorkLeftByALentItemRunsWithoutAnotherCall) {
             });
         }
         ASSERT_TRUE(lent) << c.left;
-        EXPECT_EQ(ran.get_future().wait_for(5s), std::future_status::ready) << c.left;
+        EXPECT_EQ(ran.get_future().wait_for(test::patience(5s)), std::future_status::ready) << c.left;
     }
 }
 
@@ -245,7 +246,7 @@ TEST(SerialQueueTest, DeferredWorkRunsWhenTheItemEnds) {
     });
     queue.async([&, order] { later.set_value(*order); });
     auto result = later.get_future();
-    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(test::patience(10s)), std::future_status::ready);
     EXPECT_EQ(result.get(), (std::vector<std::string>{"body", "deferred"}));
 }
 
@@ -261,7 +262,8 @@ TEST(SerialQueueTest, SyncFromTheQueueItselfIsAnError) {
         }
     });
     auto result = threw.get_future();
-    ASSERT_EQ(result.wait_for(10s), std::future_status::ready) << "sync from the queue deadlocked";
+    ASSERT_EQ(result.wait_for(test::patience(10s)), std::future_status::ready)
+        << "sync from the queue deadlocked";
     EXPECT_TRUE(result.get());
 }
 
@@ -294,7 +296,7 @@ TEST(SerialQueueTest, AfterRunsNoSoonerThanItsDelayAndDoesNotHoldUpOthers) {
         std::lock_guard<std::mutex> lock(m);
         order.push_back(0);
     });
-    ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(done.get_future().wait_for(test::patience(10s)), std::future_status::ready);
     std::lock_guard<std::mutex> lock(m);
     EXPECT_EQ(order, (std::vector<int>{0, 20, 60}));
     EXPECT_GE(lateAt - start, 60ms);
@@ -325,7 +327,7 @@ TEST(SerialQueueTest, ReleasedFromItsOwnItemWithoutFault) {
         q.reset();
         released.set_value();
     });
-    ASSERT_EQ(released.get_future().wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(released.get_future().wait_for(test::patience(10s)), std::future_status::ready);
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(afterRelease.load(), 1);
 }

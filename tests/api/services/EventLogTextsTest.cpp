@@ -36,6 +36,10 @@ TEST_F(EventLogTextsTest, ProtectiveLines) {
          std::nullopt, "event_TP_price", std::nullopt},
         {"not a number", PriceType::price, PriceType::price, Decimal::notANumber(), std::nullopt,
          "event_SL_price", std::nullopt, "event_TP_price", std::nullopt},
+        {"trailing offset", PriceType::trailingOffset, PriceType::offset, dec("5"), dec("7"),
+         "event_SL_trailing_offset", "5 general.trading.pips", "event_TP_offset", "7 general.trading.pips"},
+        {"negative trailing offset is refused", PriceType::trailingOffset, PriceType::null, dec("-5"),
+         std::nullopt, "event_SL_trailing_offset", "", "event_TP_price", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,6 +54,38 @@ TEST_F(EventLogTextsTest, ProtectiveLines) {
         const auto tp = EventLogTexts::tpPriceRow(order, *symbol, *settings_);
         EXPECT_EQ(tp.key, c.tpKey);
         EXPECT_EQ(tp.value, c.tpValue);
+    }
+}
+
+// The stop-loss limit's offset may lie on either side of the stop: a
+// negative one is written out, where the stop-loss's own offsets refuse it.
+TEST_F(EventLogTextsTest, StopLossLimitLine) {
+    const auto symbol = makeSymbol();
+    struct Case {
+        const char* name;
+        PriceType slType;
+        std::optional<Decimal> limit;
+        std::string key;
+        std::optional<std::string> value;
+    };
+    const std::vector<Case> cases = {
+        {"price", PriceType::price, dec("99.25"), "event_SL_Limit_price", "99.25"},
+        {"offset", PriceType::offset, dec("3"), "event_SL_Limit_offset", "3 general.trading.pips"},
+        {"negative offset is written", PriceType::offset, dec("-3"), "event_SL_Limit_offset",
+         "-3 general.trading.pips"},
+        {"trailing offset has none", PriceType::trailingOffset, dec("3"), "event_SL_Limit_price",
+         std::nullopt},
+        {"absent", PriceType::offset, std::nullopt, "event_SL_Limit_price", std::nullopt},
+        {"not a number", PriceType::price, Decimal::notANumber(), "event_SL_Limit_price", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Order order;
+        order.slPriceType = c.slType;
+        order.slLimitPrice = c.limit;
+        const auto row = EventLogTexts::slLimitPriceRow(order, *symbol, *settings_);
+        EXPECT_EQ(row.key, c.key);
+        EXPECT_EQ(row.value, c.value);
     }
 }
 

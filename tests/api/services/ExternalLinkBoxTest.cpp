@@ -14,6 +14,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/Patience.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,8 @@ public:
     }
     bool waitUntilHeld() {
         std::unique_lock lock(gateMutex_);
-        return gateChanged_.wait_for(lock, std::chrono::seconds(10), [&] { return gate_ == Gate::holding; });
+        return gateChanged_.wait_for(lock, test::patience(std::chrono::seconds(10)),
+                                     [&] { return gate_ == Gate::holding; });
     }
     void openGate() {
         std::lock_guard lock(gateMutex_);

@@ -11,6 +11,7 @@
 #include "platform/SerialQueue.h"
 #include "services/ExternalLinkBox.h"
 #include "services/TradingCentralDelegate.h"
+#include "support/Patience.h"
 #include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 
@@ -59,7 +60,8 @@ public:
 
     std::vector<Call> waitForCalls(std::size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return calls_.size() >= count; });
+        changed_.wait_for(lock, test::patience(std::chrono::seconds(5)),
+                          [&] { return calls_.size() >= count; });
         return calls_;
     }
 

@@ -106,6 +106,7 @@ TEST_F(OrderCrossRateTest, TheOrderValueIsTheInstrumentsMoneyAtTheRateToTheAccou
         {1.25, "1", 250.0},   // the inverse rate
         {0.8, "10", 1600.0},  // ten units a lot
         {1.25, "0.5", 125.0}, // half a unit a lot
+        {0.625, "1", 125.0},  // a rate with a third decimal, taken whole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.usdInEur << " EUR a USD, " << c.multiplier << " a lot");
@@ -115,6 +116,24 @@ TEST_F(OrderCrossRateTest, TheOrderValueIsTheInstrumentsMoneyAtTheRateToTheAccou
         ASSERT_TRUE(order.orderValue());
         EXPECT_DOUBLE_EQ(*order.orderValue(), c.value);
     }
+
+    // A multi-asset account's value is in its current asset's money, here
+    // EUR, though it holds USD too.
+    auto usd = std::make_shared<AssetType>();
+    usd->assetID = 1;
+    usd->name = "USD";
+    auto dollars = std::make_shared<AssetAccount>();
+    dollars->assetID = 1;
+    dollars->assetType = usd;
+    auto multiAsset = std::make_shared<Account>(*account_);
+    multiAsset->accountType = AccountType::multiAsset;
+    multiAsset->assetAccounts[1] = dollars;
+    priceIn(0.8, "1");
+    Order order = buyAt50();
+    order.account = multiAsset;
+    order.setAmount(dec("4"));
+    ASSERT_TRUE(order.orderValue());
+    EXPECT_DOUBLE_EQ(*order.orderValue(), 160.0) << "200 USD at 0.8 EUR a USD";
 }
 
 // The risk, in EUR, is turned into USD before it is divided by the loss a
@@ -133,6 +152,7 @@ TEST_F(OrderCrossRateTest, TheRiskAmountTurnsTheAccountsMoneyIntoTheInstruments)
         {0.8, "10", true, "100", "6.25"}, // 20 USD a lot
         {0.8, "1", false, "2", "50"},     // 2% of 4,000 EUR = 80 EUR = 100 USD
         {1.25, "4", false, "2", "8"},     // 80 EUR = 64 USD, 8 USD a lot
+        {0.625, "1", true, "100", "80"},  // 100 EUR = 160 USD: the rate taken whole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.usdInEur << " EUR a USD, " << c.multiplier << " a lot, risk "

@@ -130,6 +130,47 @@ TEST_F(WithdrawalViewControllerTest, AFixedAndPercentageFeeAddsBothPartsWithinTh
         panel->editorChanged(WithdrawalControls::amount, Decimal(c.amount));
         EXPECT_DOUBLE_EQ(panel->withdrawalFee(), c.fee);
     }
+    // A share with a third decimal is cut to the cent, not rounded: 2 + 1.236.
+    usePlan(plan(20));
+    panel->editorChanged(WithdrawalControls::amount, Decimal::fromString("123.6"));
+    EXPECT_DOUBLE_EQ(panel->withdrawalFee(), 3.23);
+    EXPECT_EQ(panel->feeText(), "3.23 EUR");
+}
+
+// From a wanted remains the amount leaves room for the fee's fixed part:
+// 1,010 EUR available, nothing to remain.
+TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountLessAFixedPart) {
+    AssetType usd("USD");
+    usd.assetID = 920;
+    world.cache->assetTypeDictionary.setValue(usd, 920);
+    world.rates[{"USD", "EUR"}] = 0.5;
+    CommissionPlan fixed;
+    fixed.comissionTypeForWithdrawal = TransferCommissionType::fixedFee;
+    fixed.withdrawalCommissionFixedFee = 4;
+    fixed.withdrawalCommissionCurrencyId = 920;
+    CommissionPlan both = percentPlan(1, 6, 0);
+    both.comissionTypeForWithdrawal = TransferCommissionType::fixedAndPercentage;
+    both.withdrawalCommissionFixedFee = 4;
+    both.withdrawalCommissionCurrencyId = 920;
+    struct Case {
+        const char* name;
+        CommissionPlan plan;
+        double amount;
+    };
+    const Case cases[] = {
+        // 4 USD = 2 EUR.
+        {"fixed 2", fixed, 1008},
+        // (1,010 - 2) / 1.01 = 998.0198; its fee 2 + 9.98 cut to the cent.
+        {"fixed 2 and 1 %", both, 998.02},
+    };
+    const auto panel = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        usePlan(c.plan);
+        panel->editorChanged(WithdrawalControls::remains, Decimal::zero());
+        EXPECT_DOUBLE_EQ(panel->amount.doubleValue(), c.amount);
+        EXPECT_DOUBLE_EQ(panel->amount.doubleValue() + panel->withdrawalFee(), 1010);
+    }
 }
 
 TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountAndTheAmountTheRemains) {

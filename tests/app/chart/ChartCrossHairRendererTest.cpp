@@ -207,8 +207,8 @@ TEST_F(ChartCrossHairRendererTest, OverAnIndicatorPaneTheHorizontalLineStaysInIt
 
 // Under a number locale whose decimal mark is a comma, with regional
 // formatting on, every price label takes the comma: the percent of a
-// relative series, the price of a logarithmic one and the instrument's own
-// price; with regional formatting off they keep the point. The label drawn
+// relative series, the price of a logarithmic one, the instrument's own
+// price and an indicator pane's value; with regional formatting off they keep the point. The label drawn
 // follows its text.
 TEST_F(ChartCrossHairRendererTest, TheLabelsFollowACommaLocaleWhileRegionalFormattingIsOn) {
     const std::string before = FormatType::currentLocale();
@@ -225,7 +225,12 @@ TEST_F(ChartCrossHairRendererTest, TheLabelsFollowACommaLocaleWhileRegionalForma
         settings.dataType = ChartCashItemSeriesDataType::absolute;
         const QString absolute =
             crossHair_->crosshairPriceText(12.5, main, symbol, chart_->mainCashItemSeries.get());
-        return std::vector<std::string>{relative.toStdString(), log.toStdString(), absolute.toStdString()};
+        // An indicator's pane below the main one.
+        ChartWindow indicatorPane;
+        const QString indicator =
+            crossHair_->crosshairPriceText(-3.25, indicatorPane, symbol, chart_->mainCashItemSeries.get());
+        return std::vector<std::string>{relative.toStdString(), log.toStdString(), absolute.toStdString(),
+                                        indicator.toStdString()};
     };
     const auto relativeLabel = [&] {
         settings.dataType = ChartCashItemSeriesDataType::relative;
@@ -233,17 +238,17 @@ TEST_F(ChartCrossHairRendererTest, TheLabelsFollowACommaLocaleWhileRegionalForma
         return paint(&main, pointer(main, at, 12.3456).get());
     };
     FormatType::setCurrentLocale("de_DE");
-    EXPECT_EQ(texts(), (std::vector<std::string>{"12,35%", "27,18", "12,50"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12,35%", "27,18", "12,50", "-3,25"}));
     const QImage comma = relativeLabel();
     regionalFormatting_ = false;
-    EXPECT_EQ(texts(), (std::vector<std::string>{"12.35%", "27.18", "12.50"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12.35%", "27.18", "12.50", "-3.25"}));
     const QImage point = relativeLabel();
     EXPECT_NE(comma, point) << "the label drawn shows its text";
     // A point locale with regional formatting on draws what the formatting
     // off did.
     regionalFormatting_ = true;
     FormatType::setCurrentLocale("en_US");
-    EXPECT_EQ(texts(), (std::vector<std::string>{"12.35%", "27.18", "12.50"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12.35%", "27.18", "12.50", "-3.25"}));
     EXPECT_EQ(relativeLabel(), point);
     FormatType::setCurrentLocale(before);
 }

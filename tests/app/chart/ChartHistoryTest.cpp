@@ -159,6 +159,8 @@ public:
     }
 
     // A first load of 30 bars that has landed.
+    std::size_t fruitlessDeliveries(Chart& chart, std::size_t first);
+
     void loadThirtyBars() {
         chart_->loadHistory(false);
         answer(0, minuteBars(kHistoryDay0 + 9 * kHistoryHour, 30));
@@ -565,10 +567,29 @@ TEST_F(ChartHistoryTest, TheRequestAsksForTheStretchBeforeTheOldestTimeAskedFor)
     }
 }
 
+// Every delivery brings the same 30 bars (nothing older exists) until the
+// chart gives up; each follow-up steps back three days from where the last
+// one began, without overlap (the padding's span is shorter). The number of
+// requests the chart made from the first one on.
+std::size_t ChartHistoryTest::fruitlessDeliveries(Chart& chart, std::size_t first) {
+    PaddingHistoryStrategy& strategy = *chart.paddingHistoryStrategy;
+    std::size_t n = first;
+    for (; n < first + 40 && strategy.enable; ++n) {
+        answer(n, minuteBars(kHistoryDay0 + 9 * kHistoryHour, 30));
+        if (strategy.enable) {
+            const FakeChartSession::Request previous = session_.request(n);
+            const FakeChartSession::Request next = session_.request(n + 1);
+            EXPECT_EQ(next.params.toTime, previous.params.fromTime);
+            EXPECT_EQ(next.params.toTime - next.params.fromTime, 3 * 24 * kHistoryHour);
+        }
+    }
+    return session_.requestCount() - first;
+}
+
 TEST_F(ChartHistoryTest, FruitlessDeliveriesGiveUpAtTheLimitUntilAReload) {
     loadThirtyBars();
     showPositions(*chart_, 100);
-    // A time chart gives up after five fruitless requests (a tick chart after 20).
+    // A time chart gives up after five fruitless requests (a tick chart after 20, below).
     chart_->aggregationType = ChartAggregationType::time;
     PaddingHistoryStrategy& strategy = *chart_->paddingHistoryStrategy;
     EXPECT_EQ(strategy.attemptLimit(), 5);
@@ -576,19 +597,8 @@ TEST_F(ChartHistoryTest, FruitlessDeliveriesGiveUpAtTheLimitUntilAReload) {
     strategy.wasDragging = true;
     strategy.mouseReleased();
     ASSERT_TRUE(session_.request(1).params.timeFrameInfo);
-    // Every delivery brings the same 30 bars: nothing older exists.
-    std::size_t n = 1;
-    for (; n < 20 && strategy.enable; ++n) {
-        answer(n, minuteBars(kHistoryDay0 + 9 * kHistoryHour, 30));
-        if (strategy.enable) {
-            const FakeChartSession::Request previous = session_.request(n);
-            const FakeChartSession::Request next = session_.request(n + 1);
-            // Each request steps back from where the last one began, without overlap.
-            EXPECT_EQ(next.params.toTime, previous.params.fromTime);
-            EXPECT_LT(next.params.fromTime, next.params.toTime);
-        }
-    }
     // Two requests before the count stops growing, five fruitless, then the end.
+    EXPECT_EQ(fruitlessDeliveries(*chart_, 1), 7U);
     EXPECT_EQ(session_.requestCount(), 8U);
     EXPECT_EQ(strategy.attemptCount, 5);
     EXPECT_TRUE(strategy.attemptsExhausted());
@@ -610,6 +620,23 @@ TEST_F(ChartHistoryTest, FruitlessDeliveriesGiveUpAtTheLimitUntilAReload) {
     chart_->mainCashItemSeries->setPaddingBarsCount(0);
     strategy.dragPastLeftEdge(70);
     EXPECT_EQ(chart_->mainCashItemSeries->paddingBarsCount(), 30);
+
+    // A tick chart tries 20 times.
+    const std::size_t base = session_.requestCount();
+    auto ticks = makeChart(1);
+    ticks->aggregationType = ChartAggregationType::tick;
+    ticks->loadHistory(false);
+    answer(base, minuteBars(kHistoryDay0 + 9 * kHistoryHour, 30));
+    showPositions(*ticks, 100);
+    PaddingHistoryStrategy& tickStrategy = *ticks->paddingHistoryStrategy;
+    EXPECT_EQ(tickStrategy.attemptLimit(), 20);
+    ticks->barsToRight_Bars = 10;
+    tickStrategy.wasDragging = true;
+    tickStrategy.mouseReleased();
+    ASSERT_TRUE(session_.request(base + 1).params.timeFrameInfo);
+    EXPECT_EQ(fruitlessDeliveries(*ticks, base + 1), 22U);
+    EXPECT_EQ(tickStrategy.attemptCount, 20);
+    EXPECT_TRUE(tickStrategy.attemptsExhausted());
 }
 
 TEST_F(ChartHistoryTest, AFilledPaneEndsTheCycleAndAZoomOutStartsOneForTheEmptySpace) {

@@ -260,6 +260,27 @@ TEST_F(ChartIndicatorRendererTest, LabelsShowTheThirdValueFromTheEndInsideThePan
     EXPECT_EQ(label.backgroundBrush, QColor(0, 200, 0));
 }
 
+// A value that the chart's scale turns into no number (a negative value on
+// a log chart) gets no label, wherever the pane's range lies.
+TEST_F(ChartIndicatorRendererTest, AValueTheScaleCannotPlaceGetsNoLabel) {
+    settings_->dataType = ChartCashItemSeriesDataType::log;
+    settings_->logDataConverter.basisValue = 10;
+    indicator_->roundToInstrumentTickSize = false;
+    addLine(0, QColor(0, 200, 0));
+    pane_.fMinFloatY = -1e9;
+    pane_.fMaxFloatY = 1e9;
+    for (const double value : {-5.0, 20.0}) {
+        SCOPED_TRACE(value);
+        indicator_->screenSeries = {rendererSeries({1, value, 3, 4})};
+        pane_.mainDrawPointers.clear();
+        draw();
+        EXPECT_EQ(pane_.mainDrawPointers.size(), value > 0 ? 1U : 0U);
+        for (const DrawPointer& label : pane_.mainDrawPointers) {
+            EXPECT_FALSE(std::isnan(label.priceValue));
+        }
+    }
+}
+
 TEST_F(ChartIndicatorRendererTest, RelativeModeConvertsLinesFillsLabelsAndRangeOnly) {
     settings_->dataType = ChartCashItemSeriesDataType::relative;
     settings_->relativeDataConverter.basisValue = 10;

@@ -17,12 +17,15 @@
 #include "workspace/PanelContext.h"
 
 #include "support/MessageFactory.h"
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -198,7 +201,9 @@ TEST_F(ChangePasswordTest, AChangeTakesOneAnswerAndSaysWhenNoneCame) {
         dialog->save();
         EXPECT_TRUE(dialog->isAwaitingReply());
         const int closesBefore = channel->closes;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->btnSave->isIndicating(); }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !dialog->btnSave->isIndicating(); },
+                            static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
         EXPECT_EQ(dialog->popoverText(), "The server did not answer: the password was not changed");
         EXPECT_EQ(channel->closes, closesBefore + 1);
         EXPECT_TRUE(dialog->btnCancel->isEnabled());

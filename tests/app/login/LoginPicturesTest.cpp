@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "session/connection/SessionNotification.h"
 #include "support/PaintedColours.h"
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -30,6 +31,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <cmath>
 #include <filesystem>
@@ -218,7 +221,9 @@ TEST_P(LoginPicturesTest, TheVerificationBoxAnswersTheKeys) {
         // while the box is still up.
         center_->post(
             Notification(SessionNotification::connectionVerificationProcess(), static_cast<std::int8_t>(1)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.alert && form.alert->isVisible(); }, 2000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return form.alert && form.alert->isVisible(); },
+                            static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
         Alert* box = form.alert;
         ASSERT_NE(box->passwordTextField, nullptr);
         EXPECT_EQ(box->passwordTextField->placeholderText(), QStringLiteral("+49 *** *** 12"));
@@ -236,7 +241,9 @@ TEST_P(LoginPicturesTest, TheVerificationBoxAnswersTheKeys) {
         } else {
             QTest::keyClick(box->passwordTextField, Qt::Key_Escape);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.alert || !form.alert->isVisible(); }, 2000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !form.alert || !form.alert->isVisible(); },
+                            static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
         if (submit) {
             EXPECT_EQ(codes_, std::vector<std::string>{"424242"});
             EXPECT_EQ(disconnects_, 0);

@@ -4,6 +4,7 @@
 
 #include "login/LoginWindowController.h"
 #include "login/KXLoginButton.h"
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace quantelo {
 namespace {
@@ -36,12 +39,14 @@ TEST(LoginWindowControllerTest, PanelSlidesInAndOut) {
     EXPECT_LT(panel->y(), 0) << "starts above the form";
     EXPECT_TRUE(form->loginButton->isHidden());
     EXPECT_TRUE(form->loginStackView->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slidIn; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slidIn; },
+                                static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
     EXPECT_EQ(panel->y(), 0);
 
     // Closing the window slides the panel out and gives the form back.
     window.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.childPanel() == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.childPanel() == nullptr; },
+                                static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
     EXPECT_FALSE(form->loginButton->isHidden());
     EXPECT_FALSE(form->loginStackView->isHidden());
 

@@ -13,12 +13,15 @@
 #include "protocol/ServerInfo.h"
 
 #include "support/MessageFactory.h"
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 
 #include <QCheckBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <optional>
 #include <string>
@@ -197,7 +200,8 @@ TEST_F(PasswordRecoveryTest, ARequestTakesOneAnswerAndSaysWhenNoneCame) {
 
     view->recoverAction();
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->awaitedStep() == 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->awaitedStep() == 0; },
+                                static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
     EXPECT_EQ(view->lastMessage(), "The server did not answer the recovery request");
     requests[2]->reply(recoveryAnswer(0));
     EXPECT_FALSE(view->checkBox->isChecked()) << "an answer after the time-out counts for nothing";

@@ -6,12 +6,15 @@
 #include "login/FocusSecureTextField.h"
 #include "session/connection/SessionNotification.h"
 
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <string>
 #include <vector>
@@ -92,7 +95,8 @@ TEST_F(TradingPasswordTest, AnAttemptNoStatusAnswersSaysSo) {
     view.passwordField->setText("secret");
     view.unlock();
     EXPECT_TRUE(view.isWaiting());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isWaiting(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isWaiting(); },
+                                static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
     EXPECT_FALSE(view.errorLbl->isHidden());
     EXPECT_EQ(view.errorLbl->text(), "The server did not answer: trading stays locked");
     EXPECT_EQ(view.passwordField->state(), FocusTextFieldState::error);

@@ -205,6 +205,9 @@ TEST_F(NotificationsViewControllerTest, TabsFollowTheFeedsAndTheirProducts) {
         std::vector<NotificationEntryPtr> entries;
         std::vector<QString> tabs;
         bool stripShown;
+        // The unread count of each tab: the all tab counts every feed's,
+        // those whose product the data cache does not know too.
+        std::vector<std::optional<int>> counts;
     };
     world.addProduct(notificationsProduct(1, "Bonds", "#0f0"));
     world.addProduct(notificationsProduct(2, "Alpha"));
@@ -212,16 +215,25 @@ TEST_F(NotificationsViewControllerTest, TabsFollowTheFeedsAndTheirProducts) {
         {"one known product",
          {notificationEntry(1, 1, 10, true), notificationEntry(2, 1, 20, false)},
          {"Bonds"},
-         true},
+         true,
+         {1}},
         {"only unknown products",
          {notificationEntry(3, 9, 10, true), notificationEntry(4, 8, 20, true)},
          {"All"},
-         false},
+         false,
+         {2}},
+        {"a known and an unknown product",
+         {notificationEntry(8, 1, 10, true), notificationEntry(9, 9, 20, true),
+          notificationEntry(10, 9, 30, true)},
+         {"All", "Bonds"},
+         true,
+         {3, 1}},
         {"two products",
          {notificationEntry(5, 1, 10, true), notificationEntry(6, 2, 30, true),
           notificationEntry(7, 2, 20, false)},
          {"All", "Alpha", "Bonds"},
-         true},
+         true,
+         {2, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,6 +241,7 @@ TEST_F(NotificationsViewControllerTest, TabsFollowTheFeedsAndTheirProducts) {
         auto panel = openPanel();
         panel->reloadTabs();
         EXPECT_EQ(notificationTabNames(*panel), c.tabs);
+        EXPECT_EQ(notificationTabCounts(*panel), c.counts);
         EXPECT_EQ(!panel->tabStrip()->isHidden(), c.stripShown);
         EXPECT_TRUE(panel->mainEmptyContentView()->isHidden());
         ASSERT_NE(panel->selectedFeed(), nullptr);
@@ -240,10 +253,6 @@ TEST_F(NotificationsViewControllerTest, TabsFollowTheFeedsAndTheirProducts) {
                                        [](const auto& l, const auto& r) { return l->time > r->time; }));
         }
     }
-    // The all tab counts both feeds' unread entries.
-    auto panel = openPanel();
-    panel->reloadTabs();
-    EXPECT_EQ(notificationTabCounts(*panel), (std::vector<std::optional<int>>{2, 1, 1}));
 }
 
 TEST_F(NotificationsViewControllerTest, SelectionReadsTheNotificationAndSurvivesReopening) {

@@ -163,10 +163,17 @@ TEST_F(ProductCollectionBlockViewControllerTest, FiltersAndGroupStates) {
     groups = page->shownGroups();
     EXPECT_FALSE(groups[0]->isOpened);
     EXPECT_TRUE(groups[2]->isOpened);
-    // The pop-up's items change the filter.
+    // The pop-up's items change the filter; each change opens the first
+    // group again and closes the rest, whatever the user had chosen.
     page->productPopup()->setCurrentIndex(1);
     EXPECT_EQ(page->type(), ProductCategoriesType::subscribed);
     EXPECT_EQ(counts.counts.back(), 2);
+    page->productPopup()->setCurrentIndex(0);
+    groups = page->shownGroups();
+    ASSERT_EQ(groups.size(), 3U);
+    EXPECT_TRUE(groups[0]->isOpened);
+    EXPECT_FALSE(groups[1]->isOpened);
+    EXPECT_FALSE(groups[2]->isOpened);
 
     world.store({});
     page->reloadCollections();
@@ -227,6 +234,10 @@ TEST_F(ProductCollectionBlockViewControllerTest, ShowNextTimeTurnsTheQuestionsOf
     // Unticked, then No: the setting is off already.
     asked->checkBox->click();
     EXPECT_FALSE(settings->showInfoSubscribeUnsubscribe);
+    // Saved at once: the next run reads it off too.
+    Settings later;
+    later.load();
+    EXPECT_FALSE(later.showInfoSubscribeUnsubscribe);
     asked->cancelHandler();
     queue->drain();
     delete asked;

@@ -1,4 +1,5 @@
 #include "ProductsTestSupport.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 
 #include "controls/buttons/ButtonHovered.h"
@@ -8,12 +9,16 @@
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 
+#include <QAbstractAnimation>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -420,11 +425,18 @@ TEST_F(ProductViewTest, PicturesOfCardsAndAPagedGroup) {
         group.showNextPage();
         group.showNextPage();
         group.showPreviousPage();
-        // Past the slide.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(450);
-        while (std::chrono::steady_clock::now() < until) {
+        // Past the slides: every page animation has ended.
+        const auto sliding = [&group] {
+            const auto animations = group.findChildren<QAbstractAnimation*>();
+            return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation* animation) {
+                return animation->state() != QAbstractAnimation::Stopped;
+            });
+        };
+        const auto until = test::deadlineAfter(std::chrono::seconds(5));
+        while (sliding() && std::chrono::steady_clock::now() < until) {
             QCoreApplication::processEvents();
         }
+        ASSERT_FALSE(sliding());
         const QImage paged = group.grab().toImage();
         ASSERT_FALSE(paged.isNull());
         paged.save(QString::fromStdString(

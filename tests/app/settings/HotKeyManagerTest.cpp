@@ -194,8 +194,13 @@ TEST_F(HotKeyManagerTest, NothingFiresWhereItMustNot) {
     EXPECT_TRUE(manager.group(EPropertySubGroupID::chart).dynProperties(&noCharts).empty());
     EXPECT_EQ(manager.group(EPropertySubGroupID::general).dynProperties(nullptr).size(), 8U);
 
+    // Without any account rules (signed out) the panel groups and the four
+    // panel openers are hidden.
     manager.applyAccountRules(nullptr);
     EXPECT_TRUE(manager.group(EPropertySubGroupID::positions).isHidden());
+    for (const char* opener : {"OpenChart", "OpenMD", "OpenPositions", "OpenWorkingOrders"}) {
+        EXPECT_TRUE(manager.group(EPropertySubGroupID::general).hotKey(key(opener))->isHidden) << opener;
+    }
     AccountRules rules;
     manager.applyAccountRules(&rules);
     EXPECT_FALSE(manager.group(EPropertySubGroupID::general).hotKey(key("OpenChart"))->isHidden);

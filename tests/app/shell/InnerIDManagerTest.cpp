@@ -4,6 +4,7 @@
 #include "shell/InnerIDManager.h"
 
 #include "ShellTestSupport.h"
+#include "platform/FileTroubles.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,32 @@ TEST(InnerIDManagerTest, OnlyAnOlderVersionEmptiesTheDataFolder) {
         }
         EXPECT_EQ(InnerIDManager::innerVersion(), written ? 5 : c.version);
     }
+}
+
+// Something at the file's path that cannot be read at all (here a folder)
+// is set aside and told, and a fresh file takes its place; the data beside
+// it stays.
+TEST(InnerIDManagerTest, AnUnreadableFileIsSetAsideAndTold) {
+    test::ShellSandbox sandbox;
+    const fs::path userInfo = sandbox.data() / "UserInfo.json";
+    fs::create_directories(userInfo / "inside");
+    test::writeText(sandbox.data() / "Workspace" / "panel.json", "{}");
+    std::vector<std::pair<FileTrouble, std::string>> heard;
+    setFileTroubleListener(
+        [&heard](FileTrouble trouble, const std::string& path) { heard.emplace_back(trouble, path); });
+    testing::internal::CaptureStderr();
+    const int version = InnerIDManager::innerVersion();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    setFileTroubleListener(nullptr);
+    EXPECT_EQ(version, -1);
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<FileTrouble, std::string>>{{FileTrouble::notRead, userInfo.string()}}));
+    EXPECT_NE(errors.find("### Cannot read: " + userInfo.string()), std::string::npos) << errors;
+    EXPECT_TRUE(fs::is_directory(sandbox.data() / "UserInfo.json.bad" / "inside"));
+    InnerIDManager::resetOutdatedData(version);
+    EXPECT_EQ(test::readText(userInfo), kWrittenUserInfo);
+    EXPECT_TRUE(fs::exists(sandbox.data() / "Workspace" / "panel.json"));
+    EXPECT_EQ(InnerIDManager::innerVersion(), 5);
 }
 
 TEST(InnerIDManagerTest, AMissingDataFolderIsCreatedWithItsParents) {

@@ -1011,11 +1011,37 @@ TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNe
         EXPECT_EQ(ladder->notLiveBanner->text().toStdString(), localized("panel.notLive.banner"));
         EXPECT_EQ(ladder->notLiveBanner->text().toStdString().rfind("Not live: the session has ended", 0),
                   0u);
-        // The trading buttons look disabled, and still tell why when pressed.
-        for (QLButton* button : {static_cast<QLButton*>(column->buyMarketButton),
-                                 static_cast<QLButton*>(column->sellMarketButton),
-                                 static_cast<QLButton*>(column->buyAskButton), column->cancelAllButton}) {
-            EXPECT_EQ(button->look(), QLButton::Look::disabled) << button->text().toStdString();
+        // All eleven buttons of the trade column look disabled and, pressed,
+        // send nothing; the six trade buttons still tell why.
+        const auto requestsSent = [&] {
+            return receivedCount(MessageID::newOrder) + receivedCount(MessageID::cancelOrder) +
+                   receivedCount(MessageID::replaceOrder);
+        };
+        const std::size_t requestsBefore = requestsSent();
+        struct ColumnButton {
+            const char* what;
+            QLButton* button;
+            bool tells;
+        };
+        const ColumnButton columnButtons[] = {
+            {"add bid", column->addBidButton, true},        {"buy ask", column->buyAskButton, true},
+            {"buy market", column->buyMarketButton, true},  {"sell market", column->sellMarketButton, true},
+            {"sell bid", column->sellBidButton, true},      {"add ask", column->addAskButton, true},
+            {"close", column->closeButton, false},          {"reverse", column->reverseButton, false},
+            {"cancel buy", column->cancelBuyButton, false}, {"cancel sell", column->cancelSellButton, false},
+            {"cancel all", column->cancelAllButton, false},
+        };
+        for (const ColumnButton& pressed : columnButtons) {
+            SCOPED_TRACE(pressed.what);
+            ASSERT_NE(pressed.button, nullptr);
+            EXPECT_EQ(pressed.button->look(), QLButton::Look::disabled);
+            ladder->messageLine->clearMessage();
+            pressed.button->click();
+            drain();
+            if (pressed.tells) {
+                EXPECT_EQ(ladder->messageLine->message(), noOrder);
+            }
+            EXPECT_EQ(requestsSent(), requestsBefore);
         }
         EXPECT_EQ(entry->tradeButton->look(), QLButton::Look::disabled);
         const std::size_t sent = receivedCount(MessageID::newOrder);

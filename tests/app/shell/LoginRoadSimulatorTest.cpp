@@ -536,7 +536,11 @@ TEST_F(LoginRoadSimulatorTest, ALogonWhoseNodeNeverFinishesEndsAtItsDeadlineNami
         logIn("demo", "demo");
         ASSERT_TRUE(waitFor([&] { return stripShows(); }, 20s));
         EXPECT_EQ(form.loginButton->errorMessage.toStdString(), c.shown);
-        EXPECT_GE(std::chrono::steady_clock::now() - started, timings.logonDeadline);
+        // At the deadline, counted from this logon's start: neither before
+        // it nor long after.
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_GE(took, timings.logonDeadline);
+        EXPECT_LT(took, timings.logonDeadline + test::patience(2s));
         ASSERT_TRUE(waitFor([&] { return form.loginButton->state == KXLoginButtonState::readyToConnect; }));
         EXPECT_TRUE(form.loginField->isEnabled());
         EXPECT_EQ(mainWindowsOpened_, 0);
@@ -610,6 +614,7 @@ TEST_F(LoginRoadSimulatorTest, AReconnectThatStallsEndsAtItsDeadlineAndTriesAgai
     ASSERT_FALSE(attempts.empty());
     // The attempt is seen starting a moment after it starts.
     EXPECT_GE(std::chrono::steady_clock::now() - attempts.back() + 250ms, timings.logonDeadline);
+    EXPECT_LT(std::chrono::steady_clock::now() - attempts.back(), timings.logonDeadline + test::patience(2s));
     EXPECT_NE(test::session().sessionStatus(), SessionStatus::empty);
 
     // Whole again: the next attempt gets through, on the same main window.

@@ -8,6 +8,7 @@
 #include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "platform/BundleResources.h"
+#include "platform/FileTroubles.h"
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/DynPropertyEncoder.h"
@@ -347,6 +348,29 @@ TEST_F(ChartAggregationsManagerTest, AnUnreadableUserFileIsKeptAsideAndTheGenera
     EXPECT_TRUE(sameAggregations(made()->aggregations(), general));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("### DECODE FAILED"), std::string::npos);
     EXPECT_EQ(readText(generalFile()), "{");
+}
+
+// Something at the user file's path that cannot be read at all (here a
+// folder) is set aside whole and told; the general list stays.
+TEST_F(ChartAggregationsManagerTest, AUserFileThatCannotBeReadIsSetAsideAndTold) {
+    const ChartAggregationList general = {ChartAggregation::make(ChartAggregationType::tick, 1, 0)};
+    writeList(bundleFile(), general);
+    fs::create_directories(userFile() / "inside");
+    std::vector<std::pair<FileTrouble, std::string>> heard;
+    setFileTroubleListener(
+        [&heard](FileTrouble trouble, const std::string& path) { heard.emplace_back(trouble, path); });
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    auto manager = made();
+    testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    setFileTroubleListener(nullptr);
+    EXPECT_TRUE(sameAggregations(manager->aggregations(), general));
+    EXPECT_EQ(heard, (std::vector<std::pair<FileTrouble, std::string>>{
+                         {FileTrouble::notRead, userFile().string()}}));
+    EXPECT_NE(errors.find("### Cannot read: " + userFile().string()), std::string::npos) << errors;
+    EXPECT_TRUE(fs::is_directory(userFile().string() + ".bad/inside"));
+    EXPECT_FALSE(fs::exists(userFile()));
 }
 
 // The list as one setting, made anew at each call: its stored form, its

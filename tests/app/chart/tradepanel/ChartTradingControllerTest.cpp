@@ -38,6 +38,7 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -607,6 +608,8 @@ TEST_F(ChartTradingControllerTest, QuickTradingLabelsAndTheWidgetInBothThemes) {
         EXPECT_GT(widget->rowCount(), 0) << name;
 
         const QPointF at(400, chart.mainWindow->pointConverter->yFromValue(50));
+        QEnterEvent entered(at, at, chart.mapToGlobal(at));
+        QApplication::sendEvent(&chart, &entered);
         QMouseEvent moved(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
         QApplication::sendEvent(&chart, &moved);

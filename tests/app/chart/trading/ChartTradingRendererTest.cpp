@@ -181,14 +181,20 @@ TEST_F(ChartTradingRendererTest, EachButtonPlacesTheOrderWhereThePriceLies) {
 TEST_F(ChartTradingRendererTest, GesturesThatPlaceNothingOrOneOrder) {
     const double between = quickTradingY(100.0);
 
-    // A drag.
-    ChartMouseEvent down = event(between, Qt::LeftButton);
-    EXPECT_TRUE(renderer_.processMouseDown(down));
-    ChartMouseEvent drag = event(between + 30, Qt::LeftButton);
-    renderer_.processMouseDragged(drag);
-    ChartMouseEvent up = event(between + 30, Qt::LeftButton);
-    renderer_.processMouseUp(up);
-    EXPECT_TRUE(delegate_.placed.empty());
+    // A drag of either button: it stays the chart's (a left one pans) and
+    // places nothing. Only a right press is the layer's, so the chart's
+    // menu stays shut.
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(button == Qt::LeftButton ? "left" : "right");
+        ChartMouseEvent down = event(between, button);
+        EXPECT_EQ(renderer_.processMouseDown(down), button == Qt::RightButton);
+        ChartMouseEvent drag = event(between + 30, button);
+        EXPECT_FALSE(button == Qt::LeftButton ? renderer_.processMouseDragged(drag)
+                                              : renderer_.processRightMouseDragged(drag));
+        ChartMouseEvent up = event(between + 30, button);
+        EXPECT_EQ(renderer_.processMouseUp(up), button == Qt::RightButton);
+        EXPECT_TRUE(delegate_.placed.empty());
+    }
 
     // Double clicks of either button: the second press never trades.
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
@@ -198,7 +204,7 @@ TEST_F(ChartTradingRendererTest, GesturesThatPlaceNothingOrOneOrder) {
         const QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(200, between), QPointF(200, between),
                                  button, button, Qt::NoModifier);
         ChartMouseEvent press = event(between, button, &second);
-        EXPECT_TRUE(renderer_.processMouseDown(press));
+        EXPECT_EQ(renderer_.processMouseDown(press), button == Qt::RightButton);
         ChartMouseEvent release = event(between, button);
         if (button == Qt::LeftButton) {
             renderer_.processDoubleClick(release);

@@ -275,8 +275,8 @@ TEST_F(FilteredMainObjectTest, ExpandableInstrumentsOfAGroupSortByHitsThenName) 
 }
 
 // A futures group reads no hits while it shares its type with another group;
-// the only group of its type, hidden, reads its instruments' hits. Other
-// groups read theirs either way.
+// the only group of its type, hidden, reads its instruments' hits. An
+// options group reads none either way; other groups read theirs either way.
 TEST_F(FilteredMainObjectTest, AFuturesGroupPassesItsHitsOnOnlyOnceHidden) {
     struct Case {
         const char* what;
@@ -290,6 +290,8 @@ TEST_F(FilteredMainObjectTest, AFuturesGroupPassesItsHitsOnOnlyOnceHidden) {
         {"futures, beside another group", KXInstrumentType::futures, false, false, 0},
         {"CFD futures, alone", KXInstrumentType::cfdFutures, true, true, 2},
         {"CFD futures, beside another group", KXInstrumentType::cfdFutures, false, false, 0},
+        {"options, alone", KXInstrumentType::options, true, true, 0},
+        {"options, beside another group", KXInstrumentType::options, false, false, 0},
         {"forex, alone", KXInstrumentType::forex, true, true, 2},
         {"forex, beside another group", KXInstrumentType::forex, false, false, 2},
     };

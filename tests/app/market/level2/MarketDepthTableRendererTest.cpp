@@ -422,6 +422,32 @@ TEST(MarketDepthTableRendererTest, ColouringByMethodAndOwnOrders) {
     }
 }
 
+// Relative to volume, each side is measured by its own largest size: with
+// the bids' largest at 10 and the asks' at 4, an ask of 4 is as full as a bid
+// of 10, and an ask of 2 as a bid of 5.
+TEST(MarketDepthTableRendererTest, RelativeToVolumeMeasuresEachSideByItsOwnLargest) {
+    const Palette p;
+    DepthTableFixture f;
+    plain(f);
+    f.view->coloringMethod = ColoringMethod::relativeToVolume;
+    MarketDepthTableRenderer& renderer = *f.view->marketDepthTableRenderer;
+    p.apply(renderer);
+    renderer.maxSizeBid = 10;
+    renderer.maxSizeAsk = 4;
+    renderer.maxSizeProperty = 200;
+    f.setLevels({DepthLevel(99, 10), DepthLevel(98, 5)}, {DepthLevel(101, 4), DepthLevel(102, 2)});
+    const QImage image = f.draw();
+    const auto fillOf = [&](const MarketDepthRow& row) {
+        return seen(image, row, row.priceRect, "price").fill;
+    };
+    EXPECT_TRUE(test::near(fillOf(f.askRow(0)).rgba(), p.saturated))
+        << fillOf(f.askRow(0)).name().toStdString();
+    EXPECT_TRUE(test::near(fillOf(f.bidRow(0)).rgba(), p.saturated))
+        << fillOf(f.bidRow(0)).name().toStdString();
+    EXPECT_EQ(fillOf(f.askRow(1)).rgba(), fillOf(f.bidRow(1)).rgba()) << "half of each side's largest";
+    EXPECT_FALSE(test::near(fillOf(f.askRow(1)).rgba(), p.saturated));
+}
+
 // The contrast ratio of two colours (relative luminance, as for text on a
 // background: 1 for equal colours, 21 for black on white).
 double contrastOf(const QColor& a, const QColor& b) {

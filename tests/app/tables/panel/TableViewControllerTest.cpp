@@ -140,6 +140,31 @@ TEST_F(TableViewControllerTest, TheTitleCountsTheRowsShownAndAll) {
     }
 }
 
+// With the account link on, the table shows the toolbar account's rows;
+// turned off, the filter is lifted and every row shows again.
+TEST_F(TableViewControllerTest, TheToolbarsAccountFiltersTheRowsOnlyWhileTheLinkIsOn) {
+    session.addAccount(5);
+    session.addAccount(6);
+    RecordsPanel panel(twelveRecords());
+    panel.loadViewIfNeeded();
+    panel.linkControl()->styleMask.insert(LinkStyleMask::accountLink);
+    panel.setName("Positions");
+    ToolbarPreferences& toolbar = session.workspace().toolbarPreferences;
+    toolbar.widgetAccountID = 5;
+    const auto linkTurned = [&](bool on) {
+        toolbar.storedLinkActive = on;
+        session.context.notifications->post(accountLinkChangedNotification);
+        session.drain();
+        panel.updateRowsCount();
+    };
+    linkTurned(true);
+    EXPECT_EQ(panel.adapter->filterAccount, std::optional<std::string>("5"));
+    EXPECT_EQ(panel.name(), QString("Positions (3/12)"));
+    linkTurned(false);
+    EXPECT_EQ(panel.adapter->filterAccount, std::nullopt);
+    EXPECT_EQ(panel.name(), QString("Positions (12)"));
+}
+
 TEST_F(TableViewControllerTest, GroupByTicksOneItemAndTheTickedItemUngroups) {
     RecordsPanel panel(twelveRecords());
     panel.loadViewIfNeeded();
