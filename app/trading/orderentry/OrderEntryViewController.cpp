@@ -318,11 +318,12 @@ void OrderEntryViewController::viewDidLoad() {
     } else {
         setupTradeButton();
     }
-    notLiveBanner = new NotLiveBanner(panelContext().notifications, marketOperationContainerView);
+    // A form opened after the session ended starts not live.
+    notLiveBanner = new NotLiveBanner(panelContext(), marketOperationContainerView);
     if (auto* column = qobject_cast<QVBoxLayout*>(marketOperationContainerView->layout())) {
         column->insertWidget(0, notLiveBanner);
     }
-    notLiveBanner->changed = [this](bool notLive) {
+    notLiveBanner->follow([this](bool notLive) {
         if (tradeButton) {
             tradeButton->setDrawnDisabled(notLive);
         }
@@ -330,7 +331,7 @@ void OrderEntryViewController::viewDidLoad() {
         if (!notLive && messageLineText() == std::optional<std::string>(NotLiveBanner::noOrderText())) {
             setMessageLine(std::nullopt);
         }
-    };
+    });
 
     if (LinkControl* links = linkControl()) {
         LinkStyleMask mask = links->styleMask;
@@ -828,6 +829,14 @@ void OrderEntryViewController::updateMarginInfo() {
         marginViewController->dpBuilder = dpBuilder();
         marginViewController->updateMarginInfo();
     }
+}
+
+bool OrderEntryViewController::refusesTradingNow() {
+    if (!notLiveBanner || !notLiveBanner->isNotLive()) {
+        return false;
+    }
+    setMessageLine(NotLiveBanner::noOrderText());
+    return true;
 }
 
 void OrderEntryViewController::onClickTradeButton() { sendOperation(tradeButton); }

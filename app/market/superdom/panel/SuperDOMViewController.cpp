@@ -235,7 +235,7 @@ void SuperDOMViewController::buildViews() {
     layout->addWidget(toolbarStack);
 
     // What the ladder shows once the session has ended is not live.
-    notLiveBanner = new NotLiveBanner(panelContext().notifications, this);
+    notLiveBanner = new NotLiveBanner(panelContext(), this);
     layout->addWidget(notLiveBanner);
 
     positionsBar = new PositionsBar(panelContext(), this);
@@ -524,6 +524,14 @@ void SuperDOMViewController::setQtyToOpenedPositions() {
     if (tradeColumn_.refresh) {
         tradeColumn_.refresh();
     }
+}
+
+bool SuperDOMViewController::refusesTradingNow() {
+    if (!notLiveBanner || !notLiveBanner->isNotLive()) {
+        return false;
+    }
+    messageLine->showMessage(NotLiveBanner::noOrderText());
+    return true;
 }
 
 bool SuperDOMViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {
