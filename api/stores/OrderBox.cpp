@@ -778,10 +778,10 @@ void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilt
         // nothing is sent.
         if (requests) {
             requests->cancelOrder(order, tellingCompletion([answers, id](const TradeAnswer& answer) {
-                if (answers) {
-                    answers(id, answer);
-                }
-            }));
+                                      if (answers) {
+                                          answers(id, answer);
+                                      }
+                                  }));
         } else if (answers) {
             answers(id, TradeAnswer::refused(localized("alert.trading.notSent")));
         }

@@ -1,7 +1,6 @@
 #include "trading/orderentry/SimpleOEController.h"
 
 #include "accounts/Account.h"
-#include "trading/NotLiveBanner.h"
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/StoreNotification.h"
@@ -23,6 +22,7 @@
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/OrderPlacementQuestion.h"
