@@ -6,6 +6,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
+#include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -70,23 +71,42 @@ constexpr int kSelectorWidth = 120;
 
 // The switch's picture, and its "Active" form while it is on.
 // A switch of the toolbar shows its state in either theme: on, the active
-// picture on the selection's colour in a focus-coloured frame; off, the plain
-// picture on the bar. (Both of the button's pictures are the state's, as the
-// dark theme would otherwise show the active one whether on or off.)
+// (blue) picture in a focus-coloured frame; off, the plain picture. Both lie
+// on the bar's colour, which the blue picture stands out from in both themes
+// (the selection's colour did not: 1.33:1 in the light theme). Both of the
+// button's pictures are the state's, as the dark theme would otherwise show
+// the active one whether on or off; a checked switch draws its pressed look,
+// so that look takes the same colours.
 void showSwitchState(QLButton& button, bool on) {
     const QString base = button.property("switchPicture").toString();
-    const QImage picture = namedImage(on ? base + QStringLiteral("Active") : base);
+    const Colors& colors = Colors::shared();
+    // Off, the plain glyph takes the theme's grey text colour (its own grey
+    // read 2.3:1 on the dark bar).
+    const QImage picture = on ? namedImage(base + QStringLiteral("Active"))
+                              : tintedImage(namedImage(base), colors.grayTextColor());
     button.setImage(picture);
     button.setAlternateImage(picture);
-    const Colors& colors = Colors::shared();
-    button.backgroundColor = on ? colors.selectedColor() : colors.toolBarBackgroundColor();
+    button.backgroundColor = colors.toolBarBackgroundColor();
     button.backgroundFocusedColor = button.backgroundColor;
-    button.highlightedBackgroundColor = colors.selectedColor();
+    button.highlightedBackgroundColor = button.backgroundColor;
     button.hasBorder = true;
     button.borderColor = on ? colors.ecStrokeSelectColor() : colors.toolBarBackgroundColor();
     button.borderFocusedColor = colors.ecStrokeSelectColor();
     button.update();
 }
+
+// A toolbar switch: its state's colours again after every switch of the
+// theme, which restyles a button to the plain button's colours.
+class ToolbarSwitch final : public QLButton {
+public:
+    using QLButton::QLButton;
+    void applyStyle() override {
+        QLButton::applyStyle();
+        if (property("switchPicture").isValid()) {
+            showSwitchState(*this, isChecked());
+        }
+    }
+};
 
 } // namespace
 
@@ -210,7 +230,7 @@ void SuperDOMViewController::buildViews() {
     bar->addWidget(selectAccountView);
     bar->addStretch(1);
     const auto toggle = [&](const char* picture, void (SuperDOMViewController::*clicked)(bool)) {
-        auto* button = new QLButton(toolbarStack);
+        QLButton* button = new ToolbarSwitch(toolbarStack);
         button->setButtonType(QLButtonType::checkBox);
         button->setCheckable(true);
         button->setFixedSize(kControlHeight, kControlHeight);
