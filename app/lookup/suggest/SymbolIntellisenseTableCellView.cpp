@@ -54,9 +54,10 @@ void SymbolIntellisenseTableCellView::setLeadingOffset(double offset) {
 }
 
 double SymbolIntellisenseTableCellView::widthForName(double nameWidth, bool withChevron) const {
-    // As layoutContent lays the line out, with a point to spare for rounding.
+    // As layoutContent lays the line out, with a few points to spare for
+    // rounding and the table's frame.
     return std::ceil(leadingOffset_) + (withChevron ? kChevronRoom : 0) + kSignWidth + 6 +
-           std::ceil(nameWidth) + 1 + 8 + kFlagWidth + kExchangeWidth + 8;
+           std::ceil(nameWidth) + 4 + 8 + kFlagWidth + kExchangeWidth + 8;
 }
 
 void SymbolIntellisenseTableCellView::resizeEvent(QResizeEvent* event) {

@@ -71,22 +71,22 @@ constexpr int kSelectorWidth = 120;
 
 // The switch's picture, and its "Active" form while it is on.
 // A switch of the toolbar shows its state in either theme: on, the active
-// (blue) picture in a focus-coloured frame; off, the plain picture. Both lie
-// on the bar's colour, which the blue picture stands out from in both themes
-// (the selection's colour did not: 1.33:1 in the light theme). Both of the
-// button's pictures are the state's, as the dark theme would otherwise show
-// the active one whether on or off; a checked switch draws its pressed look,
-// so that look takes the same colours.
+// picture in the bar's own colour on the selection stroke's colour; off, the
+// plain picture in the theme's grey text colour on the bar. Both glyphs
+// stand 3:1 and more from what they lie on in both themes (the blue active
+// picture on the selection colour did not: 1.33:1 in the light theme after
+// a switch). Both of the button's pictures are the state's, as the dark
+// theme would otherwise show the active one whether on or off; a checked
+// switch draws its pressed look, so that look takes the same colours.
 void showSwitchState(QLButton& button, bool on) {
     const QString base = button.property("switchPicture").toString();
     const Colors& colors = Colors::shared();
-    // Off, the plain glyph takes the theme's grey text colour (its own grey
-    // read 2.3:1 on the dark bar).
-    const QImage picture = on ? namedImage(base + QStringLiteral("Active"))
-                              : tintedImage(namedImage(base), colors.grayTextColor());
+    const QImage picture =
+        on ? tintedImage(namedImage(base + QStringLiteral("Active")), colors.activeTabBackgroundColor())
+           : tintedImage(namedImage(base), colors.grayTextColor());
     button.setImage(picture);
     button.setAlternateImage(picture);
-    button.backgroundColor = colors.toolBarBackgroundColor();
+    button.backgroundColor = on ? colors.ecStrokeSelectColor() : colors.toolBarBackgroundColor();
     button.backgroundFocusedColor = button.backgroundColor;
     button.highlightedBackgroundColor = button.backgroundColor;
     button.hasBorder = true;
