@@ -152,6 +152,12 @@ void EventLogBox::addEvent(const SessionEvent& event, bool notify) {
     addEvent(std::make_shared<const EventItem>(std::move(fields)), notify);
 }
 
+bool EventLogBox::announcesReject(KXEBusinessReject code, const std::string& comment) {
+    std::string text = rejectText(code, comment);
+    removeAll(text, "Reason for rejection: ");
+    return !text.empty() && !isSilentCode(code);
+}
+
 void EventLogBox::handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) {
     if (!message) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/KXEBusinessReject.h"
 #include "services/EventItem.h"
 #include "session/settings/SettingsRules.h"
 #include "session/stores/SessionStores.h"
@@ -50,6 +51,10 @@ public:
         std::shared_ptr<const LocalizationSettings> wording;
     };
     explicit EventLogBox(Environment environment);
+
+    // Whether a business reject of the code with the comment is entered and
+    // announced by handleBusinessReject; the store keeps a few codes quiet.
+    static bool announcesReject(KXEBusinessReject code, const std::string& comment);
 
     // A refusal text as a pop-up entry of type error titled "Error"; the list
     // does not change.

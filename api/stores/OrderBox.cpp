@@ -653,6 +653,18 @@ void OrderBox::placeOrder(Order order, TradeAnswerHandler answer) {
     }
 }
 
+std::function<void(const std::shared_ptr<Message>& reply, const std::optional<RequestError>& error)>
+OrderBox::tellingCompletion(TradeAnswerHandler answer) const {
+    return [log = deps_.eventLog, answer = std::move(answer)](const std::shared_ptr<Message>& reply,
+                                                              const std::optional<RequestError>& error) {
+        const TradeAnswer told = TradeAnswer::ofReply(reply, error);
+        if (error && error->kind == RequestError::Kind::rejected && !told.toldByEventLog && log) {
+            log->addErrorEvent(told.text);
+        }
+        answerNow(answer, told);
+    };
+}
+
 void OrderBox::replaceOrder(const Order& order, TradeAnswerHandler answer) {
     if (deps_.eventLog) {
         deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kModify);
@@ -667,7 +679,7 @@ void OrderBox::replaceOrder(const Order& order, TradeAnswerHandler answer) {
         return;
     }
     if (const auto requests = server()) {
-        requests->replaceOrder(order, *stored, answeringCompletion(std::move(answer)));
+        requests->replaceOrder(order, *stored, tellingCompletion(std::move(answer)));
     } else {
         answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
@@ -699,7 +711,7 @@ std::optional<std::string> OrderBox::executeAtMarket(const Order& order, TradeAn
         deps_.eventLog->addOrderRequestEvent(copy, IOrderEventLog::kModify);
     }
     if (const auto requests = server()) {
-        requests->replaceOrder(copy, order, answeringCompletion(std::move(answer)));
+        requests->replaceOrder(copy, order, tellingCompletion(std::move(answer)));
     } else {
         answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
@@ -722,7 +734,7 @@ std::optional<std::string> OrderBox::cancelOrder(const Order& order, TradeAnswer
         deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kCancel);
     }
     if (const auto requests = server()) {
-        requests->cancelOrder(order, answeringCompletion(std::move(answer)));
+        requests->cancelOrder(order, tellingCompletion(std::move(answer)));
     } else {
         answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
@@ -765,12 +777,11 @@ void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilt
         // Each cancel goes on its own account's trade connection; without one
         // nothing is sent.
         if (requests) {
-            requests->cancelOrder(order, [answers, id](const std::shared_ptr<Message>& reply,
-                                                       const std::optional<RequestError>& error) {
-                if (answers) {
-                    answers(id, TradeAnswer::ofReply(reply, error));
-                }
-            });
+            requests->cancelOrder(order, tellingCompletion([answers, id](const TradeAnswer& answer) {
+                                      if (answers) {
+                                          answers(id, answer);
+                                      }
+                                  }));
         } else if (answers) {
             answers(id, TradeAnswer::refused(localized("alert.trading.notSent")));
         }

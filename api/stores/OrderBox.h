@@ -250,6 +250,11 @@ public:
 private:
     std::shared_ptr<DataCache> dataCache() const;
     std::shared_ptr<ServerRequests> server() const;
+    // The completion of a cancel or a change: the server's refusal that the
+    // event log keeps quiet about (a reject of a quiet code) is told as an
+    // error notice in the reject's words, then the answer goes to the handler.
+    std::function<void(const std::shared_ptr<Message>& reply, const std::optional<RequestError>& error)>
+    tellingCompletion(TradeAnswerHandler answer) const;
     void cancelWithFilter(std::optional<KXPanelId> panel, std::function<bool(const Order&)> matches);
     std::vector<Order> snapshotOfSetupOrders() const;
     // "no longer working" when the cache holds no order of this id.

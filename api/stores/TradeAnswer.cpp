@@ -6,6 +6,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/MarketOperationMessages.h"
 #include "protocol/OrderEnums.h"
+#include "services/EventLogBox.h"
 #include "session/requests/ServerRequests.h"
 
 namespace quantelo {
@@ -52,7 +53,12 @@ TradeAnswer TradeAnswer::ofReply(const std::shared_ptr<Message>& reply,
         return accepted();
     }
     switch (error->kind) {
-    case RequestError::Kind::rejected: return refused(error->text);
+    case RequestError::Kind::rejected: {
+        TradeAnswer answer = refused(error->text);
+        answer.toldByEventLog =
+            error->rejectCode && EventLogBox::announcesReject(*error->rejectCode, error->text);
+        return answer;
+    }
     case RequestError::Kind::timedOut: return timedOut();
     case RequestError::Kind::noConnection:
     case RequestError::Kind::connection: return refused(localized("alert.trading.notSent"));

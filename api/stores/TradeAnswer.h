@@ -24,6 +24,10 @@ struct TradeAnswer {
     // Why, for a refusal or a time-out: the server's comment or the
     // library's text, in the user's language; empty for an acceptance.
     std::string text;
+    // A refusal the session's event log has told the user of already (a
+    // business reject it announces); any other refusal is the hearer's to
+    // tell.
+    bool toldByEventLog = false;
 
     static TradeAnswer accepted() { return {}; }
     static TradeAnswer refused(std::string text);

@@ -20,11 +20,14 @@
 namespace quantelo {
 
 KeyedRowsTableViewController::KeyedRowsTableViewController(const PanelContext& context)
-    : TableViewController(context), roads_([this](std::int64_t, const TradeAnswer& answer) {
-          if (!answer.isAccepted() && messageLine_) {
-              messageLine_->showMessage(answer.text);
-          }
-      }) {}
+    : TableViewController(context),
+      roads_([this](std::int64_t key, const TradeAnswer& answer) { roadEnded(key, answer); }) {}
+
+void KeyedRowsTableViewController::roadEnded(std::int64_t, const TradeAnswer& answer) {
+    if (!answer.isAccepted() && messageLine_) {
+        messageLine_->showMessage(answer.text);
+    }
+}
 
 PanelFactory KeyedRowsTableViewController::panelFactory(Maker make) {
     PanelFactory factory;

@@ -59,6 +59,10 @@ protected:
     // The selection was emptied: the controls that act on it go off.
     virtual void selectionCleared() = 0;
 
+    // A road ended with its first answer or time-out: a refusal or no answer
+    // shows in the message line.
+    virtual void roadEnded(std::int64_t key, const TradeAnswer& answer);
+
     // Whether the rules of the user's main account allow trading.
     bool mainAccountAllowsTrading() const;
     // The reset 100 ms after a context-menu close.

@@ -4,6 +4,7 @@
 #include "platform/MainQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/ThemeFollower.h"
+#include "workspace/PanelContext.h"
 
 #include <QPointer>
 
@@ -12,7 +13,8 @@
 namespace quantelo {
 
 SessionEndFollower::SessionEndFollower(const std::shared_ptr<NotificationCenter>& center, QObject& owner,
-                                       Changed changed) {
+                                       Changed changed, bool endedNow) {
+    *ended_ = endedNow;
     if (!center) {
         return;
     }
@@ -38,7 +40,15 @@ SessionEndFollower::SessionEndFollower(const std::shared_ptr<NotificationCenter>
     observers_.push_back(observe(center, SessionNotification::didFinishTransfer(), follow(false)));
 }
 
-NotLiveBanner::NotLiveBanner(const std::shared_ptr<NotificationCenter>& center, QWidget* parent)
+bool SessionEndFollower::endedIn(const PanelContext& context) {
+    return context.connection.status && context.connection.status() == SessionStatus::empty;
+}
+
+NotLiveBanner::NotLiveBanner(const PanelContext& context, QWidget* parent)
+    : NotLiveBanner(context.notifications, parent, SessionEndFollower::endedIn(context)) {}
+
+NotLiveBanner::NotLiveBanner(const std::shared_ptr<NotificationCenter>& center, QWidget* parent,
+                             bool notLiveNow)
     : QLabel(parent) {
     setObjectName(QStringLiteral("NotLiveBanner"));
     setAccessibleName(QStringLiteral("NotLiveBanner"));
@@ -51,13 +61,23 @@ NotLiveBanner::NotLiveBanner(const std::shared_ptr<NotificationCenter>& center, 
     ThemeFollower::keepColor(*this, QPalette::WindowText, ColorEntry::ecErrorTextColor);
     setText(QString::fromStdString(localized("panel.notLive.banner")));
     setToolTip(QString::fromStdString(localized("panel.notLive.banner.toolTip")));
-    setHidden(true);
-    follower_ = SessionEndFollower(center, *this, [this](bool ended) {
-        setHidden(!ended);
-        if (changed) {
-            changed(ended);
-        }
-    });
+    setHidden(!notLiveNow);
+    follower_ = SessionEndFollower(
+        center, *this,
+        [this](bool ended) {
+            setHidden(!ended);
+            if (changed) {
+                changed(ended);
+            }
+        },
+        notLiveNow);
+}
+
+void NotLiveBanner::follow(std::function<void(bool notLive)> handler) {
+    changed = std::move(handler);
+    if (changed) {
+        changed(isNotLive());
+    }
 }
 
 std::string NotLiveBanner::noOrderText() { return localized("panel.notLive.noOrder"); }

@@ -169,7 +169,8 @@ void ServerRequests::send(ServerRequest request, std::int64_t key, const std::sh
         } else if (reply.message && messageIDFromRaw(static_cast<std::uint16_t>(reply.message->type())) ==
                                         MessageID::businessReject) {
             const auto reject = RejectMessageDecoder::decode(*reply.message);
-            error = RequestError{RequestError::Kind::rejected, reject ? reject->comment : std::string()};
+            error = RequestError{RequestError::Kind::rejected, reject ? reject->comment : std::string(),
+                                 reject ? std::optional(reject->errorCode) : std::nullopt};
         }
         if (completion) {
             completion(error ? nullptr : reply.message, error);

@@ -2,6 +2,7 @@
 
 #include "codec/requests/MessageBuilder.h"
 #include "codec/wire/MessageIDFwd.h"
+#include "protocol/KXEBusinessReject.h"
 #include "protocol/SymbolID.h"
 #include "session/connection/Api.h"
 #include "trading/TradingMessageBuilder.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -122,9 +124,15 @@ struct RequestError {
         // The reply did not come within the connection's reply time-out.
         timedOut,
     };
+    RequestError() = default;
+    RequestError(Kind kind, std::string text, std::optional<KXEBusinessReject> rejectCode = std::nullopt)
+        : kind(kind), text(std::move(text)), rejectCode(rejectCode) {}
+
     Kind kind = Kind::noConnection;
     // The reject's comment, or what went wrong.
     std::string text;
+    // The business reject's code, for a reject.
+    std::optional<KXEBusinessReject> rejectCode;
 };
 
 // The end of a request: the reply message when one was awaited and came, or

@@ -209,13 +209,19 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
     validateHotButtons();
     // After the session's end the buttons look disabled until the next
     // logon is ready; a press says why.
-    sessionEnd_ = SessionEndFollower(context_.notifications, *this, [this](bool ended) {
+    const auto drawEnded = [this](bool ended) {
         for (QLButton* button : std::initializer_list<QLButton*>{
                  addBidButton, buyAskButton, buyMarketButton, sellMarketButton, sellBidButton, addAskButton,
                  closeButton, reverseButton, cancelBuyButton, cancelSellButton, cancelAllButton}) {
             button->setDrawnDisabled(ended);
         }
-    });
+    };
+    // A column opened after the session ended starts so.
+    const bool endedNow = SessionEndFollower::endedIn(context_);
+    sessionEnd_ = SessionEndFollower(context_.notifications, *this, drawEnded, endedNow);
+    if (endedNow) {
+        drawEnded(true);
+    }
 }
 
 ChartTradingController::~ChartTradingController() {

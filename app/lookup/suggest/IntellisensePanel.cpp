@@ -21,6 +21,7 @@
 #include "theme/ThemeNotification.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -336,6 +337,30 @@ double IntellisensePanel::plainTextWidth(const QString& text) const {
     AccountIntellisenseTableCellView measure;
     measure.labelAccount->setText(text);
     return measure.textWidth();
+}
+
+double IntellisensePanel::instrumentRowsWidth(const std::vector<IntellisenseObjectPtr>& rows) const {
+    std::optional<SymbolIntellisenseTableCellView> measure;
+    std::optional<QFontMetricsF> metrics;
+    double widest = 0;
+    for (const IntellisenseObjectPtr& row : rows) {
+        const auto* symbol = row ? row->symbol() : nullptr;
+        const UnderlierObject* underlier = row ? row->underlier() : nullptr;
+        if (symbol == nullptr && underlier == nullptr) {
+            continue;
+        }
+        if (!measure) {
+            measure.emplace();
+            // The typed part of the name is drawn bold: the bold width holds either.
+            QFont bold = measure->labelName->font();
+            bold.setBold(true);
+            metrics.emplace(bold);
+        }
+        measure->setLeadingOffset(symbol != nullptr && *symbol && (*symbol)->isOption() ? 60 : 8);
+        widest = std::max(
+            widest, measure->widthForName(metrics->horizontalAdvance(row->string()), underlier != nullptr));
+    }
+    return widest;
 }
 
 IntellisenseObjectPtr IntellisensePanel::selectedObject() const {

@@ -71,6 +71,9 @@ public:
     IntellisenseTableCellView* cellAt(int row) const;
     // The width of the text in a plain text row.
     double plainTextWidth(const QString& text) const;
+    // The width the widest instrument or underlier row of the list needs to
+    // show its name whole (0 without such rows).
+    double instrumentRowsWidth(const std::vector<IntellisenseObjectPtr>& rows) const;
 
     // IntellisenseTableCellViewDelegate
     void intellisenseCellMouseEntered(IntellisenseTableCellView& cell) override;

@@ -192,6 +192,11 @@ double IntellisenseView::intellisensePanelWidth(const std::vector<IntellisenseOb
         panelWidth =
             std::max(panelWidth, intellisencePanel->plainTextWidth((*longest)->string()) + offsetToText);
     }
+    // An instrument row also shows its type sign, flag and exchange beside
+    // the name: the list is as wide as the widest name needs.
+    if (intellisencePanel) {
+        panelWidth = std::max(panelWidth, intellisencePanel->instrumentRowsWidth(suggestions));
+    }
     return panelWidth;
 }
 

@@ -53,6 +53,13 @@ void SymbolIntellisenseTableCellView::setLeadingOffset(double offset) {
     layoutContent();
 }
 
+double SymbolIntellisenseTableCellView::widthForName(double nameWidth, bool withChevron) const {
+    // As layoutContent lays the line out, with a few points to spare for
+    // rounding and the table's frame.
+    return std::ceil(leadingOffset_) + (withChevron ? kChevronRoom : 0) + kSignWidth + 6 +
+           std::ceil(nameWidth) + 4 + 8 + kFlagWidth + kExchangeWidth + 8;
+}
+
 void SymbolIntellisenseTableCellView::resizeEvent(QResizeEvent* event) {
     IntellisenseTableCellView::resizeEvent(event);
     layoutContent();

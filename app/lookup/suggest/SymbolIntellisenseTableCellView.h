@@ -28,6 +28,9 @@ public:
 
     double leadingOffset() const { return leadingOffset_; }
     void setLeadingOffset(double offset);
+    // The width a cell needs to show a name of that text width whole beside
+    // its type sign, flag and exchange, with the chevron when it has one.
+    double widthForName(double nameWidth, bool withChevron) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

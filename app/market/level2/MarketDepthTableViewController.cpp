@@ -54,6 +54,7 @@
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "theme/ThemedColor.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/Order.h"
 #include "trading/OrderPlacementQuestion.h"
 #include "trading/TifPickerView.h"
@@ -379,6 +380,10 @@ void MarketDepthTableViewController::buildViews() {
             [this, toolBarMenu](const QPoint& at) { toolBarMenu->popup(toolBar->mapToGlobal(at)); });
     layout->addWidget(toolBar);
 
+    // What the depth shows once the session has ended is not live.
+    notLiveBanner = new NotLiveBanner(panelContext(), this);
+    layout->addWidget(notLiveBanner);
+
     customizeControl = new CustomizeControl(this);
     customizeControl->quoteInfoMaker.dataCache =
         [lookups = panelContext().lookups]() -> std::shared_ptr<const DataCache> {
@@ -467,6 +472,7 @@ void MarketDepthTableViewController::viewDidLoad() {
     simpleOE->clientPanelID = KXPanelId::desktop_MarketDepth;
     simpleOE->delegate = this;
     mainStack->layout()->addWidget(simpleOE);
+    notLiveBanner->follow([this](bool notLive) { simpleOE->setNotLive(notLive); });
 
     toolBarItem->setChecked(true);
     for (QAction* item : {level1MenuItem, positionBarMenuItem, orderEntryBarMenuItem}) {
@@ -1297,8 +1303,12 @@ void MarketDepthTableViewController::sendQuickOrder(Order order, MarketOperation
     const PanelContext& context = panelContext();
     const bool unlocked = !context.connection.isTradingUnlocked || context.connection.isTradingUnlocked();
     if (unlocked) {
-        if (context.orders) {
-            context.orders->placeOrder(order);
+        // The order bar's road: its line tells the order's refusal, and a
+        // key repeated while the order waits for its first answer sends none.
+        OrderRoads& roads = simpleOE->roads();
+        if (context.orders && roads.start()) {
+            simpleOE->messageLine->setHidden(true);
+            context.orders->placeOrder(order, roads.answerFor());
         }
         return;
     }
@@ -1342,6 +1352,16 @@ void MarketDepthTableViewController::prepareLMTOrder() {
             }
         }
     });
+}
+
+bool MarketDepthTableViewController::refusesTradingNow() {
+    if (!notLiveBanner || !notLiveBanner->isNotLive()) {
+        return false;
+    }
+    if (simpleOE) {
+        simpleOE->tellNotLive();
+    }
+    return true;
 }
 
 bool MarketDepthTableViewController::performHotKeyAction(HotKeyAction action,

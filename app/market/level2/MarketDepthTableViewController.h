@@ -49,6 +49,7 @@ class DataSourceParentView;
 class EventMonitor;
 class MarketDepthView;
 class MarketOperationsBuilder;
+class NotLiveBanner;
 class Order;
 class PanelRegistry;
 class PositionsBar;
@@ -96,6 +97,8 @@ public:
     QWidget* headerView = nullptr;
     QPointer<DataSourceParentView> dswView;
     SimpleOEController* simpleOE = nullptr;
+    // Shown from the session's end until the next logon is ready.
+    NotLiveBanner* notLiveBanner = nullptr;
     QAction* level1MenuItem = nullptr;
     QAction* positionBarMenuItem = nullptr;
     QAction* orderEntryBarMenuItem = nullptr;
@@ -284,6 +287,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Not live: the order bar's line says why.
+    bool refusesTradingNow() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

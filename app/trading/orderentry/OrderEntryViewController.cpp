@@ -318,11 +318,12 @@ void OrderEntryViewController::viewDidLoad() {
     } else {
         setupTradeButton();
     }
-    notLiveBanner = new NotLiveBanner(panelContext().notifications, marketOperationContainerView);
+    // A form opened after the session ended starts not live.
+    notLiveBanner = new NotLiveBanner(panelContext(), marketOperationContainerView);
     if (auto* column = qobject_cast<QVBoxLayout*>(marketOperationContainerView->layout())) {
         column->insertWidget(0, notLiveBanner);
     }
-    notLiveBanner->changed = [this](bool notLive) {
+    notLiveBanner->follow([this](bool notLive) {
         if (tradeButton) {
             tradeButton->setDrawnDisabled(notLive);
         }
@@ -330,7 +331,7 @@ void OrderEntryViewController::viewDidLoad() {
         if (!notLive && messageLineText() == std::optional<std::string>(NotLiveBanner::noOrderText())) {
             setMessageLine(std::nullopt);
         }
-    };
+    });
 
     if (LinkControl* links = linkControl()) {
         LinkStyleMask mask = links->styleMask;
@@ -578,6 +579,7 @@ void OrderEntryViewController::buildProperties() {
 }
 
 void OrderEntryViewController::rebuildProperties(bool resetPrices) {
+    endAnswerOfAnotherOrder();
     MarketOperationsBuilder& order = *builder();
     if (order.symbolID) {
         const auto symbol = order.symbolInfo();
@@ -634,6 +636,8 @@ std::optional<std::string> OrderEntryViewController::tradingCheck(const Order& o
 }
 
 void OrderEntryViewController::validate(ValidationLevel level) {
+    // The rows call this after each change of the order.
+    endAnswerOfAnotherOrder();
     MarketOperationsBuilder& order = *builder();
     const auto account = order.account();
     if (!account) {
@@ -830,6 +834,14 @@ void OrderEntryViewController::updateMarginInfo() {
     }
 }
 
+bool OrderEntryViewController::refusesTradingNow() {
+    if (!notLiveBanner || !notLiveBanner->isNotLive()) {
+        return false;
+    }
+    setMessageLine(NotLiveBanner::noOrderText());
+    return true;
+}
+
 void OrderEntryViewController::onClickTradeButton() { sendOperation(tradeButton); }
 
 void OrderEntryViewController::sendOperation(QWidget* sender) {
@@ -920,13 +932,45 @@ void OrderEntryViewController::send(Order order) {
         services_.playOrderSound();
     }
     if (services_.placeOrder && roads_.start()) {
+        sentOrder_ = formOrder();
+        answeredOrder_.reset();
         services_.placeOrder(order, roads_.answerFor());
     }
 }
 
 void OrderEntryViewController::orderAnswered(const TradeAnswer& answer) {
-    // The order's fate shows in the other panels; here only what stopped it.
+    // The order's fate shows in the other panels; here only what stopped it,
+    // while the form holds that order.
     setMessageLine(answer.isAccepted() ? std::nullopt : std::optional<std::string>(answer.text));
+    answeredOrder_ = answer.isAccepted() ? std::nullopt : sentOrder_;
+}
+
+std::optional<OrderEntryViewController::FormOrder> OrderEntryViewController::formOrder() const {
+    const std::shared_ptr<MarketOperationsBuilder>& order = builder();
+    if (!order) {
+        return std::nullopt;
+    }
+    FormOrder form;
+    form.side = order->side;
+    form.orderType = order->orderType;
+    form.validity = order->validity;
+    form.productType = order->productType;
+    form.accountID = order->accountID;
+    form.symbolID = order->symbolID;
+    form.amount = order->amount;
+    // A market order's price is the market's, not the form's.
+    if (order->orderType != OrderType::market) {
+        form.price = order->price;
+        form.price2 = order->price2;
+    }
+    return form;
+}
+
+void OrderEntryViewController::endAnswerOfAnotherOrder() {
+    if (answeredOrder_ && formOrder() != answeredOrder_) {
+        answeredOrder_.reset();
+        setMessageLine(std::nullopt);
+    }
 }
 
 void OrderEntryViewController::resizeEvent(QResizeEvent* event) {

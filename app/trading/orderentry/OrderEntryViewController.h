@@ -206,6 +206,8 @@ public:
     void widgetHeightChanged(double height) override;
 
 protected:
+    // Not live: the line says why.
+    bool refusesTradingNow() override;
     // The rows, the quote block, then the trade button and the error box
     // under them; the margin block beside.
     void viewDidLoad() override;
@@ -220,6 +222,22 @@ private:
     void send(Order order);
     // The first answer to the order sent (or its time-out).
     void orderAnswered(const TradeAnswer& answer);
+    // What of the form makes its order: a line that answered one order ends
+    // once the form holds another.
+    struct FormOrder {
+        MarketOperationType side = MarketOperationType::buy;
+        OrderType orderType = OrderType::manual;
+        OrderValidity validity = OrderValidity::day;
+        ProductType productType = ProductType::general;
+        std::int64_t accountID = -1;
+        std::optional<SymbolID> symbolID;
+        std::optional<Decimal> amount;
+        std::optional<Decimal> price;
+        std::optional<Decimal> price2;
+        bool operator==(const FormOrder&) const = default;
+    };
+    std::optional<FormOrder> formOrder() const;
+    void endAnswerOfAnotherOrder();
     void layoutMarginBlock();
     void startObserving();
     void stopObserving();
@@ -242,6 +260,9 @@ private:
     bool sending_ = false;
     // The order sent last, until its first answer.
     OrderRoads roads_;
+    // The form's order when it was sent last, and when the line answers it.
+    std::optional<FormOrder> sentOrder_;
+    std::optional<FormOrder> answeredOrder_;
     int windowLevel_ = 1;
     bool onTop_ = false;
     std::vector<ObserverRegistration> panelObservers_;

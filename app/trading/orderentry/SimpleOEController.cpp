@@ -22,6 +22,7 @@
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/OrderPlacementQuestion.h"
@@ -524,10 +525,34 @@ void SimpleOEController::buySellAction(QWidget* sender) {
     sendOrder();
 }
 
+void SimpleOEController::setNotLive(bool notLive) {
+    notLive_ = notLive;
+    for (QLButton* button :
+         std::initializer_list<QLButton*>{leftButton, rightButton, closeAllButton, cancelAllButton}) {
+        if (button != nullptr) {
+            button->setDrawnDisabled(notLive);
+        }
+    }
+    // Once live again, the reason a press gave no longer holds.
+    if (!notLive && messageLine->text() == simpleText(NotLiveBanner::noOrderText())) {
+        messageLine->clear();
+        messageLine->setHidden(true);
+    }
+}
+
+void SimpleOEController::tellNotLive() {
+    messageLine->setText(simpleText(NotLiveBanner::noOrderText()));
+    messageLine->setHidden(false);
+}
+
 void SimpleOEController::sendOrder() {
     // One press, one order: a press while the last order waits for its first
     // answer is ignored.
     if (sending_ || roads_.isOnRoad()) {
+        return;
+    }
+    if (notLive_) {
+        tellNotLive();
         return;
     }
     sending_ = true;
@@ -602,6 +627,10 @@ bool SimpleOEController::confirmBulk(bool ask, const char* key, std::size_t coun
 }
 
 void SimpleOEController::closeAllAction() {
+    if (notLive_) {
+        tellNotLive();
+        return;
+    }
     std::vector<Position> positions = matchingPositions();
     // A position whose close is out takes no second one: nor a question.
     std::erase_if(positions,
@@ -632,6 +661,10 @@ void SimpleOEController::closeAllAction() {
 }
 
 void SimpleOEController::cancelAllAction() {
+    if (notLive_) {
+        tellNotLive();
+        return;
+    }
     std::vector<Order> orders = matchingOrders();
     std::erase_if(orders, [this](const Order& order) { return roads_.isOnRoad(order.orderID); });
     if (orders.empty()) {

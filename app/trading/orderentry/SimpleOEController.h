@@ -126,6 +126,12 @@ public:
     // Return on a focused button of the control (the "enterPressed" of the
     // styled buttons): that button's action; any other object is ignored.
     void enterPressed(QWidget* button);
+    // While what the panel shows is not live (the session has ended): the
+    // buttons are drawn disabled, and a press sends nothing and says why on
+    // the line, once a press.
+    void setNotLive(bool notLive);
+    bool isNotLive() const { return notLive_; }
+    void tellNotLive();
     // True from a trade press until the order's first answer or time-out.
     bool isSending() const { return sending_ || roads_.isOnRoad(); }
     OrderRoads& roads() { return roads_; }
@@ -179,6 +185,7 @@ private:
     std::optional<std::string> sellError_;
     bool sending_ = false;
     OrderRoads roads_;
+    bool notLive_ = false;
     bool quotesOn_ = false;
 };
 

@@ -686,16 +686,34 @@ void WorkingOrdersTableViewController::cellClicked(const Order& order, const std
     }
     if (const auto refusal = cancelRefusal(order)) {
         // Shown at once beside the click; nothing is cancelled.
-        if (services_.showCancelRefusal) {
-            services_.showCancelRefusal(*refusal, at);
-            return;
-        }
-        delete cancelPopover_.data();
-        cancelPopover_ = InfoPopoverViewController::showPopover(
-            *quickTable(), QRect(at, QSize(1, 1)), QString::fromStdString(*refusal), PopoverEdge::maxY);
+        showRefusalAt(*refusal, at);
         return;
     }
-    cancelOrderWithConfirmation(order);
+    // The server's refusal is shown there too.
+    cancelOrderWithConfirmation(order, at);
+}
+
+void WorkingOrdersTableViewController::showRefusalAt(const std::string& text, QPoint at) {
+    if (services_.showCancelRefusal) {
+        services_.showCancelRefusal(text, at);
+        return;
+    }
+    delete cancelPopover_.data();
+    cancelPopover_ = InfoPopoverViewController::showPopover(*quickTable(), QRect(at, QSize(1, 1)),
+                                                            QString::fromStdString(text), PopoverEdge::maxY);
+}
+
+void WorkingOrdersTableViewController::roadEnded(std::int64_t key, const TradeAnswer& answer) {
+    KeyedRowsTableViewController::roadEnded(key, answer);
+    const auto asked = askedAt_.find(key);
+    if (asked == askedAt_.end()) {
+        return;
+    }
+    const QPoint at = asked->second;
+    askedAt_.erase(asked);
+    if (!answer.isAccepted()) {
+        showRefusalAt(answer.text, at);
+    }
 }
 
 std::optional<std::string> WorkingOrdersTableViewController::cancelRefusal(const Order& order) const {
@@ -1188,9 +1206,21 @@ void WorkingOrdersTableViewController::cancelBySymbolAndAccountMenuAction() {
 }
 
 void WorkingOrdersTableViewController::cancelOrderWithConfirmation(const Order& order) {
-    confirmCancel({order, QString(), QString()}, [weak = QPointer(this), order] {
-        if (weak) {
-            weak->cancelList({order}, KXPanelId::desktop_Orders_DC);
+    cancelOrderWithConfirmation(order, std::nullopt);
+}
+
+void WorkingOrdersTableViewController::cancelOrderWithConfirmation(const Order& order,
+                                                                   std::optional<QPoint> at) {
+    confirmCancel({order, QString(), QString()}, [weak = QPointer(this), order, at] {
+        if (!weak) {
+            return;
+        }
+        if (at && !weak->roads_.isOnRoad(order.orderID)) {
+            weak->askedAt_[order.orderID] = *at;
+        }
+        weak->cancelList({order}, KXPanelId::desktop_Orders_DC);
+        if (!weak->roads_.isOnRoad(order.orderID)) {
+            weak->askedAt_.erase(order.orderID);
         }
     });
 }

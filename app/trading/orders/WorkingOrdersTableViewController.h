@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -223,6 +224,8 @@ private:
         QString message;
     };
     void confirmCancel(Ask ask, std::function<void()> perform);
+    // A row's cancel button at a point of the table: a refusal shows there.
+    void cancelOrderWithConfirmation(const Order& order, std::optional<QPoint> at);
     void confirmMarket(bool always, QString message, std::function<void()> perform);
     void toMarket(const std::vector<Order>& orders);
     std::optional<std::string> marketRefusal(const Order& order) const;
@@ -236,6 +239,9 @@ private:
     void noteOrder(const Notification& notification);
     KeyedRowsTableAdapter& keyedRows() override;
     void buttonPass() override;
+    // A refused cancel of a row's button is told beside the button too.
+    void roadEnded(std::int64_t key, const TradeAnswer& answer) override;
+    void showRefusalAt(const std::string& text, QPoint at);
     void selectionCleared() override;
     void setFilterImage(bool shown);
     void sizeBar();
@@ -255,6 +261,9 @@ private:
     // Orders whose cancel or change to market is out, until its first answer
     // or time-out; a refusal or no answer shows in the message line.
     QPointer<InfoPopoverViewController> cancelPopover_;
+    // Where in the table each order's cancel was asked from its row's
+    // button, until its answer.
+    std::map<std::int64_t, QPoint> askedAt_;
     QLabel* emptyLabel_ = nullptr;
     // The first right-clicked order of the menu last prepared.
     std::optional<std::int64_t> menuOrderID_;

@@ -144,7 +144,8 @@ void OEInfoView::setupView() {
     snapshotBtn =
         new QLButton(QStringLiteral("  ") + localizedText("snapshot.btn.title.getSnapshot"), snapshotView);
     setButtonToolTip(*snapshotBtn, localizedText("snapshot.btn.tooltipRealTime"));
-    snapshotBtn->buttonTextColor = Qt::white;
+    // The title keeps the theme's button text colour (a white title read as
+    // disabled on the light theme's button); only a spent button looks disabled.
     snapshotBtn->disabledTextColor = Colors::shared().disabledButtonText();
     snapshotBtn->updateDisabledAttributedString();
     connect(snapshotBtn, &QAbstractButton::clicked, this, [this] { requestSnapshot(); });

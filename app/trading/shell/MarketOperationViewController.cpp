@@ -6,6 +6,7 @@
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/quote/CenterInfoView.h"
 #include "workspace/PanelContext.h"
@@ -140,9 +141,8 @@ void MarketOperationViewController::setupTradeButton() {
     errorBox->setAlignment(Qt::AlignCenter);
     errorBox->setWordWrap(true);
     errorBox->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette palette = errorBox->palette();
-    palette.setColor(QPalette::WindowText, Colors::shared().ecErrorTextColor());
-    errorBox->setPalette(palette);
+    // Both lines take the error colour of the theme in force, after a switch too.
+    ThemeFollower::keepColor(*errorBox, QPalette::WindowText, ColorEntry::ecErrorTextColor);
     errorBox->setHidden(true);
     containerLayout_->addWidget(errorBox);
 
@@ -151,7 +151,7 @@ void MarketOperationViewController::setupTradeButton() {
     messageLine->setAccessibleName(QStringLiteral("MarketOperationMessageLine"));
     messageLine->setAlignment(Qt::AlignCenter);
     messageLine->setWordWrap(true);
-    messageLine->setPalette(palette);
+    ThemeFollower::keepColor(*messageLine, QPalette::WindowText, ColorEntry::ecErrorTextColor);
     messageLine->setHidden(true);
     containerLayout_->addWidget(messageLine);
 

@@ -756,6 +756,9 @@ HotKeyTradingPolicy& fallbackTradingPolicy() {
 
 bool BaseViewController::runTradingAction(HotKeyAction action, const std::string& question,
                                           std::function<void()> send) {
+    if (refusesTradingNow()) {
+        return true;
+    }
     HotKeyTradingPolicy::Facts facts;
     facts.hasAccount = selectedAccountID >= 0 || selectedAccount() != nullptr;
     facts.hasInstrument = selectedSymbolID().has_value();
@@ -872,6 +875,9 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
 }
 
 void BaseViewController::runBulkCommand(HotKeyAction action) {
+    if (refusesTradingNow()) {
+        return;
+    }
     HotKeyTradingPolicy::Facts facts;
     facts.hasAccount = selectedAccountID >= 0 || selectedAccount() != nullptr;
     facts.hasInstrument = selectedSymbolID().has_value();

@@ -299,6 +299,10 @@ protected:
     // when the confirmation settings say so (`send` runs once on Yes), else
     // sent at once. Nothing while another trading question is open (false).
     bool runTradingAction(HotKeyAction action, const std::string& question, std::function<void()> send);
+    // Whether the panel refuses to trade now (what it shows is not live),
+    // having told the user why where the panel tells its refusals: its
+    // trading actions then ask nothing and send nothing. None by default.
+    virtual bool refusesTradingNow() { return false; }
     // A bulk command with the panel's facts.
     void runBulkCommand(HotKeyAction action);
     // The context's quote store; one that subscribes nothing without one.

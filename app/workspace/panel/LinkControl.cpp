@@ -7,6 +7,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
 #include "platform/NamedImage.h"
+#include "theme/Colors.h"
 #include "workspace/panel/LinkControlDelegate.h"
 #include "workspace/records/WorkspaceManager.h"
 
@@ -42,7 +43,15 @@ public:
         borderFocusedColor = Qt::transparent;
         disabledBackground = Qt::transparent;
         disabledBorder = Qt::transparent;
+        // A glyph takes the theme's colour again after a switch.
+        if (themedGlyph) {
+            showResting();
+        }
     }
+
+    // The resting pictures are one-colour glyphs drawn in the theme's grey
+    // text colour (a fixed grey read 2.3:1 on the light theme's header).
+    bool themedGlyph = false;
 
     // The resting pictures and their hovered forms.
     void setPictures(const QImage& resting, const QImage& hover, const QImage& alternate,
@@ -55,8 +64,12 @@ public:
     }
 
     void showResting() {
-        setImage(restingImage);
-        setAlternateImage(restingAlternateImage);
+        setImage(themedGlyph ? themed(restingImage) : restingImage);
+        setAlternateImage(themedGlyph ? themed(restingAlternateImage) : restingAlternateImage);
+    }
+
+    static QImage themed(const QImage& glyph) {
+        return glyph.isNull() ? QImage() : tintedImage(glyph, Colors::shared().grayTextColor());
     }
 
     QImage restingImage;
@@ -213,6 +226,7 @@ void LinkControl::setAttached(bool attached) {
         return;
     }
     const TintedPicture& picture = headerPicture(attached ? HeaderPicture::detach : HeaderPicture::attach);
+    headerButton(attachDeattachButton_)->themedGlyph = true;
     headerButton(attachDeattachButton_)->setPictures(picture.resting, picture.hover, {}, {});
 }
 
@@ -293,6 +307,9 @@ void LinkControl::setupButtons() {
     instrumentLinkButton_ = instrument;
     accountLinkButton_ = account;
 
+    for (LinkHeaderButton* glyph : {fullscreen, onTop, attach}) {
+        glyph->themedGlyph = true;
+    }
     const TintedPicture& fullscreenImage = headerPicture(HeaderPicture::fullScreen);
     fullscreen->setPictures(fullscreenImage.resting, fullscreenImage.hover, {}, {});
     setAttached(isAttached);
@@ -305,6 +322,7 @@ void LinkControl::setupButtons() {
     if (accountLinkDisabled_) {
         account->setEnabled(false);
     }
+    account->themedGlyph = true;
     account->setPictures(headerPicture(HeaderPicture::linkAccount).resting, {}, {}, {});
 
     onTop->setButtonType(QLButtonType::checkBox);
@@ -439,6 +457,8 @@ void LinkControl::updateLinkButton(LinkType type) {
 
 void LinkControl::showInstrumentLinkPictures() {
     LinkHeaderButton* button = headerButton(instrumentLinkButton_);
+    // Unlinked, the mark is a grey glyph; a link shows its own colour.
+    button->themedGlyph = instrumentLink_ == LinkColor::none;
     if (instrumentLink_ == LinkColor::none) {
         const TintedPicture& asset = headerPicture(HeaderPicture::linkInstrument);
         button->setPictures(asset.resting, asset.hover, asset.hover, asset.hover);

@@ -23,9 +23,14 @@ namespace {
 constexpr double kBodyTextRatio = 4.5;
 constexpr double kLargeTextRatio = 3.0;
 
+constexpr double kIconRatio = 3.0;
+// The largest picture counted as an icon, in pixels on the window.
+constexpr double kLargestIcon = 48;
+
 // Where the texts of the widget being painted go, and what of it shows.
 struct TextSink {
     std::vector<DrawnText>* texts = nullptr;
+    std::vector<DrawnIcon>* icons = nullptr;
     QRectF shown;
     QString widget;
     double dpi = 96;
@@ -39,10 +44,15 @@ public:
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override {
+        keepIcon(target, pixmap.toImage(), source);
+    }
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags) override {
+        keepIcon(target, image, source);
+    }
     Type type() const override { return QPaintEngine::User; }
 
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
@@ -70,6 +80,57 @@ public:
     }
 
 private:
+    // A picture of one colour that fits an icon's size is kept with that colour.
+    void keepIcon(const QRectF& target, const QImage& image, const QRectF& source) {
+        QPainter* shown = painter();
+        if (shown == nullptr || sink_.icons == nullptr || image.isNull()) {
+            return;
+        }
+        const QTransform toDevice = shown->deviceTransform();
+        QRectF within = sink_.shown;
+        if (shown->hasClipping()) {
+            within &= toDevice.mapRect(shown->clipBoundingRect());
+        }
+        const QRectF device = toDevice.mapRect(target);
+        const QRectF area = device & within;
+        if (area.width() < 4 || area.height() < 4 || device.width() > kLargestIcon ||
+            device.height() > kLargestIcon) {
+            return;
+        }
+        const QRect part = source.toAlignedRect() & image.rect();
+        const QImage pixels = image.copy(part).convertToFormat(QImage::Format_ARGB32);
+        std::map<QRgb, int> counts;
+        int opaque = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QRgb pixel = pixels.pixel(x, y);
+                if (qAlpha(pixel) >= 200) {
+                    ++opaque;
+                    ++counts[pixel | 0xff000000u];
+                }
+            }
+        }
+        if (opaque < 8) {
+            return;
+        }
+        // A few colours, each with its anti-aliased edge: those that cover a
+        // good part of what is opaque make up most of it.
+        std::vector<QColor> inks;
+        int covered = 0;
+        for (const auto& [rgb, count] : counts) {
+            if (count * 8 >= opaque) {
+                QColor ink = QColor::fromRgb(rgb);
+                ink.setAlphaF(static_cast<float>(shown->opacity()));
+                inks.push_back(ink);
+                covered += count;
+            }
+        }
+        if (inks.empty() || inks.size() > 3 || covered * 2 < opaque) {
+            return;
+        }
+        sink_.icons->push_back({area, within, std::move(inks), sink_.widget});
+    }
+
     TextSink& sink_;
 };
 
@@ -192,10 +253,10 @@ bool readByTheUser(const QWidget& widget) {
 
 } // namespace
 
-std::vector<DrawnText> drawnTexts(QWidget& window) {
-    std::vector<DrawnText> texts;
-    TextSink sink;
-    sink.texts = &texts;
+namespace {
+
+// Paints each shown widget of the window once more into the sink.
+void paintInto(QWidget& window, TextSink& sink) {
     sink.dpi = window.logicalDpiY();
     TextRecordingDevice device(window.size(), window.logicalDpiX(), window.logicalDpiY(), sink);
     // Painting may make or delete widgets (a table's placeholder, say).
@@ -220,7 +281,58 @@ std::vector<DrawnText> drawnTexts(QWidget& window) {
         // The widget alone: its children are painted in their turn.
         widget->render(&device, offset, QRegion(), QWidget::RenderFlags());
     }
+}
+
+} // namespace
+
+std::vector<DrawnText> drawnTexts(QWidget& window) {
+    std::vector<DrawnText> texts;
+    TextSink sink;
+    sink.texts = &texts;
+    paintInto(window, sink);
     return texts;
+}
+
+std::vector<DrawnIcon> drawnIcons(QWidget& window) {
+    std::vector<DrawnIcon> icons;
+    TextSink sink;
+    sink.icons = &icons;
+    paintInto(window, sink);
+    return icons;
+}
+
+std::vector<std::string> unreadableIcons(QWidget& window, const QImage& picture) {
+    std::vector<std::string> lines;
+    for (const DrawnIcon& icon : drawnIcons(window)) {
+        // Measured as a text of its box would be, against the ring around
+        // it, by the colour of it that stands out most.
+        MeasuredText measured;
+        for (const QColor& ink : icon.inks) {
+            DrawnText box;
+            box.area = icon.area;
+            box.within = icon.within;
+            box.ink = ink;
+            const MeasuredText one = measure(picture, box);
+            if (one.shown && (!measured.shown || one.ratio > measured.ratio)) {
+                measured = one;
+            }
+        }
+        if (!measured.shown || measured.ratio >= kIconRatio) {
+            continue;
+        }
+        const QRect at = icon.area.toAlignedRect();
+        lines.push_back(QStringLiteral("%1 icon at (%2,%3 %4x%5): %6 on %7, %8:1 (needs %9)")
+                            .arg(icon.widget)
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(at.width())
+                            .arg(at.height())
+                            .arg(QColor(measured.ink).name(), QColor(measured.background).name())
+                            .arg(measured.ratio, 0, 'f', 2)
+                            .arg(kIconRatio, 0, 'f', 1)
+                            .toStdString());
+    }
+    return lines;
 }
 
 double requiredContrast(const DrawnText& text) {

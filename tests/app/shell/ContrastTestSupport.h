@@ -60,4 +60,21 @@ MeasuredText measure(const QImage& picture, const DrawnText& text);
 // picture: what, where, ink and background, and the ratio.
 std::vector<std::string> unreadableTexts(QWidget& window, const QImage& picture);
 
+// An icon a window draws: a small picture of a few colours (a glyph, a
+// switch's mark, a mark in a filled box) drawn by an enabled widget, with
+// the colours that cover a good part of its opaque pixels; it reads when
+// one of them stands out from what is painted around it. Pictures of many
+// colours (flags, logos) are left out: their colours carry no meaning alone.
+struct DrawnIcon {
+    QRectF area;
+    QRectF within;
+    std::vector<QColor> inks;
+    QString widget;
+};
+std::vector<DrawnIcon> drawnIcons(QWidget& window);
+
+// A line per drawn icon whose colour does not stand 3:1 from what is
+// painted around it on the picture.
+std::vector<std::string> unreadableIcons(QWidget& window, const QImage& picture);
+
 } // namespace quantelo::test

@@ -1,8 +1,10 @@
 // End to end over the demo platform: the demo's risk desk refuses a market
 // buy of 13 EUR/USD with the order's first report. The order entry that sent
-// it says so under its trade button, in the report's words, and opens
-// nothing; a buy of 7, which the desk takes, leaves the line empty and
-// opens a position.
+// it says so under its trade button, in the report's words and in the
+// colour of the theme in force after a switch, and opens nothing; the line
+// goes once the form holds another order (another type, another quantity);
+// a buy of 7, which the desk takes, leaves the line empty and opens a
+// position.
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
@@ -16,11 +18,13 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
+#include "properties/model/IntPopUpDynProperty.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
 #include "shell/ApplicationRoot.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -35,6 +39,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -51,6 +56,38 @@ constexpr std::int32_t kRefusalRoute = 1;
 constexpr std::int64_t kRefusalEurUsd = 1001;
 
 struct RefusalQuoteListener : IQuoteListener {};
+
+// The form's order-type row, found among its rows and their children; held
+// while it is used, as its editor holds it (a choice rebuilds the rows).
+std::shared_ptr<IntPopUpDynProperty> orderTypeRow(const DynPropertyList& rows) {
+    for (const std::shared_ptr<DynProperty>& row : rows) {
+        if (auto popUp = std::dynamic_pointer_cast<IntPopUpDynProperty>(row)) {
+            const bool types =
+                std::any_of(popUp->items.begin(), popUp->items.end(),
+                            [](const auto& item) { return item.first == rawValue(OrderType::limit); }) &&
+                std::any_of(popUp->items.begin(), popUp->items.end(),
+                            [](const auto& item) { return item.first == rawValue(OrderType::market); });
+            if (types) {
+                return popUp;
+            }
+        }
+        if (const DynPropertyList* children = row ? row->children() : nullptr) {
+            if (auto found = orderTypeRow(*children)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int positionOf(const IntPopUpDynProperty& row, OrderType type) {
+    for (std::size_t at = 0; at < row.items.size(); ++at) {
+        if (row.items[at].first == rawValue(type)) {
+            return static_cast<int>(at);
+        }
+    }
+    return -1;
+}
 
 class OrderEntryRefusalSimulatorTest : public test::SimulatorFixture {
 protected:
@@ -165,11 +202,44 @@ TEST_F(OrderEntryRefusalSimulatorTest, ARefusedMarketOrderIsToldOnTheFormThatSen
               panel->tradeButton->mapTo(panel.get(), QPoint(0, 0)).y());
     EXPECT_EQ(opened(), nullptr);
 
+    // The line answers that order: it stays while the form holds it, goes
+    // with a switch of the order type, and comes back, in the theme in
+    // force, with the next refusal.
+    panel->validate(ValidationLevel::level1);
+    EXPECT_EQ(panel->messageLineText(), std::optional<std::string>("Refused by the risk desk"));
+    ColorManager::applyTheme(ColorTheme::dark);
+    drain();
+    EXPECT_EQ(panel->messageLine->palette().color(QPalette::WindowText), Colors::shared().ecErrorTextColor())
+        << "the dark theme's red after a switch";
+    ColorManager::applyTheme(ColorTheme::light);
+    drain();
+    EXPECT_EQ(panel->messageLine->palette().color(QPalette::WindowText), Colors::shared().ecErrorTextColor())
+        << "the light theme's red after a switch back";
+    std::shared_ptr<IntPopUpDynProperty> typeRow = orderTypeRow(panel->marketOperationsDynProperties);
+    ASSERT_NE(typeRow, nullptr);
+    typeRow->userChose(positionOf(*typeRow, OrderType::limit));
+    drain();
+    EXPECT_EQ(builder->orderType, OrderType::limit);
+    EXPECT_EQ(panel->messageLineText(), std::nullopt) << "a limit order was never refused";
+    // Back to market, 13 lots: refused again, told again.
+    typeRow = orderTypeRow(panel->marketOperationsDynProperties);
+    ASSERT_NE(typeRow, nullptr);
+    typeRow->userChose(positionOf(*typeRow, OrderType::market));
+    drain();
+    ASSERT_EQ(builder->orderType, OrderType::market);
+    ASSERT_NO_FATAL_FAILURE(buy("13"));
+    ASSERT_TRUE(waitFor([&] { return !panel->isSending(); }));
+    EXPECT_EQ(panel->messageLineText(), std::optional<std::string>("Refused by the risk desk"));
+    // A new quantity makes another order too.
+    builder->amount = Decimal::fromString("12");
+    panel->validate(ValidationLevel::level1);
+    EXPECT_EQ(panel->messageLineText(), std::nullopt);
+
     // 7 lots: taken and filled; the line says nothing.
     ASSERT_NO_FATAL_FAILURE(buy("7"));
     EXPECT_EQ(panel->messageLineText(), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return opened() != nullptr && !panel->isSending(); }));
-    EXPECT_EQ(receivedCount(MessageID::newOrder), sent + 2);
+    EXPECT_EQ(receivedCount(MessageID::newOrder), sent + 3);
     EXPECT_EQ(opened()->operationType, MarketOperationType::buy);
     EXPECT_EQ(panel->messageLineText(), std::nullopt);
     panel.reset();

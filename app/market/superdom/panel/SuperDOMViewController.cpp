@@ -6,6 +6,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
+#include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -70,23 +71,42 @@ constexpr int kSelectorWidth = 120;
 
 // The switch's picture, and its "Active" form while it is on.
 // A switch of the toolbar shows its state in either theme: on, the active
-// picture on the selection's colour in a focus-coloured frame; off, the plain
-// picture on the bar. (Both of the button's pictures are the state's, as the
-// dark theme would otherwise show the active one whether on or off.)
+// picture in the bar's own colour on the selection stroke's colour; off, the
+// plain picture in the theme's grey text colour on the bar. Both glyphs
+// stand 3:1 and more from what they lie on in both themes (the blue active
+// picture on the selection colour did not: 1.33:1 in the light theme after
+// a switch). Both of the button's pictures are the state's, as the dark
+// theme would otherwise show the active one whether on or off; a checked
+// switch draws its pressed look, so that look takes the same colours.
 void showSwitchState(QLButton& button, bool on) {
     const QString base = button.property("switchPicture").toString();
-    const QImage picture = namedImage(on ? base + QStringLiteral("Active") : base);
+    const Colors& colors = Colors::shared();
+    const QImage picture =
+        on ? tintedImage(namedImage(base + QStringLiteral("Active")), colors.activeTabBackgroundColor())
+           : tintedImage(namedImage(base), colors.grayTextColor());
     button.setImage(picture);
     button.setAlternateImage(picture);
-    const Colors& colors = Colors::shared();
-    button.backgroundColor = on ? colors.selectedColor() : colors.toolBarBackgroundColor();
+    button.backgroundColor = on ? colors.ecStrokeSelectColor() : colors.toolBarBackgroundColor();
     button.backgroundFocusedColor = button.backgroundColor;
-    button.highlightedBackgroundColor = colors.selectedColor();
+    button.highlightedBackgroundColor = button.backgroundColor;
     button.hasBorder = true;
     button.borderColor = on ? colors.ecStrokeSelectColor() : colors.toolBarBackgroundColor();
     button.borderFocusedColor = colors.ecStrokeSelectColor();
     button.update();
 }
+
+// A toolbar switch: its state's colours again after every switch of the
+// theme, which restyles a button to the plain button's colours.
+class ToolbarSwitch final : public QLButton {
+public:
+    using QLButton::QLButton;
+    void applyStyle() override {
+        QLButton::applyStyle();
+        if (property("switchPicture").isValid()) {
+            showSwitchState(*this, isChecked());
+        }
+    }
+};
 
 } // namespace
 
@@ -210,7 +230,7 @@ void SuperDOMViewController::buildViews() {
     bar->addWidget(selectAccountView);
     bar->addStretch(1);
     const auto toggle = [&](const char* picture, void (SuperDOMViewController::*clicked)(bool)) {
-        auto* button = new QLButton(toolbarStack);
+        QLButton* button = new ToolbarSwitch(toolbarStack);
         button->setButtonType(QLButtonType::checkBox);
         button->setCheckable(true);
         button->setFixedSize(kControlHeight, kControlHeight);
@@ -235,7 +255,7 @@ void SuperDOMViewController::buildViews() {
     layout->addWidget(toolbarStack);
 
     // What the ladder shows once the session has ended is not live.
-    notLiveBanner = new NotLiveBanner(panelContext().notifications, this);
+    notLiveBanner = new NotLiveBanner(panelContext(), this);
     layout->addWidget(notLiveBanner);
 
     positionsBar = new PositionsBar(panelContext(), this);
@@ -524,6 +544,14 @@ void SuperDOMViewController::setQtyToOpenedPositions() {
     if (tradeColumn_.refresh) {
         tradeColumn_.refresh();
     }
+}
+
+bool SuperDOMViewController::refusesTradingNow() {
+    if (!notLiveBanner || !notLiveBanner->isNotLive()) {
+        return false;
+    }
+    messageLine->showMessage(NotLiveBanner::noOrderText());
+    return true;
 }
 
 bool SuperDOMViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {

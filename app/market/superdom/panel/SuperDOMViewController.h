@@ -206,6 +206,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Not live: the message line says why.
+    bool refusesTradingNow() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -57,6 +57,42 @@ void saveSuggestionPicture(test::SuggestWindow& shown, const char* name) {
     picture.save(QString::fromStdString((test::artefactFolder("lookup") / name).string()));
 }
 
+// In a narrow instrument field (140 wide, as the trading panels' toolbars
+// have it) the list is as wide as its widest name needs beside the type
+// sign, flag and exchange: every name shows whole, not cut to "GBP/…".
+TEST(SuggestionPictures, ANarrowFieldsListShowsEachNameWhole) {
+    test::SuggestWindow shown;
+    shown.window->resize(520, 500);
+    shown.field->resize(140, 20);
+    const auto forex = suggestionInstrument(5, KXInstrumentType::forex, "FXALL");
+    const auto options = suggestionInstrument(6, KXInstrumentType::options, "CBOE");
+    std::vector<IntellisenseObjectPtr> rows = {
+        suggestionSymbolRow(forex, 11, "GBP/USD", "British pound / US dollar"),
+        suggestionSymbolRow(forex, 12, "EUR/USD", "Euro / US dollar"),
+        suggestionSymbolRow(options, 13, "AAPL 270618C00190000", ""),
+    };
+    currentSearchText() = QStringLiteral("gb");
+    shown.field->textEdit->setText(QStringLiteral("gb"));
+    shown.field->showIntellisense(rows);
+    ASSERT_TRUE(shown.listShown());
+    QApplication::processEvents();
+    IntellisensePanel& panel = *shown.panel();
+    EXPECT_GT(panel.width(), shown.field->width());
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        auto* cell = dynamic_cast<SymbolIntellisenseTableCellView*>(panel.cellAt(row));
+        ASSERT_NE(cell, nullptr) << row;
+        QFont bold = cell->labelName->font();
+        bold.setBold(true);
+        const QString name = rows[static_cast<std::size_t>(row)]->string();
+        EXPECT_GE(cell->labelName->width(), QFontMetrics(bold).horizontalAdvance(name))
+            << name.toStdString() << " in a list " << panel.width() << " wide";
+        EXPECT_LE(cell->labelName->geometry().right(), cell->flagImg->geometry().left())
+            << name.toStdString() << ": the name keeps clear of the flag";
+    }
+    saveSuggestionPicture(shown, "suggest-narrow-field.png");
+    currentSearchText().clear();
+}
+
 TEST(SuggestionPictures, RowsWithTheTypedTextColoured) {
     test::SuggestWindow shown;
     shown.window->resize(520, 500);

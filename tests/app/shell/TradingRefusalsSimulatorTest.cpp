@@ -1,0 +1,441 @@
+// End to end over the demo platform, as the executable runs the terminal:
+// what a trader is told when a request is refused or cannot be made. A
+// cancel the platform refuses with a business reject of a code the event
+// log keeps quiet about ("Unknown order", as the demo answers for an order
+// it no longer holds) is told beside the row's cancel button, on the
+// panel's line and in a notice, and the row stays as it was. Market Depth's
+// hot-key order of 13 lots, which the demo's risk desk refuses, is told on
+// its order bar's line. After Log out, Market Depth, the order entry and
+// the SuperDOM, those open then and those opened after it, show the
+// not-live banner, and a press or a trading hot key says why once, asks
+// nothing and sends nothing.
+
+#include "TerminalRunFixture.h"
+
+#include "support/TestPaths.h"
+
+#include "codec/wire/MessageID.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/buttons/QLTradeButton.h"
+#include "controls/keys/HotKeyAction.h"
+#include "market/level2/MarketDepthTableViewController.h"
+#include "market/superdom/panel/SuperDOMViewController.h"
+#include "platform/TerminalNotices.h"
+#include "settings/Settings.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/RowItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableButtonRenderer.h"
+#include "trading/NotLiveBanner.h"
+#include "trading/Order.h"
+#include "trading/TradingMessageLine.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/orderentry/SimpleOEController.h"
+#include "trading/orders/WorkingOrdersTableViewController.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabWindowController.h"
+#include "workspace/main/RootViewController.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo::trading_refusals_sim {
+namespace {
+
+using terminal_run::choosable;
+using terminal_run::mainWindow;
+using terminal_run::menuItemTitled;
+using terminal_run::shownWindows;
+using terminal_run::Step;
+
+constexpr std::int64_t kUnknownOrder = 5002;
+constexpr const char* kUnknown = "Unknown order";
+constexpr const char* kRiskDesk = "Refused by the risk desk";
+
+// The panels of the kind shown in windows of their own, oldest first.
+template <class Panel>
+std::vector<Panel*> shownPanels() {
+    std::vector<Panel*> panels;
+    for (TabWindowController* window : shownWindows<TabWindowController>()) {
+        if (auto* panel = dynamic_cast<Panel*>(window->contentPanel()); panel && panel->isVisible()) {
+            panels.push_back(panel);
+        }
+    }
+    return panels;
+}
+
+template <class Panel>
+Panel* lastShown() {
+    const std::vector<Panel*> panels = shownPanels<Panel>();
+    return panels.empty() ? nullptr : panels.back();
+}
+
+RootViewController* rootView() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* root = dynamic_cast<RootViewController*>(widget)) {
+            return root;
+        }
+    }
+    return nullptr;
+}
+
+// The texts of the terminal's own notices on screen.
+std::vector<std::string> noticeTexts() {
+    std::vector<std::string> texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* notice = qobject_cast<TerminalNotice*>(widget); notice && notice->isVisible()) {
+            for (const QLabel* label : notice->findChildren<QLabel*>()) {
+                texts.push_back(label->text().toStdString());
+            }
+        }
+    }
+    return texts;
+}
+
+int noticesSaying(const std::string& text) {
+    int count = 0;
+    for (const std::string& shown : noticeTexts()) {
+        count += shown.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// The box that has the keys now, or null.
+Alert* openBox() {
+    auto* box = dynamic_cast<Alert*>(QApplication::activeModalWidget());
+    return box != nullptr && box->isVisible() ? box : nullptr;
+}
+
+// Every shown box of the terminal, modal or not.
+std::vector<Alert*> shownBoxes() {
+    std::vector<Alert*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<Alert*>(widget); box && box->isVisible()) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+void savePicture(QWidget& window, const std::string& name) {
+    window.grab().save(QString::fromStdString(
+        (test::artefactFolder("shell") / ("trading-refusals-" + name + ".png")).string()));
+}
+
+class TradingRefusalsSimulatorTest : public terminal_run::TerminalRunFixture {
+protected:
+    sim::Scenario platform() const override {
+        return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+            // The demo's answer to a cancel of an order it does not hold.
+            json["rejects"].push_back({{"request", "cancelOrder"},
+                                       {"role", "trade"},
+                                       {"when", {{"orderId", kUnknownOrder}}},
+                                       {"errorCode", 0},
+                                       {"comment", kUnknown}});
+        });
+    }
+
+    static void openFromMenu(std::vector<Step>& steps, const char* titleKey, const std::string& what,
+                             std::function<std::size_t()> count) {
+        auto before = std::make_shared<std::size_t>(0);
+        steps.push_back({"the menu item of " + what,
+                         [titleKey] { return choosable(menuItemTitled(titleKey)); },
+                         [titleKey, before, count] {
+                             *before = count();
+                             menuItemTitled(titleKey)->trigger();
+                         }});
+        steps.push_back({"a new " + what, [before, count] { return count() > *before; }, nullptr});
+    }
+
+    // The requests of the type the simulator got so far.
+    std::size_t requestsOf(MessageID type) const { return receivedCount(type); }
+
+    // A trading hot key pressed in the panel's window as the keyboard gives
+    // it, from a timer of its own (a box it opens runs its loop inside the
+    // press); a box that opens is refused and counted.
+    void pressKey(std::vector<Step>& steps, const std::string& what, std::function<QWidget*()> window,
+                  Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        steps.push_back({what + ": its window active",
+                         [window] {
+                             QWidget* shown = window();
+                             if (shown == nullptr || QApplication::activeWindow() == shown) {
+                                 return shown != nullptr;
+                             }
+                             shown->activateWindow();
+                             return false;
+                         },
+                         [this, key, modifiers] {
+                             pressing_ = true;
+                             QTimer::singleShot(0, [this, key, modifiers,
+                                                    target = QPointer<QWindow>(
+                                                        QApplication::activeWindow()->windowHandle())] {
+                                 if (target) {
+                                     QTest::keyClick(target, key, modifiers);
+                                 }
+                                 pressing_ = false;
+                             });
+                         }});
+        steps.push_back({what + ": the press is through",
+                         [this] {
+                             if (Alert* box = openBox()) {
+                                 ++boxesOpened_;
+                                 box->reject();
+                             }
+                             return !pressing_;
+                         },
+                         nullptr});
+    }
+
+    int boxesOpened_ = 0;
+    bool pressing_ = false;
+};
+
+// The cancel button's rectangle in the row of the order, or none while the
+// table draws none.
+std::optional<QRectF> cancelButtonOf(WorkingOrdersTableViewController& panel, std::int64_t orderID) {
+    QuickTable& table = *panel.quickTable();
+    table.grab();
+    for (const QuickTableCellRect& image : table.buttonRenderer().cellImgRects) {
+        if (image.row && image.row->order() && image.row->order()->orderID == orderID && image.column &&
+            image.column->identifier == WorkingOrdersTableViewController::kCancelColumn) {
+            return image.rect;
+        }
+    }
+    return std::nullopt;
+}
+
+bool showsOrder(WorkingOrdersTableViewController& panel, std::int64_t orderID) {
+    for (const Order& order : panel.displayedOrders()) {
+        if (order.orderID == orderID) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(TradingRefusalsSimulatorTest, ARefusedCancelIsToldOnItsRowOnTheLineAndInANoticeAndTheRowStays) {
+    std::vector<Step> steps = logOn();
+    openFromMenu(steps, "panel.orders", "orders panel",
+                 [] { return shownPanels<WorkingOrdersTableViewController>().size(); });
+    std::optional<QRectF> button;
+    std::optional<OrderStatus> statusBefore;
+    steps.push_back({"the cancel button of the order's row",
+                     [&] {
+                         auto* panel = lastShown<WorkingOrdersTableViewController>();
+                         button = panel ? cancelButtonOf(*panel, kUnknownOrder) : std::nullopt;
+                         return button.has_value();
+                     },
+                     [&] {
+                         auto* panel = lastShown<WorkingOrdersTableViewController>();
+                         for (const Order& order : panel->displayedOrders()) {
+                             if (order.orderID == kUnknownOrder) {
+                                 statusBefore = order.status;
+                             }
+                         }
+                         QTest::mouseClick(panel->quickTable(), Qt::LeftButton, Qt::NoModifier,
+                                           button->center().toPoint());
+                     }});
+    // The confirmation, when the settings ask for it, is answered Yes.
+    steps.push_back({"the cancel sent",
+                     [&] {
+                         auto* panel = lastShown<WorkingOrdersTableViewController>();
+                         if (panel->confirmationAlert && panel->confirmationAlert->isVisible()) {
+                             QTest::mouseClick(panel->confirmationAlert->yesButton, Qt::LeftButton);
+                             return false;
+                         }
+                         return requestsOf(MessageID::cancelOrder) == 1;
+                     },
+                     nullptr});
+    steps.push_back({"the refusal told",
+                     [&] {
+                         auto* panel = lastShown<WorkingOrdersTableViewController>();
+                         return panel->messageLine() && panel->messageLine()->message() == kUnknown &&
+                                panel->cancelRefusalPopover() != nullptr && noticesSaying(kUnknown) > 0;
+                     },
+                     [&] {
+                         auto* panel = lastShown<WorkingOrdersTableViewController>();
+                         EXPECT_EQ(noticesSaying(kUnknown), 1) << "one notice";
+                         EXPECT_TRUE(panel->cancelRefusalPopover()->isVisible());
+                         EXPECT_TRUE(showsOrder(*panel, kUnknownOrder)) << "the row stays";
+                         for (const Order& order : panel->displayedOrders()) {
+                             if (order.orderID == kUnknownOrder) {
+                                 EXPECT_EQ(order.status, statusBefore) << "its state stays";
+                             }
+                         }
+                         savePicture(*panel->window(), "refused-cancel");
+                     }});
+    steps.push_back({"the quit", [] { return true; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+TEST_F(TradingRefusalsSimulatorTest, MarketDepthsRefusedHotKeyOrderIsToldOnItsOrderBarsLine) {
+    std::vector<Step> steps = logOn();
+    steps.push_back({"no confirmation of orders", [] { return rootView() != nullptr; },
+                     [] {
+                         const std::shared_ptr<Settings> settings =
+                             rootView()->openPanels().registry->context().settings;
+                         settings->confirmOrderPlacement = false;
+                         settings->warnIdenticalOrder = false;
+                         settings->warnIfAggressiveOrder = false;
+                     }});
+    openFromMenu(steps, "panel.level2", "Market Depth",
+                 [] { return shownPanels<MarketDepthTableViewController>().size(); });
+    std::size_t sent = 0;
+    steps.push_back({"the depth's order bar on its instrument",
+                     [] {
+                         auto* panel = lastShown<MarketDepthTableViewController>();
+                         return panel && panel->simpleOE && panel->selectedSymbol();
+                     },
+                     [&] {
+                         sent = requestsOf(MessageID::newOrder);
+                         // The action of the "place with quantity" keys, with 13.
+                         lastShown<MarketDepthTableViewController>()->performHotKeyAction(
+                             HotKeyAction::placeBuyOrderWorkingAmount, 13);
+                     }});
+    steps.push_back({"the refusal on the order bar's line",
+                     [] {
+                         auto* panel = lastShown<MarketDepthTableViewController>();
+                         return !panel->simpleOE->messageLine->isHidden() &&
+                                panel->simpleOE->messageLine->text() == QString::fromLatin1(kRiskDesk);
+                     },
+                     [&] {
+                         EXPECT_EQ(requestsOf(MessageID::newOrder), sent + 1);
+                         savePicture(*lastShown<MarketDepthTableViewController>()->window(), "depth-refused");
+                     }});
+    steps.push_back({"the quit", [] { return true; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+bool drawnDisabled(const QLButton* button) { return button != nullptr && button->isDrawnDisabled(); }
+
+bool bannerShown(QWidget* panel) {
+    auto* banner = panel ? panel->findChild<NotLiveBanner*>() : nullptr;
+    return banner != nullptr && banner->isVisibleTo(panel) && banner->isNotLive();
+}
+
+TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerAndAPressSaysWhyOnce) {
+    const std::string why = NotLiveBanner::noOrderText();
+    std::vector<Step> steps = logOn();
+    openFromMenu(steps, "panel.level2", "Market Depth",
+                 [] { return shownPanels<MarketDepthTableViewController>().size(); });
+    openFromMenu(steps, "panel.superDOM", "SuperDOM",
+                 [] { return shownPanels<SuperDOMViewController>().size(); });
+    steps.push_back({"both panels on their instrument",
+                     [] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         return depth && depth->simpleOE && depth->selectedSymbol() &&
+                                lastShown<SuperDOMViewController>();
+                     },
+                     [] {
+                         EXPECT_FALSE(bannerShown(lastShown<MarketDepthTableViewController>()));
+                         // Log out, as the Terminal menu's item does it.
+                         menuItemTitled("MainMenu.Item.Connections")->trigger();
+                     }});
+    std::size_t placed = 0;
+    std::size_t cancels = 0;
+    steps.push_back({"the depth not live",
+                     [] { return bannerShown(lastShown<MarketDepthTableViewController>()); },
+                     [&] {
+                         placed = requestsOf(MessageID::newOrder);
+                         cancels = requestsOf(MessageID::cancelOrder);
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         EXPECT_TRUE(drawnDisabled(depth->simpleOE->buyButton()));
+                         EXPECT_TRUE(drawnDisabled(depth->simpleOE->sellButton()));
+                         EXPECT_TRUE(bannerShown(lastShown<SuperDOMViewController>()));
+                         QTest::mouseClick(depth->simpleOE->buyButton(), Qt::LeftButton);
+                     }});
+    steps.push_back({"the press told why",
+                     [] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         return !depth->simpleOE->messageLine->isHidden();
+                     },
+                     [&] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         EXPECT_EQ(depth->simpleOE->messageLine->text().toStdString(), why);
+                         EXPECT_TRUE(shownBoxes().empty()) << "no box";
+                         depth->simpleOE->messageLine->clear();
+                         savePicture(*depth->window(), "depth-not-live");
+                     }});
+    // Cancel the last order, from the depth's window and the SuperDOM's.
+    pressKey(
+        steps, "Shift+Ctrl+1 in the depth",
+        [] {
+            auto* depth = lastShown<MarketDepthTableViewController>();
+            return depth ? depth->window() : nullptr;
+        },
+        Qt::Key_1, Qt::ShiftModifier | Qt::ControlModifier);
+    steps.push_back({"the depth's key told why", [] { return true; },
+                     [&] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         EXPECT_EQ(depth->simpleOE->messageLine->text().toStdString(), why);
+                         EXPECT_FALSE(depth->simpleOE->messageLine->isHidden());
+                     }});
+    pressKey(
+        steps, "Shift+Ctrl+1 in the SuperDOM",
+        [] {
+            auto* ladder = lastShown<SuperDOMViewController>();
+            return ladder ? ladder->window() : nullptr;
+        },
+        Qt::Key_1, Qt::ShiftModifier | Qt::ControlModifier);
+    steps.push_back({"the SuperDOM's key told why", [] { return true; },
+                     [&] { EXPECT_EQ(lastShown<SuperDOMViewController>()->messageLine->message(), why); }});
+
+    // Panels opened after the session ended start not live.
+    openFromMenu(steps, "panel.newOrderEntry.headerPanel", "order entry",
+                 [] { return shownPanels<OrderEntryViewController>().size(); });
+    steps.push_back({"the new order entry not live",
+                     [] { return bannerShown(lastShown<OrderEntryViewController>()); },
+                     [] {
+                         auto* entry = lastShown<OrderEntryViewController>();
+                         ASSERT_NE(entry->tradeButton, nullptr);
+                         EXPECT_TRUE(drawnDisabled(entry->tradeButton));
+                         QTest::mouseClick(entry->tradeButton, Qt::LeftButton);
+                     }});
+    steps.push_back({"the entry's press told why",
+                     [] { return lastShown<OrderEntryViewController>()->messageLineText().has_value(); },
+                     [&] {
+                         auto* entry = lastShown<OrderEntryViewController>();
+                         EXPECT_EQ(entry->messageLineText(), std::optional<std::string>(why));
+                         savePicture(*entry->window(), "entry-not-live");
+                     }});
+    openFromMenu(steps, "panel.superDOM", "SuperDOM",
+                 [] { return shownPanels<SuperDOMViewController>().size(); });
+    steps.push_back(
+        {"the new SuperDOM not live", [] { return bannerShown(lastShown<SuperDOMViewController>()); },
+         [] { savePicture(*lastShown<SuperDOMViewController>()->window(), "superdom-not-live"); }});
+    openFromMenu(steps, "panel.level2", "Market Depth",
+                 [] { return shownPanels<MarketDepthTableViewController>().size(); });
+    steps.push_back({"the new depth not live",
+                     [] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         return depth && depth->simpleOE && bannerShown(depth);
+                     },
+                     [&] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         EXPECT_TRUE(drawnDisabled(depth->simpleOE->buyButton()));
+                         EXPECT_EQ(boxesOpened_, 0) << "no key asked a question";
+                         EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
+                         EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
+                     }});
+    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+} // namespace
+} // namespace quantelo::trading_refusals_sim
