@@ -10,8 +10,9 @@
 //
 // RestoreChartTabs/N restores a workspace of N chart tabs, 25 tabs to a
 // container, and reports the wall time per tab (the containers, every tab,
-// the shown charts and the first frame): the time per tab at 1,000 within
-// 1.5x of that at 100, so a restore grows linearly with its tabs.
+// the shown charts and the first frame): the time per tab at 1,000 and at
+// 10,000 within 1.5x of that at 100, so a restore grows linearly with its
+// tabs.
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -446,6 +447,7 @@ void RestoreChartTabs(benchmark::State& state) {
 BENCHMARK(RestoreChartTabs)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -457,5 +459,6 @@ const std::vector<quantelo::bench::RatioPair> kWorkspaceRestoreRatios = {
     {"Restore", "Anchor_DirectBuild", 2},
     // Not an anchor: the time per tab of the large workspace over the small one's.
     {"RestoreChartTabs/1000/iterations:1/manual_time", "RestoreChartTabs/100/iterations:1/manual_time", 1.5},
+    {"RestoreChartTabs/10000/iterations:1/manual_time", "RestoreChartTabs/100/iterations:1/manual_time", 1.5},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kWorkspaceRestoreRatios)

@@ -13,6 +13,7 @@
 #include "info/scanners/MarketConsensusTableCellView.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "theme/ColorTheme.h"
@@ -70,14 +71,15 @@ public:
     explicit Receiver(MarketConsensusViewController* panel) : panel_(panel) {}
     void algorithmInfosAdded(const Infos&, AlgorithmSubType) override {}
     void algorithmInfosChanged(const Infos& infos, AlgorithmSubType subType) override {
-        QMetaObject::invokeMethod(
-            qApp,
-            [panel = panel_, infos, subType] {
-                if (panel) {
-                    panel->didReceiveAlgorithmInfos(infos, subType);
-                }
-            },
-            Qt::QueuedConnection);
+        // A copy of the rows, through the main queue: its hand-over is a lock
+        // of ours, where Qt's event queue hands a closure over under locks a
+        // race checker does not see.
+        MainQueue::async([panel = panel_, infos, subType] {
+            assertOnMainThread();
+            if (panel) {
+                panel->didReceiveAlgorithmInfos(infos, subType);
+            }
+        });
     }
     void heatmapChanged(const std::shared_ptr<const HeatmapInfo>&) override {}
 

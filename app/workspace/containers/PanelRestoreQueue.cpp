@@ -1,5 +1,6 @@
 #include "workspace/containers/PanelRestoreQueue.h"
 
+#include <chrono>
 #include <utility>
 
 namespace quantelo {
@@ -9,7 +10,7 @@ PanelRestoreQueue::PanelRestoreQueue() {
     // the last turn posted before the next turn runs.
     turn_.setSingleShot(true);
     turn_.setInterval(0);
-    QObject::connect(&turn_, &QTimer::timeout, [this] { runTurn(); });
+    QObject::connect(&turn_, &QTimer::timeout, [this] { runTurn(true); });
 }
 
 void PanelRestoreQueue::append(std::function<void()> step, bool makesTab) {
@@ -18,7 +19,7 @@ void PanelRestoreQueue::append(std::function<void()> step, bool makesTab) {
 
 void PanelRestoreQueue::start() {
     if (!turn_.isActive()) {
-        runTurn();
+        runTurn(false);
     }
 }
 
@@ -48,9 +49,14 @@ void PanelRestoreQueue::whenDone(std::function<void()> done) {
     done_.push_back(std::move(done));
 }
 
-void PanelRestoreQueue::runTurn() {
+void PanelRestoreQueue::runTurn(bool timed) {
+    // A turn of the loop ends at its tabs or its time, whichever comes
+    // first: input and paints wait for no more than one short turn, on a
+    // slow or busy machine too. The caller's turn makes its tabs whole.
+    const auto start = std::chrono::steady_clock::now();
     std::size_t tabs = 0;
-    while (!steps_.empty() && tabs < kTabsPerTurn) {
+    while (!steps_.empty() && tabs < kTabsPerTurn &&
+           (!timed || tabs == 0 || std::chrono::steady_clock::now() - start < kTurnTime)) {
         tabs += steps_.front().makesTab ? 1 : 0;
         runOne();
     }

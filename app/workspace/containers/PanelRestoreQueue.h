@@ -12,6 +12,7 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,9 @@ class PanelRestoreQueue {
 public:
     // The restored tabs made in one turn.
     static constexpr std::size_t kTabsPerTurn = 20;
+    // The longest a turn of the loop goes on making tabs (it makes one at
+    // least).
+    static constexpr std::chrono::milliseconds kTurnTime{10};
 
     PanelRestoreQueue();
     PanelRestoreQueue(const PanelRestoreQueue&) = delete;
@@ -57,7 +61,8 @@ private:
         bool makesTab = false;
     };
 
-    void runTurn();
+    // `timed`: a turn of the loop, which also ends at kTurnTime.
+    void runTurn(bool timed);
     void runOne();
     void tellDone();
 

@@ -353,6 +353,8 @@ void TabItem::select() {
             other->updateAppearance(false);
         }
     }
+    // The selected tab is in view (also one chosen from outside the strip).
+    collection->scrollToTab(this);
     collection->updateDividers();
     if (collection->delegate != nullptr) {
         collection->delegate->tabDidSelect(*this);

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestmouse.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -45,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -114,10 +116,10 @@ std::size_t restoredTabs() {
     return tabs != nullptr ? tabs->collectionTabsView()->tabItems.size() : 0;
 }
 
-// Whether every tab is in the strip and the strip shows.
-bool restoreDone() {
+// Whether every tab (of `count`) is in the strip and the strip shows.
+bool restoreDone(std::size_t count = kTabs) {
     const TabViewController* tabs = mainTabs();
-    return tabs != nullptr && tabs->collectionTabsView()->tabItems.size() == kTabs &&
+    return tabs != nullptr && tabs->collectionTabsView()->tabItems.size() == count &&
            tabs->collectionTabsView()->isVisible();
 }
 
@@ -231,6 +233,152 @@ private:
     std::thread thread_;
 };
 
+// From another thread, as the window system hands the terminal its input: a
+// click (a press, then its release) on one of the given points of a window in
+// turn, each timed from its hand-over to the window system's queue until the
+// main thread has delivered it; the longest of those. The points and the
+// window come from the main thread.
+class ClickProbe {
+public:
+    struct Target {
+        QPointF local;
+        QPointF global;
+    };
+
+    ClickProbe() : state_(std::make_shared<State>()) {}
+    // A click still waiting for a main loop that ended (a failed run) never
+    // returns: its thread is left to the process's end, not waited for.
+    ~ClickProbe() {
+        stop();
+        if (!thread_.joinable()) {
+            return;
+        }
+        if (state_->finished) {
+            thread_.join();
+        } else {
+            thread_.detach();
+        }
+    }
+    ClickProbe(const ClickProbe&) = delete;
+    ClickProbe& operator=(const ClickProbe&) = delete;
+
+    void start(QWindow* window) {
+        if (thread_.joinable()) {
+            return;
+        }
+        thread_ = std::thread([state = state_, window] { run(state, window); });
+    }
+    bool started() const { return thread_.joinable(); }
+    void aimAt(std::vector<Target> targets) {
+        const std::lock_guard lock(state_->mutex);
+        state_->targets = std::move(targets);
+    }
+    // Asks the clicks to stop; the one under way is still delivered (the
+    // main thread must keep its loop turning until finished()).
+    void stop() { state_->stopping = true; }
+    bool finished() const { return !thread_.joinable() || state_->finished; }
+    std::chrono::milliseconds longestWait() const {
+        const std::lock_guard lock(state_->mutex);
+        return state_->longest;
+    }
+    std::size_t clicks() const {
+        const std::lock_guard lock(state_->mutex);
+        return state_->served;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct State {
+        mutable std::mutex mutex;
+        std::vector<Target> targets;
+        std::atomic<bool> stopping = false;
+        std::atomic<bool> finished = false;
+        std::chrono::milliseconds longest{0};
+        std::size_t served = 0;
+    };
+
+    static void run(const std::shared_ptr<State>& state, QWindow* window) {
+        int timestamp = 1;
+        std::size_t next = 0;
+        while (!state->stopping) {
+            std::optional<Target> target;
+            {
+                const std::lock_guard lock(state->mutex);
+                if (!state->targets.empty()) {
+                    target = state->targets[next++ % state->targets.size()];
+                }
+            }
+            if (target) {
+                // Off the main thread the window system's own road: queued,
+                // then delivered by the main loop; the call returns once it is.
+                const Clock::time_point handed = Clock::now();
+                qt_handleMouseEvent(window, target->local, target->global, Qt::LeftButton, Qt::LeftButton,
+                                    QEvent::MouseButtonPress, Qt::NoModifier, timestamp++);
+                const auto waited =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - handed);
+                qt_handleMouseEvent(window, target->local, target->global, Qt::NoButton, Qt::LeftButton,
+                                    QEvent::MouseButtonRelease, Qt::NoModifier, timestamp++);
+                const std::lock_guard lock(state->mutex);
+                state->longest = std::max(state->longest, waited);
+                ++state->served;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        state->finished = true;
+    }
+
+    std::shared_ptr<State> state_;
+    std::thread thread_;
+};
+
+// The paints of one window's widgets while it watches: the longest time
+// without one.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget& window) : window_(&window) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~PaintWatch() override { QApplication::instance()->removeEventFilter(this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    void begin() { last_ = std::chrono::steady_clock::now(); }
+    // Ends the watch: the time since the last paint counts.
+    void end() {
+        if (last_) {
+            note();
+            last_.reset();
+        }
+    }
+    std::chrono::milliseconds longestGap() const { return longest_; }
+    std::size_t paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && last_ && window_) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && widget->window() == window_) {
+                note();
+                ++paints_;
+            }
+        }
+        return false;
+    }
+
+private:
+    void note() {
+        const auto now = std::chrono::steady_clock::now();
+        longest_ = std::max(longest_, std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_));
+        last_ = now;
+    }
+
+    QPointer<QWidget> window_;
+    std::optional<std::chrono::steady_clock::time_point> last_;
+    std::chrono::milliseconds longest_{0};
+    std::size_t paints_ = 0;
+};
+
 class RestoreQuitSimulatorTest : public terminal_run::TerminalRunFixture {
 protected:
     std::filesystem::path workspace() const { return sandbox_.data() / "Workspace"; }
@@ -238,7 +386,7 @@ protected:
     // The demo's workspace with one tab container of kTabs chart tabs (ids 1
     // to kTabs, the one at `active` active), each file the demo's chart with
     // a size of its own; answers the files by name.
-    std::map<std::string, std::string> writeWorkspace(std::size_t active = 0) {
+    std::map<std::string, std::string> writeWorkspace(std::size_t active = 0, std::size_t count = kTabs) {
         const std::filesystem::path demo = test::sourceRoot() / "sim" / "scenarios" / "workspace";
         std::filesystem::remove_all(workspace());
         std::filesystem::create_directories(workspace());
@@ -250,7 +398,7 @@ protected:
             nlohmann::ordered_json::parse(fileBytes(demo / "ChartPanelViewController(1).json"));
         tabs = nlohmann::ordered_json::array();
         std::map<std::string, std::string> files;
-        for (std::size_t i = 0; i < kTabs; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             nlohmann::ordered_json tab = first;
             tab["id"] = i + 1;
             tab["isActiveTab"] = i == active;
@@ -282,16 +430,16 @@ protected:
     // ids above every one of the others; the others are as they were read:
     // their id and their files' bytes.
     void expectAsRead(const std::map<std::string, std::string>& read, std::size_t active,
-                      const std::vector<std::int64_t>& built) {
+                      const std::vector<std::int64_t>& built, std::size_t count = kTabs) {
         const std::vector<WindowObject> tabs = storedTabs();
-        ASSERT_EQ(tabs.size(), kTabs);
+        ASSERT_EQ(tabs.size(), count);
         std::vector<std::size_t> wrong;
         std::vector<std::size_t> activeTabs;
-        for (std::size_t i = 0; i < kTabs; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const WindowObject& tab = tabs[i];
             bool right = tab.contentClassName == kChart;
             if (std::find(built.begin(), built.end(), static_cast<std::int64_t>(i + 1)) != built.end()) {
-                right = right && tab.id > static_cast<std::int64_t>(kTabs);
+                right = right && tab.id > static_cast<std::int64_t>(count);
             } else {
                 const std::string name = tab.panelFileName() + ".json";
                 right = right && tab.id == static_cast<std::int64_t>(i + 1) && read.contains(name) &&
@@ -455,6 +603,100 @@ TEST_F(RestoreQuitSimulatorTest, ASaveDuringARestoreBuildsNoTabAndTheRestoreGoes
     EXPECT_EQ(console.find("### CONTROLLER NO LOCAL DATA"), std::string::npos)
         << "a panel made after the save found no file";
     expectAsRead(read, 0, {1});
+}
+
+// A workspace of 10,000 tabs answers the user throughout its restore: a click
+// handed over by the window system is delivered within 200 ms and the window
+// paints at least every 100 ms (a label asks for a paint every few ms), from
+// the main window's first tabs to the strip's last one; clicks on the strip
+// while its tabs are not yet shown select nothing, the strip then shows the
+// active tab, and the quit keeps it active.
+TEST_F(RestoreQuitSimulatorTest, ALargeRestoreServesEveryClickAndPaintsThroughout) {
+    constexpr std::size_t kManyTabs = 10000;
+    constexpr std::size_t kActive = 6731;
+    const std::map<std::string, std::string> read = writeWorkspace(kActive, kManyTabs);
+    ClickProbe clicks;
+    std::unique_ptr<PaintWatch> paints;
+    std::vector<std::int64_t> builtAtEnd;
+    std::vector<std::size_t> activeAtEnd;
+    std::size_t restoredAtStart = 0;
+    bool activeInView = false;
+    bool done = false;
+    QTimer watch;
+    watch.setInterval(1);
+    QTimer repaint;
+    repaint.setInterval(10);
+    QObject::connect(&repaint, &QTimer::timeout, [] {
+        if (MainWindow* window = mainWindow()) {
+            window->connectionStatusLabel()->update();
+        }
+    });
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        MainWindow* window = mainWindow();
+        TabViewController* tabs = mainTabs();
+        if (done || window == nullptr || tabs == nullptr || restoredTabs() == 0) {
+            return;
+        }
+        if (!clicks.started()) {
+            restoredAtStart = restoredTabs();
+            paints = std::make_unique<PaintWatch>(*window);
+            paints->begin();
+            repaint.start();
+            clicks.start(window->windowHandle());
+        }
+        // The strip's middle, and the status line.
+        std::vector<ClickProbe::Target> targets;
+        for (QWidget* widget : {static_cast<QWidget*>(tabs->collectionTabsView()),
+                                static_cast<QWidget*>(window->connectionStatusLabel())}) {
+            const QPoint local = widget->mapTo(window, widget->rect().center());
+            targets.push_back({QPointF(local), QPointF(window->mapToGlobal(local))});
+        }
+        clicks.aimAt(std::move(targets));
+        if (!restoreDone(kManyTabs)) {
+            return;
+        }
+        done = true;
+        watch.stop();
+        paints->end();
+        repaint.stop();
+        clicks.stop();
+        builtAtEnd = builtCharts();
+        const std::vector<QPointer<TabItem>>& items = tabs->collectionTabsView()->tabItems;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i] && items[i]->active) {
+                activeAtEnd.push_back(i);
+            }
+        }
+        activeInView = kActive < items.size() && items[kActive] && items[kActive]->isVisible();
+    });
+    std::vector<Step> steps = logOn();
+    steps.resize(1);
+    const std::function<void()> logIn = steps[0].act;
+    steps[0].act = [&, logIn] {
+        logIn();
+        watch.start();
+    };
+    steps.push_back({"the restore done and the last click delivered",
+                     [&] { return done && clicks.finished(); },
+                     [] {
+                         // As the window system asks it to close.
+                         QCloseEvent event;
+                         QCoreApplication::sendEvent(mainWindow()->windowHandle(), &event);
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    ASSERT_TRUE(done) << "the restore never ended";
+    ASSERT_NE(paints, nullptr);
+    EXPECT_LT(restoredAtStart, kManyTabs / 10) << "the watch began early in the restore";
+    const int slower = kSanitized ? 3 : 1;
+    EXPECT_GT(clicks.clicks(), 0u);
+    EXPECT_LE(clicks.longestWait(), test::patience(std::chrono::milliseconds(200 * slower)))
+        << "the longest wait of a click, of " << clicks.clicks();
+    EXPECT_GT(paints->paints(), 0u);
+    EXPECT_LE(paints->longestGap(), test::patience(std::chrono::milliseconds(100 * slower)))
+        << "the longest time without a paint, of " << paints->paints() << " paints";
+    EXPECT_EQ(activeAtEnd, std::vector<std::size_t>{kActive}) << "a click selected a tab not shown";
+    EXPECT_TRUE(activeInView) << "the strip shows the active tab";
+    expectAsRead(read, kActive, builtAtEnd, kManyTabs);
 }
 
 } // namespace

@@ -158,21 +158,53 @@ protected:
         }
     }
 
-    // `window` made the active one (the keys go there only then), asked
-    // again until it is: a window shown just before may take it back. The
-    // presses after it go to that window.
+    // Whether `window` is the active one (the keys go there only then); else
+    // it is asked to be, again at each look: a window shown just before, or
+    // a box closing, may take the activation back.
+    static bool activeOrAsked(const std::function<QWidget*()>& window) {
+        QWidget* shown = window ? window() : nullptr;
+        if (shown == nullptr || QApplication::activeWindow() == shown) {
+            return shown != nullptr;
+        }
+        shown->activateWindow();
+        return false;
+    }
+
+    // `window` made the active one. The presses after it go to that window.
     void activate(std::vector<Step>& steps, const std::string& what, std::function<QWidget*()> window) {
         target_ = window;
-        steps.push_back({what + " active",
-                         [window] {
-                             QWidget* shown = window();
-                             if (shown == nullptr || QApplication::activeWindow() == shown) {
-                                 return shown != nullptr;
-                             }
-                             shown->activateWindow();
-                             return false;
-                         },
-                         nullptr});
+        steps.push_back({what + " active", [window] { return activeOrAsked(window); }, nullptr});
+    }
+
+    // The key goes down in `window`, from a timer of its own: the box's event
+    // loop runs inside the press, and the steps with it. The step that posts
+    // it saw the window active, but the activation may move on before the
+    // timer fires (on a busy machine the offscreen platform's activations
+    // come late), and the terminal rightly gives a press in a window that is
+    // not the active one to no panel. So the key goes down only in the active
+    // window, and comes back up when it asked nothing; either way the press
+    // is to be made again (pressAgain_) once the window is active again.
+    void postPress(std::function<QWidget*()> window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        pressing_ = true;
+        pressAgain_ = false;
+        QTimer::singleShot(0, [this, window = std::move(window), key, modifiers] {
+            QWidget* shown = window();
+            if (shown == nullptr || QApplication::activeWindow() != shown) {
+                pressAgain_ = true;
+                pressing_ = false;
+                return;
+            }
+            const QPointer<QWindow> handle = shown->windowHandle();
+            const std::size_t before = watch_->shown.size();
+            QTest::keyPress(handle, key, modifiers);
+            if (watch_->shown.size() == before && openBox() == nullptr) {
+                if (handle) {
+                    QTest::keyRelease(handle, key, modifiers);
+                }
+                pressAgain_ = true;
+            }
+            pressing_ = false;
+        });
     }
 
     // One press of the key in the active window, as a keyboard gives it: down
@@ -185,30 +217,23 @@ protected:
         // The press goes to the window made active for it. A box that just
         // closed gives the activation back, but on a busy machine the
         // offscreen platform may lose it on the way: it is asked again.
-        steps.push_back({name + ": the key goes down",
-                         [window = target_] {
-                             QWidget* shown = window ? window() : nullptr;
-                             if (shown == nullptr || QApplication::activeWindow() == shown) {
-                                 return shown != nullptr;
+        steps.push_back({name + ": the key goes down", [window = target_] { return activeOrAsked(window); },
+                         [this, window = target_, key, modifiers] {
+                             shownBefore_ = watch_->shown.size();
+                             postPress(window, key, modifiers);
+                         }});
+        // A press that went to no panel is made again, in the window active
+        // again.
+        steps.push_back({name + ": its box",
+                         [this, window = target_, key, modifiers] {
+                             if (openBox() != nullptr) {
+                                 return true;
                              }
-                             shown->activateWindow();
+                             if (pressAgain_ && !pressing_ && activeOrAsked(window)) {
+                                 postPress(window, key, modifiers);
+                             }
                              return false;
                          },
-                         [this, key, modifiers] {
-                             shownBefore_ = watch_->shown.size();
-                             pressing_ = true;
-                             // From a timer of its own: the box's event loop
-                             // runs inside the press, and the steps with it.
-                             QTimer::singleShot(0, [this, key, modifiers,
-                                                    window = QPointer<QWindow>(
-                                                        QApplication::activeWindow()->windowHandle())] {
-                                 if (window) {
-                                     QTest::keyPress(window, key, modifiers);
-                                 }
-                                 pressing_ = false;
-                             });
-                         }});
-        steps.push_back({name + ": its box", [] { return openBox() != nullptr; },
                          [key, modifiers, answer] {
                              Alert* box = openBox();
                              QTest::keyRelease(box->windowHandle(), key, modifiers);
@@ -242,7 +267,8 @@ protected:
     std::unique_ptr<BoxWatch> watch_;
     std::function<QWidget*()> target_; // the window the next presses go to
     std::size_t shownBefore_ = 0;
-    bool pressing_ = false;
+    bool pressing_ = false;   // a press is posted or under way
+    bool pressAgain_ = false; // the last press went to no panel
 };
 
 // The questions name the panel's account and instrument.
@@ -322,7 +348,8 @@ TEST_F(TradingHotKeysSimulatorTest, AFullScreenChartAsksOncePerPress) {
     activate(steps, "the chart's window", [] { return floatingWindowOf(kChart.kind); });
     // Alt+F: the chart's full-screen key.
     steps.push_back(
-        {"the chart's window has the keys", [] { return true; },
+        {"the chart's window has the keys",
+         [] { return activeOrAsked([] { return floatingWindowOf(kChart.kind); }); },
          [] { QTest::keyClick(floatingWindowOf(kChart.kind)->windowHandle(), Qt::Key_F, Qt::AltModifier); }});
     activate(steps, "the full-screen window", [] { return fullScreenWindow(); });
     for (const Answer answer : {Answer::no, Answer::escape}) {
@@ -331,7 +358,7 @@ TEST_F(TradingHotKeysSimulatorTest, AFullScreenChartAsksOncePerPress) {
     // Alt+F again leaves the full screen: the chart is back in its window.
     // (Down only: the window goes with the press.)
     steps.push_back(
-        {"Alt+F in full screen", [] { return true; },
+        {"Alt+F in full screen", [] { return activeOrAsked(fullScreenWindow); },
          [] { QTest::keyPress(fullScreenWindow()->windowHandle(), Qt::Key_F, Qt::AltModifier); }});
     steps.push_back({"the chart back in its window",
                      [] {

@@ -20,6 +20,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -83,17 +86,18 @@ protected:
 };
 
 TEST_F(TabStripTest, TabsShareTheWidthAndClosingSelectsTheLastOne) {
+    strip_.resize(450, 24);
     const std::vector<TabItem*> tabs = addTabs("ABC");
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(tabs[i]->geometry(), QRect(100 * i, 0, 100, 24)) << i;
+        EXPECT_EQ(tabs[i]->geometry(), QRect(150 * i, 0, 150, 24)) << i;
     }
     tabs[0]->select();
     delegate_.calls.clear();
 
     tabs[1]->actionDelete();
     EXPECT_EQ(order(), "AC");
-    EXPECT_EQ(tabs[0]->geometry(), QRect(0, 0, 150, 24));
-    EXPECT_EQ(tabs[2]->geometry(), QRect(150, 0, 150, 24));
+    EXPECT_EQ(tabs[0]->geometry(), QRect(0, 0, 225, 24));
+    EXPECT_EQ(tabs[2]->geometry(), QRect(225, 0, 225, 24));
     EXPECT_TRUE(tabs[2]->active);
     EXPECT_FALSE(tabs[0]->active);
     EXPECT_EQ(delegate_.calls, (std::vector<std::string>{"select:C", "close:B"}));
@@ -249,6 +253,169 @@ TEST_F(TabStripTest, ANarrowTabKeepsTheFirstLetterOfItsTitle) {
         }
     }
     EXPECT_GT(inked, 0) << "the title band is blank";
+}
+
+// Restored tabs (no panel built) titled "Chart 1", "Chart 2"…, the first
+// selected; the strip owns them.
+std::vector<TabItem*> chartTabs(CollectionTabsView& strip, int count) {
+    std::vector<TabItem*> items;
+    for (int i = 0; i < count; ++i) {
+        auto record = std::make_shared<WindowObject>();
+        record->contentClassName = "ChartPanelViewController";
+        record->id = i + 1;
+        auto* item = new TabItem(record, QStringLiteral("Chart %1").arg(i + 1));
+        item->active = i == 0;
+        strip.addTab(item);
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The tabs the strip parents, in view or not.
+int childTabs(const CollectionTabsView& strip) {
+    return static_cast<int>(strip.findChildren<TabItem*>(Qt::FindDirectChildrenOnly).size());
+}
+
+// Tabs that all fit share the strip. Past that each keeps the width that
+// shows its icon and the start of its title, as many as fit are in view, and
+// two scroll buttons at the strip's right end reach the others: at 40, 100
+// and 10,000 tabs every title in view can be read, and the strip parents
+// only the tabs in view.
+TEST_F(TabStripTest, TabsKeepAReadableWidthAndScrollButtonsReachTheRest) {
+    ColorManager::applyTheme(ColorTheme::dark);
+    strip_.tabDividerColor = Colors::shared().tabDividerColor();
+    const int minimum = CollectionTabsView::minimumTabWidth();
+    const QFontMetrics metrics(Font::workspaceTabTitle());
+    // The title band holds more than an ellipsis: letters of the title.
+    const int readable = metrics.horizontalAdvance(QStringLiteral("Ch…"));
+    constexpr int kWidth = 1200;
+    for (const int count : {3, 10, 11, 40, 100, 10000}) {
+        SCOPED_TRACE(count);
+        CollectionTabsView strip;
+        strip.resize(kWidth, 24);
+        strip.delegate = &delegate_;
+        const std::vector<TabItem*> tabs = chartTabs(strip, count);
+        strip.show();
+        const bool fits = count * minimum <= kWidth;
+        EXPECT_EQ(strip.scrolls(), !fits);
+        EXPECT_EQ(strip.scrollLeftButton()->isVisible(), !fits);
+        EXPECT_EQ(strip.scrollRightButton()->isVisible(), !fits);
+        const int area = fits ? kWidth : kWidth - 2 * CollectionTabsView::scrollButtonWidth;
+        const int shown = fits ? count : area / minimum;
+        ASSERT_EQ(strip.shownTabCount(), shown);
+        EXPECT_EQ(strip.firstShownTab(), 0);
+        EXPECT_EQ(childTabs(strip), shown) << "only the tabs in view are the strip's children";
+        if (!fits) {
+            EXPECT_FALSE(strip.scrollLeftButton()->isEnabled());
+            EXPECT_TRUE(strip.scrollRightButton()->isEnabled());
+            EXPECT_EQ(strip.scrollLeftButton()->geometry().left(), area);
+            EXPECT_EQ(strip.scrollRightButton()->geometry().right(), kWidth - 1);
+        }
+        const QImage picture = strip.grab().toImage();
+        for (int i = 0; i < shown; ++i) {
+            const TabItem& tab = *tabs[i];
+            ASSERT_TRUE(tab.isVisible()) << i;
+            // Equal widths, side by side, filling the tabs' area.
+            EXPECT_EQ(tab.geometry().left(), i * area / shown) << i;
+            EXPECT_EQ(tab.width(), (i + 1) * area / shown - i * area / shown) << i;
+            EXPECT_GE(tab.width(), std::min(minimum, kWidth / count)) << i;
+            const TabItem::TitleLayout layout = tab.titleLayout();
+            ASSERT_GE(layout.title.width(), readable) << i;
+            const QRect band = layout.title.translated(tab.pos());
+            const QColor background = picture.pixelColor(band.right(), 1);
+            int inked = 0;
+            for (int x = band.left(); x <= band.right(); ++x) {
+                for (int y = band.top(); y <= band.bottom(); ++y) {
+                    inked += picture.pixelColor(x, y) != background;
+                }
+            }
+            EXPECT_GT(inked, 0) << "the title of tab " << i << " is blank";
+        }
+        for (int i = shown; i < count; i += std::max(1, count / 50)) {
+            EXPECT_FALSE(tabs[i]->isVisible()) << i;
+        }
+        if (count == 100) {
+            test::saveWorkspacePicture(strip, "tab-strip-100-tabs.png");
+        } else if (count == 10000) {
+            test::saveWorkspacePicture(strip, "tab-strip-10000-tabs.png");
+        }
+    }
+}
+
+// Clicks on the scroll buttons and the wheel move the tabs in view by one
+// (nothing past either end); a click then selects the tab under it. A tab
+// selected from outside the strip is brought into view by the fewest tabs,
+// and one that fits again ends the scrolling.
+TEST_F(TabStripTest, TheScrollButtonsAndTheWheelMoveTheTabsAndTheSelectedTabComesIntoView) {
+    ColorManager::applyTheme(ColorTheme::light);
+    strip_.resize(800, 24);
+    const std::vector<TabItem*> tabs = chartTabs(strip_, 100);
+    strip_.show();
+    delegate_.calls.clear();
+    const int shown = strip_.shownTabCount();
+    ASSERT_GT(shown, 2);
+    ASSERT_LT(shown, 100);
+    QWindow* window = strip_.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto click = [&](QWidget* widget) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, widget->geometry().center());
+    };
+
+    click(strip_.scrollRightButton());
+    EXPECT_EQ(strip_.firstShownTab(), 1);
+    EXPECT_FALSE(tabs[0]->isVisible());
+    EXPECT_TRUE(tabs[shown]->isVisible());
+    EXPECT_TRUE(strip_.scrollLeftButton()->isEnabled());
+    // The first tab in view now sits where the first tab was.
+    EXPECT_EQ(tabs[1]->geometry().left(), 0);
+    click(tabs[2]);
+    EXPECT_TRUE(tabs[2]->active);
+    EXPECT_EQ(delegate_.calls, std::vector<std::string>{"select:Chart 3"});
+    test::saveWorkspacePicture(strip_, "tab-strip-scrolled.png");
+
+    click(strip_.scrollLeftButton());
+    EXPECT_EQ(strip_.firstShownTab(), 0);
+    EXPECT_FALSE(strip_.scrollLeftButton()->isEnabled());
+    click(strip_.scrollLeftButton());
+    EXPECT_EQ(strip_.firstShownTab(), 0) << "nothing before the first tab";
+
+    // The wheel: down or right towards the last tab, up towards the first.
+    for (const auto& [delta, first] :
+         {std::pair{QPoint(0, -120), 1}, std::pair{QPoint(-120, 0), 2}, std::pair{QPoint(0, 120), 1}}) {
+        QWheelEvent wheel(QPointF(10, 10), strip_.mapToGlobal(QPointF(10, 10)), QPoint(), delta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&strip_, &wheel);
+        EXPECT_EQ(strip_.firstShownTab(), first) << delta.x() << "," << delta.y();
+    }
+
+    // Selected out of view, to the right and to the left.
+    tabs[80]->select();
+    EXPECT_EQ(strip_.firstShownTab(), 80 - shown + 1);
+    EXPECT_TRUE(tabs[80]->isVisible());
+    EXPECT_EQ(tabs[80]->geometry().right(), 800 - 2 * CollectionTabsView::scrollButtonWidth - 1);
+    tabs[81 - shown]->select();
+    EXPECT_EQ(strip_.firstShownTab(), 81 - shown) << "a tab in view scrolls nothing";
+    tabs[5]->select();
+    EXPECT_EQ(strip_.firstShownTab(), 5);
+    EXPECT_TRUE(tabs[5]->isVisible());
+
+    strip_.scrollBy(1000);
+    EXPECT_EQ(strip_.firstShownTab(), 100 - shown);
+    EXPECT_FALSE(strip_.scrollRightButton()->isEnabled());
+    EXPECT_TRUE(tabs[99]->isVisible());
+
+    // Closing the last tab selects the new last one, in view.
+    tabs[99]->actionDelete();
+    EXPECT_TRUE(tabs[98]->active);
+    EXPECT_TRUE(tabs[98]->isVisible());
+    delete tabs[99];
+
+    // Wide enough for every tab again: no scrolling, all in view.
+    strip_.resize(99 * CollectionTabsView::minimumTabWidth(), 24);
+    EXPECT_FALSE(strip_.scrolls());
+    EXPECT_FALSE(strip_.scrollRightButton()->isVisible());
+    EXPECT_EQ(strip_.firstShownTab(), 0);
+    EXPECT_EQ(childTabs(strip_), 99);
 }
 
 } // namespace
