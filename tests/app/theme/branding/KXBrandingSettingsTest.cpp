@@ -6,14 +6,13 @@
 #include "platform/BundleResources.h"
 #include "session/connection/BrandingSettings.h"
 
+#include "support/ChildRun.h"
 #include "support/Patience.h"
 #include "support/ProcessDataHome.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +26,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace quantelo {
 namespace {
@@ -432,25 +433,25 @@ TEST_F(KXBrandingSettingsTest, TheKeyGivenAtTheStartLeavesTheEnvironmentBlockOnc
                                    "\"serverName\": \"Sealed\", \"serverUrl\": \"127.0.0.1:1\", "
                                    "\"serverSsl\": true, \"brandingKey\": \"\", \"brandingUrl\": \"\", "
                                    "\"brandingSsl\": false}]</string>")));
+    // This process's environment but for the branding's variables and the
+    // process home (the child makes a home of its own and removes it).
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (!text.starts_with("QUANTELO_BRANDING_") &&
+            !text.starts_with(std::string(test::kProcessHomeVariable) + "=")) {
+            environment.emplace_back(text);
+        }
+    }
+    environment.push_back(std::string(kChildVariable) + "=1");
+    environment.push_back(std::string("QUANTELO_BRANDING_KEY=") + kBrandingTestKey);
+    environment.push_back("QUANTELO_BRANDING_FILE=" + file.string());
     test::testApplication();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QUANTELO_BRANDING_KEY"), QString::fromLatin1(kBrandingTestKey));
-    environment.insert(QStringLiteral("QUANTELO_BRANDING_FILE"), QString::fromStdString(file.string()));
-    // The child makes a home of its own and removes it when it ends.
-    environment.remove(QString::fromLatin1(test::kProcessHomeVariable));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
-    const auto limit = test::patience(std::chrono::minutes(1));
-    ASSERT_TRUE(child.waitForFinished(static_cast<int>(limit.count()))) << "the child did not end in time";
-    const std::string output = child.readAll().toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
+    const test::ChildRun child =
+        test::runChild(QCoreApplication::applicationFilePath().toStdString(), {test::currentTestFilter()},
+                       environment, (folder / "child.txt").string(), test::patience(std::chrono::minutes(1)));
+    const std::string& output = child.output;
+    EXPECT_EQ(child.exitCode, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
