@@ -3,8 +3,11 @@
 // What the blocks a thread frees still hold: while a FreedBlocksWatch lives,
 // every block the thread gives back through operator delete is searched for
 // the watched texts before it goes to the allocator. The program's operator
-// new and delete (FreedBlocks.cpp, linked into the programs that use it)
-// forward to malloc and free; no freed memory is read afterwards.
+// new and delete (FreedBlocksAllocation.cpp, linked into the programs that
+// use it) forward to malloc and free; no freed memory is read afterwards.
+// Not in ThreadSanitizer builds, whose own operator new keeps the
+// suppressions of the uninstrumented libraries that call it: there a watch
+// sees no block (freed() stays 0).
 //
 // Beside it, OwnedStorage gives a test storage of its own for one object,
 // whose bytes it may read before, during and after the object's lifetime.
