@@ -3,6 +3,7 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/GroupType.h"
 #include "codec/wire/MessageID.h"
+#include "foundation/numbers/Decimal.h"
 
 #include <cmath>
 
@@ -167,6 +168,13 @@ std::optional<double> AccountCrossRates::assetRate(int64_t fromAsset, int64_t to
     return rateBetween(from->second, to->second);
 }
 
+std::optional<std::string> AccountCrossRates::assetName(int64_t assetId) const {
+    const auto found = assetNames_.find(assetId);
+    if (found == assetNames_.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::optional<double> AccountCrossRates::balance(int32_t accountId, int64_t assetId) const {
     const auto account = accounts_.find(accountId);
     if (account == accounts_.end())
@@ -193,13 +201,35 @@ bool AccountCrossRates::firstCurrencyIsMoney(int32_t accountId, int64_t tradable
 
 double AccountCrossRates::rounded(int64_t assetId, double amount) const {
     const auto found = minChanges_.find(assetId);
-    const double step = found == minChanges_.end() ? 0.01 : found->second;
-    // Divided by the steps in a unit rather than multiplied by the step, so
-    // that 2.58 comes back as the double nearest 2.58.
-    const double perUnit = std::round(1 / step);
-    if (perUnit >= 1 && std::abs(perUnit * step - 1) < 1e-9)
-        return std::round(amount * perUnit) / perUnit;
-    return std::round(amount / step) * step;
+    const double step = found == minChanges_.end() || !(found->second > 0) ? 0.01 : found->second;
+    if (!std::isfinite(amount))
+        return amount;
+    // As decimals, half away from zero: 0.575 is 0.58 however its double
+    // falls. The amount is first taken to ten places, so that the binary
+    // noise of a sum (0.57499999999999996) does not decide the cent.
+    const Decimal value = Decimal::fromDouble(amount).rounded(10, Decimal::RoundingMode::plain);
+    const Decimal unit = Decimal::fromDouble(step);
+    const Decimal steps = value.dividing(unit).rounded(0, Decimal::RoundingMode::plain);
+    const Decimal result = steps.multiplying(unit);
+    return result.isNaN() ? amount : result.doubleValue();
+}
+
+double AccountCrossRates::cut(int64_t assetId, double amount) const {
+    const auto found = minChanges_.find(assetId);
+    const double step = found == minChanges_.end() || !(found->second > 0) ? 0.01 : found->second;
+    if (!std::isfinite(amount) || amount == 0)
+        return amount;
+    const double moved = amount + (amount >= 0 ? 1e-9 : -1e-9);
+    static const Decimal nudge = Decimal::fromString("0.000000001");
+    const Decimal unit = Decimal::fromDouble(step);
+    const Decimal magnitude = Decimal::fromDouble(std::abs(moved))
+                                  .adding(nudge)
+                                  .dividing(unit)
+                                  .rounded(0, Decimal::RoundingMode::down)
+                                  .multiplying(unit);
+    if (magnitude.isNaN())
+        return amount;
+    return moved < 0 ? -magnitude.doubleValue() : magnitude.doubleValue();
 }
 
 } // namespace quantelo::sim

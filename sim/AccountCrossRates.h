@@ -37,6 +37,10 @@ public:
     // where the scenario names either without a rate between them.
     std::optional<double> assetRate(int64_t fromAsset, int64_t toAsset) const;
 
+    // The name of the asset (its currency); none for an asset the transfer
+    // does not list.
+    std::optional<std::string> assetName(int64_t assetId) const;
+
     // The balance the transfer gives the account's asset account; none where
     // it lists no such asset account.
     std::optional<double> balance(int32_t accountId, int64_t assetId) const;
@@ -55,6 +59,10 @@ public:
     // The amount of the asset rounded to its smallest change (its minChange,
     // else the cent), as a platform books money.
     double rounded(int64_t assetId, double amount) const;
+    // The amount cut toward zero to the asset's smallest change, as a
+    // terminal shows a profit that is not booked yet (moved 1e-9 away from
+    // zero first, so that 2.58 in binary stays 2.58).
+    double cut(int64_t assetId, double amount) const;
 
 private:
     struct AccountAssets {

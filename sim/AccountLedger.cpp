@@ -96,6 +96,17 @@ void AccountLedger::book(const Booking& booking) {
     entry.dayVolume += booking.quantity;
 }
 
+bool AccountLedger::knows(int32_t accountId, int64_t assetId) const {
+    return entries_.count({accountId, assetId}) != 0;
+}
+
+void AccountLedger::withdraw(int32_t accountId, int64_t assetId, double amount) {
+    auto [found, added] = entries_.try_emplace({accountId, assetId}, startOf(accountId, assetId));
+    (void)added;
+    found->second.balance -= amount;
+    found->second.cashBalance -= amount;
+}
+
 AccountLedger::Figures AccountLedger::figures(int32_t accountId, int64_t assetId,
                                               const PositionBook& positions,
                                               const ClosingPrice& closingPrice) const {
@@ -116,9 +127,8 @@ AccountLedger::Figures AccountLedger::figures(int32_t accountId, int64_t assetId
         if (position.accountId != accountId || position.superId ||
             rates.moneyAsset(accountId, position.tradable).value_or(settings_.balanceAssetId) != assetId)
             continue;
-        // Each position's profit to the cent, as its row shows it.
         if (const auto price = closingPrice ? closingPrice(position) : std::nullopt)
-            openProfit += rates.rounded(assetId, positions.openProfit(position, *price));
+            openProfit += positions.openProfit(position, *price);
         double value = 0;
         if (rates.firstCurrencyIsMoney(accountId, position.tradable)) {
             value = position.amount * rates.pointCost(position.tradable);
@@ -142,6 +152,10 @@ AccountLedger::Figures AccountLedger::figures(int32_t accountId, int64_t assetId
         figures.maintenanceMargin += value * margin.maintenance;
         figures.warningMargin += value * margin.warning;
     }
+    // The open profit as the account's open gross profit reads: cut toward
+    // zero to the cent, so that the balance, the open profit and the initial
+    // margin a user reads add up to the available margin told.
+    openProfit = rates.cut(assetId, openProfit);
     figures.initialMargin = rates.rounded(assetId, figures.initialMargin);
     figures.maintenanceMargin = rates.rounded(assetId, figures.maintenanceMargin);
     figures.warningMargin = rates.rounded(assetId, figures.warningMargin);

@@ -46,7 +46,8 @@ struct SimPosition;
 //
 // The available margin is the equity less the initial margin: the balance
 // and the positions' open profit at their closing prices (a long's bid, a
-// short's ask), so that a losing position leaves less to open with. What may
+// short's ask; their sum cut toward zero to the cent, as a terminal shows
+// the open profit), so that a losing position leaves less to open with. What may
 // be withdrawn ("withdrawalAvailable") counts an open loss but no open gain:
 // the lesser of the balance and the equity, less the initial margin, and
 // never below 0. The transfer's buying-power entries keep their ratio to the
@@ -68,6 +69,12 @@ public:
         double quantity = 0;
     };
     void book(const Booking& booking);
+
+    // Whether the transfer lists the asset account, or a fill has booked on it.
+    bool knows(int32_t accountId, int64_t assetId) const;
+    // Pays `amount` out of the asset account: its balance and cash balance
+    // lose it, the day's figures stay.
+    void withdraw(int32_t accountId, int64_t assetId, double amount);
 
     struct BuyingPower {
         int32_t groupType = 0;

@@ -242,24 +242,43 @@ bool OrderEngine::handles(const Message& request) {
     const int16_t type = request.type();
     return type == rawID(MessageID::newOrder) || type == rawID(MessageID::replaceOrder) ||
            type == rawID(MessageID::cancelOrder) || type == rawID(MessageID::checkMarginRequest) ||
-           type == rawID(MessageID::modifyPosition) || type == rawID(MessageID::exerciseRequest);
+           type == rawID(MessageID::modifyPosition) || type == rawID(MessageID::exerciseRequest) ||
+           type == rawID(MessageID::accountOperation);
 }
 
 Deliveries OrderEngine::handle(const ConnectionState& connection, const Message& request) {
     const int16_t type = request.type();
+    Deliveries out;
     if (type == rawID(MessageID::newOrder))
-        return place(connection, request);
-    if (type == rawID(MessageID::replaceOrder))
-        return replace(connection, request);
-    if (type == rawID(MessageID::cancelOrder))
-        return cancel(connection, request);
-    if (type == rawID(MessageID::checkMarginRequest))
-        return checkMargin(connection, request);
-    if (type == rawID(MessageID::modifyPosition))
-        return modifyPosition(connection, request);
-    if (type == rawID(MessageID::exerciseRequest))
-        return exercise(connection, request);
-    return {};
+        out = place(connection, request);
+    else if (type == rawID(MessageID::replaceOrder))
+        out = replace(connection, request);
+    else if (type == rawID(MessageID::cancelOrder))
+        out = cancel(connection, request);
+    else if (type == rawID(MessageID::checkMarginRequest))
+        out = checkMargin(connection, request);
+    else if (type == rawID(MessageID::modifyPosition))
+        out = modifyPosition(connection, request);
+    else if (type == rawID(MessageID::exerciseRequest))
+        out = exercise(connection, request);
+    else if (type == rawID(MessageID::accountOperation))
+        out = accountOperation(connection, request);
+    noteChanges(out);
+    return out;
+}
+
+void OrderEngine::noteChanges(const Deliveries& out) {
+    for (const auto& [connection, message] : out) {
+        (void)connection;
+        const int16_t type = message->type();
+        if (type == rawID(MessageID::openPosition) || type == rawID(MessageID::closePosition)) {
+            if (const auto id = getInt64(*message, FieldID::positionId))
+                changedPositions_.insert(*id);
+        } else if (type == rawID(MessageID::openOrder)) {
+            if (const auto id = getInt64(*message, FieldID::orderId))
+                changedOrders_.insert(*id);
+        }
+    }
 }
 
 // ---- placing
@@ -499,6 +518,84 @@ Deliveries OrderEngine::pricesChanged(int32_t route, int64_t tradableId) {
     }
     for (const auto& order : orders)
         work(*order, out, true);
+    noteChanges(out);
+    return out;
+}
+
+std::vector<std::pair<int32_t, int64_t>> OrderEngine::accountsOf(int32_t route, int64_t tradableId) const {
+    std::set<std::pair<int32_t, int64_t>> accounts;
+    for (const auto& [id, position] : positions_.all()) {
+        (void)id;
+        if (position.route == route && position.tradable == tradableId)
+            accounts.emplace(position.accountId, positions_.rates()
+                                                     .moneyAsset(position.accountId, position.tradable)
+                                                     .value_or(settings_.balanceAssetId));
+    }
+    return {accounts.begin(), accounts.end()};
+}
+
+std::optional<double> OrderEngine::closingPrice(const SimPosition& position) const {
+    const auto quote = feed_.price(position.route, position.tradable);
+    if (!quote)
+        return std::nullopt;
+    return position.side == kBuy ? quote->bid : quote->ask;
+}
+
+namespace {
+
+// The figures a user reads off the account status.
+bool sameFigures(const AccountLedger::Figures& a, const AccountLedger::Figures& b) {
+    return a.balance == b.balance && a.cashBalance == b.cashBalance && a.initialMargin == b.initialMargin &&
+           a.maintenanceMargin == b.maintenanceMargin && a.warningMargin == b.warningMargin &&
+           a.availableMargin == b.availableMargin && a.withdrawalAvailable == b.withdrawalAvailable &&
+           a.dayProfit == b.dayProfit && a.dayFees == b.dayFees && a.dayRebates == b.dayRebates &&
+           a.dayTrades == b.dayTrades && a.dayVolume == b.dayVolume;
+}
+
+} // namespace
+
+std::shared_ptr<Message> OrderEngine::tellStatus(int32_t accountId, int64_t assetId) {
+    const auto closing = [this](const SimPosition& position) { return closingPrice(position); };
+    told_[{accountId, assetId}] = ledger_.figures(accountId, assetId, positions_, closing);
+    return ledger_.status(accountId, assetId, positions_, closing);
+}
+
+std::shared_ptr<Message> OrderEngine::movedStatus(int32_t accountId, int64_t assetId) {
+    const auto closing = [this](const SimPosition& position) { return closingPrice(position); };
+    const AccountLedger::Figures now = ledger_.figures(accountId, assetId, positions_, closing);
+    const auto told = told_.find({accountId, assetId});
+    if (told != told_.end() && sameFigures(told->second, now))
+        return nullptr;
+    return tellStatus(accountId, assetId);
+}
+
+bool OrderEngine::replacedOnLogon(const WireTemplate& record) const {
+    if (record.type == rawValue(MessageID::openPosition)) {
+        const auto id = record.value<int64_t>(FieldID::positionId);
+        return id && changedPositions_.count(*id) != 0;
+    }
+    if (record.type == rawValue(MessageID::openOrder)) {
+        const auto id = record.value<int64_t>(FieldID::orderId);
+        return id && changedOrders_.count(*id) != 0;
+    }
+    return false;
+}
+
+std::vector<std::shared_ptr<Message>> OrderEngine::bookOnLogon(const std::set<int32_t>& accounts) const {
+    std::vector<std::shared_ptr<Message>> out;
+    for (const auto& [id, position] : positions_.all()) {
+        if (changedPositions_.count(id) != 0 && accounts.count(position.accountId) != 0)
+            out.push_back(positions_.message(position));
+    }
+    for (const auto& [id, order] : book_) {
+        if (changedOrders_.count(id) != 0 && order->accountId && accounts.count(*order->accountId) != 0)
+            out.push_back(orderMessage(*order, order->status, std::nullopt, std::nullopt, std::nullopt));
+    }
+    const auto closing = [this](const SimPosition& position) { return closingPrice(position); };
+    for (const auto& [accountId, assetId] : bookedAccounts_) {
+        if (accounts.count(accountId) != 0)
+            out.push_back(ledger_.status(accountId, assetId, positions_, closing));
+    }
     return out;
 }
 
@@ -550,14 +647,8 @@ void OrderEngine::fill(Order& order, double quantity, double price, int32_t stat
     booking.rebates = cost.rebates;
     booking.quantity = quantity;
     ledger_.book(booking);
-    const auto closingPrice = [this](const SimPosition& position) -> std::optional<double> {
-        const auto quote = feed_.price(position.route, position.tradable);
-        if (!quote)
-            return std::nullopt;
-        return position.side == kBuy ? quote->bid : quote->ask;
-    };
-    out.emplace_back(filled.connection,
-                     ledger_.status(booking.accountId, booking.assetId, positions_, closingPrice));
+    bookedAccounts_.emplace(booking.accountId, booking.assetId);
+    out.emplace_back(filled.connection, tellStatus(booking.accountId, booking.assetId));
     cancelOrphanedOrders(out);
 }
 
@@ -640,9 +731,10 @@ void OrderEngine::cancelPartner(const Order& order, Deliveries& out) {
     report(*partner, kCancelled, out);
 }
 
-void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::optional<int32_t> requestId,
-                         std::optional<double> lastAmount, std::optional<double> lastPrice) {
-    order.status = status;
+std::shared_ptr<Message> OrderEngine::orderMessage(const Order& order, int32_t status,
+                                                   std::optional<int32_t> requestId,
+                                                   std::optional<double> lastAmount,
+                                                   std::optional<double> lastPrice) const {
     auto message = makeEngineMessage(MessageID::openOrder);
     if (requestId)
         setInt32(*message, FieldID::requestId, *requestId);
@@ -697,6 +789,13 @@ void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::opt
         setDouble(*message, FieldID::lastAmount, *lastAmount);
     if (lastPrice)
         setDouble(*message, FieldID::lastPrice, *lastPrice);
+    return message;
+}
+
+void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::optional<int32_t> requestId,
+                         std::optional<double> lastAmount, std::optional<double> lastPrice) {
+    order.status = status;
+    auto message = orderMessage(order, status, requestId, lastAmount, lastPrice);
     out.emplace_back(order.connection, std::move(message));
 
     auto event = journalEntryOf<TradingJournal::OrderEntry>(order, nowMilliseconds());
@@ -922,6 +1021,78 @@ Deliveries OrderEngine::exercise(const ConnectionState& connection, const Messag
         refused = positions_.exercise(positionId, *status == 0, connection.id, out);
     if (refused)
         out.emplace_back(connection.id, businessReject(requestId, *refused));
+    return out;
+}
+
+// ---- account operations
+
+namespace {
+
+// The raw operation type of a withdrawal.
+constexpr int8_t kWithdrawal = 3;
+// The reject code of an account operation the platform does not carry out.
+constexpr int16_t kAccountOperationRefused = 186;
+
+std::string moneyText(double amount, const std::optional<std::string>& currency) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(2);
+    text << amount;
+    if (currency)
+        text << " " << *currency;
+    return text.str();
+}
+
+} // namespace
+
+Deliveries OrderEngine::accountOperation(const ConnectionState& connection, const Message& request) {
+    Deliveries out;
+    const auto requestId = getInt32(request, FieldID::requestId);
+    const auto type = getInt8(request, FieldID::operationType);
+    const auto accountId = getInt32(request, FieldID::accountId);
+    const auto assetId = getInt32(request, FieldID::assetId);
+    const auto amount = number(request, FieldID::amount);
+    const AccountCrossRates& rates = positions_.rates();
+    const auto currency = assetId ? rates.assetName(*assetId) : std::nullopt;
+    const auto refuse = [&](const std::string& why) {
+        auto reject = businessReject(requestId, why);
+        setInt16(*reject, FieldID::errorCode, kAccountOperationRefused);
+        out.emplace_back(connection.id, std::move(reject));
+        return out;
+    };
+    if (type != kWithdrawal)
+        return refuse("The platform takes withdrawals only; other account operations go through the broker");
+    if (!accountId || !assetId || !ledger_.knows(*accountId, *assetId))
+        return refuse("Withdrawal refused: the account or its asset is unknown");
+    // A withdrawal travels as a negative amount.
+    if (!amount || !(*amount < 0))
+        return refuse("Withdrawal refused: the amount must be above 0");
+    const double wanted = rates.rounded(*assetId, -*amount);
+    const auto closing = [this](const SimPosition& position) { return closingPrice(position); };
+    const AccountLedger::Figures before = ledger_.figures(*accountId, *assetId, positions_, closing);
+    if (wanted > before.withdrawalAvailable + 1e-9)
+        return refuse("Withdrawal of " + moneyText(wanted, currency) + " refused: " +
+                      moneyText(before.withdrawalAvailable, currency) + " is available for withdrawal");
+
+    ledger_.withdraw(*accountId, *assetId, wanted);
+    bookedAccounts_.emplace(*accountId, *assetId);
+    const AccountLedger::Figures after = ledger_.figures(*accountId, *assetId, positions_, closing);
+    auto operation = makeEngineMessage(MessageID::accountOperationMessage);
+    if (requestId)
+        setInt32(*operation, FieldID::requestId, *requestId);
+    setInt64(*operation, FieldID::accauntOperationId, nextOperationId_++);
+    setInt32(*operation, FieldID::accountId, *accountId);
+    setInt64(*operation, FieldID::createdAt, nowMilliseconds());
+    setDouble(*operation, FieldID::amount, -wanted);
+    setInt8(*operation, FieldID::operationType, kWithdrawal);
+    setString(*operation, FieldID::comment,
+              "Withdrawal of " + moneyText(wanted, currency) + " accepted; the balance is now " +
+                  moneyText(after.balance, currency));
+    setDouble(*operation, FieldID::balance, after.balance);
+    if (currency)
+        setString(*operation, FieldID::currency, *currency);
+    out.emplace_back(connection.id, std::move(operation));
+    out.emplace_back(connection.id, tellStatus(*accountId, *assetId));
     return out;
 }
 

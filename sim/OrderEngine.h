@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,15 @@ struct ConnectionState;
 // position request sets the stop loss and take profit (by price), changes
 // the product type, or starts or stops the exercise of an option position.
 //
+// An account operation (a withdrawal) is paid out of the asset account's
+// balance when it asks for no more than may be withdrawn: the answer is the
+// operation with the new balance, then the account status; any other is
+// refused in words (a business reject).
+//
+// The book lasts for the run: a later logon's initial transfer tells the
+// positions and orders as they stand (replacedOnLogon, bookOnLogon), and the
+// account figures as booked.
+//
 // Runs on the simulator's thread only.
 class OrderEngine {
 public:
@@ -71,13 +81,32 @@ public:
     // Matches the working orders of the instrument against its current prices.
     Deliveries pricesChanged(int32_t route, int64_t tradableId);
 
+    // The asset accounts (account and asset) whose open positions are in the
+    // instrument, whose figures its prices move.
+    std::vector<std::pair<int32_t, int64_t>> accountsOf(int32_t route, int64_t tradableId) const;
+    // The asset account's status at the current prices when its figures
+    // differ from those last told (at a fill or by this call); none when they
+    // are the same.
+    std::shared_ptr<Message> movedStatus(int32_t accountId, int64_t assetId);
+
+    // Whether a record of the initial transfer (a position or an order) is
+    // out of date: the node has changed or ended what it tells.
+    bool replacedOnLogon(const WireTemplate& record) const;
+    // What a logon's transfer tells after the transfer's own records, of the
+    // accounts it lists: the positions and working orders the node changed
+    // or made, as they stand, and the status of each asset account that
+    // booked anything.
+    std::vector<std::shared_ptr<Message>> bookOnLogon(const std::set<int32_t>& accounts) const;
+
     size_t workingOrders() const { return book_.size(); }
     // The trades and order events of the node so far, for the reports.
     const TradingJournal& journal() const { return journal_; }
     // Places the order groups of any request (a fired alert's) as a new
     // order of the connection would be.
     Deliveries placeOrders(const ConnectionState& connection, const Message& request) {
-        return place(connection, request);
+        Deliveries out = place(connection, request);
+        noteChanges(out);
+        return out;
     }
 
     struct Order;
@@ -92,6 +121,18 @@ private:
     Deliveries checkMargin(const ConnectionState& connection, const Message& request) const;
     Deliveries modifyPosition(const ConnectionState& connection, const Message& request);
     Deliveries exercise(const ConnectionState& connection, const Message& request);
+    Deliveries accountOperation(const ConnectionState& connection, const Message& request);
+
+    // Keeps which positions and orders the messages told of, for the next logon.
+    void noteChanges(const Deliveries& out);
+    // The closing price of a position: a long's bid, a short's ask.
+    std::optional<double> closingPrice(const SimPosition& position) const;
+    // The account status of the figures as they stand, now told.
+    std::shared_ptr<Message> tellStatus(int32_t accountId, int64_t assetId);
+    // The order message of the order's state, as report sends it.
+    std::shared_ptr<Message> orderMessage(const Order& order, int32_t status,
+                                          std::optional<int32_t> requestId, std::optional<double> lastAmount,
+                                          std::optional<double> lastPrice) const;
 
     // Takes the closing order's side from its position; a refusal when the
     // position is unknown or does not suit the order.
@@ -151,6 +192,14 @@ private:
     // buying-power entry (none without one); empty when the transfer lists
     // no account, and then every account is answered.
     std::map<int32_t, std::optional<std::string>> transferAccounts_;
+    // The figures each asset account was last told.
+    std::map<std::pair<int32_t, int64_t>, AccountLedger::Figures> told_;
+    // What the node has changed since the transfer: positions and orders by
+    // id, and the asset accounts that booked.
+    std::set<int64_t> changedPositions_;
+    std::set<int64_t> changedOrders_;
+    std::set<std::pair<int32_t, int64_t>> bookedAccounts_;
+    int64_t nextOperationId_ = 1;
 };
 
 } // namespace quantelo::sim

@@ -489,18 +489,34 @@ ScriptOutput PlatformScript::initialData(const ConnectionState& connection) cons
     // Data only for a logged-on user.
     if (!connection.loggedOn)
         return out;
-    // The items of the user: those that name no users and those that name it.
+    // The items of the user: those that name no users and those that name
+    // it, less those the trade node's book has outdated.
     auto sent = std::make_shared<std::vector<std::size_t>>();
+    std::set<int32_t> accounts;
     for (std::size_t index = 0; index < scenario_.transfer.size(); ++index) {
         const auto only = scenario_.transferRecipients.find(index);
-        if (only == scenario_.transferRecipients.end() || only->second.count(connection.userId) != 0)
-            sent->push_back(index);
+        if (only != scenario_.transferRecipients.end() && only->second.count(connection.userId) == 0)
+            continue;
+        const WireTemplate& record = scenario_.transfer[index];
+        if (liveBook_.replaced && liveBook_.replaced(record))
+            continue;
+        if (record.type == rawValue(MessageID::accountStatus)) {
+            if (const auto account = record.value<int32_t>(FieldID::accountId))
+                accounts.insert(*account);
+        }
+        sent->push_back(index);
     }
+    // The book as it stands now, after the transfer's own records.
+    auto live = std::make_shared<std::vector<std::shared_ptr<Message>>>(
+        liveBook_.messages ? liveBook_.messages(accounts) : std::vector<std::shared_ptr<Message>>());
     const std::size_t items = sent->size();
-    out.streamCount = items + (scenario_.finishTransfer ? 1 : 0);
-    out.stream = [this, items, sent](std::size_t index) {
-        if (index >= items)
+    const std::size_t all = items + live->size();
+    out.streamCount = all + (scenario_.finishTransfer ? 1 : 0);
+    out.stream = [this, items, all, sent, live](std::size_t index) {
+        if (index >= all)
             return transferFinished();
+        if (index >= items)
+            return (*live)[index - items];
         const WireTemplate& record = scenario_.transfer[(*sent)[index]];
         return record.type == rawValue(MessageID::tradeSession)
                    ? buildMessage(dayOfToday(record), placeholders_)

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,24 @@ struct ScriptOutput {
     std::vector<std::size_t> unsubscribeTimed;
 };
 
+// What the trade node has made of the initial transfer by the time of a
+// logon: which of its records are out of date, and what it tells instead of
+// them for the accounts the logon's transfer lists.
+struct LiveBook {
+    std::function<bool(const WireTemplate& record)> replaced;
+    std::function<std::vector<std::shared_ptr<Message>>(const std::set<int32_t>& accounts)> messages;
+};
+
 // The platform's side of the protocol, without any networking: given a
 // received request and its connection, what to answer. Runs on the
 // simulator's thread only.
 class PlatformScript {
 public:
     PlatformScript(const Scenario& scenario, TokenStore& tokens, Placeholders placeholders);
+
+    // The book the initial transfer tells as it stands at each logon; without
+    // one the transfer is the scenario's as written.
+    void setLiveBook(LiveBook book) { liveBook_ = std::move(book); }
 
     ScriptOutput handle(ConnectionState& connection, const Message& request);
 
@@ -128,6 +141,7 @@ private:
     std::map<int32_t, int> yieldRequests_;
     // The walks of the timed rules whose answers change, by rule index.
     std::map<std::size_t, ScannerWalk> walks_;
+    LiveBook liveBook_;
 };
 
 } // namespace quantelo::sim

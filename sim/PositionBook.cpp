@@ -21,6 +21,14 @@ constexpr int8_t kExerciseCancelled = 2;
 
 bool isZeroAmount(double amount) { return std::abs(amount) < kAmountEpsilon; }
 
+// Takes `quantity` from the position's amount, and with it that share of
+// what opening it cost: the part left keeps only its own share of the fee.
+void reduce(SimPosition& position, double quantity) {
+    if (position.amount > kAmountEpsilon)
+        position.commission -= position.commission * std::min(quantity, position.amount) / position.amount;
+    position.amount -= quantity;
+}
+
 // The share of the fill's fee that `quantity` of it bears.
 double feeOf(const PositionBook::Fill& fill, double quantity) {
     return fill.quantity > 0 ? fill.fee * quantity / fill.quantity : 0;
@@ -76,6 +84,12 @@ PositionBook::PositionBook(const OrderSettings& settings, const std::vector<Wire
 
 PositionBook::NetKey PositionBook::keyOf(const SimPosition& position) {
     return {position.accountId, position.route, position.tradable, position.productType};
+}
+
+std::shared_ptr<Message> PositionBook::message(const SimPosition& position) const {
+    Deliveries out;
+    report(position, 0, out);
+    return out.front().second;
 }
 
 const SimPosition* PositionBook::find(int64_t id) const {
@@ -206,11 +220,11 @@ void PositionBook::takeFrom(SimPosition& position, double quantity, int64_t orde
     const int64_t id = position.id;
     if (position.superId) {
         // A sub-position takes its super position along.
-        position.amount -= quantity;
+        reduce(position, quantity);
         position.lastOrderId = orderId;
         auto super = positions_.find(*position.superId);
         const bool superClosed = super != positions_.end() && [&] {
-            super->second.amount -= quantity;
+            reduce(super->second, quantity);
             super->second.lastOrderId = orderId;
             return isZeroAmount(super->second.amount);
         }();
@@ -229,7 +243,7 @@ void PositionBook::takeFrom(SimPosition& position, double quantity, int64_t orde
     }
 
     // A main position takes from its sub-positions, oldest first.
-    position.amount -= quantity;
+    reduce(position, quantity);
     position.lastOrderId = orderId;
     const bool mainClosed = isZeroAmount(position.amount);
     if (!mainClosed)
@@ -241,7 +255,7 @@ void PositionBook::takeFrom(SimPosition& position, double quantity, int64_t orde
         if (!mainClosed && isZeroAmount(taken))
             continue;
         left -= taken;
-        sub.amount -= taken;
+        reduce(sub, taken);
         sub.lastOrderId = orderId;
         if (isZeroAmount(sub.amount))
             close(subId, connection, out);
@@ -377,9 +391,9 @@ std::optional<std::string> PositionBook::changeProductType(int64_t positionId, i
     fill.productType = productType;
     fill.orderId = position.lastOrderId;
     fill.now = now;
-    // The moved quantity keeps its share of what opening it cost.
+    // The moved quantity keeps its share of what opening it cost; taking it
+    // leaves the position the rest.
     fill.fee = position.amount > 0 ? position.commission * quantity / position.amount : 0;
-    position.commission -= fill.fee;
     takeFrom(position, quantity, fill.orderId, connection, out);
     net(fill, out, quantity);
     return std::nullopt;

@@ -38,7 +38,8 @@ struct SimPosition {
     // position opened; none where the platform knows no rate.
     std::optional<double> openCrossPrice;
     // The fees of the fills that opened it, in the account's money, and its
-    // swaps: a platform tells both, 0 for none.
+    // swaps: a platform tells both, 0 for none. What a fill takes from the
+    // position takes its share of the fees along.
     double commission = 0;
     double swap = 0;
     int8_t productType = 0;
@@ -112,6 +113,9 @@ public:
     const AccountCrossRates& rates() const { return rates_; }
     // Every open position by id.
     const std::map<int64_t, SimPosition>& all() const { return positions_; }
+
+    // The open-position message of the position as it stands.
+    std::shared_ptr<Message> message(const SimPosition& position) const;
 
     // The open position of the id that the user may act on; nullptr otherwise.
     const SimPosition* find(const std::string& login, int64_t id) const;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -87,6 +88,10 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);
         adoptTransferAlorts();
+        readAccountRecipients();
+        script.setLiveBook(
+            {[this](const WireTemplate& record) { return orders.replacedOnLogon(record); },
+             [this](const std::set<int32_t>& accounts) { return orders.bookOnLogon(accounts); }});
         listen(SimRole::entryPoint, options.entryPort);
         listen(SimRole::tradeNode, options.tradePort);
         for (const NodeListener& node : scenario.nodes)
@@ -127,6 +132,101 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                     alorts.adopt(user.login, *message);
             }
         }
+    }
+
+    // The users each account of the transfer goes to (none listed: every
+    // user), whom the account's figures are told as prices move.
+    void readAccountRecipients() {
+        const auto statusType = static_cast<int32_t>(rawValue(MessageID::accountStatus));
+        for (size_t i = 0; i < scenario.transfer.size(); ++i) {
+            const WireTemplate& record = scenario.transfer[i];
+            const auto account =
+                record.type == statusType ? record.value<int32_t>(FieldID::accountId) : std::nullopt;
+            if (!account)
+                continue;
+            const auto recipients = scenario.transferRecipients.find(i);
+            const bool first = accountUsers.count(*account) == 0;
+            std::optional<std::set<int32_t>>& users = accountUsers[*account];
+            if (recipients == scenario.transferRecipients.end())
+                users.reset();
+            else if (first)
+                users = recipients->second;
+            else if (users)
+                users->insert(recipients->second.begin(), recipients->second.end());
+        }
+    }
+
+    // The logged-on trade connections whose user has the account.
+    std::vector<std::shared_ptr<SimConnection>> tradeConnectionsOfAccount(int32_t account) {
+        const auto users = accountUsers.find(account);
+        std::vector<std::shared_ptr<SimConnection>> out;
+        MutexLock lock(registryMutex);
+        for (const auto& [id, info] : infos) {
+            if (!info.open || !info.loggedOn || info.role != SimRole::tradeNode)
+                continue;
+            if (users != accountUsers.end() && users->second) {
+                const ScenarioUser* user = scenario.user(info.login);
+                if (!user || users->second->count(user->userId) == 0)
+                    continue;
+            }
+            if (auto found = connectionsById.find(id); found != connectionsById.end())
+                out.push_back(found->second);
+        }
+        return out;
+    }
+
+    // ---- the account figures as prices move
+
+    using AssetKey = std::pair<int32_t, int64_t>;
+    static constexpr std::chrono::milliseconds kFiguresPeriod{1000};
+
+    // The instrument's prices moved: the figures of the accounts with
+    // positions in it are told now, or, when told less than a second ago, a
+    // second after that.
+    void figuresMoved(int32_t route, int64_t tradableId) {
+        const auto now = std::chrono::steady_clock::now();
+        for (const AssetKey& key : orders.accountsOf(route, tradableId)) {
+            const auto sent = figuresSentAt.find(key);
+            if (sent == figuresSentAt.end() || now - sent->second >= kFiguresPeriod)
+                tellFigures(key);
+            else
+                figuresDue.try_emplace(key, sent->second + kFiguresPeriod);
+        }
+        armFigures();
+    }
+
+    void tellFigures(const AssetKey& key) {
+        const std::shared_ptr<Message> status = orders.movedStatus(key.first, key.second);
+        if (!status)
+            return;
+        figuresSentAt[key] = std::chrono::steady_clock::now();
+        for (const auto& connection : tradeConnectionsOfAccount(key.first))
+            connection->send(status);
+    }
+
+    void armFigures() {
+        if (figuresDue.empty() || figuresArmed)
+            return;
+        auto first = figuresDue.begin()->second;
+        for (const auto& [key, due] : figuresDue)
+            first = std::min(first, due);
+        figuresArmed = true;
+        figuresTimer.expires_at(first);
+        figuresTimer.async_wait([this](std::error_code error) {
+            figuresArmed = false;
+            if (error || stopped.load())
+                return;
+            const auto now = std::chrono::steady_clock::now();
+            for (auto it = figuresDue.begin(); it != figuresDue.end();) {
+                if (it->second <= now) {
+                    tellFigures(it->first);
+                    it = figuresDue.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            armFigures();
+        });
     }
 
     static std::optional<TokenStore::Persistence> persistenceOf(const SimulatorOptions& options) {
@@ -230,6 +330,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             for (const QuoteInstrument& instrument : scenario.quotes.instruments) {
                 deliver(orders.pricesChanged(instrument.route, instrument.tradableId));
                 deliverAlorts(alorts.pricesChanged(instrument.route, instrument.tradableId, now));
+                figuresMoved(instrument.route, instrument.tradableId);
             }
             walk();
         });
@@ -302,11 +403,19 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     }
 
     void deliver(const Deliveries& deliveries) {
+        // A closed connection's messages go where its order's report went:
+        // the position and account messages of a fill name no login.
+        std::map<uint64_t, std::shared_ptr<SimConnection>> instead;
         for (const auto& [id, message] : deliveries) {
             auto target = find(id);
             if (!target) {
-                if (auto login = getString(*message, FieldID::login))
+                if (auto login = getString(*message, FieldID::login)) {
                     target = tradeConnectionOf(*login);
+                    if (target)
+                        instead.try_emplace(id, target);
+                } else if (const auto other = instead.find(id); other != instead.end()) {
+                    target = other->second;
+                }
             }
             if (target) {
                 if (options.log)
@@ -337,6 +446,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                QuoteFeed::level1Quote(route, tradableId, bid, ask, 1, 1, nowMilliseconds()));
         deliver(orders.pricesChanged(route, tradableId));
         deliverAlorts(alorts.pricesChanged(route, tradableId, nowMilliseconds()));
+        figuresMoved(route, tradableId);
     }
 
     // Market walks pass through the quoted prices when the simulator starts,
@@ -619,6 +729,14 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                            return true;
                        }};
     asio::steady_timer walkTimer{io};
+    // The users of each account (none: every user).
+    std::map<int32_t, std::optional<std::set<int32_t>>> accountUsers;
+    // When each asset account's figures were last told as prices moved, and
+    // the ones due again once their second is over.
+    std::map<AssetKey, std::chrono::steady_clock::time_point> figuresSentAt;
+    std::map<AssetKey, std::chrono::steady_clock::time_point> figuresDue;
+    asio::steady_timer figuresTimer{io};
+    bool figuresArmed = false;
     asio::steady_timer rateTimer{io};
     Mutex observerMutex;
     Simulator::QuoteSendObserver quoteSendObserver GUARDED_BY(observerMutex);
@@ -768,6 +886,7 @@ void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double 
             if (self.feed.setPrice(route, tradableId, bid, bid + spread)) {
                 self.deliver(self.orders.pricesChanged(route, tradableId));
                 self.deliverAlorts(self.alorts.pricesChanged(route, tradableId, now));
+                self.figuresMoved(route, tradableId);
             }
         }
     });

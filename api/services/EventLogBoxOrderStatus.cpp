@@ -144,7 +144,13 @@ void EventLogBox::addOrderStatusEvent(const Order& order, const Decimal& previou
         priceKey = "event_Stop_price";
     }
     const std::string sideText = LocalizationUtils::operationText(order.operationType);
-    const std::string priceText = T::priceText(*symbol, order.price());
+    // An order sent without a price (a closing market order's is zero) has
+    // no price to tell, rather than a price of 0.
+    const std::optional<Decimal>& price = order.price();
+    const bool hasPrice =
+        price && !price->isNaN() && !(order.orderType == OrderType::market && price->isZero());
+    const std::optional<std::string> priceText =
+        hasPrice ? std::optional<std::string>(T::priceText(*symbol, price)) : std::nullopt;
     std::optional<std::string> stopPriceText;
     if (order.price2() && !order.price2()->isNaN()) {
         stopPriceText = T::priceText(*symbol, order.price2());
@@ -177,7 +183,7 @@ void EventLogBox::addOrderStatusEvent(const Order& order, const Decimal& previou
         eventRow("event_OrderGroupID", order.orderGroupID >= 1
                                            ? std::optional<std::string>(std::to_string(order.orderGroupID))
                                            : std::nullopt),
-        eventRow("event_Instrument", symbol->name()),
+        eventRow("event_Instrument", T::symbolName(*symbol)),
         eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol, wording())),
         T::exchangeRow(*symbol),
         eventRow("event_Route", T::routeText(*symbol)),
@@ -212,9 +218,15 @@ void EventLogBox::addOrderStatusEvent(const Order& order, const Decimal& previou
 
     std::string summary = localized("event_Account") + ": " + account->name + "; ";
     summary += sideText + " " + orderTypeText + " ";
-    summary += T::instrumentTypeText(*symbol, wording()) + " " + symbol->name() + " (" +
+    summary += T::instrumentTypeText(*symbol, wording()) + " " + T::symbolName(*symbol) + " (" +
                symbol->instrument()->tradingEx + ") ";
-    summary += quantityRow.value.value_or("") + "@" + priceText;
+    // A fill tells its own quantity at its own price, not the price the
+    // order was sent at.
+    const std::optional<std::string>& summaryPrice = isFill && lastFillText ? lastFillText : priceText;
+    summary += quantityRow.value.value_or("");
+    if (summaryPrice) {
+        summary += "@" + *summaryPrice;
+    }
     summary += " \n" + localized("event_created_at") + " " + dateText;
     if (order.status == OrderStatus::refused && !order.comment.empty()) {
         summary += "\n\n " + order.comment;

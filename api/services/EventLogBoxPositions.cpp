@@ -95,7 +95,7 @@ void EventLogBox::addPositionRequestEvent(const Position& position, PositionActi
                                   eventRow("event_User", account->userLogin),
                                   eventRow("event_Account", account->name),
                                   eventRow("event_PositionID", eventLogIDText(position.positionID)),
-                                  eventRow("event_Instrument", symbol->name()),
+                                  eventRow("event_Instrument", T::symbolName(*symbol)),
                                   eventRow("event_Quantity", quantity),
                                   eventRow(localized("Event_initialProductType"), initial),
                                   eventRow(localized("Event_targetProductType"),
@@ -136,7 +136,7 @@ void EventLogBox::addPositionRequestEvent(const Position& position, PositionActi
 
     Rows rows = {
         eventRow("event_Account", account->name),
-        eventRow("event_Instrument", symbol->name()),
+        eventRow("event_Instrument", T::symbolName(*symbol)),
         eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol, wording())),
         T::exchangeRow(*symbol),
         eventRow("event_Route", T::routeText(*symbol)),
@@ -203,7 +203,7 @@ void EventLogBox::addPositionAnswerEvent(const Position& position, PositionActio
                          eventRow("event_User", account->userLogin),
                          eventRow("event_Account", account->name),
                          eventRow("event_PositionID", eventLogIDText(position.positionID)),
-                         eventRow("event_Instrument", symbol->name()),
+                         eventRow("event_Instrument", T::symbolName(*symbol)),
                          eventRow("event_Quantity", quantity),
                          eventRow(localized("Event_product_type"), T::productTypeText(position, *symbol)),
                          T::leverageRow(position),

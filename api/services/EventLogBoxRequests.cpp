@@ -81,7 +81,7 @@ void EventLogBox::addOrderRequestEvent(const Order& order, OrderAction action) {
 
     Rows rows = {
         eventRow("event_Account", account->name),
-        eventRow("event_Instrument", symbol->name()),
+        eventRow("event_Instrument", T::symbolName(*symbol)),
         eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol, wording())),
         T::exchangeRow(*symbol),
         eventRow("event_Route", T::routeText(*symbol)),

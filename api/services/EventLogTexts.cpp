@@ -78,6 +78,16 @@ std::string priceText(const SymbolInfo& symbol, const std::optional<Decimal>& pr
     return symbol.formatPrice(price);
 }
 
+std::string symbolName(const SymbolInfo& symbol) {
+    if (std::string name = symbol.symbol(); !name.empty()) {
+        return name;
+    }
+    if (std::string name = symbol.fullSymbolName(); !name.empty()) {
+        return name;
+    }
+    return symbol.name();
+}
+
 std::string dateText(Date date) { return FormatType::stringFromDateShortDateMediumTime(date); }
 
 std::string validityText(OrderValidity validity, const std::optional<Date>& expireAtDate) {

@@ -36,6 +36,9 @@ std::string dateText(Date date);
 // The validity's name; a good-till-date order adds its expiry date.
 std::string validityText(OrderValidity validity, const std::optional<Date>& expireAtDate);
 std::string instrumentTypeText(const SymbolInfo& symbol, const LocalizationSettings& wording);
+// The instrument as the terminal names it elsewhere ("EUR/USD", "ESH7"): its
+// short name in the current language, else its full name, else its name.
+std::string symbolName(const SymbolInfo& symbol);
 // The route's name when the symbol names its route, else none.
 std::optional<std::string> routeText(const SymbolInfo& symbol);
 // The product type's name; none for the general and null types.

@@ -1,7 +1,11 @@
 #include "trading/PositionBalance.h"
 
+#include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "trading/Position.h"
 
+#include <cmath>
 #include <unordered_map>
 
 namespace quantelo {
@@ -41,6 +45,25 @@ bool PositionBalance::belongsTo(const Position& position, std::int64_t accountID
            position.productType != ProductType::corporateAction;
 }
 
+double PositionBalance::grossPlOf(const Position& position, bool inServerCurrency) {
+    return inServerCurrency ? position.grossPnLServCurr : position.grossPnL;
+}
+
+int PositionBalance::moneyDecimals(const Account* account) {
+    return account != nullptr && account->currentAsset
+               ? static_cast<int>(account->currentAsset->assetPresission)
+               : 2;
+}
+
+std::string PositionBalance::moneyPlText(std::optional<double> value, const Account* account,
+                                         std::optional<std::string_view> unit) {
+    if (value && !std::isnan(*value)) {
+        *value += *value >= 0 ? 1e-9 : -1e-9;
+    }
+    return NumberFormatting::formatFloorToStep(value, std::nullopt, std::nullopt, unit, false,
+                                               std::pow(10.0, -moneyDecimals(account)));
+}
+
 void PositionBalance::recalculate(bool inServerCurrency) {
     Decimal longSum;
     Decimal shortSum;
@@ -51,7 +74,7 @@ void PositionBalance::recalculate(bool inServerCurrency) {
     for (const auto& [id, position] : positions) {
         (void)id;
         const Position& p = *position;
-        const double positionGross = inServerCurrency ? p.grossPnLServCurr : p.grossPnL;
+        const double positionGross = grossPlOf(p, inServerCurrency);
         const double exposure = inServerCurrency ? p.exposureValueServCurr : p.exposure;
         const double positionValueOf = inServerCurrency ? p.positionValueServCurr : p.positionValueAccCurr;
         // A position without a symbol id cannot be grouped by instrument; it

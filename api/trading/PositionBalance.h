@@ -7,10 +7,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace quantelo {
 
 class Position;
+struct Account;
 
 // The net view of a set of open positions: the quantities held long and short,
 // the net quantity, the summed profit and loss, the costs of both sides, the
@@ -50,6 +53,18 @@ public:
     // The load filter: the account, the same tradable and route, and no
     // corporate action.
     static bool belongsTo(const Position& position, std::int64_t accountID, const SymbolID& symbolID);
+
+    // The part of one position in `grossPl`: its gross P/L, in the server
+    // currency when the balances are counted in it; NaN while not valued.
+    static double grossPlOf(const Position& position, bool inServerCurrency);
+    // The decimals the money P/L is written with: those of the account's
+    // current asset, 2 without one.
+    static int moneyDecimals(const Account* account);
+    // A P/L in money as a positions bar writes it: cut toward zero (after a
+    // 1e-9 nudge away from it) to `moneyDecimals`, the unit after a blank.
+    // The markers of a position read the same figure.
+    static std::string moneyPlText(std::optional<double> value, const Account* account,
+                                   std::optional<std::string_view> unit = std::nullopt);
 };
 
 } // namespace quantelo

@@ -6,6 +6,7 @@
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/Decimal.h"
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "protocol/InstrumentEnums.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -119,6 +121,38 @@ private:
     CellItem* cell_;
     const AssetType& asset_;
 };
+
+// A money figure as its row reads it: moved 1e-9 away from zero, then cut
+// toward zero to the asset's step, as the money format does.
+Decimal shownMoney(double value, double step) {
+    if (!std::isfinite(value)) {
+        return Decimal::notANumber();
+    }
+    if (value == 0 || !std::isfinite(step) || !(step > 0)) {
+        return Decimal::fromDouble(value);
+    }
+    static const Decimal nudge = Decimal::fromString("0.000000001");
+    const double moved = value + (value >= 0 ? 1e-9 : -1e-9);
+    const Decimal unit = Decimal::fromDouble(step);
+    const Decimal cut = Decimal::fromDouble(std::fabs(moved))
+                            .adding(nudge)
+                            .dividing(unit)
+                            .rounded(0, Decimal::RoundingMode::down)
+                            .multiplying(unit);
+    return moved < 0 ? cut.negated() : cut;
+}
+
+// A figure made of others, each signed term as its own row reads it: the
+// figure then reads the sum of what they read (24,997.42 of balance and
+// -16.6049 of open profit make 24,980.82, not the 24,980.81 that cutting
+// the sum gives).
+double shownSum(std::initializer_list<double> terms, double step) {
+    Decimal sum = Decimal::zero();
+    for (const double term : terms) {
+        sum = sum.adding(shownMoney(term, step));
+    }
+    return sum.doubleValue();
+}
 
 std::optional<double> whenAtLeast(double value, double least) {
     return value >= least ? std::optional<double>(value) : std::nullopt;
@@ -685,8 +719,19 @@ void AccountDetailsTableAdapter::updateValues(const std::shared_ptr<const Accoun
     const auto cell = [&type](const std::shared_ptr<DualRowItem>& row) { return ValueCell(row, type); };
 
     cell(balanceRowItem).money(asset.balance);
-    cell(projectBalanceRowItem).money(asset.projectedBalance);
-    cell(balanceAllRisksRowItem).money(asset.balancePlusAllRisks);
+    // The sums of other rows add up on the screen: each term as it reads.
+    const double step = type.minChange;
+    cell(projectBalanceRowItem)
+        .money(shownSum({asset.balance, asset.unsettledCash, asset.grossPL, asset.blockedForStocks,
+                         asset.optionPremium, asset.collateral},
+                        step));
+    const double balancePlusAllRisks =
+        shownSum({asset.balance, asset.PnLForMargin, asset.unsettledLoss, asset.unsettledProfit,
+                  asset.unsettledCashForStocks, asset.unsettledOptionPremium,
+                  -asset.unusedPremiumFromOpenSell, asset.unsettledCollateral,
+                  -asset.unusedSettledCashForStocks, -asset.unusedSettledCollateral, asset.unsettledDeposit},
+                 step);
+    cell(balanceAllRisksRowItem).money(balancePlusAllRisks);
     cell(availableFundsRowItem).money(asset.availableFunds);
     cell(blocketBalanceRowItem).money(asset.blockedSum);
     cell(unsettledCashRowItem).money(asset.unsettledCash);
@@ -726,7 +771,10 @@ void AccountDetailsTableAdapter::updateValues(const std::shared_ptr<const Accoun
     cell(initialMarginReqPercentRowItem).percent(asset.initialMarginReqPercents);
     cell(maintMarginReqPercentRowItem).percent(asset.maintMarginReqPercent);
     cell(warnMarginReqPercentRowItem).percent(asset.warnMarginReqPercent);
-    cell(marginAvailableRowItem).money(asset.marginAvailable);
+    cell(marginAvailableRowItem)
+        .money(shownSum({balancePlusAllRisks, -asset.maintanceMargin, -asset.stocksOrderReq,
+                         asset.stocksLiquidity, -asset.optionPremiumReq},
+                        step));
     cell(warningMarginRowItem).money(asset.marginWarning);
     cell(marginWarningLevelRowItem).percent(acc.warningLevel);
     cell(warnMarginReqRowItem).money(asset.warnMarginReq);

@@ -49,8 +49,23 @@ void report(FileTrouble trouble, const char* what, const std::string& path, cons
 
 } // namespace
 
+namespace {
+
+thread_local SaveFailureCapture* currentCapture = nullptr;
+
+} // namespace
+
+SaveFailureCapture::SaveFailureCapture(bool tellsItself)
+    : tellsItself_(tellsItself), outer_(std::exchange(currentCapture, this)) {}
+
+SaveFailureCapture::~SaveFailureCapture() { currentCapture = outer_; }
+
 void reportSaveFailure(const std::string& path, const std::string& reason) {
-    report(FileTrouble::notSaved, "Save failed", path, reason);
+    SaveFailureCapture* capture = currentCapture;
+    if (capture != nullptr && !capture->first_) {
+        capture->first_ = SaveFailure{path, reason};
+    }
+    report(FileTrouble::notSaved, "Save failed", path, reason, capture != nullptr && capture->tellsItself_);
 }
 
 void reportUnreadableFile(const std::string& path, const std::string& reason, bool toldElsewhere) {

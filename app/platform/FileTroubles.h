@@ -8,6 +8,7 @@
 // too. Any thread may report; the listener runs on the reporting thread.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace quantelo {
@@ -22,6 +23,33 @@ void reportSaveFailure(const std::string& path, const std::string& reason);
 // "### Cannot read: <path>: <reason>", then the listener; `toldElsewhere`:
 // the caller tells the user in words of its own, the listener hears nothing.
 void reportUnreadableFile(const std::string& path, const std::string& reason, bool toldElsewhere = false);
+
+// A save failure as reported: the file and the system's reason.
+struct SaveFailure {
+    std::string path;
+    std::string reason;
+};
+
+// Hears the save failures reported on the calling thread while it lives
+// (the innermost one, when nested) and keeps the first: for a caller that
+// tells the user in words of its own. With `tellsItself` the listener hears
+// none of them; the error log has them all the same.
+class SaveFailureCapture {
+public:
+    explicit SaveFailureCapture(bool tellsItself = false);
+    ~SaveFailureCapture();
+    SaveFailureCapture(const SaveFailureCapture&) = delete;
+    SaveFailureCapture& operator=(const SaveFailureCapture&) = delete;
+
+    const std::optional<SaveFailure>& first() const { return first_; }
+
+private:
+    friend void reportSaveFailure(const std::string& path, const std::string& reason);
+
+    bool tellsItself_;
+    SaveFailureCapture* outer_;
+    std::optional<SaveFailure> first_;
+};
 
 using FileTroubleListener = std::function<void(FileTrouble trouble, const std::string& path)>;
 // Installs the run's listener (none: reports wait again) and hands it the

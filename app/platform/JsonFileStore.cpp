@@ -9,9 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
@@ -318,6 +320,161 @@ bool writeJsonFile(const std::string& data, const std::string& directory, const 
     return writeJsonFileInPieces(directory, name, [&data](const auto& sink) { sink(data); });
 }
 
+namespace {
+
+// The file a save replaces: `path`, or what its chain of links leads to (a
+// link is written through, not replaced), unless the chain does not end
+// within a few links (a loop), when the link itself is replaced.
+std::string saveTarget(const std::string& path) {
+    std::filesystem::path target(path);
+    std::error_code error;
+    for (int links = 0; links < 128; ++links) {
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+            return target.string();
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return path;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return path;
+}
+
+// One save of a file: its text goes into a file of its own beside the target
+// ("<file>.json." and six letters or digits, which removeStaleSaveFiles
+// knows), which takes the target's place whole once every piece was written
+// and the disk has it. Each failing call of the system keeps its own reason
+// (the text of its errno), the one the error log and the user are told.
+// Anything left undone removes the file aside; the target stays as it was.
+class SaveFile {
+public:
+    explicit SaveFile(std::string path) : path_(std::move(path)), target_(saveTarget(path_)) {}
+    ~SaveFile() { discard(); }
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    bool open() {
+        struct stat existing {};
+        const bool exists = ::stat(target_.c_str(), &existing) == 0;
+        if (exists && ::access(target_.c_str(), W_OK) != 0) {
+            return fail("the file cannot be written");
+        }
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && file_ < 0; ++attempt) {
+            std::string name = target_ + ".";
+            for (int i = 0; i < 6; ++i) {
+                name += kLetters[random() % (sizeof kLetters - 1)];
+            }
+            file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (file_ >= 0) {
+                aside_ = std::move(name);
+            } else if (errno != EEXIST) {
+                return fail();
+            }
+        }
+        if (file_ < 0) {
+            return fail();
+        }
+        // The file keeps its permissions; a new one takes the process's.
+        if (exists && ::fchmod(file_, existing.st_mode & 07777) != 0) {
+            return fail();
+        }
+        return true;
+    }
+
+    // Takes a piece; false once the file takes no more.
+    bool write(std::string_view piece) {
+        if (!reason_.empty()) {
+            return false;
+        }
+        if (buffer_.size() + piece.size() > kBuffer) {
+            if (!flush()) {
+                return false;
+            }
+            if (piece.size() >= kBuffer) {
+                return writeAll(piece);
+            }
+        }
+        buffer_.append(piece);
+        return true;
+    }
+
+    // The text in place of the target.
+    bool commit() {
+        if (!reason_.empty() || !flush()) {
+            return false;
+        }
+        if (::fdatasync(file_) != 0) {
+            return fail();
+        }
+        const int file = std::exchange(file_, -1);
+        if (::close(file) != 0) {
+            return fail();
+        }
+        if (::rename(aside_.c_str(), target_.c_str()) != 0) {
+            return fail();
+        }
+        aside_.clear();
+        return true;
+    }
+
+    // Why the save failed: the system's words.
+    const std::string& reason() const { return reason_; }
+
+private:
+    static constexpr std::size_t kBuffer = 64 * 1024;
+
+    bool flush() {
+        const bool written = writeAll(buffer_);
+        buffer_.clear();
+        return written;
+    }
+
+    bool writeAll(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(file_, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return fail();
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+
+    // Keeps the reason of the call that failed (errno unless given).
+    bool fail(const char* reason = nullptr) {
+        const int error = errno;
+        if (reason_.empty()) {
+            reason_ = reason != nullptr ? std::string(reason) : std::generic_category().message(error);
+        }
+        return false;
+    }
+
+    void discard() {
+        if (file_ >= 0) {
+            ::close(std::exchange(file_, -1));
+        }
+        if (!aside_.empty()) {
+            ::unlink(aside_.c_str());
+            aside_.clear();
+        }
+    }
+
+    std::string path_;
+    std::string target_;
+    std::string aside_;
+    int file_ = -1;
+    std::string buffer_;
+    std::string reason_;
+};
+
+} // namespace
+
 bool writeJsonFileInPieces(
     const std::string& directory, const std::string& name,
     const std::function<void(const std::function<bool(std::string_view)>& sink)>& write) {
@@ -330,31 +487,20 @@ bool writeJsonFileInPieces(
         return false;
     }
     FileManager::createDirectory(directory);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportSaveFailure(path, file.errorString().toStdString());
+    SaveFile file(path);
+    if (!file.open()) {
+        reportSaveFailure(path, file.reason());
         return false;
     }
     bool taken = true;
     const auto sink = [&file, &taken](std::string_view piece) {
-        taken = taken && file.write(piece.data(), static_cast<qint64>(piece.size())) ==
-                             static_cast<qint64>(piece.size());
+        taken = taken && file.write(piece);
         return taken;
     };
-    // Left uncommitted, the file aside is removed and the old one stays.
+    // An exception leaves the file aside to the save file's end: removed.
     write(sink);
-    // The writes above may only have filled the file's buffer: what the disk
-    // refuses shows at the flush. Committed after a refused flush, the save
-    // file would put a short file in place of the old one.
-    if (!taken || !file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        file.commit();
-        reportSaveFailure(path, reason);
-        return false;
-    }
-    if (!file.commit()) {
-        reportSaveFailure(path, file.errorString().toStdString());
+    if (!taken || !file.commit()) {
+        reportSaveFailure(path, file.reason());
         return false;
     }
     return true;
@@ -385,7 +531,8 @@ std::string keptAsideName(const std::string& path, int copy) {
 
 std::string keepAside(const std::string& path, const std::function<bool(const std::string& to)>& place) {
     std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
+    // A link is there whatever it leads to (nowhere, or round in a loop).
+    if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         return {};
     }
     // `place` never replaces what is at its name, so two processes keeping
@@ -410,6 +557,19 @@ std::string keepAside(const std::string& path, const std::function<bool(const st
 
 std::string keepFileAside(const std::string& path) {
     return keepAside(path, [&path](const std::string& to) {
+        // Never over what is at `to`; a link moves itself, whatever it leads to.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+        // A file system without that rename: a second name (refused where
+        // one is), then the first one goes; a folder has no second name.
+        if (::link(path.c_str(), to.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return true;
+        }
         // QFile::rename never replaces an existing file.
         return QFile::rename(QString::fromStdString(path), QString::fromStdString(to));
     });

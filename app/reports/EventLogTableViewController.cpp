@@ -313,6 +313,17 @@ void EventLogTableViewController::updateSubscriptions() {
     loadEvents(from, periodEnd(to));
 }
 
+void EventLogTableViewController::timeZoneChanged() {
+    Events shown;
+    shown.reserve(adapter_->arrayRowItems.size());
+    for (const auto& row : adapter_->arrayRowItems) {
+        if (row && EventLogRowItem::eventOf(*row) != nullptr) {
+            shown.push_back(std::static_pointer_cast<const EventItem>(row->object));
+        }
+    }
+    showRows(shown);
+}
+
 void EventLogTableViewController::datePeriodChanged(DatePeriodControl& /*control*/, const QDateTime& from,
                                                     const QDateTime& to) {
     loadEvents(from, periodEnd(to));

@@ -89,6 +89,9 @@ public:
 
     // ---- TableViewController
     void updateSubscriptions() override;
+    // The rows shown stay (those read from the file too), made anew: their
+    // dates read in the new zone.
+    void timeZoneChanged() override;
     DynPropertyList getProperties() override;
     bool hasSettingsItem() const override { return false; }
     bool showsTotalsInContextMenu() const override { return false; }

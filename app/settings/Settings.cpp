@@ -254,6 +254,7 @@ void Settings::applyLaunchPreferences() {
     // Read again here: the start may have emptied the folders they came from.
     SoundManager::shared().restore(*properties_);
     if (const std::shared_ptr<HotKeyManager> hotKeys = hotKeys_.lock()) {
+        properties_->keepUndecodableFiles(*hotKeys);
         properties_->restoreProperties(*hotKeys, nullptr);
     }
     UserDefaults& defaults = UserDefaults::standard();

@@ -2,6 +2,8 @@
 
 #include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
+#include "controls/buttons/Alert.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "info/AboutViewController.h"
 #include "login/ConnectionSettingSelector.h"
@@ -14,6 +16,7 @@
 #include "messages/notifications/BrokerMessagePresenter.h"
 #include "messages/products/DocumentsBookViewControllerDelegate.h"
 #include "messages/products/ProductDocumentsViewController.h"
+#include "platform/FileTroubles.h"
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
@@ -21,6 +24,7 @@
 #include "properties/model/LoggingManager.h"
 #include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/CommonSettingsValues.h"
@@ -275,7 +279,7 @@ void AppDelegate::launch() {
         // The quit closes every window; the workspace is saved before that.
         quitWatch_ = std::make_unique<QuitWatch>([this] {
             if (rootWindowController_) {
-                rootWindowController_->saveState();
+                rootWindowController_->saveStateForQuit();
             }
         });
         QCoreApplication::instance()->installEventFilter(quitWatch_.get());
@@ -291,6 +295,7 @@ void AppDelegate::launch() {
     if (!loginWC_) {
         showLoginWindow();
     }
+    tellLayoutNotSavedAtStop();
     if (factories_.mainMenu) {
         mainMenu_ = factories_.mainMenu();
     }
@@ -393,6 +398,46 @@ void AppDelegate::quit() {
     } else {
         QApplication::quit();
     }
+}
+
+void AppDelegate::quitBySignal(int signal) {
+    stopSignal_ = signal;
+    quit();
+}
+
+bool AppDelegate::quitSaveFailed(const SaveFailure& failure) {
+    const std::string reason = failure.path + ": " + failure.reason;
+    if (stopSignal_ != 0 || !mainWindow_ || !root_) {
+        // Nobody to ask: the error log has it, and the next start tells it.
+        std::fprintf(stderr, "The quit (signal %d) could not save the workspace layout: %s\n", stopSignal_,
+                     reason.c_str());
+        std::fflush(stderr);
+        defaults_.setString(reason, kLayoutNotSavedKey);
+        return false;
+    }
+    Alert box(AlertStyle::warningStyle, root_->panelContext().alertEnvironment);
+    box.setObjectName(QStringLiteral("layoutNotSaved"));
+    box.setMessage(QString::fromStdString(localizedFormat("files.LayoutNotSaved", {reason})));
+    box.yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
+    box.noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
+    bool again = false;
+    box.show(
+        mainWindow_.get(), [&again] { again = true; }, [&again] { again = false; });
+    return again;
+}
+
+void AppDelegate::tellLayoutNotSavedAtStop() {
+    const std::optional<std::string> reason = defaults_.stringForKey(kLayoutNotSavedKey);
+    if (!reason || !root_) {
+        return;
+    }
+    defaults_.removeObject(kLayoutNotSavedKey);
+    auto* box = new Alert(AlertStyle::infoStyle, root_->panelContext().alertEnvironment);
+    box->setObjectName(QStringLiteral("layoutNotSavedAtStop"));
+    box->setMessage(QString::fromStdString(localizedFormat("files.LayoutNotSavedAtStop", {*reason})));
+    // Told, not asked: the box blocks no window.
+    box->blocksWindows = false;
+    box->present(nullptr);
 }
 
 void AppDelegate::saveWorkspace() {

@@ -29,6 +29,7 @@ class MarketOperationExecutor;
 class RootWindowController;
 class Session;
 class SettingsTabViewController;
+struct SaveFailure;
 class NumericInputServices;
 class UserDefaults;
 
@@ -87,6 +88,16 @@ public:
     // The terminal's Quit (the menu's, a stop signal's): closes the main
     // window, which saves the workspace and quits; without one, quits.
     void quit();
+    // A stop signal's quit: as quit(), but nobody is asked anything; a save
+    // that fails is logged and told by the next start.
+    void quitBySignal(int signal);
+    // The quit's save failed: asks whether to try again (a box naming the
+    // file and the system's reason, "Try again" or "Quit"), unless the quit
+    // came by a stop signal, whose failure is logged and kept for the next
+    // start. Answers whether to try again.
+    bool quitSaveFailed(const SaveFailure& failure);
+    // The user default that keeps a stop's failed save until a start told it.
+    static constexpr const char* kLayoutNotSavedKey = "layoutNotSavedAtStop";
     // Writes the workspace with every window left open (nothing without a
     // main window): before a logout, when the session ends under the main
     // window, when the desktop session asks the terminal to keep its data.
@@ -136,6 +147,9 @@ private:
     void finishLaunch();
     // Brings the login window back when the session ends under the main window.
     void followConnectionLoss();
+    // Tells, once, that the layout could not be saved when the terminal was
+    // stopped last (kLayoutNotSavedKey).
+    void tellLayoutNotSavedAtStop();
 
     Session& session_;
     UserDefaults& defaults_;
@@ -177,6 +191,8 @@ private:
     // Saves the workspace before the application's quit closes the windows
     // (a quit that does not pass the main window's close); made by launch.
     std::unique_ptr<QObject> quitWatch_;
+    // The stop signal the quit came by; 0: none.
+    int stopSignal_ = 0;
 };
 
 } // namespace quantelo

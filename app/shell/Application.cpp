@@ -315,6 +315,9 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         options.defaults = &defaults;
         options.registry = &root.registry();
         options.notifications = root.notifications();
+        options.quitSaveFailed = [&delegate](const SaveFailure& failure) {
+            return delegate != nullptr && delegate->quitSaveFailed(failure);
+        };
         auto controller = std::make_unique<RootWindowController>(window, options);
         if (RootViewController* rootView = controller->rootView(); rootView && rootView->toolBarContainer) {
             installMainToolbar(*rootView->toolBarContainer, root, delegate);
@@ -406,7 +409,7 @@ int runApplication(UserDefaults& defaults, ApplicationParts parts) {
             });
     }
     // A kill, Ctrl+C or the end of the desktop session leaves as the Quit does.
-    const StopSignalWatch stopSignals([&delegate](int) { delegate.quit(); });
+    const StopSignalWatch stopSignals([&delegate](int signal) { delegate.quitBySignal(signal); });
     const int code = QApplication::exec();
     delegate.saveApplicationState();
     // The windows closed on the way out go while what their panels read lives.

@@ -91,5 +91,53 @@ TEST(AccountCrossRatesTest, AFillsMoneyGoesToTheAssetAccountOfItsCurrencyAtThePo
     EXPECT_DOUBLE_EQ(rates.pointCost(9999), 1) << "an unknown instrument";
 }
 
+// Money is booked as decimals, half away from zero, whatever the double's
+// binary value: 0.575 is stored just below itself and still books 0.58.
+TEST(AccountCrossRatesTest, MoneyIsRoundedAsDecimalsHalfAwayFromZero) {
+    constexpr const char* kSteps = R"({
+        "transfer": [
+            {"type": "assetType", "fields": {"id": 1, "name": "USD"}},
+            {"type": "assetType", "fields": {"id": 3, "name": "JPY", "minChange": 1.0}},
+            {"type": "assetType", "fields": {"id": 4, "name": "BTC", "minChange": 0.0005}}
+        ]
+    })";
+    const Scenario scenario = parseScenario(kSteps, "steps.json");
+    const AccountCrossRates rates(scenario.transfer, {});
+    struct Case {
+        int64_t asset;
+        double amount;
+        double booked;
+    };
+    for (const Case& c : {
+             Case{1, 0.575, 0.58},
+             Case{1, 1.725, 1.73},
+             Case{1, 2.675, 2.68},
+             Case{1, 1.005, 1.01},
+             Case{1, 0.005, 0.01},
+             Case{1, 0.0049, 0.0},
+             Case{1, -0.575, -0.58},
+             Case{1, -1.725, -1.73},
+             Case{1, -2.675, -2.68},
+             Case{1, -0.0049, 0.0},
+             // Below the half: stays down.
+             Case{1, 0.574, 0.57},
+             Case{1, -0.574, -0.57},
+             // A sum's binary noise does not decide the cent.
+             Case{1, 0.25 * 2.5 - 0.25 * 0.2, 0.58},
+             Case{1, 24997.415, 24997.42},
+             Case{1, 12.0, 12.0},
+             // An unknown asset counts in cents.
+             Case{9, 0.125, 0.13},
+             Case{3, 2.5, 3.0},
+             Case{3, -2.5, -3.0},
+             Case{3, 2.49, 2.0},
+             Case{4, 0.00025, 0.0005},
+             Case{4, 0.00024, 0.0},
+         }) {
+        SCOPED_TRACE(testing::Message() << "asset " << c.asset << ", " << c.amount);
+        EXPECT_DOUBLE_EQ(rates.rounded(c.asset, c.amount), c.booked);
+    }
+}
+
 } // namespace
 } // namespace quantelo::sim

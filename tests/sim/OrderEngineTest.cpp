@@ -4,6 +4,8 @@
 #include "decoders/trading/MarketOperationDecoders.h"
 #include "foundation/dates/DateUtils.h"
 #include "protocol/SearchCriteria.h"
+#include "sim/OrderCodes.h"
+#include "sim/PlatformConstants.h"
 #include "support/Patience.h"
 
 #include <gtest/gtest.h>
@@ -863,12 +865,13 @@ TEST_F(OrderEngineTest, TheEuroAccountBooksEachFillToTheCentAndALotIsItsLotSizeO
 
     // A lot bought at 1.0844: 2.80 USD of fee is 2.58 EUR, its 0.30 for
     // taking liquidity 0.28; at the bid of 1.0842 the position loses 20.00
-    // USD, 18.45 EUR, which counts against the withdrawal too.
+    // USD, 18.4451 EUR, which counts as its open loss reads, 18.44 EUR,
+    // against the withdrawal too.
     size_t next = 0;
     client_.send(newOrderRequest({OrderSpec().type(1).side(0).amount(1).account(kEuroAccount)}, 41));
     auto status = accountStatusAfter(client_, 0, next);
     ASSERT_NE(status, nullptr);
-    check(*status, {24997.42, 4000, 20978.97, 20978.97, 2.58, -0.28});
+    check(*status, {24997.42, 4000, 20978.98, 20978.98, 2.58, -0.28});
     auto trade = lastTrade();
     ASSERT_NE(trade, nullptr);
     EXPECT_EQ(trade->commission, -2.58);
@@ -876,18 +879,219 @@ TEST_F(OrderEngineTest, TheEuroAccountBooksEachFillToTheCentAndALotIsItsLotSizeO
 
     // 0.4 sold at the bid of 1.0857: 52.00 USD realised is 47.96 EUR, 1.12
     // USD of fee 1.03 EUR (0.12 of it for taking liquidity, 0.11 EUR); the
-    // 0.6 left gains 78.00 USD, 71.94 EUR, which is available but not to
-    // withdraw.
+    // 0.6 left gains 78.00 USD, 71.9358 EUR (71.93 as it reads), which is
+    // available but not to withdraw.
+    // The move is told first: the lot gains 130.00 USD at that bid, 119.89
+    // EUR, available but not to withdraw.
     sim_->setQuote(kRoute, kEurUsd, 1.0857, 1.0859);
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    check(*status, {24997.42, 4000, 21117.31, 20997.42, 2.58, -0.28});
     client_.send(newOrderRequest({OrderSpec().type(1).side(1).amount(0.4).account(kEuroAccount)}, 42));
     status = accountStatusAfter(client_, next, next);
     ASSERT_NE(status, nullptr);
-    check(*status, {25044.35, 2400, 22716.29, 22644.35, 3.61, -0.39});
+    check(*status, {25044.35, 2400, 22716.28, 22644.35, 3.61, -0.39});
     trade = lastTrade();
     ASSERT_NE(trade, nullptr);
     EXPECT_EQ(trade->grossPl, 47.96);
     EXPECT_EQ(trade->commission, -1.03);
     EXPECT_EQ(trade->rebates, -0.11);
+}
+
+// The asset account group of an account status, if any.
+const Group* assetGroupOf(const Message& status) {
+    const auto groups = groupsOf(status, GroupType::assetAccount);
+    return groups.empty() ? nullptr : groups.front().get();
+}
+
+std::shared_ptr<Message> withdrawalRequest(int32_t account, int32_t asset, double amount, int8_t type = 3) {
+    auto message = std::make_shared<Message>(rawType(MessageID::accountOperation));
+    addMessageType(*message, rawType(MessageID::accountOperation));
+    setInt8(*message, FieldID::operationType, type);
+    setInt32(*message, FieldID::accountId, account);
+    setInt32(*message, FieldID::assetId, asset);
+    setDouble(*message, FieldID::amount, amount);
+    setString(*message, FieldID::comment, "Withdrawal");
+    return message;
+}
+
+// A withdrawal is answered as a platform answers it: within what may be
+// withdrawn, the operation with the new balance and the account status that
+// tells it; beyond it, at 0 or for another operation, a refusal in words
+// under a code the terminal shows (not 0, which it keeps quiet).
+TEST_F(OrderEngineTest, AWithdrawalIsPaidOutOrRefusedInWords) {
+    // The dollar account may withdraw 92,722.75: 100,000 less the initial
+    // margin of 7,277.25 (its open gain of 90.00 is not withdrawn).
+    size_t next = 0;
+    client_.send(withdrawalRequest(kAccount, 1, -1000.5));
+    const auto operation = client_.waitFor(MessageID::accountOperationMessage);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(getInt32(*operation, FieldID::accountId), kAccount);
+    EXPECT_EQ(getInt8(*operation, FieldID::operationType), 3);
+    EXPECT_EQ(getDouble(*operation, FieldID::amount), -1000.5);
+    EXPECT_EQ(getDouble(*operation, FieldID::balance), 98999.5);
+    EXPECT_EQ(getString(*operation, FieldID::currency), "USD");
+    EXPECT_EQ(getString(*operation, FieldID::comment),
+              "Withdrawal of 1000.50 USD accepted; the balance is now 98999.50 USD");
+    auto status = accountStatusAfter(client_, 0, next);
+    ASSERT_NE(status, nullptr);
+    const Group* asset = assetGroupOf(*status);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(getDouble(*asset, FieldID::balance), 98999.5);
+    EXPECT_EQ(getDouble(*asset, FieldID::cashBalance), 98999.5);
+    EXPECT_NEAR(getDouble(*asset, FieldID::withdrawalAvailable).value_or(NAN), 92722.75 - 1000.5, 1e-9);
+    EXPECT_NEAR(getDouble(*asset, FieldID::pnl).value_or(NAN), 43.75, 1e-9) << "not the day's profit";
+
+    // What is left may be withdrawn to the cent, not a cent more.
+    struct Refused {
+        const char* what;
+        std::shared_ptr<Message> request;
+        const char* comment;
+    };
+    for (const Refused& c : {
+             Refused{"a cent beyond", withdrawalRequest(kAccount, 1, -91722.26),
+                     "Withdrawal of 91722.26 USD refused: 91722.25 USD is available for withdrawal"},
+             Refused{"nothing", withdrawalRequest(kAccount, 1, 0),
+                     "Withdrawal refused: the amount must be above 0"},
+             Refused{"a deposit", withdrawalRequest(kAccount, 1, 50, 4),
+                     "The platform takes withdrawals only; other account operations go through the broker"},
+             Refused{"an unknown account", withdrawalRequest(4711, 1, -10),
+                     "Withdrawal refused: the account or its asset is unknown"},
+         }) {
+        SCOPED_TRACE(c.what);
+        const size_t before = client_.journal().messages().size();
+        client_.send(c.request);
+        std::shared_ptr<Message> reject;
+        client_.journal().waitUntil([&](const auto& messages, const auto&) {
+            for (size_t i = before; i < messages.size(); ++i) {
+                if (messages[i]->type() == rawType(MessageID::businessReject))
+                    reject = messages[i];
+            }
+            return reject != nullptr;
+        });
+        ASSERT_NE(reject, nullptr);
+        EXPECT_EQ(getInt16(*reject, FieldID::errorCode), 186);
+        EXPECT_EQ(getString(*reject, FieldID::comment), c.comment);
+    }
+    client_.send(withdrawalRequest(kAccount, 1, -91722.25));
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    asset = assetGroupOf(*status);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_NEAR(getDouble(*asset, FieldID::withdrawalAvailable).value_or(NAN), 0, 1e-9) << "all of it";
+}
+
+// The account's figures follow the prices between fills, at most once a
+// second: the first move is told at once, the moves within the second after
+// it once, at the latest prices; a move that changes no figure tells none.
+TEST_F(OrderEngineTest, ThePricesMoveTheAccountFiguresAtMostOnceASecond) {
+    size_t next = 0;
+    client_.send(newOrderRequest({OrderSpec().type(1).side(0).amount(1)}, 61));
+    ASSERT_NE(accountStatusAfter(client_, 0, next), nullptr) << "the buy's";
+    const auto availableOf = [](const Message& status) {
+        const Group* asset = assetGroupOf(status);
+        return asset ? getDouble(*asset, FieldID::availableMargin).value_or(NAN) : NAN;
+    };
+    const auto withdrawalOf = [](const Message& status) {
+        const Group* asset = assetGroupOf(status);
+        return asset ? getDouble(*asset, FieldID::withdrawalAvailable).value_or(NAN) : NAN;
+    };
+    // After the buy: 99,997.20 of balance, 9,446.05 of initial margin, an
+    // open profit of 90 - 20 = 70.00 at the bid of 1.0842.
+    const double initial = 7277.25 + 2168.8;
+    const double balance = 100000 - 2.8;
+    // 1.0830: the lot loses 140.00.
+    sim_->setQuote(kRoute, kEurUsd, 1.0830, 1.0832);
+    auto status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    const auto toldAt = std::chrono::steady_clock::now();
+    EXPECT_NEAR(availableOf(*status), balance + 90 - 140 - initial, 1e-6);
+    EXPECT_NEAR(withdrawalOf(*status), balance + 90 - 140 - initial, 1e-6) << "the loss counts";
+    // Two moves within the second: told once, at the second's prices.
+    sim_->setQuote(kRoute, kEurUsd, 1.0850, 1.0852);
+    sim_->setQuote(kRoute, kEurUsd, 1.0861, 1.0863);
+    status = accountStatusAfter(client_, next, next);
+    ASSERT_NE(status, nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - toldAt, 900ms) << "not within the second";
+    EXPECT_NEAR(availableOf(*status), balance + 90 + 170 - initial, 1e-6);
+    EXPECT_NEAR(withdrawalOf(*status), balance - initial, 1e-6) << "an open gain is not withdrawn";
+    // Nothing else is told: no status for the move in between.
+    std::this_thread::sleep_for(quantelo::test::patience(1500ms));
+    size_t statuses = 0;
+    const auto messages = client_.journal().messages();
+    for (size_t i = next; i < messages.size(); ++i)
+        statuses += messages[i]->type() == rawType(MessageID::accountStatus) ? 1 : 0;
+    EXPECT_EQ(statuses, 0u);
+    // An instrument the account holds no position in moves no figure.
+    sim_->setQuote(kRoute, 4001, 231.50, 231.52);
+    sim_->setQuote(kRoute, kEurUsd, 1.0861, 1.0863);
+    EXPECT_EQ(accountStatusAfter(client_, next, next), nullptr) << "the same prices tell nothing";
+}
+
+// The book lasts for the run: a later logon's transfer tells the positions
+// and orders as the node left them (a new position and a resting order in,
+// a cancelled order of the scenario out, the scenario's untouched positions
+// as written) and the account's figures as booked.
+TEST_F(OrderEngineTest, ALaterLogonFindsTheBookAsTheFirstLeftIt) {
+    size_t next = 0;
+    client_.send(newOrderRequest({OrderSpec().type(1).side(0).amount(1)}, 71));
+    ASSERT_NE(accountStatusAfter(client_, 0, next), nullptr);
+    client_.send(newOrderRequest({OrderSpec().type(3).side(1).amount(0.5).price(1.0900)}, 72));
+    client_.send(cancelRequest(5001, 73));
+    int64_t positionId = 0;
+    int64_t restingId = 0;
+    ASSERT_TRUE(client_.journal().waitUntil([&](const auto& messages, const auto&) {
+        bool cancelled = false;
+        for (const auto& message : messages) {
+            if (message->type() == rawType(MessageID::openPosition) &&
+                getInt64(*message, FieldID::tradableInstrumentId) == kEurUsd)
+                positionId = getInt64(*message, FieldID::positionId).value_or(0);
+            if (message->type() == rawType(MessageID::openOrder) &&
+                getDouble(*message, FieldID::price) == 1.0900 &&
+                getInt32(*message, FieldID::orderStatus) == 11)
+                restingId = getInt64(*message, FieldID::orderId).value_or(0);
+            if (message->type() == rawType(MessageID::openOrder) &&
+                getInt64(*message, FieldID::orderId) == 5001 &&
+                getInt32(*message, FieldID::orderStatus) == kCancelled)
+                cancelled = true;
+        }
+        return positionId != 0 && restingId != 0 && cancelled;
+    }));
+
+    SimClient again;
+    ASSERT_TRUE(again.connect(sim_->address(SimRole::tradeNode), true));
+    ASSERT_NE(again.tokenLogon("demo", accessToken_), nullptr);
+    again.send(MessageBuilder().initDataRequest({}, {}, std::nullopt, false));
+    ASSERT_TRUE(again.journal().waitUntil([](const auto& messages, const auto&) {
+        return std::any_of(messages.begin(), messages.end(), [](const auto& message) {
+            return message->type() == rawType(MessageID::property) &&
+                   getString(*message, FieldID::name) == kTransferFinishedProperty;
+        });
+    }));
+    std::map<int64_t, std::shared_ptr<Message>> positions;
+    std::map<int64_t, std::shared_ptr<Message>> orders;
+    std::shared_ptr<Message> lastStatus;
+    for (const auto& message : again.journal().messages()) {
+        if (message->type() == rawType(MessageID::openPosition))
+            positions[getInt64(*message, FieldID::positionId).value_or(0)] = message;
+        if (message->type() == rawType(MessageID::openOrder))
+            orders[getInt64(*message, FieldID::orderId).value_or(0)] = message;
+        if (message->type() == rawType(MessageID::accountStatus) &&
+            getInt32(*message, FieldID::accountId) == kAccount)
+            lastStatus = message;
+    }
+    ASSERT_TRUE(positions.count(positionId)) << "the first logon's position";
+    EXPECT_EQ(getDouble(*positions[positionId], FieldID::amount), 1.0);
+    EXPECT_EQ(getDouble(*positions[positionId], FieldID::openPrice), 1.0844);
+    EXPECT_TRUE(positions.count(7001) && positions.count(7002)) << "the scenario's, untouched";
+    ASSERT_TRUE(orders.count(restingId)) << "the resting order";
+    EXPECT_EQ(getInt32(*orders[restingId], FieldID::orderStatus), 11);
+    EXPECT_FALSE(orders.count(5001)) << "the cancelled order of the scenario";
+    EXPECT_TRUE(orders.count(5002)) << "the scenario's other order";
+    ASSERT_NE(lastStatus, nullptr);
+    const Group* asset = assetGroupOf(*lastStatus);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_NEAR(getDouble(*asset, FieldID::balance).value_or(NAN), 100000 - 2.8, 1e-9) << "as booked";
 }
 
 // Every fill is one of the day's trades: a part fill counts one of its

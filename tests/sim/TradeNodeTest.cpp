@@ -10,6 +10,7 @@
 #include "foundation/numbers/Decimal.h"
 #include "sim/PlatformConstants.h"
 #include "support/Patience.h"
+#include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,11 @@ using namespace test;
 // The demo scenario over TLS, logged on through the entry point.
 class TradeNodeTest : public ::testing::Test {
 protected:
+    virtual Scenario platform() const { return loadScenario(scenarioFile("demo.json")); }
+
     void SetUp() override {
         trustTestRoot();
-        sim_ = std::make_unique<Simulator>(loadScenario(scenarioFile("demo.json")), tlsOptions());
+        sim_ = std::make_unique<Simulator>(platform(), tlsOptions());
         SimClient entry;
         ASSERT_TRUE(entry.connect(sim_->address(SimRole::entryPoint), true));
         auto reply = entry.logon("demo", "demo");
@@ -300,18 +303,32 @@ TEST_F(TradeNodeTest, QuoteConnectionTransferEndsAtLogon) {
     EXPECT_TRUE(isTransferFinished(*all[2]));
 }
 
-// The scenario's business reject answers the named request, with its request id.
-TEST_F(TradeNodeTest, NamedRequestIsRejected) {
+// The demo with a business reject of its own for account operations.
+class TradeNodeRejectTest : public TradeNodeTest {
+protected:
+    Scenario platform() const override {
+        return quantelo::test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+            json["rejects"] = nlohmann::ordered_json::array({{{"request", "accountOperation"},
+                                                              {"role", "trade"},
+                                                              {"errorCode", 186},
+                                                              {"comment", "Withdrawals are closed today"}}});
+        });
+    }
+};
+
+// The scenario's business reject answers the named request, with its request
+// id, before the trade node's own answer.
+TEST_F(TradeNodeRejectTest, NamedRequestIsRejected) {
     auto client = tradeConnection();
     auto withdrawal = AccountMessageBuilder().accountOperation(EAccountOperationType::Withdraw, 1001, 1,
-                                                               Decimal(250), "to my bank");
+                                                               Decimal(-250), "to my bank");
     setInt32(*withdrawal, FieldID::requestId, 31);
     client->send(withdrawal);
     auto reject = client->waitFor(MessageID::businessReject);
     ASSERT_NE(reject, nullptr);
     EXPECT_EQ(getInt32(*reject, FieldID::requestId), 31);
-    EXPECT_EQ(getInt16(*reject, FieldID::errorCode), 0);
-    EXPECT_EQ(getString(*reject, FieldID::comment), "Withdrawals are not possible on a demo account");
+    EXPECT_EQ(getInt16(*reject, FieldID::errorCode), 186);
+    EXPECT_EQ(getString(*reject, FieldID::comment), "Withdrawals are closed today");
 
     // The request is on record with its connection.
     auto recorded = sim_->waitForMessage(MessageMatch::ofType(MessageID::accountOperation),

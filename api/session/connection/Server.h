@@ -132,7 +132,9 @@ public:
     // ---- watchdog and history
     bool isConnectionAlive(double timeoutSeconds) const;
     // The kind ("trade" or "quote") of the first connection whose transfer has
-    // been silent for longer than the timeout; nothing when none has.
+    // been silent for longer than the timeout; "entry" when no node is known
+    // yet and the entry point, connected, has not answered the logon within
+    // the timeout; nothing when none has.
     std::optional<std::string> silentNode(double timeoutSeconds) const;
     // The kind ("trade" or "quote") of the first connection, trade
     // connections first, whose transfer has not finished; nothing when all

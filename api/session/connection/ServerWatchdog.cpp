@@ -5,6 +5,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/TimeFrameInfo.h"
 #include "platform/SerialQueue.h"
+#include "session/connection/EntryPointApi.h"
 #include "session/connection/ServerDelegate.h"
 
 #include <algorithm>
@@ -62,6 +63,19 @@ std::optional<std::string> Server::silentNode(double timeoutSeconds) const {
         return std::string("trade");
     if (silent(quotes))
         return std::string("quote");
+    // No node is named yet: the entry point took the connection (one not
+    // made within its budget fails on its own) and has not answered the
+    // logon in time.
+    std::shared_ptr<EntryPointApi> entry;
+    std::optional<std::chrono::steady_clock::time_point> started;
+    {
+        MutexLock lock(mutex_);
+        entry = entryPointApi_;
+        started = startAutorizationTime_;
+    }
+    if (trades.empty() && quotes.empty() && entry && entry->isConnected() && started &&
+        secondsSince(*started, timings_) > timeoutSeconds)
+        return std::string("entry");
     return std::nullopt;
 }
 

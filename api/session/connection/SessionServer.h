@@ -47,7 +47,9 @@ public:
     // the timeout.
     virtual bool isConnectionAlive(double timeoutSeconds) = 0;
     // Which node kept the logon or the transfer silent for longer than the
-    // timeout: "trade" or "quote"; nothing when none did (or it is not known).
+    // timeout: "trade" or "quote", or "entry" for the entry point that took
+    // the connection and did not answer the logon; nothing when none did (or
+    // it is not known).
     virtual std::optional<std::string> silentNode(double /*timeoutSeconds*/) { return std::nullopt; }
     // Which node has not finished its part of the logon (its logon or its
     // transfer): "trade" or "quote", a trade node first; nothing when every

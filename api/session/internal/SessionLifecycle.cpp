@@ -310,8 +310,9 @@ void Session::connectionCheckTick(std::uint64_t generation) {
     // server did not answer.
     if (const std::optional<std::string> silent =
             server ? server->silentNode(timings.connectionTimeout) : std::nullopt) {
-        text = localized(*silent == "quote" ? "connection.alert.quoteServerDidNotAnswer"
-                                            : "connection.alert.tradeServerDidNotAnswer");
+        text = localized(*silent == "entry"   ? "connection.alert.serverSilent"
+                         : *silent == "quote" ? "connection.alert.quoteServerDidNotAnswer"
+                                              : "connection.alert.tradeServerDidNotAnswer");
     }
     failLogon(server, text);
 }

@@ -14,6 +14,7 @@
 #include "theme/Colors.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/PositionBalance.h"
 #include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/operations/ChartTradingDelegate.h"
@@ -127,8 +128,17 @@ QString PositionToolView::descriptionText() const {
     if (!asset || !asset->assetType) {
         return {};
     }
+    // The figure the positions bar of a ladder shows: the gross P/L, cut
+    // toward zero to the account's money as the bar cuts it.
+    const std::shared_ptr<TradingToolsRenderer> owner = lockedRenderer();
+    const double pl = PositionBalance::grossPlOf(*position, owner && owner->plInServerCurrency());
+    std::optional<double> shown;
+    if (std::isfinite(pl)) {
+        const double scale = std::pow(10.0, PositionBalance::moneyDecimals(&account));
+        shown = std::trunc((pl + (pl >= 0 ? 1e-9 : -1e-9)) * scale) / scale;
+    }
     return QString::fromStdString(
-        asset->assetType->formattedText(position->netPnL, CurrencySymbolFormat::acronym, true));
+        asset->assetType->formattedText(shown, CurrencySymbolFormat::acronym, true));
 }
 
 std::shared_ptr<MarketOperation> PositionToolView::modifiedOperation() const {

@@ -98,6 +98,8 @@ TradingToolsRenderer::TradingToolsRenderer(ChartLink chart, Services services)
         add(StoreNotification::positionActionInnerRefuse(), &TradingToolsRenderer::positionActionInnerRefuse);
         add(SessionNotification::alertActionInnerRefuse(), &TradingToolsRenderer::alortActionInnerRefuse);
         add(StoreNotification::businessMessageReject(), &TradingToolsRenderer::processBusinessReject);
+        observers_.push_back(observe(center, SessionNotification::profitsUpdated(),
+                                     [this](const Notification&) { profitsUpdated(); }));
         observers_.push_back(observe(center, SessionNotification::didFinishTransfer(),
                                      [this](const Notification&) { finishTransfer(); }));
     }
@@ -549,6 +551,33 @@ void TradingToolsRenderer::positionChanged(const Notification& notification) {
         removePositionTool(*position);
     }
     refreshChart(true);
+}
+
+void TradingToolsRenderer::profitsUpdated() {
+    const std::shared_ptr<const DataCache> cache = dataCache();
+    if (!cache || !showPositions) {
+        return;
+    }
+    bool changed = false;
+    for (const auto& [key, common] : commonTools) {
+        const auto tool = std::dynamic_pointer_cast<PositionToolView>(common);
+        if (key.type != TradingToolType::position || !tool || !tool->marketOperation) {
+            continue;
+        }
+        const auto stored = cache->positionsDictionary.valueForKey(key.id);
+        if (stored && *stored && *stored != tool->marketOperation) {
+            tool->marketOperation = *stored;
+            changed = true;
+        }
+    }
+    if (changed) {
+        markToolsLayer();
+    }
+}
+
+bool TradingToolsRenderer::plInServerCurrency() const {
+    const std::shared_ptr<const DataCache> cache = dataCache();
+    return cache && cache->calculatePositionBalancesInServerCurrency.get();
 }
 
 void TradingToolsRenderer::alortChanged(const Notification& notification) {

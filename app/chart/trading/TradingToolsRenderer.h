@@ -202,6 +202,11 @@ public:
     void orderChanged(const Notification& notification);
     void orderRemoved(const Notification& notification);
     void positionChanged(const Notification& notification);
+    // A valuation pass: the position tools take the records it published.
+    void profitsUpdated();
+    // Whether the session counts the positions' balances in the server
+    // currency.
+    bool plInServerCurrency() const;
     void alortChanged(const Notification& notification);
     void orderActionInnerRefuse(const Notification& notification);
     void positionActionInnerRefuse(const Notification& notification);

@@ -5,7 +5,6 @@
 #include "accounts/AssetType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/locale/LibraryEnums.h"
-#include "foundation/numbers/DecimalPlaces.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/AccountTradingRules.h"
 #include "instruments/SymbolInfo.h"
@@ -14,6 +13,7 @@
 #include "trading/MarketOperation.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/PositionBalance.h"
 #include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
@@ -364,21 +364,23 @@ QString DomTradingObject::infoText() const {
         if (position == nullptr) {
             return QStringLiteral("Error");
         }
-        if (position->netPnL && std::isnan(*position->netPnL)) {
+        // The figure the positions bar above the ladder shows: the gross
+        // P/L, cut to the account's money as the bar cuts it.
+        const bool inServer = settings && settings->plInServerCurrency && settings->plInServerCurrency();
+        const double pl = PositionBalance::grossPlOf(*position, inServer);
+        if (std::isnan(pl)) {
             return QString::fromStdString(localized("Calculating"));
         }
         const std::shared_ptr<const AssetType> asset = position->account && position->account->currentAsset
                                                            ? position->account->currentAsset->assetType
                                                            : nullptr;
-        const int decimals = Utils::decimalPlacesOfStep(asset ? asset->minChange : 0.01);
-        const std::string text = NumberFormatting::formatAmount(
-            position->netPnL, decimals, decimals,
-            asset ? std::optional<std::string_view>(asset->name) : std::nullopt, true);
+        const std::string text = PositionBalance::moneyPlText(
+            pl, position->account.get(), asset ? std::optional<std::string_view>(asset->name) : std::nullopt);
         if (text.empty()) {
             return {};
         }
         const QString shown = QString::fromStdString(text);
-        return position->netPnL && *position->netPnL > 0 ? QStringLiteral("+") + shown : shown;
+        return pl > 0 ? QStringLiteral("+") + shown : shown;
     }
     }
     return {};

@@ -24,6 +24,9 @@ struct DomMarkerSettings {
     // The locale quantities are printed in: none while regional formatting
     // is off.
     std::function<std::optional<std::string>()> numberLocale;
+    // Whether the session counts the positions' balances in the server
+    // currency (the P/L a position's marker reads is then that one).
+    std::function<bool()> plInServerCurrency;
 };
 
 // One ladder marker: an order, a position, a protective level of one (stop

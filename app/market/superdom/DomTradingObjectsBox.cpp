@@ -4,15 +4,16 @@
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
 #include "foundation/numbers/Decimal.h"
-#include "foundation/numbers/DecimalPlaces.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 #include "trading/MarketOperation.h"
 #include "trading/Position.h"
+#include "trading/PositionBalance.h"
 #include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quantelo {
@@ -93,20 +94,23 @@ QString DomTradingObjectsBox::infoText() const {
     }
 
     if (first.key.type == TradingObjectType::position) {
+        // The positions' gross P/L, as the positions bar adds it up and
+        // writes it.
+        const bool inServer = services_.plInServerCurrency && services_.plInServerCurrency();
         double sum = 0;
         for (const auto& [key, member] : marketOperations) {
             const auto* position = dynamic_cast<const Position*>(member->marketOperation.get());
-            if (position == nullptr || !position->netPnL || std::isnan(*position->netPnL)) {
+            const double pl = position != nullptr ? PositionBalance::grossPlOf(*position, inServer)
+                                                  : std::numeric_limits<double>::quiet_NaN();
+            if (std::isnan(pl)) {
                 continue;
             }
-            sum += *position->netPnL;
+            sum += pl;
         }
         const std::shared_ptr<const AssetType> asset =
             account->currentAsset ? account->currentAsset->assetType : nullptr;
-        const int decimals = Utils::decimalPlacesOfStep(asset ? asset->minChange : 0.01);
-        std::string text = NumberFormatting::formatAmount(
-            sum, decimals, decimals, asset ? std::optional<std::string_view>(asset->name) : std::nullopt,
-            true);
+        std::string text = PositionBalance::moneyPlText(
+            sum, account.get(), asset ? std::optional<std::string_view>(asset->name) : std::nullopt);
         if (text.empty()) {
             return {};
         }

@@ -29,6 +29,8 @@ public:
         std::function<std::optional<std::string>()> numberLocale;
         // Quantities are shown in lots.
         std::function<bool()> showQuantityInLots;
+        // The positions' balances are counted in the server currency.
+        std::function<bool()> plInServerCurrency;
     };
 
     explicit DomTradingObjectsBox(bool isBuy, Services services = {});

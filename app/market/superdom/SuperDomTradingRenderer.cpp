@@ -111,6 +111,10 @@ void SuperDomTradingRenderer::setServices(const LadderServices& services) {
     auto settings = std::make_shared<DomMarkerSettings>();
     settings->offsetType = services.offsetType;
     settings->numberLocale = [services] { return services.numberLocale(); };
+    settings->plInServerCurrency = [lookups = services.lookups] {
+        const std::shared_ptr<DataCache> cache = lookups.dataCache();
+        return cache && cache->calculatePositionBalancesInServerCurrency.get();
+    };
     markerSettings_ = settings;
     for (const auto& [key, marker] : tradingObjectsByKey) {
         marker->settings = markerSettings_;
@@ -185,6 +189,7 @@ void SuperDomTradingRenderer::fileInBox(const std::shared_ptr<DomTradingObject>&
         boxServices.useStopLimitInsteadStop = services_.useStopLimitInsteadStop;
         boxServices.showQuantityInLots = services_.showQuantityInLots;
         boxServices.numberLocale = markerSettings_->numberLocale;
+        boxServices.plInServerCurrency = markerSettings_->plInServerCurrency;
         box = std::make_shared<DomTradingObjectsBox>(marker->isBuy(), std::move(boxServices));
     }
     box->marketOperations[marker->key] = marker;
@@ -624,7 +629,22 @@ void SuperDomTradingRenderer::positionRemoved(const Notification& notification) 
     }
 }
 
-void SuperDomTradingRenderer::updatePositions() { refreshPositionMarkers(); }
+void SuperDomTradingRenderer::updatePositions() {
+    // A valuation pass publishes the positions it values as new records:
+    // the markers take them, so that they read the P/L the pass worked out.
+    if (const std::shared_ptr<DataCache> cache = services_.lookups.dataCache()) {
+        for (const auto& [key, marker] : tradingObjectsByKey) {
+            if (key.type != TradingObjectType::position || !marker->marketOperation) {
+                continue;
+            }
+            const auto stored = cache->positionsDictionary.valueForKey(key.id);
+            if (stored && *stored && *stored != marker->marketOperation) {
+                marker->marketOperation = *stored;
+            }
+        }
+    }
+    refreshPositionMarkers();
+}
 
 void SuperDomTradingRenderer::processBusinessReject() {
     SuperDOMView* view = domView();

@@ -451,6 +451,35 @@ void PropertyManager::restoreProperties(IProperty& holder, const PropertyObject*
     holder.propertiesDidLoad();
 }
 
+void PropertyManager::keepUndecodableFiles(const IProperty& holder) {
+    const std::string fileName = fileNameOf(holder);
+    for (const std::string& folder : {generalPropertiesFolder(), userPropertiesFolder()}) {
+        if (folder.empty()) {
+            continue;
+        }
+        const std::string path = jsonFilePath(folder, fileName);
+        std::optional<std::string> data = readFileData(path);
+        if (!data) {
+            continue;
+        }
+        std::optional<nlohmann::json> parsed = parseJsonText(*data);
+        bool decodes = false;
+        if (parsed) {
+            try {
+                (void)parsed->get<PropertyObjectsFile>();
+                decodes = true;
+            } catch (const std::exception&) {
+            }
+            releaseJson(*parsed);
+        }
+        if (!decodes) {
+            json_store_detail::printDecodeFailure(JsonTypeText<PropertyObjectsFile>::text(), path);
+            keepUndecodableFile(path);
+            forgetRead(folder, fileName);
+        }
+    }
+}
+
 PropertyManager::RestoreBatch::RestoreBatch() { ++restoreBatch().depth; }
 
 PropertyManager::RestoreBatch::~RestoreBatch() {

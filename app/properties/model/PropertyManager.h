@@ -53,6 +53,12 @@ public:
     // and then the instance object is applied. Calls propertiesWillLoad before
     // and propertiesDidLoad after.
     void restoreProperties(IProperty& holder, const PropertyObject* instanceObject);
+    // Moves the holder's stored files (the factory copy and the user's) that
+    // are there but do not decode aside, as "<file>.bad" (keepJsonFileAside),
+    // as every store keeps what it cannot read: the defaults then serve, and
+    // no later save writes over what they held. For the holders restored once
+    // a run (the hot keys), before their restore.
+    void keepUndecodableFiles(const IProperty& holder);
 
     // While one lives, restores on this thread make the settings folders and
     // compare each class file's stamp with the kept read once: for restoring

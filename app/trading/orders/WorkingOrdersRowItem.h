@@ -3,6 +3,7 @@
 #include "tables/engine/model/RowItem.h"
 
 #include <memory>
+#include <optional>
 
 namespace quantelo {
 
@@ -28,6 +29,10 @@ public:
     std::shared_ptr<Order> totalOrder;
     // The totals row's rows counted, with their figures.
     std::shared_ptr<OrderTotalsState> totals;
+    // The decimals of the quantity total: the most any counted row's
+    // quantity shows; none where the rows count in different units (lots of
+    // a pair beside contracts), and the total then reads nothing.
+    std::optional<int> totalQuantityDecimals;
 };
 
 } // namespace quantelo

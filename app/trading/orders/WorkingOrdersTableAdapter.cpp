@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/SymbolNumberFormatting.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -318,6 +320,23 @@ void WorkingOrdersTableAdapter::createColumns() {
     setOrderRules(
         *quantity, std::string(), [multiplied](const Order& o) { return multiplied(o, o.amountDouble()); },
         [quantityText](const Order& o) { return quantityText(o, o.amountDouble()); });
+    // The total is written with the rows' own decimals, not its sample
+    // row's, and reads nothing over rows of different units.
+    quantity->stringValue = [rowText = quantity->stringValue, context](const RowItem& row) -> Text {
+        const auto* total = row.isTotal ? dynamic_cast<const WorkingOrdersRowItem*>(&row) : nullptr;
+        if (total == nullptr || !total->totalOrder) {
+            return rowText(row);
+        }
+        const auto& amount = total->totalOrder->amountDouble();
+        const auto decimals = total->totalQuantityDecimals;
+        if (!decimals || !amount || std::isnan(*amount)) {
+            return std::string();
+        }
+        const auto locale =
+            context->numberLocale() ? context->numberLocale() : NumberFormatting::numberLocale();
+        return NumberFormatting::formatDouble(std::fabs(*amount), *decimals, *decimals,
+                                              locale ? NumberFormatting::Locale(*locale) : std::nullopt);
+    };
     add(OrderInfoData::quantity, quantity);
 
     if (context->showDisclosedQty) {
@@ -604,6 +623,11 @@ Decimal roundedDecimal(std::optional<double> value) {
 struct OrderFigures {
     std::optional<double> amount, disclosed, filled, bought, sold;
     bool sell = false;
+    // How the quantity reads: its decimals, and its unit: the units in a
+    // lot for a symbol counted in lots (100,000 for a lot of a pair, 1 for
+    // shares), -1 for contracts.
+    int quantityDecimals = 0;
+    double quantityUnit = -1;
 };
 
 // The totals of one orders totals row: the rows counted with their figures
@@ -623,12 +647,30 @@ struct OrderTotalsState {
     FixedSum quantity, disclosed, filled, bought, sold;
     Counts counts;
     Methods methods;
+    // The quantities counted: how many rows show each number of decimals,
+    // and how many count in each unit.
+    std::map<int, int> quantityDecimals;
+    std::map<double, int> quantityUnits;
 
     // A whole pass starts: the sums from nothing.
     void restart(const Methods& now) {
         methods = now;
         quantity = disclosed = filled = bought = sold = FixedSum();
         counts = {};
+        quantityDecimals.clear();
+        quantityUnits.clear();
+    }
+
+    // The decimals of the quantity total; none where the rows mix units. A
+    // count of rows is a whole number of any rows.
+    std::optional<int> quantityTotalDecimals() const {
+        if (methods.quantity == Method::count) {
+            return 0;
+        }
+        if (quantityUnits.size() > 1) {
+            return std::nullopt;
+        }
+        return quantityDecimals.empty() ? 0 : quantityDecimals.rbegin()->first;
     }
 
     static double shapedOrderFigure(Method method, double value) {
@@ -654,6 +696,12 @@ struct OrderTotalsState {
         if (methods.quantity && figures.amount) {
             one(methods.quantity, sided(*methods.quantity, figures, *figures.amount), quantity,
                 counts.quantity);
+            if ((quantityDecimals[figures.quantityDecimals] += sign) <= 0) {
+                quantityDecimals.erase(figures.quantityDecimals);
+            }
+            if ((quantityUnits[figures.quantityUnit] += sign) <= 0) {
+                quantityUnits.erase(figures.quantityUnit);
+            }
         }
         if (methods.disclosed && figures.disclosed) {
             one(methods.disclosed, sided(*methods.disclosed, figures, *figures.disclosed), disclosed,
@@ -737,6 +785,8 @@ std::optional<OrderFigures> figuresOfOrder(const RowItem& row, const OrderFigure
     figures.sell = order->isSell();
     figures.amount = order->amountDouble();
     figures.disclosed = order->disclosedAmountDouble();
+    figures.quantityDecimals = order->symbol()->lotStepPrecision();
+    figures.quantityUnit = order->symbol()->isLotBased() ? order->symbol()->lotSizeDoubleValue() : -1;
     figures.filled = cellValue(columns.filled);
     figures.bought = cellValue(columns.bought);
     figures.sold = cellValue(columns.sold);
@@ -847,6 +897,7 @@ void WorkingOrdersTableAdapter::writeTotals(WorkingOrdersRowItem& total) {
         quantityColumn->finishOptionalTotal(quantity);
         sum.setAmount(roundedDecimal(quantity));
     }
+    total.totalQuantityDecimals = state.quantityTotalDecimals();
     total.updateCells();
 }
 

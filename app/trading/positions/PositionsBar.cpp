@@ -329,8 +329,8 @@ void PositionsBar::refresh() {
 
     // The profit or loss.
     if (plByCurrency) {
-        const std::int64_t decimals =
-            account && account->currentAsset ? account->currentAsset->assetPresission : 2;
+        // The position markers of the ladder and the chart read the same figure.
+        const int decimals = PositionBalance::moneyDecimals(account.get());
         plCell.configureCut(balance.grossPl, std::pow(10.0, -static_cast<double>(decimals)), std::nullopt,
                             false);
     } else if (context_.settings && context_.settings->offsetType == OffsetType::points) {

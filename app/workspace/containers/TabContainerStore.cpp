@@ -13,11 +13,17 @@
 #include "workspace/records/WindowObject.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include "platform/FileTroubles.h"
 #include "platform/JsonFileStore.h"
 
 #include <QCoreApplication>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -75,6 +81,10 @@ std::unique_ptr<BaseViewController> buildTabPanel(OpenPanels& openPanels, const 
         if (workspaces && !placeholder->lockedDataPath.empty()) {
             workspaces->noteFileRead(placeholder->lockedDataPath);
         }
+        if (placeholder->lockedDataUnreadable) {
+            openPanels.noteUnreadablePanel(
+                QString::fromStdString(PanelRegistry::displayName(tab.contentClassName)));
+        }
         panel = std::move(placeholder);
         panel->id = tab.id;
         panel->loadViewIfNeeded();
@@ -108,11 +118,35 @@ void restoreTab(TabViewController& container, const WindowObject& tab, OpenPanel
     container.appendTab(item);
 }
 
+// Whether something is at `path` that cannot be read as a panel file (a
+// folder, a file without permission, a link that leads nowhere readable);
+// why in `reason`. Nothing there is no such thing. The file is opened, not
+// read: a tab's file may be large.
+bool unreadablePanelFile(const std::string& path, std::string& reason) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return false;
+        }
+        reason = std::generic_category().message(error);
+        return true;
+    }
+    struct stat info {};
+    const bool regular = ::fstat(file, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(file);
+    if (!regular) {
+        reason = S_ISDIR(info.st_mode) ? std::generic_category().message(EISDIR) : "not a regular file";
+    }
+    return !regular;
+}
+
 // The file of a tab not made yet, from the folder the restore reads into the
 // folder of the save, byte for byte: a hard link where the file system
 // allows one (nothing is copied; files are replaced, never written in
 // place), else a copy. A tab without a file (its kind's template serves it)
-// has nothing to carry. Answers whether the file is there.
+// has nothing to carry. Answers whether the file is there; why not is
+// reported (reportSaveFailure).
 bool storeUnmadeTab(const WindowObject& tab, const std::string& from, const std::string& to) {
     const std::string name = tab.panelFileName();
     if (name.empty()) {
@@ -129,18 +163,36 @@ bool storeUnmadeTab(const WindowObject& tab, const std::string& from, const std:
     if (!error) {
         return true;
     }
+    const std::string linkError = error.message();
     error.clear();
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
-    return !error;
+    if (error) {
+        reportSaveFailure(target.string(), "the panel file " + source.string() +
+                                               " could be neither linked (" + linkError + ") nor copied (" +
+                                               error.message() + ")");
+        return false;
+    }
+    return true;
 }
 
 // A tab not made or not built yet carries its file as the tab's own, not as
-// a file no tab read.
+// a file no tab read. A file that cannot be read is not the tab's: like the
+// unreadable file of a tab shown, it is kept aside, under its kept-aside
+// name, by the save's carry of what no panel read (or the save fails and
+// says so when it cannot be carried); the next start finds the tab's file
+// missing and tells that its panel was not read.
 bool carryUnmadeTab(const WindowObject& tab, WorkspaceManager& manager, const std::string& from,
                     const std::string& to) {
-    if (const std::string name = tab.panelFileName(); !name.empty()) {
-        manager.noteFileRead(jsonFilePath(from, name));
+    const std::string name = tab.panelFileName();
+    if (name.empty()) {
+        return true;
     }
+    const std::string path = jsonFilePath(from, name);
+    if (std::string reason; unreadablePanelFile(path, reason)) {
+        reportUnreadableFile(path, reason + "; the save keeps it aside", true);
+        return true;
+    }
+    manager.noteFileRead(path);
     return storeUnmadeTab(tab, from, to);
 }
 

@@ -217,7 +217,7 @@ bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {
         // Closing the main window quits. The workspace is saved first, while
         // every panel window is still open: the quit closes them all, and a
         // closed window leaves the list that is saved.
-        saveState();
+        saveStateForQuit();
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
     }
     return QObject::eventFilter(watched, event);
@@ -400,6 +400,10 @@ void RootWindowController::restoreDetachedWindows() {
             if (!placeholder->lockedDataPath.empty()) {
                 manager->noteFileRead(placeholder->lockedDataPath);
             }
+            if (placeholder->lockedDataUnreadable) {
+                openPanels.noteUnreadablePanel(
+                    QString::fromStdString(PanelRegistry::displayName(entry->contentClassName)));
+            }
             panel = std::move(placeholder);
         }
         panel->id = entry->id;
@@ -448,9 +452,38 @@ bool RootWindowController::saveState() {
     if (saved_ || !window_) {
         return false;
     }
+    return closeAfterSave(saveWorkspace());
+}
+
+bool RootWindowController::saveStateForQuit() {
+    if (saved_ || !window_) {
+        return false;
+    }
+    // A second quit while the first one asks waits for its answer.
+    if (quitSaving_) {
+        return false;
+    }
+    quitSaving_ = true;
+    const std::function<bool(const SaveFailure&)>& askAgain = options_.quitSaveFailed;
+    for (;;) {
+        std::optional<SaveFailure> failure;
+        bool written = false;
+        {
+            // Told by the quit's own words, not the run's notice.
+            const SaveFailureCapture capture(static_cast<bool>(askAgain));
+            written = saveWorkspace();
+            failure = capture.first();
+        }
+        if (written || !failure || !askAgain || !askAgain(*failure) || !window_) {
+            quitSaving_ = false;
+            return window_ ? closeAfterSave(written) : written;
+        }
+    }
+}
+
+bool RootWindowController::closeAfterSave(bool written) {
     // The list as it is now: closing a window takes it out.
     const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
-    const bool written = saveWorkspace();
     saved_ = true;
     // The tabs a restore has not made yet are in the file as they were read:
     // the closing workspace makes none of them.

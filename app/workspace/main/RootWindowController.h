@@ -9,6 +9,7 @@
 // while the detached windows are still open, and quits the terminal. Main
 // thread only.
 
+#include "platform/FileTroubles.h"
 #include "platform/NotificationCenter.h"
 #include "workspace/containers/OpenPanels.h"
 
@@ -20,6 +21,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +82,11 @@ public:
         // hear their moves on: that of the panels' context. None: one of the
         // window's own.
         std::shared_ptr<NotificationCenter> notifications;
+        // The quit's save failed (the layout was not written; the failing
+        // file and the system's reason are given): answers whether to try
+        // again. The answer is the caller's to tell; none: the quit goes on
+        // and the run's notice tells it.
+        std::function<bool(const SaveFailure& failure)> quitSaveFailed;
     };
 
     // Takes over the window (not owned): the root view becomes its content.
@@ -106,6 +113,9 @@ public:
     // then closes every window, once. Answers whether the workspace was
     // written. Closing the main window runs it before the quit.
     virtual bool saveState();
+    // saveState for a quit: a save that fails is put to quitSaveFailed,
+    // which may have it tried again, before the windows close.
+    bool saveStateForQuit();
     // Writes the workspace as saveState does, every window left open (a
     // logout, the desktop session's end); nothing once saveState has run.
     // Answers whether it was written.
@@ -143,6 +153,10 @@ private:
     // The panel windows minimised because the main window was.
     std::vector<QPointer<TabWindowController>> minimisedWithMainWindow_;
     bool saved_ = false;
+    // A quit's save is under way (its question may be open).
+    bool quitSaving_ = false;
+    // The windows' end after the save of saveState (written: whether it was).
+    bool closeAfterSave(bool written);
 };
 
 } // namespace quantelo

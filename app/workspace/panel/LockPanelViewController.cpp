@@ -82,10 +82,19 @@ void LockPanelViewController::readLockedData(const WindowObject& record, const s
     const std::string stem = record.panelFileName();
     if (!stem.empty()) {
         const std::string path = jsonFilePath(folder, stem);
-        if (std::optional<std::string> data = readFileData(path)) {
-            lockedControllerData = std::move(data);
+        FileContent content = readFileContent(path);
+        if (content.data) {
+            lockedControllerData = std::move(content.data);
             lockedDataPath = path;
             return;
+        }
+        if (content.unreadable) {
+            // Kept for the user as any unreadable panel file is; the bundle's
+            // bytes stand in for it.
+            lockedDataUnreadable = true;
+            if (!isHeldUnreadable(path)) {
+                setUnreadableFileAside(path, content.error, true);
+            }
         }
     }
     std::printf("### CONTROLLER NO LOCAL DATA\n");

@@ -36,6 +36,10 @@ public:
     // The panel file of the folder that gave those bytes; empty when they
     // came from the bundle or there are none.
     std::string lockedDataPath;
+    // The locked panel's file is there but could not be read: it was set
+    // aside (or held where it is) and reported; whoever made the placeholder
+    // tells the user.
+    bool lockedDataUnreadable = false;
     QPointer<QWidget> lockView;
     QPointer<QLabel> image;
     QPointer<QLabel> label;

@@ -3,6 +3,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
+#include "platform/FileTroubles.h"
 #include "platform/JsonFileStore.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/LockPanelViewController.h"
@@ -327,8 +328,10 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
         std::vector<PanelFileList> lists;
         const nlohmann::ordered_json object = panel.encodedForFile(lists);
         return writePanelFile(object, lists, folder, node.panelFileName());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         json_store_detail::printSaveFailure();
+        reportSaveFailure(jsonFilePath(folder, node.panelFileName()),
+                          std::string("the panel could not be encoded: ") + error.what());
         return false;
     }
 }

@@ -235,5 +235,79 @@ TEST_F(OrderStatusEventTest, AccountFromTheCacheAndMissingData) {
     EXPECT_TRUE(values(*list().back(), "common.trading.exchange").empty());
 }
 
+// A fill's summary tells that fill: its own quantity at its own price, not
+// the price the order was sent at; an order sent without a price (a closing
+// market order's is 0) tells none, neither in the summary nor in a row.
+TEST_F(OrderStatusEventTest, AFillTellsItsOwnPriceAndAnOrderWithoutOneTellsNone) {
+    struct Case {
+        const char* name;
+        OrderType type;
+        OrderStatus status;
+        const char* price;
+        std::optional<double> lastPrice;
+        const char* lastAmount;
+        // In units: a lot of the symbol is 10.
+        std::string told;
+        std::vector<std::string> priceRow;
+    };
+    const Case cases[] = {
+        {"a part fill",
+         OrderType::market,
+         OrderStatus::partFilled,
+         "101.25",
+         100.5,
+         "1",
+         " 10@100.50 \n",
+         {"101.25"}},
+        {"the last fill",
+         OrderType::market,
+         OrderStatus::filled,
+         "101.25",
+         100.75,
+         "2",
+         " 20@100.75 \n",
+         {"101.25"}},
+        {"a fill without its price",
+         OrderType::limit,
+         OrderStatus::filled,
+         "101.25",
+         std::nullopt,
+         "3",
+         " 30@101.25 \n",
+         {"101.25"}},
+        {"a closing market order",
+         OrderType::market,
+         OrderStatus::accepted,
+         "0",
+         std::nullopt,
+         "0",
+         " 30 \n",
+         {}},
+        {"a limit order",
+         OrderType::limit,
+         OrderStatus::accepted,
+         "101.25",
+         std::nullopt,
+         "0",
+         " 30@101.25 \n",
+         {"101.25"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache_->eventItems.set({});
+        auto order = makeOrder(c.type, c.status, c.status);
+        order.setPrice(dec(c.price));
+        order.lastPrice = c.lastPrice;
+        order.setLastAmount(dec(c.lastAmount));
+        order.setFilledAmount(dec("3"));
+        box_->addOrderStatusEvent(order, dec("3"));
+        const auto item = onlyEntry();
+        ASSERT_TRUE(item);
+        const auto summary = item->informationText.value_or("");
+        EXPECT_NE(summary.find("ACME (NYSE)" + c.told), std::string::npos) << summary;
+        EXPECT_EQ(values(*item, "event_Price"), c.priceRow);
+    }
+}
+
 } // namespace
 } // namespace quantelo

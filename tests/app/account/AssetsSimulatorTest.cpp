@@ -251,10 +251,12 @@ TEST_F(AssetsSimulatorTest, TheWithdrawalShowsWhatTheDemoAccountMayWithdraw) {
 
 // What may be withdrawn is the platform's own figure, not the available
 // margin: with 90,000.50 to withdraw beside 92,722.75 available, the window
-// shows the first, what remains of it, and takes no amount above it.
+// shows the first, what remains of it, and takes no amount above it. The
+// prices stand still: as they move, the demo tells its own figures again.
 TEST_F(AssetsSimulatorTest, TheWithdrawalTakesItsOwnFigureNotTheAvailableMargin) {
     startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
         allowWithdrawal(json);
+        json["quotes"].erase("randomWalkMilliseconds");
         for (auto& message : json.at("transfer")) {
             if (message["type"] != "accountStatus" || message["fields"]["accountId"] != kAccount) {
                 continue;

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -155,7 +158,9 @@ TEST_F(JsonFileStoreTest, ASaveTheDiskRefusesLeavesTheOldFileAndIsReported) {
         EXPECT_FALSE(written) << c.what;
         EXPECT_EQ(readStoredText(path), before) << c.what;
         EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1) << c.what;
-        EXPECT_EQ(errors.rfind("### Save failed: " + path + ": ", 0), 0u) << c.what << ": " << errors;
+        // The system's own reason for the refusal.
+        EXPECT_EQ(errors.rfind("### Save failed: " + path + ": " + std::strerror(EFBIG) + "\n", 0), 0u)
+            << c.what << ": " << errors;
         EXPECT_EQ(troubles.heard,
                   (std::vector<std::pair<FileTrouble, std::string>>{{FileTrouble::notSaved, path}}))
             << c.what;
@@ -195,6 +200,28 @@ TEST_F(JsonFileStoreTest, AFileThatCannotBeReadIsKeptAsideAndNoSaveReplacesIt) {
         // Moved aside, the name is free for the next save.
         EXPECT_TRUE(saveJsonFile(StoredUserInfo{{"innerVersion", 8}}, data.string(), "UserInfo"));
         EXPECT_TRUE(fs::is_regular_file(data / "UserInfo.json"));
+    }
+    {
+        // A link that leads round to itself: the link moves aside as it is,
+        // and the error log says where, not that it stays.
+        fs::create_symlink("Loop.json", data / "Loop.json");
+        HeardTroubles troubles;
+        testing::internal::CaptureStderr();
+        const JsonFileRead<StoredUserInfo> read = readJsonFile<StoredUserInfo>({}, data.string(), "Loop");
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string path = (data / "Loop.json").string();
+        EXPECT_TRUE(read.unreadable);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data / "Loop.json")));
+        ASSERT_TRUE(fs::is_symlink(data / "Loop.json.bad"));
+        EXPECT_EQ(fs::read_symlink(data / "Loop.json.bad"), fs::path("Loop.json"));
+        EXPECT_NE(errors.find("### Cannot read: " + path + ": "), std::string::npos) << errors;
+        EXPECT_NE(errors.find("; it is kept as " + path + ".bad"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("stays where it is"), std::string::npos) << errors;
+        EXPECT_EQ(troubles.heard,
+                  (std::vector<std::pair<FileTrouble, std::string>>{{FileTrouble::notRead, path}}));
+        // The name is free: the next save writes a file there.
+        EXPECT_TRUE(saveJsonFile(StoredUserInfo{{"innerVersion", 8}}, data.string(), "Loop"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "Loop.json")));
     }
 
     // A file of mode 000, read as a user without the power to override file

@@ -9,6 +9,7 @@
 #include "controls/pickers/DatePeriodControl.h"
 #include "controls/pickers/DateRangeViewController.h"
 #include "controls/views/TransientPopover.h"
+#include "foundation/dates/FormatType.h"
 #include "reports/EventLogParser.h"
 #include "reports/EventLogRowItem.h"
 #include "reports/EventLogTableAdapter.h"
@@ -247,6 +248,42 @@ TEST_F(EventLogTableViewControllerTest, ClearTakesOutTheRowsShownAndTheSamePerio
     EXPECT_EQ(world.cache->eventItems.get().size(), 3u) << "the events stay";
     load(*panel, eventLogMillis(0), eventLogMillis(23, 59, 59, 999));
     EXPECT_EQ(shownTitles(*panel).size(), 3u);
+}
+
+// A time zone chosen: the rows shown stay, those read from the file with
+// those of the session, and their dates read in the new zone.
+TEST_F(EventLogTableViewControllerTest, ATimeZoneChangeKeepsTheFilesRowsAndShowsTheNewZone) {
+    const std::string zone = FormatType::globalTimeZone();
+    ASSERT_TRUE(FormatType::setGlobalTimeZone("UTC"));
+    auto memory = eventLogEntry(EventType::filled, "In memory", eventLogMillis(9));
+    auto fromFile = eventLogEntry(EventType::create, "From the file", eventLogMillis(9, 30));
+    ASSERT_EQ(EventLogParser::appendEvent(world.filePath(), {fromFile}),
+              EventLogParser::WriteResult::written);
+    world.setMemory({memory});
+    auto panel = openPanel();
+    load(*panel, eventLogMillis(0), eventLogMillis(23, 59, 59, 999));
+    ASSERT_EQ(shownTitles(*panel), (std::vector<std::string>{"From the file", "In memory"}));
+    const auto dateTexts = [&panel] {
+        std::vector<std::string> texts;
+        const auto date = panel->adapter()->columnsDictionary.column(
+            EventLogTableAdapter::identifier(EventLogInfoData::date));
+        for (const auto& row : panel->quickTable()->displayRows()) {
+            texts.push_back(row->cellItem(*date)->stringValue().value_or(""));
+        }
+        return texts;
+    };
+    const std::vector<std::string> inUtc = dateTexts();
+
+    ASSERT_TRUE(FormatType::setGlobalTimeZone("Asia/Tokyo"));
+    world.context.notifications->post(Notification("timeZoneChanged"));
+    EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"From the file", "In memory"}));
+    const std::vector<std::string> inTokyo = dateTexts();
+    ASSERT_EQ(inTokyo.size(), 2u);
+    for (std::size_t i = 0; i < inTokyo.size(); ++i) {
+        EXPECT_NE(inTokyo[i], inUtc[i]) << i << ": nine hours on";
+        EXPECT_NE(inTokyo[i].find(i == 0 ? "18:30" : "18:00"), std::string::npos) << inTokyo[i];
+    }
+    FormatType::setGlobalTimeZone(zone);
 }
 
 TEST_F(EventLogTableViewControllerTest, RowsTakeTheColoursOfTheirKind) {

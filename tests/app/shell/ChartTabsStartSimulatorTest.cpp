@@ -9,9 +9,13 @@
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/Chart.h"
 #include "codec/wire/MessageID.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlertQueue.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/views/Font.h"
 #include "shell/MainWindow.h"
 #include "support/TestPaths.h"
+#include "support/UnreachableFile.h"
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
@@ -24,7 +28,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -258,6 +264,111 @@ TEST_F(ChartTabsStartSimulatorTest, ClosedTabsLeaveNoFileBehind) {
     for (const nlohmann::json& tab : savedTabs) {
         EXPECT_TRUE(std::filesystem::exists(folder / panelFile(tab["id"].get<int>()))) << tab["id"];
     }
+}
+
+// The second tab's file is a folder holding a file: it cannot be read. The
+// tab is never shown, and the quit saves, or the tab is closed unshown
+// first: either way the folder is kept whole beside the saved layout, as the
+// unreadable file of a tab shown is. The tab that stayed tells, when it is
+// first shown at the next start, that its panel could not be read.
+TEST_F(ChartTabsStartSimulatorTest, AnUnreadableFileOfATabNeverShownIsKept) {
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the tab closed unshown" : "the tab never shown");
+        const std::filesystem::path folder = sandbox_.data() / "Workspace";
+        std::filesystem::remove_all(folder);
+        writeWorkspaceOfChartTabs(folder);
+        std::filesystem::remove(folder / panelFile(2));
+        test::writeText(folder / panelFile(2) / "inside.json", "the user's own");
+
+        std::vector<Step> steps = logOn();
+        steps.push_back({"the first tab's painted bars", [] { return paintsBars(panelWithID(1)); },
+                         [closed] {
+                             const std::vector<TabItem*> items = mainWindowTabs();
+                             ASSERT_EQ(items.size(), static_cast<std::size_t>(kTabs));
+                             ASSERT_TRUE(items[1]->unbuilt());
+                             if (closed) {
+                                 auto* close = items[1]->findChild<QToolButton*>();
+                                 ASSERT_NE(close, nullptr);
+                                 close->click();
+                             }
+                             mainWindow()->close();
+                         }});
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+
+        const std::filesystem::path kept = folder / (panelFile(2) + ".bad");
+        ASSERT_TRUE(std::filesystem::is_directory(kept)) << "kept whole";
+        EXPECT_EQ(test::readText(kept / "inside.json"), "the user's own");
+        EXPECT_FALSE(std::filesystem::exists(folder / panelFile(2))) << "not the tab's file any more";
+        const nlohmann::json saved = nlohmann::json::parse(test::readText(folder / "WorkspaceManager.json"));
+        EXPECT_EQ(saved["workspace"]["mainWindow"]["tabs"].size(), static_cast<std::size_t>(closed ? 4 : 5));
+        if (closed) {
+            continue;
+        }
+
+        // The next start: the tab kept its place; shown, its panel is made
+        // from the template and the user is told it could not be read.
+        std::vector<std::string> told;
+        std::vector<Step> again = logOn();
+        // The shown tab was stored anew, under an id of its own.
+        const auto firstTabPaints = [] {
+            const std::vector<TabItem*> items = mainWindowTabs();
+            return !items.empty() && items[0] != nullptr &&
+                   paintsBars(dynamic_cast<const ChartPanelViewController*>(items[0]->tabController.data()));
+        };
+        again.push_back({"the first tab's painted bars", firstTabPaints, [] {
+                             const std::vector<TabItem*> items = mainWindowTabs();
+                             ASSERT_EQ(items.size(), static_cast<std::size_t>(kTabs));
+                             click(*items[1]);
+                         }});
+        again.push_back({"the box of the panel not read",
+                         [&told] {
+                             Alert* shown = AlertQueue::application().current();
+                             if (shown == nullptr || !shown->isVisible()) {
+                                 return false;
+                             }
+                             told.push_back(shown->objectName().toStdString());
+                             shown->okAction();
+                             return told.back() == "UnreadablePanelsAlert";
+                         },
+                         [] { mainWindow()->close(); }});
+        EXPECT_EQ(runTerminal(std::move(again)), 0);
+    }
+}
+
+// The second tab's file is another user's, mode 000: it can be neither read,
+// linked nor copied. The quit cannot keep it, so the save fails rather than
+// lose it: the quit says so, naming the file and the system's reason, and
+// the user quits; the folder stays as it was, the file in it.
+TEST_F(ChartTabsStartSimulatorTest, AFileOfATabNeverShownThatCannotBeCarriedFailsTheSaveAndIsTold) {
+    const std::filesystem::path folder = sandbox_.data() / "Workspace";
+    writeWorkspaceOfChartTabs(folder);
+    std::filesystem::remove(folder / panelFile(2));
+    const std::string layout = test::readText(folder / "WorkspaceManager.json");
+    const test::UnreachableFile unreachable(folder / panelFile(2), "another user's");
+
+    QString message;
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the first tab's painted bars", [] { return paintsBars(panelWithID(1)); },
+                     [] { terminal_run::closeMainWindowSoon(); }});
+    steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                     [&message] {
+                         Alert* box = terminal_run::quitSaveBox();
+                         message = box->message.value_or(QString());
+                         ASSERT_NE(box->noButton, nullptr);
+                         EXPECT_EQ(box->noButton->text(), QStringLiteral("Quit"));
+                         box->noButton->click();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+
+    EXPECT_TRUE(message.contains(QStringLiteral("could not be saved"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromStdString((folder / panelFile(2)).string())))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLatin1(std::strerror(EPERM))) ||
+                message.contains(QString::fromLatin1(std::strerror(EACCES))))
+        << message.toStdString();
+    EXPECT_EQ(test::readText(folder / "WorkspaceManager.json"), layout) << "the layout as it was";
+    EXPECT_TRUE(unreachable.unchanged());
+    EXPECT_FALSE(std::filesystem::exists(sandbox_.data() / "Workspace.new"));
 }
 } // namespace
 } // namespace quantelo::chart_tabs_start_sim

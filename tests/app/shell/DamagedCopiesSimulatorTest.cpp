@@ -61,6 +61,7 @@ const std::vector<DamagedStore>& damagedStores() {
         {"the selected time zone", "GeneralProperties/SelectedTimeZone.json", cutJson},
         {"the news feeds", "GeneralProperties/RssProperties.json", cutJson},
         {"the chart's aggregations", "UserProperties/PropertiesChartAggregationsManager.json", cutJson},
+        {"the hot keys", "UserProperties/PropertiesHotKeyManager.json", cutJson},
         {"the saved logins", "AuthDataProperties.json", cutJson},
         {"the watchlists", "WatchListSymbols.json", cutJson},
         {"the initial symbols", "InitDataSymbols.json", cutJson},
@@ -169,6 +170,34 @@ TEST_F(DamagedCopiesSimulatorTest, EveryStoreKeepsEveryDamagedCopyOfItsFile) {
             charts.insert(cutJson(copy) + "\"chart\"");
         }
         EXPECT_EQ(keptCopies(data / "Workspace"), charts) << "the chart's copies";
+    }
+}
+
+// The hot keys' stored set (the user's and the factory copy), damaged: a run
+// that only logs on and quits (nothing saves the hot keys) keeps each beside
+// itself as every store does, and the hot keys take their defaults.
+TEST_F(DamagedCopiesSimulatorTest, TheHotKeysKeepTheirDamagedFilesWithoutASave) {
+    const std::filesystem::path data = sandbox_.data();
+    seedDemoWorkspace(data);
+    const std::vector<std::filesystem::path> files = {
+        data / "UserProperties" / "PropertiesHotKeyManager.json",
+        data / "GeneralProperties" / "PropertiesHotKeyManager.json"};
+    for (const std::filesystem::path& file : files) {
+        test::writeText(file, cutJson(1));
+    }
+    std::vector<Step> steps = logOn();
+    steps.push_back(
+        {"the main window", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const std::string kept = file.string() + ".bad";
+        ASSERT_TRUE(std::filesystem::exists(kept));
+        EXPECT_EQ(test::readText(kept), cutJson(1));
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".2.bad"));
+        if (std::filesystem::exists(file)) {
+            EXPECT_NE(test::readText(file), cutJson(1)) << "the damaged set is not read again";
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlertQueue.h"
+#include "controls/buttons/QLButton.h"
 #include "shell/MainWindow.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestPaths.h"
@@ -119,7 +120,8 @@ std::vector<Step> logOnAndQuit(std::vector<Step> steps, std::vector<ToldBox>* to
     if (told != nullptr) {
         steps.push_back(answerBoxesUntil(*told, std::move(enough)));
     }
-    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    steps.push_back(
+        {"the quit", [] { return mainWindow() != nullptr; }, [] { terminal_run::closeMainWindowSoon(); }});
     return steps;
 }
 
@@ -141,7 +143,11 @@ TEST_F(KeptFilesSimulatorTest, ARunOnAFullDiskLeavesEveryFileAsItWas) {
     std::vector<ToldBox> told;
     {
         test::FileSizeLimit full(0);
-        EXPECT_EQ(runTerminal(logOnAndQuit(logOn(), &told, toldOf("settingsNotSaved"))), 0);
+        // The quit says that the layout could not be saved: the user quits.
+        std::vector<Step> steps = logOnAndQuit(logOn(), &told, toldOf("settingsNotSaved"));
+        steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                         [] { terminal_run::quitSaveBox()->noButton->click(); }});
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
     }
     EXPECT_EQ(filesUnder(data), before);
     const std::vector<std::string> notices = messagesOf(told, "settingsNotSaved");

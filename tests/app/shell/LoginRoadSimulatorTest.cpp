@@ -372,6 +372,10 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
           // It answered: reached, though its answer never came whole.
           Case{"logon reply cut mid-frame", "demo", true, false, "closed the connection", 10s,
                [&](sim::SimControls& controls) { controls.dropMidFrame(logonReply); }},
+          // The entry point took the connection and the logon; its answer
+          // comes half a minute later.
+          Case{"entry point's answer late", "demo", true, false, "The server did not answer", 10s,
+               [&](sim::SimControls& controls) { controls.delay(logonReply, 30s); }},
           // The trade node takes the logon, then says nothing.
           Case{"trade node silent after its logon", "demo", true, false, "trade server did not answer", 30s,
                [&](sim::SimControls& controls) { controls.silentAfter(sim::SimRole::tradeNode, logonReply); },

@@ -1,6 +1,7 @@
 #include "TerminalRunFixture.h"
 
 #include "codec/transport/AsyncSocketSettings.h"
+#include "controls/buttons/Alert.h"
 #include "controls/inputs/FocusTextField.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -85,6 +86,24 @@ bool choosable(const QAction* item) {
     }
     const auto* menu = qobject_cast<const QMenu*>(item->parent());
     return menu == nullptr || menu->menuAction()->isEnabled();
+}
+
+Alert* quitSaveBox() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<Alert*>(window);
+        if (box != nullptr && box->isVisible() && box->objectName() == QStringLiteral("layoutNotSaved")) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+void closeMainWindowSoon() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (MainWindow* window = mainWindow()) {
+            window->close();
+        }
+    });
 }
 
 void TerminalRunFixture::SetUp() {

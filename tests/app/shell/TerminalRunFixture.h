@@ -21,6 +21,7 @@ class QAction;
 
 namespace quantelo {
 
+class Alert;
 class LoginViewController;
 class MainWindow;
 
@@ -68,6 +69,11 @@ QAction* menuItem(const std::function<bool(const QAction&)>& matches);
 QAction* menuItemTitled(const char* key);
 // Whether the item can be chosen now: shown, enabled, in an enabled menu.
 bool choosable(const QAction* item);
+// The box of a quit whose save failed, while it shows; null otherwise.
+Alert* quitSaveBox();
+// Closes the main window from the event loop, after the step that asks it:
+// a quit that asks something runs its box while the steps go on.
+void closeMainWindowSoon();
 
 class TerminalRunFixture : public test::SimulatorFixture {
 protected:

@@ -412,6 +412,40 @@ TEST_F(WorkingOrdersPanelSimulatorTest, AFilledOrderIsNeitherModifiedNorCancelle
     EXPECT_EQ(count(MessageID::cancelOrder), cancels);
 }
 
+// The footer's quantity total: over the demo's working orders, lots of
+// EUR/USD beside 2 contracts of the index future, it reads nothing, not a
+// figure of no unit ("8.00" for 6 lots and 2 contracts); once the future's
+// order is cancelled from the panel's button, the lots add up with the
+// decimals their quantities show.
+TEST_F(WorkingOrdersPanelSimulatorTest, TheQuantityTotalOfRowsInOtherUnitsReadsNothing) {
+    constexpr std::int64_t kFutureOrder = 5002;
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "working-orders-total-test"));
+    test::session().setIsTradingUnlocked(true);
+    WorkingOrdersTableViewController& panel = openPanels();
+    if (!panel.showTotalsItem->isChecked()) {
+        panel.showTotalsItem->trigger();
+    }
+    const auto totalText = [&]() -> std::optional<std::string> {
+        panel.applyPendingUpdates();
+        const auto& total = orders_->adapter()->totalRowItem;
+        const auto column = orders_->adapter()->columnsDictionary.column("panel.orders.quantity");
+        const auto cell = total && column ? total->cellItem(*column) : nullptr;
+        return cell ? cell->stringValue() : std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return row(kFutureOrder) && row(kRefusedOrder) && row(6001) && row(6005) && totalText().has_value();
+    }));
+    EXPECT_EQ(totalText().value_or("none"), "");
+
+    // The future's order cancelled from the button: lots alone.
+    panel.refreshTradingPermission();
+    select(kFutureOrder);
+    ASSERT_TRUE(panel.cancelSelectedButton->isEnabled());
+    panel.cancelSelectedButton->click();
+    ASSERT_TRUE(waitFor([&] { return row(kFutureOrder) == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return totalText().value_or("") == "6.00"; })) << totalText().value_or("none");
+}
+
 } // namespace
 } // namespace workingorderssim
 } // namespace quantelo

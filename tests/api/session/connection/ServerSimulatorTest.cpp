@@ -533,6 +533,45 @@ TEST_F(ServerSimulatorTest, ConnectionIsNotAliveAfterFourteenSecondsOfSilence) {
     EXPECT_TRUE(server->isConnectionAlive(30));
 }
 
+// The entry point takes the connection and the logon, and its answer comes
+// half a minute later: past the timeout the silent one is the entry point
+// (the logon's words say the server did not answer), not before it. An entry
+// point that never takes the connection is no silent node: its connection
+// fails on its own.
+TEST_F(ServerSimulatorTest, AnEntryPointThatTookTheLogonAndAnswersLateIsTheSilentNode) {
+    start(clusterScenario([](nlohmann::ordered_json& json) {
+        json["controls"] = {{"delay", {{{"match", {{"type", "logon"}}}, {"milliseconds", 30000}}}}};
+    }));
+    const auto clock = std::make_shared<ManualClock>();
+    ServerTimings timings;
+    timings.api.clock = [clock] { return clock->now(); };
+    auto server = logOn(std::nullopt, timings);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& received : receivedOfType(MessageID::logon))
+            if (received.role == SimRole::entryPoint)
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(server->silentNode(14), std::nullopt);
+    clock->advance(14s);
+    EXPECT_TRUE(server->isConnectionAlive(14));
+    EXPECT_EQ(server->silentNode(14), std::nullopt);
+    clock->advance(1ms);
+    EXPECT_FALSE(server->isConnectionAlive(14));
+    EXPECT_EQ(server->silentNode(14), "entry");
+    EXPECT_EQ(server->silentNode(30), std::nullopt);
+    server->disconnect(true);
+    settle();
+    sim_->stop();
+
+    // Nothing takes the connection: it fails, and no node is silent.
+    start(clusterScenario([](nlohmann::ordered_json& json) { json["controls"] = {{"silent", {"entry"}}}; }));
+    auto unreached = logOn(std::nullopt, timings);
+    ASSERT_TRUE(delegate_->waitFor(kLogout));
+    clock->advance(15s);
+    EXPECT_EQ(unreached->silentNode(14), std::nullopt);
+}
+
 TEST_F(ServerSimulatorTest, SilenceAfterTheTransferDoesNotCount) {
     start(clusterScenario());
     const auto clock = std::make_shared<ManualClock>();

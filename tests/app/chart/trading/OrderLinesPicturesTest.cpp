@@ -81,7 +81,7 @@ TEST_F(OrderLinesPicturesTest, OrdersPositionsAndProtectionInBothThemes) {
         // A hovered, selected sell position with a take profit below the ask.
         auto sell = position(MarketOperationType::sell, 52);
         sell->positionID = 2;
-        sell->netPnL = -36.5;
+        sell->grossPnL = -36.5;
         Order target = sell->makeSlTpOrder(OrderType::limit, Decimal::fromDouble(36), std::nullopt,
                                            SLTPTriggerType::noValue);
         sell->setTakeProfitOrder(target);

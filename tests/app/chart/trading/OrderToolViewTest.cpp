@@ -183,7 +183,7 @@ TEST_F(OrderToolViewTest, PositionShowsItsResultInTheAccountsAsset) {
     asset->assetType = usd;
     account_->assetAccounts[3] = asset;
     auto held = position(MarketOperationType::buy, 40);
-    held->netPnL = 12.5;
+    held->grossPnL = 12.5;
     EXPECT_EQ(PositionToolView::make(held, renderer_)->descriptionText().toStdString(),
               usd->formattedText(12.5, CurrencySymbolFormat::acronym, true));
 
@@ -191,7 +191,7 @@ TEST_F(OrderToolViewTest, PositionShowsItsResultInTheAccountsAsset) {
     account_->accountType = AccountType::multiAsset;
     auto bare = position(MarketOperationType::buy, 40);
     bare->setSymbol(test::SymbolBuilder().id(SymbolID(7, 1)).tickSize(0.25, 2).shared());
-    bare->netPnL = 12.5;
+    bare->grossPnL = 12.5;
     const auto view = PositionToolView::make(bare, renderer_);
     if (!bare->symbol()->instrument()) {
         EXPECT_EQ(view->descriptionText(), QString());

@@ -33,11 +33,12 @@ struct DomTradingObjectsBoxTest : ::testing::Test {
         marker->marketOperation = operation;
         return marker;
     }
-    std::shared_ptr<DomTradingObject> position(std::optional<double> netPnL) {
+    // A position whose gross P/L is valued (NaN: not yet).
+    std::shared_ptr<DomTradingObject> position(std::optional<double> grossPnL) {
         auto operation = std::make_shared<Position>();
         operation->setSymbol(symbol);
         operation->account = account;
-        operation->netPnL = netPnL;
+        operation->grossPnL = grossPnL.value_or(std::nan(""));
         auto marker = std::make_shared<DomTradingObject>();
         marker->key = TradingObjectKey{nextID++, TradingObjectType::position};
         marker->marketOperation = operation;
@@ -91,6 +92,9 @@ TEST_F(DomTradingObjectsBoxTest, APositionBoxSumsItsProfitInTheAccountsAsset) {
     const Case cases[] = {
         {"no profit yet", true, {std::nullopt, std::nan("")}, "0.00 USD"},
         {"summed", true, {12.5, -2.25, std::nullopt}, "+10.25 USD"},
+        // Cut toward zero, as the positions bar above the ladder cuts it.
+        {"cut to the cent", true, {10.239, -0.001}, "+10.23 USD"},
+        {"a loss cut to the cent", true, {-7.259}, "-7.25 USD"},
         {"no current asset", false, {1.5}, "+1.50"},
     };
     for (const Case& c : cases) {

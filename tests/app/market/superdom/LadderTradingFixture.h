@@ -178,6 +178,7 @@ struct TradingLadder {
         made->setAmount(Decimal(1));
         made->setPrice(ladderPrice(ticks));
         made->currentPrice = ticks * 0.25;
+        made->grossPnL = 12.5;
         made->netPnL = 12.5;
         return made;
     }

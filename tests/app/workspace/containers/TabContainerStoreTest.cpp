@@ -241,6 +241,54 @@ TEST_F(TabRestoreTest, EachTabIsDecidedByTheRulesAndTheTabsRestoredBeforeIt) {
     }
 }
 
+// A locked panel whose file cannot be read (a folder in its place) is not
+// taken as missing: the folder is kept aside whole, the error log says so,
+// the placeholder holds the kind's template bytes, and the user is told by
+// the panel's name after the restore. A readable locked file tells nothing.
+TEST_F(TabRestoreTest, ALockedPanelsUnreadableFileIsKeptAsideAndTold) {
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
+    test::writeTextFile(folders_.bundle() / "ReportViewController.json", R"({"from": "template"})");
+    std::vector<QStringList> told;
+    open_.unreadablePanelsAlert = [&told](const QStringList& names, const QStringList&) {
+        told.push_back(names);
+    };
+    main_.rules.allowReports = false;
+    for (const bool readable : {false, true}) {
+        SCOPED_TRACE(readable ? "readable" : "a folder in place of the file");
+        told.clear();
+        WindowObject record;
+        record.tabs.push_back(tab("ReportViewController"));
+        const std::filesystem::path file =
+            folders_.workspace() / (record.tabs.back()->panelFileName() + ".json");
+        if (!readable) {
+            std::filesystem::remove(file);
+            test::writeTextFile(file / "inside.json", "the user's own");
+        }
+        open_.registry = &folders_.registry;
+        testing::internal::CaptureStderr();
+        auto container = makeTabContainer(record, open_, unowned(&main_), folders_.workspace().string());
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(restoredKinds(*container), "lock:Report");
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const auto* placeholder = dynamic_cast<const LockPanelViewController*>(
+            container->collectionTabsView()->tabItems[0]->tabController.data());
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(placeholder->lockedDataUnreadable, !readable);
+        QCoreApplication::processEvents();
+        if (readable) {
+            EXPECT_TRUE(told.empty());
+            EXPECT_EQ(errors.find("### Cannot read"), std::string::npos) << errors;
+            continue;
+        }
+        EXPECT_EQ(placeholder->lockedControllerData, std::optional<std::string>(R"({"from": "template"})"));
+        const std::map<std::string, std::string> kept = test::folderContents(file.string() + ".bad");
+        EXPECT_EQ(kept, (std::map<std::string, std::string>{{"inside.json", "the user's own"}}));
+        EXPECT_NE(errors.find("### Cannot read: " + file.string() + ": "), std::string::npos) << errors;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], QStringList{QStringLiteral("Reports")});
+    }
+}
+
 // A rebuilt window's panels take their stored settings as they are placed in
 // its tabs, between the two hooks, and do not load them again when shown.
 TEST_F(TabRestoreTest, ARebuiltWindowsPanelsLoadTheirStoredSettingsOnce) {

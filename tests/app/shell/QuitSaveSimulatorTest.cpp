@@ -1,0 +1,283 @@
+// End to end over the demo platform, as the executable runs the terminal: a
+// quit whose workspace save the disk refuses (room for the layout file, not
+// for the chart's) says that the layout could not be saved and why, in the
+// system's own words, and offers to try again or to quit; a quit by a stop
+// signal asks nobody, logs it, and the next start tells it once. Refused
+// saves while the terminal runs are told in one notice.
+
+#include "TerminalRunFixture.h"
+
+#include "chart/panel/ChartPanelViewController.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlertQueue.h"
+#include "controls/buttons/QLButton.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppDelegate.h"
+#include "shell/MainWindow.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestPaths.h"
+#include "workspace/preferences/SettingsTabViewController.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quantelo::quit_save_sim {
+namespace {
+
+using terminal_run::choosable;
+using terminal_run::mainWindow;
+using terminal_run::menuItemTitled;
+using terminal_run::shownWindows;
+using terminal_run::Step;
+
+namespace fs = std::filesystem;
+
+// Room for every file of the quit but the chart's.
+constexpr rlim_t kRoom = 256 * 1024;
+constexpr int kDrawings = 3000;
+
+// The demo workspace, its chart holding so many drawings that its file
+// outgrows kRoom; the layout file stays well within it.
+void seedWorkspaceWithALargeChart(const fs::path& data) {
+    const fs::path folder = data / "Workspace";
+    fs::create_directories(folder);
+    const fs::path seed = test::sourceRoot() / "sim" / "scenarios" / "workspace";
+    fs::copy_file(seed / "WorkspaceManager.json", folder / "WorkspaceManager.json",
+                  fs::copy_options::overwrite_existing);
+    nlohmann::json chart = nlohmann::json::parse(test::readText(seed / "ChartPanelViewController(1).json"));
+    nlohmann::json tools = nlohmann::json::array();
+    for (int i = 0; i < kDrawings; ++i) {
+        tools.push_back(
+            {{"type", "VerticalLineDataCacheTool"},
+             {"tool",
+              {{"allowOnTopProperty", true},
+               {"toolType", 3},
+               {"rayType", 0},
+               {"selectionMode", 0},
+               {"symbolID",
+                {{"instrumentID", -1}, {"isContinuous", false}, {"routeID", 1}, {"tradableID", 1001}}},
+               {"array", {{1.7e12 + i * 6e4, 1.08}}},
+               {"id", "DataCacheTool_" + std::to_string(i)},
+               {"chartId", chart.value("chartId", 0)},
+               {"properties",
+                {{"keyObjectProperties", nlohmann::json::object()},
+                 {"keyValueProperties", nlohmann::json::object()}}}}}});
+    }
+    chart["windowEncoders"][0]["toolViews"] = tools;
+    test::writeText(folder / "ChartPanelViewController(1).json", chart.dump(2));
+    ASSERT_GT(fs::file_size(folder / "ChartPanelViewController(1).json"), kRoom);
+}
+
+// Every file under the folder, by its relative path, with its bytes.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = test::readText(entry.path());
+        }
+    }
+    return files;
+}
+
+// The shown chart, restored with all its drawings.
+bool chartShown() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* panel = dynamic_cast<ChartPanelViewController*>(widget);
+            panel != nullptr && panel->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether some file under the folder holds the text.
+bool someFileHolds(const fs::path& folder, const std::string& text) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && test::readText(entry.path()).find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+using QuitSaveSimulatorTest = terminal_run::TerminalRunFixture;
+
+// The user's answers: try again while the disk still refuses, then with
+// room (the layout is written); or quit at once (the layout as it was stays
+// byte for byte). Each box names the refused file and the disk's reason.
+TEST_F(QuitSaveSimulatorTest, AQuitWhoseSaveTheDiskRefusesSaysWhyAndOffersToTryAgain) {
+    const std::string reason = std::strerror(EFBIG);
+    for (const bool tryAgain : {true, false}) {
+        SCOPED_TRACE(tryAgain ? "try again" : "quit");
+        const fs::path data = sandbox_.data();
+        fs::remove_all(data / "Workspace");
+        seedWorkspaceWithALargeChart(data);
+        const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
+
+        std::optional<test::FileSizeLimit> full;
+        std::vector<QString> told;
+        const auto answer = [&told](bool again) {
+            Alert* box = terminal_run::quitSaveBox();
+            told.push_back(box->message.value_or(QString()));
+            ASSERT_NE(box->yesButton, nullptr);
+            ASSERT_NE(box->noButton, nullptr);
+            EXPECT_EQ(box->yesButton->text(), QStringLiteral("Try again"));
+            EXPECT_EQ(box->noButton->text(), QStringLiteral("Quit"));
+            (again ? box->yesButton : box->noButton)->click();
+        };
+        std::vector<Step> steps = logOn();
+        steps.push_back({"the chart", [] { return chartShown(); },
+                         [&full] {
+                             full.emplace(kRoom);
+                             terminal_run::closeMainWindowSoon();
+                         }});
+        if (tryAgain) {
+            steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                             [&] { answer(true); }});
+            steps.push_back({"the quit's box again", [] { return terminal_run::quitSaveBox() != nullptr; },
+                             [&] {
+                                 full.reset();
+                                 answer(true);
+                             }});
+        } else {
+            steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                             [&] { answer(false); }});
+        }
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+        full.reset();
+
+        ASSERT_EQ(told.size(), tryAgain ? 2U : 1U);
+        for (const QString& message : told) {
+            EXPECT_TRUE(message.contains(QStringLiteral("layout could not be saved")))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromStdString(": " + reason))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("ChartPanelViewController(")))
+                << message.toStdString();
+        }
+        EXPECT_FALSE(fs::exists(data / "Workspace.new"));
+        const std::map<std::string, std::string> after = filesUnder(data / "Workspace");
+        if (!tryAgain) {
+            EXPECT_EQ(after, before) << "the layout as it was";
+            continue;
+        }
+        EXPECT_NE(after, before) << "saved once there was room";
+        const nlohmann::json layout = nlohmann::json::parse(after.at("WorkspaceManager.json"));
+        const int id = layout["workspace"]["mainWindow"]["tabs"][0]["id"].get<int>();
+        const nlohmann::json chart =
+            nlohmann::json::parse(after.at("ChartPanelViewController(" + std::to_string(id) + ").json"));
+        EXPECT_EQ(chart["windowEncoders"][0]["toolViews"].size(), static_cast<std::size_t>(kDrawings));
+    }
+}
+
+// A stop signal's quit asks nobody: the layout as it was stays, the error
+// log says why, and the next start tells it once.
+TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart) {
+    const fs::path data = sandbox_.data();
+    seedWorkspaceWithALargeChart(data);
+    const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
+    std::optional<test::FileSizeLimit> full;
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the chart", [] { return chartShown(); },
+                     [&full] {
+                         full.emplace(kRoom);
+                         std::raise(SIGTERM);
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    full.reset();
+    EXPECT_EQ(filesUnder(data / "Workspace"), before);
+    const std::optional<std::string> kept = sandbox_.defaults().stringForKey(AppDelegate::kLayoutNotSavedKey);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_NE(kept->find(std::strerror(EFBIG)), std::string::npos) << *kept;
+    EXPECT_TRUE(someFileHolds(sandbox_.root(), "The quit (signal " + std::to_string(SIGTERM) +
+                                                   ") could not save the workspace layout: "))
+        << "the error log";
+
+    // The next start tells it, with the reason, and only once.
+    std::vector<std::string> told;
+    std::vector<Step> next = {{"the notice of the last stop",
+                               [&told] {
+                                   Alert* shown = AlertQueue::application().current();
+                                   if (shown == nullptr || !shown->isVisible()) {
+                                       return false;
+                                   }
+                                   told.push_back(shown->message.value_or(QString()).toStdString());
+                                   const bool notice =
+                                       shown->objectName() == QStringLiteral("layoutNotSavedAtStop");
+                                   shown->okAction();
+                                   return notice;
+                               },
+                               nullptr}};
+    for (Step& step : logOn()) {
+        next.push_back(std::move(step));
+    }
+    next.push_back(
+        {"the main window", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(next)), 0);
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().find(std::strerror(EFBIG)), std::string::npos) << told.back();
+    EXPECT_FALSE(sandbox_.defaults().hasKey(AppDelegate::kLayoutNotSavedKey)) << "told once";
+}
+
+// The preferences closed twice on a disk that takes no more: both saves of
+// the settings are refused, one notice tells it.
+TEST_F(QuitSaveSimulatorTest, TwoRefusedSavesWhileTheTerminalRunsGiveOneNotice) {
+    seedWorkspaceWithALargeChart(sandbox_.data());
+    std::optional<test::FileSizeLimit> full;
+    int notices = 0;
+    const auto countNotices = [&notices] {
+        Alert* shown = AlertQueue::application().current();
+        if (shown != nullptr && shown->isVisible()) {
+            notices += shown->objectName() == QStringLiteral("settingsNotSaved") ? 1 : 0;
+            shown->okAction();
+        }
+    };
+    std::vector<Step> steps = logOn();
+    for (int time = 1; time <= 2; ++time) {
+        steps.push_back({"the Preferences item",
+                         [] { return choosable(menuItemTitled("MainMenu.Item.Preferences")); },
+                         [&full] {
+                             if (!full) {
+                                 full.emplace(0);
+                             }
+                             menuItemTitled("MainMenu.Item.Preferences")->trigger();
+                         }});
+        steps.push_back({"the preferences window",
+                         [] { return !shownWindows<SettingsTabViewController>().empty(); },
+                         [] { shownWindows<SettingsTabViewController>().front()->done(0); }});
+        steps.push_back({"the preferences closed",
+                         [&] {
+                             countNotices();
+                             return shownWindows<SettingsTabViewController>().empty() && notices >= 1;
+                         },
+                         nullptr});
+    }
+    // Room again for the quit; any notice still to come is counted first.
+    steps.push_back({"the notices",
+                     [&] {
+                         countNotices();
+                         return AlertQueue::application().current() == nullptr;
+                     },
+                     [&full] {
+                         full.reset();
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    full.reset();
+    EXPECT_EQ(notices, 1);
+}
+
+} // namespace
+} // namespace quantelo::quit_save_sim
