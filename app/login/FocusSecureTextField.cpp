@@ -36,18 +36,30 @@ void FocusSecureTextField::setText(const QString& text) {
     }
 }
 
+void FocusSecureTextField::overwriteCharacters(const QString& text) {
+    // `text` shares the field's own characters: its whole block is
+    // overwritten where it is, the free room before the characters (an edit
+    // at the front moves their start forward in place) and after them
+    // included. A text that owns no block (static characters) has none.
+    const QString::DataPointer& owned = text.data_ptr();
+    if (!owned.isMutable()) {
+        return;
+    }
+    auto* start = const_cast<char16_t*>(owned.data()) - owned.freeSpaceAtBegin();
+    const qsizetype length = owned.freeSpaceAtBegin() + owned.size + owned.freeSpaceAtEnd();
+    volatile char16_t* const characters = start;
+    for (qsizetype index = 0; index < length; ++index) {
+        characters[index] = u'\0';
+    }
+}
+
 void FocusSecureTextField::clear() { setText(QString()); }
 
 void FocusSecureTextField::wipe() { setText(QString()); }
 
 void FocusSecureTextField::overwriteHeld(const QString& held) {
     const QSignalBlocker blocker(this);
-    {
-        // `held` shares the field's own characters: they are overwritten
-        // where they are, spare room included.
-        auto* characters = const_cast<QChar*>(held.constData());
-        std::fill(characters, characters + held.capacity(), QChar(u'\0'));
-    }
+    overwriteCharacters(held);
     // Emptied, the undo history keeps its room, and the typed characters in
     // it: as many blank insertions as the edits made steps overwrite them.
     QLineEdit::setText(QString());

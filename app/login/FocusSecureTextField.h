@@ -51,6 +51,9 @@ private:
     void focusTextFieldTextDidChange() override;
 
     void overwriteHeld(const QString& held);
+    // Overwrites the block of characters the text owns, wherever its edits
+    // left the characters in it; a text of static characters is left as it is.
+    static void overwriteCharacters(const QString& text);
 
     WeakDelegate<FocusSecureTextFieldDelegate> secureDelegate_;
     // At least as many undo steps as the edits since the last wipe made: each

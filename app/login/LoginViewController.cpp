@@ -145,6 +145,43 @@ private:
 
 } // namespace
 
+LoginFormRecord::LoginFormRecord(std::uint64_t idArg, std::optional<std::string> customerNoArg,
+                                 std::optional<std::string> loginArg, std::optional<std::string> passwordArg,
+                                 bool savePasswordArg)
+    : id(idArg), customerNo(std::move(customerNoArg)), login(std::move(loginArg)),
+      password(std::move(passwordArg)), savePassword(savePasswordArg) {}
+
+// The password is copied, not moved: a short one lives in the string itself,
+// and a move would leave its characters in the source.
+LoginFormRecord::LoginFormRecord(LoginFormRecord&& other)
+    : id(other.id), customerNo(std::move(other.customerNo)), login(std::move(other.login)),
+      password(other.password), savePassword(other.savePassword) {
+    wipeSecret(other.password);
+}
+
+LoginFormRecord& LoginFormRecord::operator=(const LoginFormRecord& other) {
+    if (this != &other) {
+        LoginFormRecord copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+LoginFormRecord& LoginFormRecord::operator=(LoginFormRecord&& other) {
+    if (this != &other) {
+        id = other.id;
+        customerNo = std::move(other.customerNo);
+        login = std::move(other.login);
+        // Assigned in place, the former characters past a shorter password,
+        // or in a block given up for a longer one, would stay.
+        wipeSecret(password);
+        password = other.password;
+        wipeSecret(other.password);
+        savePassword = other.savePassword;
+    }
+    return *this;
+}
+
 LoginFormRecord::~LoginFormRecord() { wipeSecret(password); }
 
 LoginViewController::LoginViewController(LoginServices services, QWidget* parent)

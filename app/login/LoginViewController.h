@@ -52,7 +52,15 @@ class UserDefaults;
 // it writes back. `id` tells records apart (another connection's record is
 // another id).
 struct LoginFormRecord {
-    // Wipes the password's characters: every copy the form makes goes so.
+    LoginFormRecord(std::uint64_t idArg = 0, std::optional<std::string> customerNoArg = std::nullopt,
+                    std::optional<std::string> loginArg = std::nullopt,
+                    std::optional<std::string> passwordArg = std::nullopt, bool savePasswordArg = false);
+    // Every copy wipes the password's characters as it goes; one moved from
+    // or assigned over leaves none of the former password's characters.
+    LoginFormRecord(const LoginFormRecord& other) = default;
+    LoginFormRecord(LoginFormRecord&& other);
+    LoginFormRecord& operator=(const LoginFormRecord& other);
+    LoginFormRecord& operator=(LoginFormRecord&& other);
     ~LoginFormRecord();
 
     std::uint64_t id = 0;

@@ -9,6 +9,7 @@
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -24,6 +25,14 @@
 namespace quantelo {
 
 namespace {
+
+// A frame may carry a secret (a logon's password, a password change): its
+// bytes are overwritten once written or dropped, not left in a buffer that
+// lives on (the connection keeps its write buffer's room) or in freed memory.
+void wipeFrame(Bytes& frame) {
+    OPENSSL_cleanse(frame.data(), frame.size());
+    frame.clear();
+}
 
 class SocketCategory final : public std::error_category {
 public:
@@ -284,6 +293,9 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
         timer.cancel();
         resolver.cancel();
         lowest().close(ignored);
+        for (Bytes& frame : writes) {
+            wipeFrame(frame);
+        }
         writes.clear();
     }
 
@@ -573,12 +585,14 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
         writes.pop_front();
         while (!writes.empty() && sending.size() + writes.front().size() <= kWriteLimit) {
             sending.insert(sending.end(), writes.front().begin(), writes.front().end());
+            wipeFrame(writes.front());
             writes.pop_front();
         }
         auto self = shared_from_this();
         auto handler = [self](std::error_code ec, std::size_t) {
             self->writing = false;
-            self->sending.clear();
+            // The buffer keeps its room for the next frames: what it held goes.
+            wipeFrame(self->sending);
             if (self->phase != Phase::ready) {
                 return;
             }

@@ -178,6 +178,7 @@ ChannelSecurity Api::channelSecurity() const {
 void Api::logon(const UserParams& userParams, const std::optional<std::string>& verificationPassword,
                 const std::optional<std::string>& source, const std::optional<std::string>& tokenId) {
     {
+        // Kept until the hello is answered and the logon built from it.
         MutexLock lock(mutex_);
         userParams_ = userParams;
     }
@@ -187,10 +188,19 @@ void Api::logon(const UserParams& userParams, const std::optional<std::string>& 
 void Api::logonWithToken(const UserParams& userParams, const std::optional<std::string>& source,
                          const std::string& accessToken) {
     {
+        // The token stands for the password: none is kept.
         MutexLock lock(mutex_);
         userParams_ = userParams;
+        userParams_->clearPassword();
     }
     sayHello(HelloPath::token, std::nullopt, source, std::nullopt, accessToken);
+}
+
+void Api::wipePassword() {
+    MutexLock lock(mutex_);
+    if (userParams_) {
+        userParams_->clearPassword();
+    }
 }
 
 void Api::sayHello(HelloPath path, std::optional<std::string> verificationPassword,
@@ -206,6 +216,8 @@ void Api::sayHello(HelloPath path, std::optional<std::string> verificationPasswo
         if (!self)
             return;
         if (!reply.message) {
+            // No logon goes out on this connection: its password has no use.
+            self->wipePassword();
             std::cout << self->nodeDescription() << ": no hello reply (" << toString(*reply.error) << ")"
                       << std::endl;
             // A node of a first logon closed before its hello was answered: the
@@ -238,7 +250,9 @@ void Api::onHelloReply(const Message& reply, HelloPath path,
     }
     const std::int64_t protectionMode = getInt64(reply, FieldID::id).value_or(0);
     const std::string protectionKey = getString(reply, FieldID::password).value_or(std::string());
-    const auto user = userParams();
+    auto user = userParams();
+    // The logon carries the password from here: the connection keeps none.
+    wipePassword();
     if (!user)
         return;
     const ChannelSecurity security = channelSecurity();

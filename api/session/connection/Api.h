@@ -144,9 +144,14 @@ public:
     // and external token when given).
     void logon(const UserParams& userParams, const std::optional<std::string>& verificationPassword,
                const std::optional<std::string>& source, const std::optional<std::string>& tokenId);
-    // Hello, then the logon with the access token.
+    // Hello, then the logon with the access token; the password of the
+    // details is not kept.
     void logonWithToken(const UserParams& userParams, const std::optional<std::string>& source,
                         const std::string& accessToken);
+    // Wipes the password of the logon details the connection keeps. A
+    // password logon keeps it until its request is built (or the hello goes
+    // unanswered); nothing later on the connection reads it.
+    void wipePassword();
     void sendVerification(const std::string& login, ApiReplyHandler handler);
     void changePassword(const std::string& newPassword, const std::string& oldPassword,
                         const std::optional<std::string>& verificationPassword, std::int64_t userId,

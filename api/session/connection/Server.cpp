@@ -82,8 +82,14 @@ UserParams Server::userParams() const {
 }
 
 void Server::wipePassword() {
-    MutexLock lock(mutex_);
-    wipeSecret(userParams_.password);
+    std::shared_ptr<EntryPointApi> entry;
+    {
+        MutexLock lock(mutex_);
+        wipeSecret(userParams_.password);
+        entry = entryPointApi_;
+    }
+    if (entry)
+        entry->wipePassword();
 }
 
 std::shared_ptr<ServerDelegate> Server::delegate() const {

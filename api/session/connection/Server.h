@@ -159,8 +159,10 @@ public:
     const std::shared_ptr<Token>& token() const { return token_; }
     ServerInfo serverInfo() const;
     UserParams userParams() const;
-    // Wipes the password of the user's logon details; later logons use the
-    // tokens.
+    // Wipes the password of the user's logon details, and of the entry
+    // point's; later logons use the tokens. Until then the server's copy is
+    // the one a logon with a verification code, or through the next entry
+    // point address, reads.
     void wipePassword();
     std::shared_ptr<ServerDelegate> delegate() const;
     void setDelegate(std::shared_ptr<ServerDelegate> delegate);

@@ -55,7 +55,9 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
             // `fresh` takes the former cache, released after the lock.
             dataCache_.swap(fresh);
             wipeSecret(verificationPasswort_);
+            // The server keeps the one copy of the password its logons need.
             userParams_ = userParams;
+            userParams_->clearPassword();
             connectionAlias_ = connectionAlias;
             factory = serverFactory_;
         }
@@ -120,6 +122,9 @@ void Session::stopNow(const std::optional<std::string>& message) {
     requests.reset();
     quoteServers.clear();
     if (server) {
+        // The logon served or failed: whoever still holds the server holds
+        // no password with it.
+        server->wipePassword();
         server->logout(message);
     }
     setVerificationType(std::nullopt);

@@ -2,8 +2,10 @@
 
 #include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/crypto/AesCrypto.h"
+#include "foundation/text/WipeSecret.h"
 #include "instruments/DefaultValueList.h"
 #include "platform/BundleResources.h"
+#include "platform/EnvironmentSecret.h"
 #include "platform/UserDefaults.h"
 #include "session/connection/BrandingSettings.h"
 #include "theme/branding/BrandingInitialLists.h"
@@ -244,7 +246,13 @@ std::optional<PlistDictionary> readBrandingDictionary(const KXBrandingSettings::
 } // namespace
 
 KXBrandingSettings& KXBrandingSettings::shared() {
-    static KXBrandingSettings* const instance = new KXBrandingSettings(sharedSources());
+    static KXBrandingSettings* const instance = [] {
+        Sources sources = sharedSources();
+        auto* settings = new KXBrandingSettings(sources);
+        // The key has served: no copy of it stays.
+        wipeSecret(sources.key);
+        return settings;
+    }();
     return *instance;
 }
 
@@ -261,8 +269,12 @@ KXBrandingSettings::Sources KXBrandingSettings::sharedSources() {
     } else {
         sources.resourcePath = bundleResourcePath("CustomSettings", "enc");
     }
-    if (const char* key = std::getenv(kBrandingKeyVariable)) {
-        sources.key = key;
+    // Read once and taken out of the environment: neither the process's
+    // environment block nor a program it starts (a browser, the web engine's
+    // helper) keeps it.
+    if (std::optional<std::string> key = takeSecretFromEnvironment(kBrandingKeyVariable)) {
+        sources.key = std::move(*key);
+        wipeSecret(key);
     }
     sources.savedConnections = savedConnectionsReader();
     return sources;

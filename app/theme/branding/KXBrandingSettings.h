@@ -37,7 +37,8 @@ class UserDefaults;
 // sealed (aesSeal: its tag is checked before deciphering, so another key is
 // always refused; a file enciphered without the tag still opens); the key is
 // the environment's QUANTELO_BRANDING_KEY, never stored in the program
-// or beside it. Whatever cannot be read (no resource, no key, a file that does
+// or beside it, and taken out of the environment once read (no program the
+// terminal starts needs it). Whatever cannot be read (no resource, no key, a file that does
 // not decipher or parse) leaves every field at its initial value and the
 // library's settings untouched, with one console line naming the cause
 // (a missing resource is not a fault and is not reported).

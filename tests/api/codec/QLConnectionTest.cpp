@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "session/connection/SessionLoggingDelegate.h"
 #include "support/LoopbackServer.h"
+#include "support/Patience.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ public:
     }
     bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 5s) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return entries_.size() >= n; });
+        return changed_.wait_for(lock, test::patience(timeout), [&] { return entries_.size() >= n; });
     }
     std::vector<std::string> entries() {
         std::lock_guard lock(mutex_);

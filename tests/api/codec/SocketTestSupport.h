@@ -2,6 +2,7 @@
 
 #include "codec/transport/QLSocket.h"
 #include "platform/SerialQueue.h"
+#include "support/Patience.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -39,7 +40,7 @@ public:
     using Condition = std::function<bool(const Bytes&, const std::vector<std::error_code>&)>;
     bool waitFor(const Condition& done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return done(data_, failures_); });
+        return changed_.wait_for(lock, test::patience(timeout), [&] { return done(data_, failures_); });
     }
     bool waitForBytes(std::size_t n) {
         return waitFor([n](const Bytes& d, const auto&) { return d.size() >= n; });

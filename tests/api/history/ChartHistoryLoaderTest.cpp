@@ -6,6 +6,7 @@
 #include "platform/SerialQueue.h"
 #include "session/stores/SessionStores.h"
 #include "support/MessageFactory.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ public:
     }
     bool waitForResult(std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, timeout, [&] { return !results.empty(); });
+        return changed.wait_for(lock, test::patience(timeout), [&] { return !results.empty(); });
     }
 
     std::mutex mutex;

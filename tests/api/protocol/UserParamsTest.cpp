@@ -2,6 +2,7 @@
 #include "accounts/BiometricAuth.h"
 #include "platform/UserDefaults.h"
 #include "support/TestPaths.h"
+#include "support/freedblocks/RecordWipeChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,14 @@ TEST(UserParamsTest, ClearingThePasswordKeepsTheDigestAndDescriptionsNeverShowIt
     user.clearPassword();
     EXPECT_TRUE(user.password.empty());
     EXPECT_EQ(user.passSHA256, digest);
+}
+
+// A destroyed, a moved-from and an assigned-over copy of the details leave
+// none of the password's characters, in the object or in a block it freed.
+TEST(UserParamsTest, DestroyedMovedFromAndAssignedOverCopiesLeaveNoneOfThePassword) {
+    test::RecordWipeChecks<UserParams>{[](const std::string& password) { return params(password); },
+                                       [](const UserParams& user) { return std::string_view(user.password); }}
+        .run();
 }
 
 class BiometricAuthTest : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
+#include "support/Patience.h"
 #include "support/SessionFakes.h"
 #include "support/TestSession.h"
 #include "support/TradeQueue.h"
@@ -622,19 +623,26 @@ TEST_F(SessionTest, ASilentLogonFailsTheConnectionCheck) {
     EXPECT_EQ(eventLog_->events()[0].information, localized("connection.alert.unableToConnect"));
 }
 
-// A logon whose connections stay alive and never finish ends at its deadline:
-// a first logon stops with a text naming what did not finish (a trade node,
-// a quote node, or the transfer when no node is known), also in the error
-// report; a logon that finished is not ended by it; a reconnect that never
-// finishes tries again after its countdown, the session kept.
+// A logon whose connections stay alive and never finish ends at its deadline,
+// counted from the connect (not from the logon's answer, half a deadline
+// later) and no later than a quarter of a deadline past it: a first logon
+// stops with a text naming what did not finish (a trade node, a quote node, or
+// the transfer when no node is known), also in the error report; a logon that
+// finished is not ended by it; a reconnect that never finishes tries again
+// after its countdown, the session kept, at its own deadline.
 TEST_F(SessionTest, TheLogonDeadlineEndsAFirstLogonAndRetriesAReconnect) {
     SessionTimings timings = session().timings();
-    timings.logonDeadline = 100ms;
+    // Long enough that a quarter of it holds the queue's and the poll's lag on
+    // a loaded machine; the factor stretches both alike.
+    timings.logonDeadline = test::patience(600ms);
     session().setTimings(timings);
-    const auto waitForStatus = [](SessionStatus status) {
+    const auto deadline = timings.logonDeadline;
+    const auto latest = deadline + deadline / 4;
+    const auto waitForStatus = [&](SessionStatus status) {
         const auto start = std::chrono::steady_clock::now();
-        while (session().sessionStatus() != status && std::chrono::steady_clock::now() - start < 5s) {
-            std::this_thread::sleep_for(10ms);
+        while (session().sessionStatus() != status &&
+               std::chrono::steady_clock::now() - start < deadline + test::patience(5s)) {
+            std::this_thread::sleep_for(5ms);
         }
         drainTradeQueue();
         return session().sessionStatus() == status;
@@ -653,8 +661,20 @@ TEST_F(SessionTest, TheLogonDeadlineEndsAFirstLogonAndRetriesAReconnect) {
         SCOPED_TRACE(c.key);
         setUnfinished(c.unfinished);
         log_.clear();
-        logOn();
+        const auto started = std::chrono::steady_clock::now();
+        UserParams params;
+        params.login = "user";
+        params.password = "secret";
+        session().connect(params, ServerInfo(), "demo");
+        // The logon's answer half a deadline in: the deadline still counts
+        // from the connect.
+        std::this_thread::sleep_until(started + deadline / 2);
+        test::runOn(test::session().queues().tradeQueue(),
+                    [] { session().serverDidLogonUser(logonReply()); });
         ASSERT_TRUE(waitForStatus(SessionStatus::empty));
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        EXPECT_GE(elapsed, deadline);
+        EXPECT_LT(elapsed, latest);
         main_->drain();
         const auto stops = log_.named(SessionNotification::connectionStop());
         ASSERT_EQ(stops.size(), 1u);
@@ -667,16 +687,20 @@ TEST_F(SessionTest, TheLogonDeadlineEndsAFirstLogonAndRetriesAReconnect) {
     transfer();
     finishTransfer();
     ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
-    // Three deadlines later it is still on.
-    std::this_thread::sleep_for(3 * timings.logonDeadline);
+    // Two deadlines later it is still on.
+    std::this_thread::sleep_for(2 * deadline);
     drainTradeQueue();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
 
     log_.clear();
+    const auto reconnected = std::chrono::steady_clock::now();
     session().reconnect(true);
     drainTradeQueue();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
     ASSERT_TRUE(waitForStatus(SessionStatus::prepareReconnect));
+    const auto elapsed = std::chrono::steady_clock::now() - reconnected;
+    EXPECT_GE(elapsed, deadline);
+    EXPECT_LT(elapsed, latest);
     main_->drain();
     EXPECT_TRUE(log_.named(SessionNotification::connectionStop()).empty());
     EXPECT_EQ(session().lastErrorReport(),

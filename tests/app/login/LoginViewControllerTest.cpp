@@ -16,6 +16,7 @@
 #include "session/connection/SessionNotification.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "support/freedblocks/RecordWipeChecks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,6 +130,19 @@ protected:
     RecordedLoginWorld world;
     std::unique_ptr<LoginViewController> form;
 };
+
+// A destroyed, a moved-from and an assigned-over copy of a record leave none
+// of the password's characters, in the record or in a block it freed.
+TEST(LoginFormRecordTest, DestroyedMovedFromAndAssignedOverCopiesLeaveNoneOfThePassword) {
+    test::RecordWipeChecks<LoginFormRecord>{[](const std::string& password) {
+                                                return LoginFormRecord{7, "C-1", "demo", password, false};
+                                            },
+                                            [](const LoginFormRecord& record) {
+                                                return record.password ? std::string_view(*record.password)
+                                                                       : std::string_view();
+                                            }}
+        .run();
+}
 
 TEST_F(LoginViewControllerTest, OneOrTwoConnectionsLayTheFormOut) {
     struct Case {

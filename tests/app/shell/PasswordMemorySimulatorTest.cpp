@@ -3,7 +3,8 @@
 // core size limit is 0, whatever limit it was started with), and the password
 // typed into the login form leaves the form's field once the logon has used
 // it, overwritten where it was. With core files allowed for debugging and
-// "save password" ticked, both stay as they were.
+// "save password" ticked, both stay as they were. Whatever edits made the
+// typed text, the overwrite keeps to the block of characters it owns.
 
 #include "TerminalRunFixture.h"
 
@@ -13,15 +14,19 @@
 #include "shell/MainWindow.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -167,6 +172,131 @@ TEST_F(PasswordMemorySimulatorTest, CoreFilesAllowedForDebuggingAndASavedPasswor
     EXPECT_EQ(seen.softLimit, startLimit_);
     EXPECT_EQ(seen.field, QStringLiteral("demo"));
 }
+
+// One way of typing the demo's password into the field, key by key.
+struct PasswordEdit {
+    const char* name;
+    std::function<void(QWidget& field)> keys;
+    // The edits leave free room before the characters (the start moved
+    // forward in place).
+    bool roomBefore = false;
+};
+
+void PrintTo(const PasswordEdit& edit, std::ostream* out) { *out << edit.name; }
+
+void press(QWidget& field, Qt::Key key, int times = 1, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    for (int count = 0; count < times; ++count) {
+        QTest::keyClick(&field, key, modifiers);
+    }
+}
+
+const PasswordEdit kPasswordEdits[] = {
+    {"Typed", [](QWidget& field) { QTest::keyClicks(&field, QStringLiteral("demo")); }},
+    {"SlipMendedAtTheFront",
+     [](QWidget& field) {
+         QTest::keyClicks(&field, QStringLiteral("xxdemo"));
+         press(field, Qt::Key_Home);
+         press(field, Qt::Key_Delete, 2);
+     },
+     true},
+    {"SlipMendedInTheMiddle",
+     [](QWidget& field) {
+         QTest::keyClicks(&field, QStringLiteral("dexxmo"));
+         press(field, Qt::Key_Home);
+         press(field, Qt::Key_Right, 2);
+         press(field, Qt::Key_Delete, 2);
+     }},
+    {"SlipMendedAtTheEnd",
+     [](QWidget& field) {
+         QTest::keyClicks(&field, QStringLiteral("demoxx"));
+         press(field, Qt::Key_Backspace, 2);
+     }},
+    {"AllSelectedAndTypedOver",
+     [](QWidget& field) {
+         QTest::keyClicks(&field, QStringLiteral("wrongpw"));
+         QTest::keySequence(&field, QKeySequence::SelectAll);
+         QTest::keyClicks(&field, QStringLiteral("demo"));
+     }},
+    {"PastedAndMendedAtTheFront",
+     [](QWidget& field) {
+         QGuiApplication::clipboard()->setText(QStringLiteral("xxdemo"));
+         QTest::keySequence(&field, QKeySequence::Paste);
+         QGuiApplication::clipboard()->clear();
+         press(field, Qt::Key_Home);
+         press(field, Qt::Key_Delete, 2);
+     },
+     true},
+    // A password field undoes typing only as a whole, and redoes nothing.
+    {"UndoneRedoneAndTypedAgain",
+     [](QWidget& field) {
+         QTest::keyClicks(&field, QStringLiteral("wrongpw"));
+         QTest::keySequence(&field, QKeySequence::Undo);
+         QTest::keySequence(&field, QKeySequence::Redo);
+         QTest::keyClicks(&field, QStringLiteral("xxdemo"));
+         press(field, Qt::Key_Home);
+         press(field, Qt::Key_Delete, 2);
+     },
+     true},
+};
+
+// The characters of the whole block the text owns, free room included.
+QString wholeBlock(const QString& text) {
+    const QString::DataPointer& owned = text.data_ptr();
+    if (!owned.isMutable()) {
+        return QString();
+    }
+    const char16_t* start = owned.data() - owned.freeSpaceAtBegin();
+    return QString(reinterpret_cast<const QChar*>(start), owned.constAllocatedCapacity());
+}
+
+class PasswordEditsSimulatorTest : public terminal_run::TerminalRunFixture,
+                                   public ::testing::WithParamInterface<PasswordEdit> {};
+
+// The password typed with the edits, a logon with "save password" unticked:
+// the field's text is overwritten where it is, its whole block and nothing
+// past it (a build with the address sanitizer stops at a write outside).
+TEST_P(PasswordEditsSimulatorTest, TheLogonOverwritesTheWholeBlockOfTheTypedTextAndNoMore) {
+    const PasswordEdit& edit = GetParam();
+    QString typedCopy;
+    QString field = QStringLiteral("no form");
+    qsizetype roomBefore = -1;
+    QPointer<LoginViewController> form;
+    std::vector<Step> steps = {
+        {"the login window", [] { return loginForm() != nullptr; },
+         [&] {
+             form = loginForm();
+             form->loginField->setText(QStringLiteral("demo"));
+             form->shouldSavePassword->setChecked(false);
+             form->passwordField->setFocus();
+             edit.keys(*form->passwordField);
+             typedCopy = form->passwordField->text();
+             roomBefore = typedCopy.data_ptr().freeSpaceAtBegin();
+             if (typedCopy != QStringLiteral("demo")) {
+                 ADD_FAILURE() << "the edits typed \"" << typedCopy.toStdString() << "\"";
+                 QCoreApplication::exit(99);
+                 return;
+             }
+             form->login();
+         }},
+        {"the main window after the logon",
+         [] { return loginForm() == nullptr && choosable(menuItemTitled("panel.watchlist")); },
+         [&] {
+             field = form ? form->passwordField->text() : QStringLiteral("no form");
+             mainWindow()->close();
+         }},
+    };
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    EXPECT_TRUE(field.isEmpty()) << field.toStdString();
+    EXPECT_EQ(typedCopy, QString(4, QChar(u'\0')));
+    const QString block = wholeBlock(typedCopy);
+    EXPECT_GE(block.size(), 4);
+    EXPECT_EQ(block, QString(block.size(), QChar(u'\0'))) << "left in the block: " << block.toStdString();
+    // The road that wrote past the block's end: room before the characters.
+    EXPECT_EQ(roomBefore > 0, edit.roomBefore) << roomBefore;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, PasswordEditsSimulatorTest, ::testing::ValuesIn(kPasswordEdits),
+                         [](const ::testing::TestParamInfo<PasswordEdit>& info) { return info.param.name; });
 
 } // namespace
 } // namespace quantelo::password_memory

@@ -3,6 +3,7 @@
 
 #include "platform/HttpClient.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ public:
 
     bool waitFor(std::size_t count, std::chrono::milliseconds limit = 5s) {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, limit, [&] { return calls_.size() >= count; });
+        return changed_.wait_for(lock, test::patience(limit), [&] { return calls_.size() >= count; });
     }
 
     std::vector<Call> calls() {

@@ -55,11 +55,11 @@ public:
 
     bool waitForDeliveries(std::size_t count, std::chrono::milliseconds timeout = 5s) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return deliveries_.size() >= count; });
+        return changed_.wait_for(lock, test::patience(timeout), [&] { return deliveries_.size() >= count; });
     }
     bool waitForFiles(std::size_t count, std::chrono::milliseconds timeout = 5s) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return files_.size() >= count; });
+        return changed_.wait_for(lock, test::patience(timeout), [&] { return files_.size() >= count; });
     }
     std::vector<Delivery> deliveries() const {
         std::lock_guard lock(mutex_);

@@ -44,11 +44,11 @@ public:
     }
     bool waitForTexts(std::size_t count, std::chrono::milliseconds timeout = 5s) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return texts_.size() >= count; });
+        return changed_.wait_for(lock, test::patience(timeout), [&] { return texts_.size() >= count; });
     }
     bool waitForChanges(std::size_t count, std::chrono::milliseconds timeout = 5s) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return changes_.size() >= count; });
+        return changed_.wait_for(lock, test::patience(timeout), [&] { return changes_.size() >= count; });
     }
     std::vector<std::pair<std::string, bool>> texts() const {
         std::lock_guard lock(mutex_);

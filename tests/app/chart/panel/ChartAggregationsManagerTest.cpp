@@ -356,6 +356,9 @@ TEST_F(ChartAggregationsManagerTest, AUserFileThatCannotBeReadIsSetAsideAndTold)
     const ChartAggregationList general = {ChartAggregation::make(ChartAggregationType::tick, 1, 0)};
     writeList(bundleFile(), general);
     fs::create_directories(userFile() / "inside");
+    // Reports that earlier tests of this program left waiting for a listener
+    // are not this test's.
+    setFileTroubleListener([](FileTrouble, const std::string&) {});
     std::vector<std::pair<FileTrouble, std::string>> heard;
     setFileTroubleListener(
         [&heard](FileTrouble trouble, const std::string& path) { heard.emplace_back(trouble, path); });

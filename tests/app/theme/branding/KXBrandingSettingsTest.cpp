@@ -6,12 +6,19 @@
 #include "platform/BundleResources.h"
 #include "session/connection/BrandingSettings.h"
 
+#include "support/ChildRun.h"
+#include "support/Patience.h"
+#include "support/ProcessDataHome.h"
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +26,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace quantelo {
 namespace {
@@ -369,10 +378,17 @@ TEST_F(KXBrandingSettingsTest, SharedSourcesComeFromTheBundleTheEnvironmentAndTh
     KXBrandingSettings::setSavedConnectionsReader(
         [] { return std::vector<ServerSetting>{savedConnection("mine")}; });
 
-    ::setenv("QUANTELO_BRANDING_KEY", kBrandingTestKey, 1);
+    // A definition in storage of the test's own: read, overwritten where it
+    // is and taken out of the environment.
+    char definition[] = "QUANTELO_BRANDING_KEY=ABCD1234-EF56-GH78-IJ90-KLMN1234";
+    ASSERT_EQ(::putenv(definition), 0);
     auto shared = KXBrandingSettings::sharedSources();
     EXPECT_EQ(shared.resourcePath, file.string());
     EXPECT_EQ(shared.key, kBrandingTestKey);
+    EXPECT_EQ(std::getenv("QUANTELO_BRANDING_KEY"), nullptr);
+    EXPECT_STREQ(definition, "QUANTELO_BRANDING_KEY=");
+    EXPECT_EQ(std::string(definition + 22, std::strlen(kBrandingTestKey)),
+              std::string(std::strlen(kBrandingTestKey), '\0'));
     ASSERT_TRUE(shared.savedConnections);
     EXPECT_EQ(shared.savedConnections().at(0).alias, "mine");
 
@@ -386,6 +402,57 @@ TEST_F(KXBrandingSettingsTest, SharedSourcesComeFromTheBundleTheEnvironmentAndTh
     if (previous) {
         ::setenv("QUANTELO_BRANDING_KEY", kept.c_str(), 1);
     }
+}
+
+constexpr const char* kChildVariable = "QUANTELO_TEST_BRANDING_KEY_CHILD";
+
+std::string ownEnvironmentBlock() {
+    std::ifstream in("/proc/self/environ", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The key given in the environment the process starts with (its environment
+// block on the stack) deciphers the branding at the first call of shared(),
+// as at the launch, and from then on neither the block nor the environment
+// holds it. The test runs again in a process of its own, whose shared
+// settings are not made yet.
+TEST_F(KXBrandingSettingsTest, TheKeyGivenAtTheStartLeavesTheEnvironmentBlockOnceRead) {
+    if (std::getenv(kChildVariable) != nullptr) {
+        ASSERT_NE(ownEnvironmentBlock().find(kBrandingTestKey), std::string::npos)
+            << "the child started without the key in its environment";
+        const KXBrandingSettings& settings = KXBrandingSettings::shared();
+        ASSERT_FALSE(settings.serverSettings.empty());
+        EXPECT_EQ(settings.serverSettings.front().alias, "Sealed with the key");
+        EXPECT_EQ(std::getenv("QUANTELO_BRANDING_KEY"), nullptr);
+        const std::string block = ownEnvironmentBlock();
+        EXPECT_EQ(block.find(std::string_view(kBrandingTestKey).substr(0, 8)), std::string::npos);
+        EXPECT_EQ(block.find(std::string_view(kBrandingTestKey).substr(24)), std::string::npos);
+        return;
+    }
+    writeFile(sealed(brandingPlist("<key>serverSettings</key><string>[{\"alias\": \"Sealed with the key\", "
+                                   "\"serverName\": \"Sealed\", \"serverUrl\": \"127.0.0.1:1\", "
+                                   "\"serverSsl\": true, \"brandingKey\": \"\", \"brandingUrl\": \"\", "
+                                   "\"brandingSsl\": false}]</string>")));
+    // This process's environment but for the branding's variables and the
+    // process home (the child makes a home of its own and removes it).
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (!text.starts_with("QUANTELO_BRANDING_") &&
+            !text.starts_with(std::string(test::kProcessHomeVariable) + "=")) {
+            environment.emplace_back(text);
+        }
+    }
+    environment.push_back(std::string(kChildVariable) + "=1");
+    environment.push_back(std::string("QUANTELO_BRANDING_KEY=") + kBrandingTestKey);
+    environment.push_back("QUANTELO_BRANDING_FILE=" + file.string());
+    test::testApplication();
+    const test::ChildRun child =
+        test::runChild(QCoreApplication::applicationFilePath().toStdString(), {test::currentTestFilter()},
+                       environment, (folder / "child.txt").string(), test::patience(std::chrono::minutes(1)));
+    const std::string& output = child.output;
+    EXPECT_EQ(child.exitCode, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 } // namespace

@@ -1,0 +1,87 @@
+#pragma once
+
+// What the blocks a thread frees still hold: while a FreedBlocksWatch lives,
+// every block the thread gives back through operator delete is searched for
+// the watched texts before it goes to the allocator. The program's operator
+// new and delete (FreedBlocksAllocation.cpp, linked into the programs that
+// use it) forward to malloc and free; no freed memory is read afterwards.
+// Not in ThreadSanitizer builds, whose own operator new keeps the
+// suppressions of the uninstrumented libraries that call it: there a watch
+// sees no block (freed() stays 0).
+//
+// Beside it, OwnedStorage gives a test storage of its own for one object,
+// whose bytes it may read before, during and after the object's lifetime.
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <new>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quantelo::test {
+
+// Whether the bytes hold a run of `run` characters of the secret (or the
+// whole of a shorter one): what a partial overwrite leaves is found too.
+bool holdsPartOf(std::string_view bytes, std::string_view secret, std::size_t run = 4);
+
+class FreedBlocksWatch {
+public:
+    // The secrets' characters stay the caller's, alive while the watch is.
+    explicit FreedBlocksWatch(std::initializer_list<std::string_view> secrets, std::size_t run = 4);
+    ~FreedBlocksWatch();
+    FreedBlocksWatch(const FreedBlocksWatch&) = delete;
+    FreedBlocksWatch& operator=(const FreedBlocksWatch&) = delete;
+
+    // Blocks freed on this thread since the watch began.
+    std::size_t freed() const { return freed_; }
+    // Those among them that held a part of a secret when freed.
+    std::size_t holding() const { return holding_; }
+
+    // Called by operator delete, with the block still allocated.
+    static void noteFreed(const void* block, std::size_t size) noexcept;
+
+private:
+    std::vector<std::string_view> secrets_;
+    std::size_t run_;
+    std::size_t freed_ = 0;
+    std::size_t holding_ = 0;
+    FreedBlocksWatch* outer_;
+};
+
+// Storage of the test's own for one T, made and destroyed explicitly.
+template <class T>
+class OwnedStorage {
+public:
+    OwnedStorage() { std::fill(std::begin(bytes_), std::end(bytes_), std::byte{0}); }
+    ~OwnedStorage() { destroy(); }
+    OwnedStorage(const OwnedStorage&) = delete;
+    OwnedStorage& operator=(const OwnedStorage&) = delete;
+
+    template <class... Arguments>
+    T& make(Arguments&&... arguments) {
+        destroy();
+        object_ = ::new (static_cast<void*>(bytes_)) T(std::forward<Arguments>(arguments)...);
+        return *object_;
+    }
+    void destroy() {
+        if (object_ != nullptr) {
+            object_->~T();
+            object_ = nullptr;
+        }
+    }
+    T& operator*() const { return *object_; }
+    T* operator->() const { return object_; }
+
+    // The storage's bytes as they stand, the object's or what it left.
+    std::string_view bytes() const {
+        return std::string_view(reinterpret_cast<const char*>(bytes_), sizeof(T));
+    }
+
+private:
+    alignas(T) std::byte bytes_[sizeof(T)];
+    T* object_ = nullptr;
+};
+
+} // namespace quantelo::test
