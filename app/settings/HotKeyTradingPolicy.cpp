@@ -46,6 +46,9 @@ std::optional<HotKeyTradingRule> HotKeyTradingPolicy::ruleFor(HotKeyAction actio
 }
 
 std::optional<std::string> HotKeyTradingPolicy::refusal(const HotKeyTradingRule& rule, const Facts& facts) {
+    if (facts.sessionEnded) {
+        return std::string(notLiveKey);
+    }
     switch (rule.need) {
     case Need::accountAndInstrument:
         if (!facts.hasAccount) {

@@ -51,6 +51,9 @@ public:
         bool hasAccount = false;
         bool hasInstrument = false;
         bool loggedIn = false;
+        // The session the panels show has ended (after a logout, or a session
+        // the server ended): every trading action is refused, asking nothing.
+        bool sessionEnded = false;
     };
     // The refusal message key when the facts miss the rule's need.
     static std::optional<std::string> refusal(const HotKeyTradingRule& rule, const Facts& facts);
@@ -59,6 +62,7 @@ public:
 
     static constexpr const char* noAccountKey = "general.settings.hotkeys.refused.noAccount";
     static constexpr const char* noInstrumentKey = "general.settings.hotkeys.refused.noInstrument";
+    static constexpr const char* notLiveKey = "panel.notLive.noOrder";
     static constexpr const char* questionTitleKey = "panel.bulk.title";
 
     // Runs a trading action: refused (information box, nothing sent) when the

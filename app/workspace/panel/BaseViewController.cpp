@@ -752,6 +752,12 @@ HotKeyTradingPolicy& fallbackTradingPolicy() {
     return policy;
 }
 
+// No session of the context is logged on now (after a logout, or a session
+// the server ended); a context without a connection state counts as live.
+bool sessionEndedIn(const PanelContext& context) {
+    return context.connection.status && context.connection.status() == SessionStatus::empty;
+}
+
 } // namespace
 
 bool BaseViewController::runTradingAction(HotKeyAction action, const std::string& question,
@@ -764,6 +770,7 @@ bool BaseViewController::runTradingAction(HotKeyAction action, const std::string
     facts.hasInstrument = selectedSymbolID().has_value();
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
+    facts.sessionEnded = sessionEndedIn(context_);
     HotKeyTradingPolicy& policy =
         context_.hotKeys ? context_.hotKeys->tradingPolicy() : fallbackTradingPolicy();
     // The box opens over this panel's window, where the key was pressed.
@@ -836,7 +843,8 @@ void BaseViewController::cancelLastPriceBuyOrders() { cancelLastPriceOrders(Mark
 void BaseViewController::cancelLastPriceSellOrders() { cancelLastPriceOrders(MarketOperationType::sell); }
 
 bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
-                                               const HotKeyTradingPolicy::Facts& facts, QWidget* over) {
+                                               HotKeyTradingPolicy::Facts facts, QWidget* over) {
+    facts.sessionEnded = facts.sessionEnded || sessionEndedIn(context);
     const char* question = nullptr;
     bool close = false;
     bool cancel = false;

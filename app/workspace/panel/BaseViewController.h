@@ -255,7 +255,7 @@ public:
     // settings, refused by the facts, its boxes over the window of `over`;
     // false for another action.
     static bool runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
-                                      const HotKeyTradingPolicy::Facts& facts, QWidget* over);
+                                      HotKeyTradingPolicy::Facts facts, QWidget* over);
     // Gives the panel the keyboard focus of its window.
     bool becomeFirstResponder();
 

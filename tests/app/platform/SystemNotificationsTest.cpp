@@ -3,6 +3,7 @@
 #include "support/Patience.h"
 #include "support/TestApplication.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,6 +13,9 @@
 #include <QMouseEvent>
 #include <QStringList>
 #include <QVariantMap>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,37 @@ TEST(SystemNotificationsTest, ANoticeNoServerAnswersGoesToTheFallbackAndItsClick
         EXPECT_EQ(server.notified, 1);
         EXPECT_TRUE(fallback->shown().empty());
     }
+}
+
+// The fallback keeps the newest four notices and takes nothing from the
+// window the trader works in. The offscreen platform activates every
+// window it shows, so what is checked is what each notice asks of the
+// window manager: shown without activating, never to take the focus.
+TEST(SystemNotificationsTest, TheFallbackKeepsTheNewestFourAndTakesNoFocus) {
+    test::testApplication();
+    TerminalNotices notices;
+    for (int i = 1; i <= 6; ++i) {
+        SystemNotice notice;
+        notice.title = QStringLiteral("Fill %1").arg(i);
+        notices.schedule(notice);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(notices.shown().size(), static_cast<std::size_t>(std::min(i, 4))) << "after notice " << i;
+    }
+    QStringList titles;
+    for (TerminalNotice* shown : notices.shown()) {
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(shown->testAttribute(Qt::WA_ShowWithoutActivating));
+        ASSERT_NE(shown->windowHandle(), nullptr);
+        EXPECT_TRUE(shown->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(shown->focusPolicy(), Qt::NoFocus);
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("Fill"))) {
+                titles << label->text();
+            }
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"Fill 3", "Fill 4", "Fill 5", "Fill 6"}))
+        << "the newest four, oldest first";
 }
 
 } // namespace

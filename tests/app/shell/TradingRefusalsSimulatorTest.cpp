@@ -14,6 +14,7 @@
 
 #include "support/TestPaths.h"
 
+#include "chart/panel/ChartPanelViewController.h"
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
@@ -21,6 +22,7 @@
 #include "controls/keys/HotKeyAction.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
+#include "market/watchlist/WatchListTableViewController.h"
 #include "platform/TerminalNotices.h"
 #include "settings/Settings.h"
 #include "tables/engine/model/ColumnItem.h"
@@ -33,6 +35,7 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orderentry/SimpleOEController.h"
 #include "trading/orders/WorkingOrdersTableViewController.h"
+#include "trading/positions/PositionsTableViewController.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootViewController.h"
@@ -191,17 +194,26 @@ protected:
                                  pressing_ = false;
                              });
                          }});
-        steps.push_back({what + ": the press is through",
-                         [this] {
-                             if (Alert* box = openBox()) {
-                                 ++boxesOpened_;
-                                 box->reject();
-                             }
-                             return !pressing_;
-                         },
-                         nullptr});
+        steps.push_back(
+            {what + ": the press is through",
+             [this] {
+                 // Modal or not, each box the press opens is
+                 // noted once and shut.
+                 for (Alert* box : shownBoxes()) {
+                     ++boxesOpened_;
+                     boxes_.push_back({box->style(), box->message.value_or(QString()).toStdString()});
+                     box->reject();
+                 }
+                 return !pressing_ && shownBoxes().empty();
+             },
+             nullptr});
     }
 
+    struct BoxSeen {
+        AlertStyle style;
+        std::string message;
+    };
+    std::vector<BoxSeen> boxes_;
     int boxesOpened_ = 0;
     bool pressing_ = false;
 };
@@ -432,6 +444,128 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
                          EXPECT_EQ(boxesOpened_, 0) << "no key asked a question";
                          EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
                          EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
+                     }});
+    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+TEST_F(TradingRefusalsSimulatorTest, TheCloseAndCancelAllKeysToldARefusedCancelAndTheRowStays) {
+    std::vector<Step> steps = logOn();
+    steps.push_back({"no confirmation of cancels or closes", [] { return rootView() != nullptr; },
+                     [] {
+                         const std::shared_ptr<Settings> settings =
+                             rootView()->openPanels().registry->context().settings;
+                         settings->confirmOrderCancelation = false;
+                         settings->confirmPositionClosing = false;
+                     }});
+    openFromMenu(steps, "panel.orders", "orders panel",
+                 [] { return shownPanels<WorkingOrdersTableViewController>().size(); });
+    std::optional<OrderStatus> statusBefore;
+    steps.push_back({"the order's row",
+                     [] {
+                         auto* panel = lastShown<WorkingOrdersTableViewController>();
+                         return panel && showsOrder(*panel, kUnknownOrder);
+                     },
+                     [&] {
+                         for (const Order& order :
+                              lastShown<WorkingOrdersTableViewController>()->displayedOrders()) {
+                             if (order.orderID == kUnknownOrder) {
+                                 statusBefore = order.status;
+                             }
+                         }
+                     }});
+    pressKey(
+        steps, "Ctrl+Shift+X in the orders panel",
+        [] {
+            auto* panel = lastShown<WorkingOrdersTableViewController>();
+            return panel ? panel->window() : nullptr;
+        },
+        Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier);
+    steps.push_back({"the refusal told in a notice",
+                     [&] { return requestsOf(MessageID::cancelOrder) > 0 && noticesSaying(kUnknown) > 0; },
+                     [&] {
+                         auto* panel = lastShown<WorkingOrdersTableViewController>();
+                         EXPECT_EQ(noticesSaying(kUnknown), 1) << "one notice";
+                         EXPECT_EQ(boxesOpened_, 0) << "nothing asked";
+                         EXPECT_TRUE(showsOrder(*panel, kUnknownOrder)) << "the row stays";
+                         for (const Order& order : panel->displayedOrders()) {
+                             if (order.orderID == kUnknownOrder) {
+                                 EXPECT_EQ(order.status, statusBefore) << "its state stays";
+                             }
+                         }
+                     }});
+    steps.push_back({"the quit", [] { return true; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+bool sessionEnded() {
+    RootViewController* root = rootView();
+    if (root == nullptr) {
+        return false;
+    }
+    const PanelContext& context = root->openPanels().registry->context();
+    return context.connection.status && context.connection.status() == SessionStatus::empty;
+}
+
+// Panels without a banner of their own: after Log out each trading key of
+// theirs says why in one information box, asks nothing and sends nothing.
+TEST_F(TradingRefusalsSimulatorTest, AfterLogOutTheTradingKeysOfEveryPanelSayWhyOnceAndAskNothing) {
+    const std::string why = NotLiveBanner::noOrderText();
+    std::vector<Step> steps = logOn();
+    openFromMenu(steps, "panel.orders", "orders panel",
+                 [] { return shownPanels<WorkingOrdersTableViewController>().size(); });
+    openFromMenu(steps, "panel.positions", "positions panel",
+                 [] { return shownPanels<PositionsTableViewController>().size(); });
+    openFromMenu(steps, "panel.watchlist", "watchlist",
+                 [] { return shownPanels<WatchListTableViewController>().size(); });
+    openFromMenu(steps, "panel.chart", "chart",
+                 [] { return shownPanels<ChartPanelViewController>().size(); });
+    std::size_t placed = 0;
+    std::size_t cancels = 0;
+    std::size_t closes = 0;
+    steps.push_back({"the chart on its instrument",
+                     [] {
+                         auto* chart = lastShown<ChartPanelViewController>();
+                         return chart && chart->selectedSymbol();
+                     },
+                     [] { menuItemTitled("MainMenu.Item.Connections")->trigger(); }});
+    steps.push_back({"the session ended", [] { return sessionEnded(); },
+                     [&] {
+                         placed = requestsOf(MessageID::newOrder);
+                         cancels = requestsOf(MessageID::cancelOrder);
+                         closes = requestsOf(MessageID::closePosition);
+                     }});
+    struct Press {
+        const char* what;
+        std::function<QWidget*()> window;
+        Qt::Key key;
+    };
+    const auto windowOf = [](auto* panel) -> QWidget* { return panel ? panel->window() : nullptr; };
+    const std::vector<Press> presses = {
+        {"orders panel", [=] { return windowOf(lastShown<WorkingOrdersTableViewController>()); }, Qt::Key_X},
+        {"orders panel", [=] { return windowOf(lastShown<WorkingOrdersTableViewController>()); }, Qt::Key_O},
+        {"positions panel", [=] { return windowOf(lastShown<PositionsTableViewController>()); }, Qt::Key_X},
+        {"watchlist", [=] { return windowOf(lastShown<WatchListTableViewController>()); }, Qt::Key_X},
+        {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_1},
+        {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_X},
+    };
+    for (const Press& press : presses) {
+        const std::string what = std::string("Shift+Ctrl+") + char(press.key) + " in the " + press.what;
+        pressKey(steps, what, press.window, press.key, Qt::ShiftModifier | Qt::ControlModifier);
+        steps.push_back({what + ": told why once", [] { return true; },
+                         [this, what, why] {
+                             ASSERT_EQ(boxes_.size(), 1u) << what;
+                             EXPECT_EQ(boxes_.front().style, AlertStyle::infoStyle)
+                                 << what << ": nothing asked";
+                             EXPECT_EQ(boxes_.front().message, why) << what;
+                             boxes_.clear();
+                         }});
+    }
+    steps.push_back({"nothing sent", [] { return true; },
+                     [&] {
+                         EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
+                         EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
+                         EXPECT_EQ(requestsOf(MessageID::closePosition), closes);
                      }});
     steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
