@@ -337,8 +337,18 @@ TEST_F(TradingRefusalsSimulatorTest, MarketDepthsRefusedHotKeyOrderIsToldOnItsOr
 bool drawnDisabled(const QLButton* button) { return button != nullptr && button->isDrawnDisabled(); }
 
 bool bannerShown(QWidget* panel) {
-    auto* banner = panel ? panel->findChild<NotLiveBanner*>() : nullptr;
-    return banner != nullptr && banner->isVisibleTo(panel) && banner->isNotLive();
+    // The banner is a plain label to Qt's meta-object system (it declares no
+    // meta-object of its own), so findChild<NotLiveBanner*> would take any
+    // label for it: each label is asked what it is.
+    if (panel == nullptr) {
+        return false;
+    }
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (auto* banner = dynamic_cast<NotLiveBanner*>(label)) {
+            return banner->isVisibleTo(panel) && banner->isNotLive();
+        }
+    }
+    return false;
 }
 
 TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerAndAPressSaysWhyOnce) {
