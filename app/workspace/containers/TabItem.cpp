@@ -203,6 +203,8 @@ void TabItem::placeAccessControl() {
     }
 }
 
+bool TabItem::unbuilt() const { return !tabController && record != nullptr; }
+
 BaseViewController* TabItem::releasePanel() {
     BaseViewController* panel = tabController.data();
     tabController = nullptr;

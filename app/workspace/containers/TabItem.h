@@ -92,7 +92,7 @@ public:
     // record goes.
     void takePanel(BaseViewController* panel);
     // Whether the tab waits for its panel to be built.
-    bool unbuilt() const { return !tabController && record != nullptr; }
+    bool unbuilt() const;
 
     // Where the icon and the title go in a tab of the given size (the title's
     // rectangle is empty when there is no room before the link control).

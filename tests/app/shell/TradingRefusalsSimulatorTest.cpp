@@ -25,6 +25,7 @@
 #include "market/watchlist/WatchListTableViewController.h"
 #include "platform/TerminalNotices.h"
 #include "settings/Settings.h"
+#include "shell/MainWindow.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/RowItem.h"
 #include "tables/engine/view/QuickTable.h"
