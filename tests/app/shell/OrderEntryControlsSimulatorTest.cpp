@@ -1,8 +1,9 @@
 // End to end over the demo scenario with GBP/USD quoted by snapshot only: the
 // order entry's controls as a trader meets them. Its "Get snapshot" button
 // acts while requests are left (and when the platform sets no limit); with
-// none left it is drawn as a disabled button in either theme and a click
-// says why instead of asking. Its account chooser opens at its field.
+// none left it is drawn as a disabled button in either theme, a click says
+// why instead of asking, and Space asks nothing either. Its account chooser
+// opens at its field.
 
 #include "ShellTestSupport.h"
 #include "support/PaintedColours.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
@@ -214,7 +216,13 @@ TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAnd
                     << (theme == ColorTheme::dark ? "dark" : "light") << ": #" << std::hex << title
                     << " for #" << disabled;
             }
-            click(button);
+            // The order entry's window is the active one, as under the
+            // trader's pointer.
+            entry_->window()->activateWindow();
+            ASSERT_TRUE(settle([&] { return entry_->window()->isActiveWindow(); }));
+            // Through the window system, as the pointer's click comes: it
+            // focuses the button.
+            QTest::mouseClick(&button, Qt::LeftButton);
             EXPECT_TRUE(QToolTip::isVisible());
             EXPECT_EQ(QToolTip::text().toStdString(), localized("snapshot.btn.maxLimit"));
             // Time for a stray request and its window to come.
@@ -224,6 +232,27 @@ TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAnd
                     return false;
                 },
                 1s);
+            EXPECT_EQ(windows_.size(), static_cast<std::size_t>(asks));
+            EXPECT_EQ(receivedCount(MessageID::snapshotRequest), static_cast<std::size_t>(asks));
+            QToolTip::hideText();
+
+            // The click left the keyboard focus with the button (in its focus
+            // controller): Space, through the window system, asks nothing and
+            // opens no window either, and leaves the button up.
+            ASSERT_TRUE(settle([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && (focused == &button || focused->parentWidget() == &button);
+            })) << "the focus is on "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                : "nothing");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            waitFor(
+                [] {
+                    QApplication::processEvents();
+                    return false;
+                },
+                1s);
+            EXPECT_FALSE(button.isDown());
             EXPECT_EQ(windows_.size(), static_cast<std::size_t>(asks));
             EXPECT_EQ(receivedCount(MessageID::snapshotRequest), static_cast<std::size_t>(asks));
             QToolTip::hideText();
