@@ -375,5 +375,31 @@ TEST_F(TradingHotKeysSimulatorTest, AFullScreenChartAsksOncePerPress) {
     EXPECT_EQ(watch_->shown.size(), 3U);
 }
 
+// The quit key pressed in the full-screen chart's window (a window of its
+// own, with no parent) quits the terminal, as it does from every other
+// window: the run ends by itself after the press, its code 0.
+TEST_F(TradingHotKeysSimulatorTest, TheQuitKeyInTheFullScreenChartsWindowQuits) {
+    std::vector<Step> steps = logOn();
+    openPanels(steps, {kChart});
+    activate(steps, "the chart's window", [] { return floatingWindowOf(kChart.kind); });
+    steps.push_back(
+        {"the chart's window has the keys",
+         [] { return activeOrAsked([] { return floatingWindowOf(kChart.kind); }); },
+         [] { QTest::keyClick(floatingWindowOf(kChart.kind)->windowHandle(), Qt::Key_F, Qt::AltModifier); }});
+    bool quitting = false;
+    steps.push_back(
+        {"the full-screen window has the keys",
+         [] {
+             QWidget* shown = fullScreenWindow();
+             return shown != nullptr && shown->parentWidget() == nullptr && activeOrAsked(fullScreenWindow);
+         },
+         [&quitting] {
+             QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&quitting] { quitting = true; });
+             QTest::keyClick(fullScreenWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+         }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    EXPECT_TRUE(quitting) << "the run ended without the application's quit";
+}
+
 } // namespace
 } // namespace quantelo::trading_hot_keys_sim
