@@ -3,7 +3,7 @@
 // acts while requests are left (and when the platform sets no limit); with
 // none left it is drawn as a disabled button in either theme, a click says
 // why instead of asking, and Space asks nothing either. Its account chooser
-// opens at its field.
+// opens at its field, and whole on the screen near the screen's edges.
 
 #include "ShellTestSupport.h"
 #include "support/PaintedColours.h"
@@ -35,8 +35,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -45,6 +47,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -266,21 +269,20 @@ TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAnd
     }
 }
 
-// The account chooser (the account field's list button) opens its window
-// under the field, not in the middle of the screen.
-TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserOpensAtItsControl) {
-    ASSERT_NO_FATAL_FAILURE(openOrderEntry(std::nullopt));
+// The order entry's account field with its list button, once shown.
+SelectAccountView* shownAccountField(QWidget& entry) {
     SelectAccountView* field = nullptr;
-    ASSERT_TRUE(settle([&] {
-        for (SelectAccountView* view : entry_->findChildren<SelectAccountView*>()) {
-            if (view->isVisible() && view->rightBtn != nullptr && view->rightBtn->isVisible()) {
-                field = view;
-            }
+    for (SelectAccountView* view : entry.findChildren<SelectAccountView*>()) {
+        if (view->isVisible() && view->rightBtn != nullptr && view->rightBtn->isVisible()) {
+            field = view;
         }
-        return field != nullptr;
-    })) << "the order entry's account field with its list button: "
-        << entry_->findChildren<SelectAccountView*>().size() << " fields, "
-        << entry_->findChildren<LeftRighthButtonTextEdit*>().size() << " edits";
+    }
+    return field;
+}
+
+// The frame of the chooser the field's list button opens, read once it
+// shows and closed then; none when no chooser came.
+std::optional<QRect> openedChooser(SelectAccountView& field) {
     std::optional<QRect> opened;
     QTimer poll;
     poll.setInterval(20);
@@ -294,14 +296,76 @@ TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserOpensAtItsControl) {
     });
     poll.start();
     // The press opens the chooser and runs it until the poll closes it.
-    click(*field->rightBtn);
+    click(*field.rightBtn);
     poll.stop();
+    return opened;
+}
+
+// The account chooser (the account field's list button) opens its window
+// under the field, not in the middle of the screen.
+TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserOpensAtItsControl) {
+    ASSERT_NO_FATAL_FAILURE(openOrderEntry(std::nullopt));
+    SelectAccountView* field = nullptr;
+    ASSERT_TRUE(settle([&] { return (field = shownAccountField(*entry_)) != nullptr; }))
+        << "the order entry's account field with its list button: "
+        << entry_->findChildren<SelectAccountView*>().size() << " fields, "
+        << entry_->findChildren<LeftRighthButtonTextEdit*>().size() << " edits";
+    const std::optional<QRect> opened = openedChooser(*field);
     ASSERT_TRUE(opened.has_value()) << "the chooser opened";
     const QRect control(field->mapToGlobal(QPoint(0, 0)), field->size());
     EXPECT_GE(opened->top(), control.bottom() - 2) << "under its field";
     EXPECT_LE(opened->top(), control.bottom() + 40);
     EXPECT_LE(std::abs(opened->left() - control.left()), 8)
         << "at its field's left: " << opened->left() << " for " << control.left();
+}
+
+// Opened from a field near an edge of the screen, the chooser moves in so
+// that the whole of it stays on the screen: below the field where it fits,
+// above or beside it where it does not.
+TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserNearAScreenEdgeStaysWholeOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(openOrderEntry(std::nullopt));
+    SelectAccountView* field = nullptr;
+    ASSERT_TRUE(settle([&] { return (field = shownAccountField(*entry_)) != nullptr; }));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Edge {
+        const char* name;
+        // Where the field's top-left corner goes, from the screen's area.
+        std::function<QPoint(const QRect& area, const QSize& field)> at;
+    };
+    const Edge edges[] = {
+        {"the bottom edge",
+         [](const QRect& area, const QSize& size) {
+             return QPoint(area.left() + 40, area.bottom() - size.height() - 4);
+         }},
+        {"the right edge",
+         [](const QRect& area, const QSize& size) {
+             return QPoint(area.right() - size.width() - 4, area.top() + 60);
+         }},
+        {"the bottom-right corner",
+         [](const QRect& area, const QSize& size) {
+             return QPoint(area.right() - size.width() - 4, area.bottom() - size.height() - 4);
+         }},
+        {"the left edge, half off it",
+         [](const QRect& area, const QSize& size) {
+             return QPoint(area.left() - size.width() / 2, area.top() + 60);
+         }},
+    };
+    for (const Edge& edge : edges) {
+        SCOPED_TRACE(edge.name);
+        // The window moved so that the field stands there.
+        const QPoint wanted = edge.at(screen, field->size());
+        entry_->move(entry_->pos() + (wanted - field->mapToGlobal(QPoint(0, 0))));
+        ASSERT_TRUE(settle([&] {
+            return (field->mapToGlobal(QPoint(0, 0)) - wanted).manhattanLength() <= 4;
+        })) << "the field at "
+            << field->mapToGlobal(QPoint(0, 0)).x() << "," << field->mapToGlobal(QPoint(0, 0)).y() << " for "
+            << wanted.x() << "," << wanted.y() << " on " << screen.width() << "x" << screen.height();
+        const std::optional<QRect> opened = openedChooser(*field);
+        ASSERT_TRUE(opened.has_value()) << "the chooser opened";
+        EXPECT_TRUE(screen.contains(*opened))
+            << "the chooser at " << opened->x() << "," << opened->y() << " " << opened->width() << "x"
+            << opened->height() << " on the screen " << screen.width() << "x" << screen.height();
+    }
 }
 
 } // namespace
