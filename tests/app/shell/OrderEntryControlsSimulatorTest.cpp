@@ -310,8 +310,14 @@ TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserOpensAtItsControl) {
         << "the order entry's account field with its list button: "
         << entry_->findChildren<SelectAccountView*>().size() << " fields, "
         << entry_->findChildren<LeftRighthButtonTextEdit*>().size() << " edits";
+    entry_->window()->activateWindow();
+    ASSERT_TRUE(settle([&] { return entry_->window()->isActiveWindow(); }));
     const std::optional<QRect> opened = openedChooser(*field);
     ASSERT_TRUE(opened.has_value()) << "the chooser opened";
+    // Closed, it gives the keys back to the order entry's window.
+    EXPECT_TRUE(settle([&] { return QApplication::activeWindow() == entry_->window(); }))
+        << "the active window: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     const QRect control(field->mapToGlobal(QPoint(0, 0)), field->size());
     EXPECT_GE(opened->top(), control.bottom() - 2) << "under its field";
     EXPECT_LE(opened->top(), control.bottom() + 40);
