@@ -327,15 +327,7 @@ void WorkingOrdersTableAdapter::createColumns() {
         if (total == nullptr || !total->totalOrder) {
             return rowText(row);
         }
-        const auto& amount = total->totalOrder->amountDouble();
-        const auto decimals = total->totalQuantityDecimals;
-        if (!decimals || !amount || std::isnan(*amount)) {
-            return std::string();
-        }
-        const auto locale =
-            context->numberLocale() ? context->numberLocale() : NumberFormatting::numberLocale();
-        return NumberFormatting::formatDouble(std::fabs(*amount), *decimals, *decimals,
-                                              locale ? NumberFormatting::Locale(*locale) : std::nullopt);
+        return context->quantityTotalText(total->totalOrder->amountDouble(), total->totalQuantityDecimals);
     };
     add(OrderInfoData::quantity, quantity);
 

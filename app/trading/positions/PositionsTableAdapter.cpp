@@ -326,15 +326,7 @@ void PositionsTableAdapter::createColumns() {
         if (total == nullptr || !total->totalPosition) {
             return rowText(row);
         }
-        const auto& amount = total->totalPosition->amountDouble();
-        const auto decimals = total->totalQuantityDecimals;
-        if (!decimals || !amount || std::isnan(*amount)) {
-            return std::string();
-        }
-        const auto locale =
-            context->numberLocale() ? context->numberLocale() : NumberFormatting::numberLocale();
-        return NumberFormatting::formatDouble(std::fabs(*amount), *decimals, *decimals,
-                                              locale ? NumberFormatting::Locale(*locale) : std::nullopt);
+        return context->quantityTotalText(total->totalPosition->amountDouble(), total->totalQuantityDecimals);
     };
     add(PositionInfoData::quantity, quantity);
 
