@@ -19,6 +19,9 @@
 #include "workspace/preferences/SettingsTabViewController.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -113,7 +117,36 @@ bool someFileHolds(const fs::path& folder, const std::string& text) {
     return false;
 }
 
-using QuitSaveSimulatorTest = terminal_run::TerminalRunFixture;
+class QuitSaveSimulatorTest : public terminal_run::TerminalRunFixture {
+protected:
+    // Starts the terminal again, logs on and quits: its notice of the last
+    // stop names the reason, and the stop's record is gone (told once).
+    void expectTheNextStartTellsItOnce(const std::string& reason) {
+        std::vector<std::string> told;
+        std::vector<Step> next = {{"the notice of the last stop",
+                                   [&told] {
+                                       Alert* shown = AlertQueue::application().current();
+                                       if (shown == nullptr || !shown->isVisible()) {
+                                           return false;
+                                       }
+                                       told.push_back(shown->message.value_or(QString()).toStdString());
+                                       const bool notice =
+                                           shown->objectName() == QStringLiteral("layoutNotSavedAtStop");
+                                       shown->okAction();
+                                       return notice;
+                                   },
+                                   nullptr}};
+        for (Step& step : logOn()) {
+            next.push_back(std::move(step));
+        }
+        next.push_back(
+            {"the main window", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+        EXPECT_EQ(runTerminal(std::move(next)), 0);
+        ASSERT_FALSE(told.empty());
+        EXPECT_NE(told.back().find(reason), std::string::npos) << told.back();
+        EXPECT_FALSE(sandbox_.defaults().hasKey(AppDelegate::kLayoutNotSavedKey)) << "told once";
+    }
+};
 
 // The user's answers: try again while the disk still refuses, then with
 // room (the layout is written); or quit at once (the layout as it was stays
@@ -206,29 +239,132 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart
         << "the error log";
 
     // The next start tells it, with the reason, and only once.
-    std::vector<std::string> told;
-    std::vector<Step> next = {{"the notice of the last stop",
-                               [&told] {
-                                   Alert* shown = AlertQueue::application().current();
-                                   if (shown == nullptr || !shown->isVisible()) {
-                                       return false;
-                                   }
-                                   told.push_back(shown->message.value_or(QString()).toStdString());
-                                   const bool notice =
-                                       shown->objectName() == QStringLiteral("layoutNotSavedAtStop");
-                                   shown->okAction();
-                                   return notice;
-                               },
-                               nullptr}};
-    for (Step& step : logOn()) {
-        next.push_back(std::move(step));
+    expectTheNextStartTellsItOnce(std::strerror(EFBIG));
+}
+
+// A quit that comes while the quit's box asks (a kill, the desktop session's
+// end) finds nobody to answer it: the box goes, the layout is tried once
+// more, and what could not be saved is logged and told by the next start.
+// With room by then, the layout is written and nothing is told.
+TEST_F(QuitSaveSimulatorTest, AStopWhileTheQuitsBoxAsksSavesOnceMoreAndTheNextStartTellsAFailure) {
+    struct Case {
+        const char* what;
+        // Whether the disk has room again when the stop comes.
+        bool room;
+        std::function<void()> stop;
+        // The error log's line, when the layout is not saved.
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"a stop signal", false, [] { std::raise(SIGTERM); },
+         "The quit (signal " + std::to_string(SIGTERM) + ") could not save the workspace layout: "},
+        // The desktop session's end quits the application as this does.
+        {"the application's quit", false, [] { QCoreApplication::quit(); },
+         "The quit could not save the workspace layout: "},
+        {"a stop signal with room again", true, [] { std::raise(SIGTERM); }, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const fs::path data = sandbox_.data();
+        fs::remove_all(data / "Workspace");
+        fs::remove_all(sandbox_.root() / "Documents");
+        fs::create_directories(sandbox_.root() / "Documents");
+        seedWorkspaceWithALargeChart(data);
+        const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
+
+        std::optional<test::FileSizeLimit> full;
+        int boxes = 0;
+        std::vector<Step> steps = logOn();
+        steps.push_back({"the chart", [] { return chartShown(); },
+                         [&full] {
+                             full.emplace(kRoom);
+                             terminal_run::closeMainWindowSoon();
+                         }});
+        steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                         [&] {
+                             ++boxes;
+                             if (each.room) {
+                                 full.reset();
+                             }
+                             each.stop();
+                         }});
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+        full.reset();
+        EXPECT_EQ(boxes, 1);
+        EXPECT_FALSE(fs::exists(data / "Workspace.new"));
+
+        const std::map<std::string, std::string> after = filesUnder(data / "Workspace");
+        const std::optional<std::string> kept =
+            sandbox_.defaults().stringForKey(AppDelegate::kLayoutNotSavedKey);
+        if (each.room) {
+            EXPECT_FALSE(kept.has_value()) << *kept;
+            const nlohmann::json layout = nlohmann::json::parse(after.at("WorkspaceManager.json"));
+            const int id = layout["workspace"]["mainWindow"]["tabs"][0]["id"].get<int>();
+            const nlohmann::json chart =
+                nlohmann::json::parse(after.at("ChartPanelViewController(" + std::to_string(id) + ").json"));
+            EXPECT_EQ(chart["windowEncoders"][0]["toolViews"].size(), static_cast<std::size_t>(kDrawings));
+            continue;
+        }
+        EXPECT_EQ(after, before) << "the layout as it was";
+        ASSERT_TRUE(kept.has_value()) << "kept for the next start";
+        EXPECT_NE(kept->find(std::strerror(EFBIG)), std::string::npos) << *kept;
+        EXPECT_NE(kept->find("ChartPanelViewController("), std::string::npos) << *kept;
+        EXPECT_TRUE(someFileHolds(sandbox_.root() / "Documents", each.logged)) << "the error log";
+        expectTheNextStartTellsItOnce(std::strerror(EFBIG));
     }
-    next.push_back(
-        {"the main window", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
-    EXPECT_EQ(runTerminal(std::move(next)), 0);
-    ASSERT_FALSE(told.empty());
-    EXPECT_NE(told.back().find(std::strerror(EFBIG)), std::string::npos) << told.back();
-    EXPECT_FALSE(sandbox_.defaults().hasKey(AppDelegate::kLayoutNotSavedKey)) << "told once";
+}
+
+// Closing the main window while the quit's box asks (the Quit of the menu,
+// a declined welcome) quits nothing more: the box still asks, and its answer
+// is the quit's. The quit that asks came by the main window's close, or by
+// the application's quit with the window open (as at the desktop session's
+// end).
+TEST_F(QuitSaveSimulatorTest, AnotherCloseWhileTheQuitsBoxAsksWaitsForItsAnswer) {
+    const std::vector<std::pair<const char*, std::function<void()>>> quits = {
+        {"the main window's close", [] { terminal_run::closeMainWindowSoon(); }},
+        {"the application's quit",
+         [] { QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); }); }},
+    };
+    for (const auto& [what, quit] : quits) {
+        SCOPED_TRACE(what);
+        const fs::path data = sandbox_.data();
+        fs::remove_all(data / "Workspace");
+        seedWorkspaceWithALargeChart(data);
+        std::optional<test::FileSizeLimit> full;
+        QPointer<Alert> asked;
+        bool closedAgain = false;
+        std::vector<Step> steps = logOn();
+        steps.push_back({"the chart", [] { return chartShown(); },
+                         [&full, quit = quit] {
+                             full.emplace(kRoom);
+                             quit();
+                         }});
+        steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                         [&] {
+                             asked = terminal_run::quitSaveBox();
+                             mainWindow()->close();
+                             // After whatever the close has posted.
+                             QTimer::singleShot(0, QCoreApplication::instance(),
+                                                [&closedAgain] { closedAgain = true; });
+                         }});
+        steps.push_back({"the close's turn", [&closedAgain] { return closedAgain; },
+                         [&] {
+                             ASSERT_TRUE(asked && asked->isVisible()) << "the box still asks";
+                             EXPECT_NE(mainWindow(), nullptr);
+                             full.reset();
+                             asked->yesButton->click();
+                         }});
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+        full.reset();
+        EXPECT_FALSE(sandbox_.defaults().hasKey(AppDelegate::kLayoutNotSavedKey));
+        const nlohmann::json layout =
+            nlohmann::json::parse(test::readText(data / "Workspace" / "WorkspaceManager.json"));
+        const int id = layout["workspace"]["mainWindow"]["tabs"][0]["id"].get<int>();
+        const nlohmann::json chart = nlohmann::json::parse(test::readText(
+            data / "Workspace" / ("ChartPanelViewController(" + std::to_string(id) + ").json")));
+        EXPECT_EQ(chart["windowEncoders"][0]["toolViews"].size(), static_cast<std::size_t>(kDrawings))
+            << "written on the box's answer";
+    }
 }
 
 // The preferences closed twice on a disk that takes no more: both saves of
