@@ -8,19 +8,29 @@
 #include "TerminalRunFixture.h"
 
 #include "chart/panel/ChartPanelViewController.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlertQueue.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/inputs/FocusTextField.h"
+#include "login/FocusSecureTextField.h"
+#include "login/KXLoginButton.h"
+#include "login/LoginViewController.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainWindow.h"
+#include "sim/Simulator.h"
 #include "support/FileSizeLimit.h"
+#include "support/MessageFactory.h"
 #include "support/TestPaths.h"
 #include "workspace/preferences/SettingsTabViewController.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -365,6 +375,59 @@ TEST_F(QuitSaveSimulatorTest, AnotherCloseWhileTheQuitsBoxAsksWaitsForItsAnswer)
         EXPECT_EQ(chart["windowEncoders"][0]["toolViews"].size(), static_cast<std::size_t>(kDrawings))
             << "written on the box's answer";
     }
+}
+
+// The main window goes while the quit's box asks: the platform ends the
+// session, the login window comes back beside the box (which blocks only the
+// main window), and the user logs on again, which saves and closes the main
+// window, its box with it. The terminal goes on under the new logon and
+// quits as usual.
+TEST_F(QuitSaveSimulatorTest, ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWindow) {
+    seedWorkspaceWithALargeChart(sandbox_.data());
+    std::optional<test::FileSizeLimit> full;
+    QPointer<Alert> asked;
+    QPointer<MainWindow> first;
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the chart", [] { return chartShown(); },
+                     [&full] {
+                         full.emplace(kRoom);
+                         terminal_run::closeMainWindowSoon();
+                     }});
+    steps.push_back(
+        {"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+         [&] {
+             asked = terminal_run::quitSaveBox();
+             first = mainWindow();
+             // The platform ends the session.
+             for (const sim::ConnectionInfo& connection : sim_->connections()) {
+                 if (connection.open && connection.loggedOn) {
+                     sim_->send(connection.id,
+                                test::MessageFactory(MessageID::logout).int16(FieldID::errorCode, 0).build());
+                 }
+             }
+         }});
+    steps.push_back({"the login window beside the box",
+                     [&asked] { return asked && terminal_run::loginForm() != nullptr; },
+                     [] {
+                         LoginViewController& form = *terminal_run::loginForm();
+                         form.loginField->setText(QStringLiteral("demo"));
+                         form.passwordField->setText(QStringLiteral("demo"));
+                         auto* button =
+                             form.loginButton->findChild<QPushButton*>(QStringLiteral("LoginLogInBtn"));
+                         ASSERT_NE(button, nullptr);
+                         QTest::mouseClick(button, Qt::LeftButton);
+                     }});
+    steps.push_back({"the main window of the new logon",
+                     [&first] {
+                         return !first && terminal_run::loginForm() == nullptr &&
+                                choosable(menuItemTitled("panel.watchlist"));
+                     },
+                     [&] {
+                         EXPECT_TRUE(asked.isNull()) << "the box went with its window";
+                         full.reset();
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 
 // The preferences closed twice on a disk that takes no more: both saves of
