@@ -281,7 +281,7 @@ void AppDelegate::launch() {
         quitWatch_ = std::make_unique<QuitWatch>([this] {
             // A quit while the quit's box asks (the desktop session's end)
             // answers it; the quit under way then ends the run.
-            if (stopWhileAsking(0)) {
+            if (stopWhileAsking()) {
                 return true;
             }
             if (rootWindowController_) {
@@ -297,7 +297,7 @@ void AppDelegate::launch() {
         if (qGuiApp != nullptr) {
             QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, quitWatch_.get(),
                              [this](QSessionManager&) {
-                                 if (!stopWhileAsking(0)) {
+                                 if (!stopWhileAsking()) {
                                      saveWorkspace();
                                  }
                              });
@@ -414,18 +414,15 @@ void AppDelegate::quit() {
 
 void AppDelegate::quitBySignal(int signal) {
     stopSignal_ = signal;
-    if (stopWhileAsking(signal)) {
+    if (stopWhileAsking()) {
         return;
     }
     quit();
 }
 
-bool AppDelegate::stopWhileAsking(int signal) {
+bool AppDelegate::stopWhileAsking() {
     if (!quitSaveBox_) {
         return false;
-    }
-    if (signal != 0) {
-        stopSignal_ = signal;
     }
     stopped_ = true;
     // As "Try again": the quit under way saves once more, and its failure

@@ -95,11 +95,10 @@ public:
     void quitBySignal(int signal);
     // The quit's save failed: asks whether to try again (a box naming the
     // file and the system's reason, "Try again" or "Quit"), unless the quit
-    // came by a stop signal, whose failure is logged and kept for the next
-    // start. Answers whether to try again.
+    // came by a stop signal or a stop came while the box asked, whose
+    // failure is logged and kept for the next start. Answers whether to try
+    // again.
     bool quitSaveFailed(const SaveFailure& failure);
-    // The box of quitSaveFailed while it asks; null otherwise.
-    Alert* quitSaveBox() const { return quitSaveBox_.data(); }
     // The user default that keeps a stop's failed save until a start told it.
     static constexpr const char* kLayoutNotSavedKey = "layoutNotSavedAtStop";
     // Writes the workspace with every window left open (nothing without a
@@ -154,12 +153,12 @@ private:
     // Tells, once, that the layout could not be saved when the terminal was
     // stopped last (kLayoutNotSavedKey).
     void tellLayoutNotSavedAtStop();
-    // A stop (a signal; 0: the application's quit or the desktop session's
-    // end) came while the quit's box asks, which nobody is left to answer:
-    // the box goes, the save is tried once more without asking, and a
-    // failure is logged and kept for the next start, as at a signal's quit.
-    // Answers whether a box was asking.
-    bool stopWhileAsking(int signal);
+    // A stop (a signal, the application's quit, the desktop session's end)
+    // came while the quit's box asks, which nobody is left to answer: the
+    // box goes, the save is tried once more without asking, and a failure is
+    // logged and kept for the next start, as at a signal's quit. Answers
+    // whether a box was asking.
+    bool stopWhileAsking();
 
     Session& session_;
     UserDefaults& defaults_;

@@ -415,7 +415,11 @@ TEST_F(QuitSaveSimulatorTest, ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWi
                          auto* button =
                              form.loginButton->findChild<QPushButton*>(QStringLiteral("LoginLogInBtn"));
                          ASSERT_NE(button, nullptr);
-                         QTest::mouseClick(button, Qt::LeftButton);
+                         // Through the window system, which drops the clicks
+                         // of a window the box blocks.
+                         QWidget* window = button->window();
+                         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                           button->mapTo(window, button->rect().center()));
                      }});
     steps.push_back({"the main window of the new logon",
                      [&first] {
