@@ -2,6 +2,8 @@
 
 #include "platform/WindowPlacement.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace quantelo {
@@ -29,13 +31,22 @@ ModalWindowController::~ModalWindowController() {
 }
 
 int ModalWindowController::runModal(const QWidget* control) {
+    // The window that asked: the control's, or the one with the keys now.
+    const QPointer<QWidget> asked(control != nullptr ? control->window() : QApplication::activeWindow());
     if (control != nullptr) {
         // The frame's own corner: its title bar and border go round the content.
         const QPoint under = control->mapToGlobal(QPoint(0, control->height()));
         const QRect outer(under, WindowPlacement::outerFrame(QRect(QPoint(), size())).size());
         move(WindowPlacement::fittedOnScreens(outer, WindowPlacement::availableScreens()).topLeft());
     }
-    return exec();
+    const int result = exec();
+    // The keys go back to the window that asked, not to whichever window
+    // the window system picks (or none) when this one goes.
+    if (asked && asked != this && asked->isVisible() && !asked->isActiveWindow() &&
+        QApplication::activeModalWidget() == nullptr) {
+        asked->activateWindow();
+    }
+    return result;
 }
 
 } // namespace quantelo

@@ -28,7 +28,9 @@ public:
 
     // Shows the window and runs it modally for the application until it is
     // closed; answers the dialog's result. With a control, the window opens
-    // at it: under its left corner, whole on the control's screen.
+    // at it: under its left corner, whole on the control's screen. Closed,
+    // it gives the keys back to the control's window (without a control, to
+    // the window that had them when the run began).
     int runModal(const QWidget* control = nullptr);
 
 private:

@@ -955,6 +955,13 @@ TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNe
     column->showInformation = [&boxes](Alert& alert) {
         boxes.push_back(alert.message ? alert.message->toStdString() : std::string());
     };
+    // A question is answered Yes, so that an action the end of the session
+    // does not stop would go out and be counted.
+    std::vector<std::string> questions;
+    column->runConfirmation = [&questions](Alert& alert) {
+        questions.push_back(alert.message ? alert.message->toStdString() : std::string());
+        alert.okAction();
+    };
     auto order = std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context));
     order->accountID = kLadderAccount;
     order->symbolID = pair;
@@ -1006,41 +1013,58 @@ TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNe
     for (const auto& [name, end] : ends) {
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(expectLive());
+        // A position and working orders on both sides, so that Close,
+        // Reverse and both cancels have something to act on. A market order
+        // needs the account's price of its side.
+        ASSERT_TRUE(waitFor([&] {
+            const QuoteSnapshot quote = ladder->superDOMView->symbol->quote();
+            return quote && std::isfinite(quote->bidForAccount(kLadderAccount)) &&
+                   std::isfinite(quote->askForAccount(kLadderAccount));
+        }));
+        const std::pair<QLButton*, QLButton*> setUp[] = {{column->buyMarketButton, column->closeButton},
+                                                         {column->addBidButton, column->cancelBuyButton},
+                                                         {column->addAskButton, column->cancelSellButton}};
+        for (const auto& [press, enables] : setUp) {
+            // Each press waits for its order's answer: until then the column
+            // takes no second order.
+            const std::size_t placed = receivedCount(MessageID::newOrder);
+            press->click();
+            ASSERT_TRUE(waitFor([&] {
+                return receivedCount(MessageID::newOrder) == placed + 1 && !column->placeRoads().isOnRoad() &&
+                       enables->isEnabled();
+            })) << enables->text().toStdString()
+                << " after a press of " << press->text().toStdString() << ": "
+                << ladder->messageLine->message() << (boxes.empty() ? std::string() : boxes.back());
+        }
+        ASSERT_TRUE(column->reverseButton->isEnabled());
         end();
         ASSERT_TRUE(waitFor([&] { return notLive(); }, test::patience(std::chrono::seconds(20))));
         EXPECT_EQ(ladder->notLiveBanner->text().toStdString(), localized("panel.notLive.banner"));
         EXPECT_EQ(ladder->notLiveBanner->text().toStdString().rfind("Not live: the session has ended", 0),
                   0u);
         // All eleven buttons of the trade column look disabled and, pressed,
-        // send nothing; the six trade buttons still tell why.
+        // send nothing and tell why.
         const auto requestsSent = [&] {
             return receivedCount(MessageID::newOrder) + receivedCount(MessageID::cancelOrder) +
-                   receivedCount(MessageID::replaceOrder);
+                   receivedCount(MessageID::replaceOrder) + receivedCount(MessageID::closePosition);
         };
         const std::size_t requestsBefore = requestsSent();
-        struct ColumnButton {
-            const char* what;
-            QLButton* button;
-            bool tells;
+        const std::pair<const char*, QLButton*> columnButtons[] = {
+            {"add bid", column->addBidButton},       {"buy ask", column->buyAskButton},
+            {"buy market", column->buyMarketButton}, {"sell market", column->sellMarketButton},
+            {"sell bid", column->sellBidButton},     {"add ask", column->addAskButton},
+            {"close", column->closeButton},          {"reverse", column->reverseButton},
+            {"cancel buy", column->cancelBuyButton}, {"cancel sell", column->cancelSellButton},
+            {"cancel all", column->cancelAllButton},
         };
-        const ColumnButton columnButtons[] = {
-            {"add bid", column->addBidButton, true},        {"buy ask", column->buyAskButton, true},
-            {"buy market", column->buyMarketButton, true},  {"sell market", column->sellMarketButton, true},
-            {"sell bid", column->sellBidButton, true},      {"add ask", column->addAskButton, true},
-            {"close", column->closeButton, false},          {"reverse", column->reverseButton, false},
-            {"cancel buy", column->cancelBuyButton, false}, {"cancel sell", column->cancelSellButton, false},
-            {"cancel all", column->cancelAllButton, false},
-        };
-        for (const ColumnButton& pressed : columnButtons) {
-            SCOPED_TRACE(pressed.what);
-            ASSERT_NE(pressed.button, nullptr);
-            EXPECT_EQ(pressed.button->look(), QLButton::Look::disabled);
+        for (const auto& [what, button] : columnButtons) {
+            SCOPED_TRACE(what);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->look(), QLButton::Look::disabled);
             ladder->messageLine->clearMessage();
-            pressed.button->click();
+            button->click();
             drain();
-            if (pressed.tells) {
-                EXPECT_EQ(ladder->messageLine->message(), noOrder);
-            }
+            EXPECT_EQ(ladder->messageLine->message(), noOrder);
             EXPECT_EQ(requestsSent(), requestsBefore);
         }
         EXPECT_EQ(entry->tradeButton->look(), QLButton::Look::disabled);
@@ -1052,6 +1076,7 @@ TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNe
         drain();
         EXPECT_EQ(receivedCount(MessageID::newOrder), sent);
         EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_TRUE(questions.empty()) << questions.front();
 
         // The next logon: live again, and the reason is gone.
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-not-live-test"));

@@ -1,8 +1,9 @@
 // End to end over the demo scenario with GBP/USD quoted by snapshot only: the
 // order entry's controls as a trader meets them. Its "Get snapshot" button
 // acts while requests are left (and when the platform sets no limit); with
-// none left it is drawn as a disabled button in either theme and a click
-// says why instead of asking. Its account chooser opens at its field.
+// none left it is drawn as a disabled button in either theme, a click says
+// why instead of asking, and Space asks nothing either. Its account chooser
+// opens at its field, and whole on the screen near the screen's edges.
 
 #include "ShellTestSupport.h"
 #include "support/PaintedColours.h"
@@ -34,8 +35,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
@@ -43,6 +47,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,7 +219,13 @@ TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAnd
                     << (theme == ColorTheme::dark ? "dark" : "light") << ": #" << std::hex << title
                     << " for #" << disabled;
             }
-            click(button);
+            // The order entry's window is the active one, as under the
+            // trader's pointer.
+            entry_->window()->activateWindow();
+            ASSERT_TRUE(settle([&] { return entry_->window()->isActiveWindow(); }));
+            // Through the window system, as the pointer's click comes: it
+            // focuses the button.
+            QTest::mouseClick(&button, Qt::LeftButton);
             EXPECT_TRUE(QToolTip::isVisible());
             EXPECT_EQ(QToolTip::text().toStdString(), localized("snapshot.btn.maxLimit"));
             // Time for a stray request and its window to come.
@@ -224,6 +235,27 @@ TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAnd
                     return false;
                 },
                 1s);
+            EXPECT_EQ(windows_.size(), static_cast<std::size_t>(asks));
+            EXPECT_EQ(receivedCount(MessageID::snapshotRequest), static_cast<std::size_t>(asks));
+            QToolTip::hideText();
+
+            // The click left the keyboard focus with the button (in its focus
+            // controller): Space, through the window system, asks nothing and
+            // opens no window either, and leaves the button up.
+            ASSERT_TRUE(settle([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && (focused == &button || focused->parentWidget() == &button);
+            })) << "the focus is on "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                : "nothing");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            waitFor(
+                [] {
+                    QApplication::processEvents();
+                    return false;
+                },
+                1s);
+            EXPECT_FALSE(button.isDown());
             EXPECT_EQ(windows_.size(), static_cast<std::size_t>(asks));
             EXPECT_EQ(receivedCount(MessageID::snapshotRequest), static_cast<std::size_t>(asks));
             QToolTip::hideText();
@@ -237,21 +269,20 @@ TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAnd
     }
 }
 
-// The account chooser (the account field's list button) opens its window
-// under the field, not in the middle of the screen.
-TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserOpensAtItsControl) {
-    ASSERT_NO_FATAL_FAILURE(openOrderEntry(std::nullopt));
+// The order entry's account field with its list button, once shown.
+SelectAccountView* shownAccountField(QWidget& entry) {
     SelectAccountView* field = nullptr;
-    ASSERT_TRUE(settle([&] {
-        for (SelectAccountView* view : entry_->findChildren<SelectAccountView*>()) {
-            if (view->isVisible() && view->rightBtn != nullptr && view->rightBtn->isVisible()) {
-                field = view;
-            }
+    for (SelectAccountView* view : entry.findChildren<SelectAccountView*>()) {
+        if (view->isVisible() && view->rightBtn != nullptr && view->rightBtn->isVisible()) {
+            field = view;
         }
-        return field != nullptr;
-    })) << "the order entry's account field with its list button: "
-        << entry_->findChildren<SelectAccountView*>().size() << " fields, "
-        << entry_->findChildren<LeftRighthButtonTextEdit*>().size() << " edits";
+    }
+    return field;
+}
+
+// The frame of the chooser the field's list button opens, read once it
+// shows and closed then; none when no chooser came.
+std::optional<QRect> openedChooser(SelectAccountView& field) {
     std::optional<QRect> opened;
     QTimer poll;
     poll.setInterval(20);
@@ -265,14 +296,82 @@ TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserOpensAtItsControl) {
     });
     poll.start();
     // The press opens the chooser and runs it until the poll closes it.
-    click(*field->rightBtn);
+    click(*field.rightBtn);
     poll.stop();
+    return opened;
+}
+
+// The account chooser (the account field's list button) opens its window
+// under the field, not in the middle of the screen.
+TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserOpensAtItsControl) {
+    ASSERT_NO_FATAL_FAILURE(openOrderEntry(std::nullopt));
+    SelectAccountView* field = nullptr;
+    ASSERT_TRUE(settle([&] { return (field = shownAccountField(*entry_)) != nullptr; }))
+        << "the order entry's account field with its list button: "
+        << entry_->findChildren<SelectAccountView*>().size() << " fields, "
+        << entry_->findChildren<LeftRighthButtonTextEdit*>().size() << " edits";
+    entry_->window()->activateWindow();
+    ASSERT_TRUE(settle([&] { return entry_->window()->isActiveWindow(); }));
+    const std::optional<QRect> opened = openedChooser(*field);
     ASSERT_TRUE(opened.has_value()) << "the chooser opened";
+    // Closed, it gives the keys back to the order entry's window.
+    EXPECT_TRUE(settle([&] { return QApplication::activeWindow() == entry_->window(); }))
+        << "the active window: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     const QRect control(field->mapToGlobal(QPoint(0, 0)), field->size());
     EXPECT_GE(opened->top(), control.bottom() - 2) << "under its field";
     EXPECT_LE(opened->top(), control.bottom() + 40);
     EXPECT_LE(std::abs(opened->left() - control.left()), 8)
         << "at its field's left: " << opened->left() << " for " << control.left();
+}
+
+// Opened from a field near an edge of the screen, the chooser moves in so
+// that the whole of it stays on the screen: below the field where it fits,
+// above or beside it where it does not.
+TEST_F(OrderEntryControlsSimulatorTest, TheAccountChooserNearAScreenEdgeStaysWholeOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(openOrderEntry(std::nullopt));
+    SelectAccountView* field = nullptr;
+    ASSERT_TRUE(settle([&] { return (field = shownAccountField(*entry_)) != nullptr; }));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Edge {
+        const char* name;
+        // Where the field's top-left corner goes, from the screen's area.
+        std::function<QPoint(const QRect& area, const QSize& field)> at;
+    };
+    const Edge edges[] = {
+        {"the bottom edge",
+         [](const QRect& area, const QSize& size) {
+             return QPoint(area.left() + 40, area.bottom() - size.height() - 4);
+         }},
+        {"the right edge",
+         [](const QRect& area, const QSize& size) {
+             return QPoint(area.right() - size.width() - 4, area.top() + 60);
+         }},
+        {"the bottom-right corner",
+         [](const QRect& area, const QSize& size) {
+             return QPoint(area.right() - size.width() - 4, area.bottom() - size.height() - 4);
+         }},
+        {"the left edge, half off it",
+         [](const QRect& area, const QSize& size) {
+             return QPoint(area.left() - size.width() / 2, area.top() + 60);
+         }},
+    };
+    for (const Edge& edge : edges) {
+        SCOPED_TRACE(edge.name);
+        // The window moved so that the field stands there.
+        const QPoint wanted = edge.at(screen, field->size());
+        entry_->move(entry_->pos() + (wanted - field->mapToGlobal(QPoint(0, 0))));
+        ASSERT_TRUE(settle([&] {
+            return (field->mapToGlobal(QPoint(0, 0)) - wanted).manhattanLength() <= 4;
+        })) << "the field at "
+            << field->mapToGlobal(QPoint(0, 0)).x() << "," << field->mapToGlobal(QPoint(0, 0)).y() << " for "
+            << wanted.x() << "," << wanted.y() << " on " << screen.width() << "x" << screen.height();
+        const std::optional<QRect> opened = openedChooser(*field);
+        ASSERT_TRUE(opened.has_value()) << "the chooser opened";
+        EXPECT_TRUE(screen.contains(*opened))
+            << "the chooser at " << opened->x() << "," << opened->y() << " " << opened->width() << "x"
+            << opened->height() << " on the screen " << screen.width() << "x" << screen.height();
+    }
 }
 
 } // namespace

@@ -375,5 +375,55 @@ TEST_F(TradingHotKeysSimulatorTest, AFullScreenChartAsksOncePerPress) {
     EXPECT_EQ(watch_->shown.size(), 3U);
 }
 
+// A question's box, once answered, gives the keys back to the window that
+// asked, not to another of the terminal's windows: each of two panel windows
+// asks in turn, and after each answer the window that asked is the active
+// one again without being asked to be.
+TEST_F(TradingHotKeysSimulatorTest, AnAnsweredBoxGivesTheKeysBackToTheWindowThatAsked) {
+    std::vector<Step> steps = logOn();
+    openPanels(steps, {kSuperDOM, kMarketDepth});
+    for (const MenuPanel& panel : {kSuperDOM, kMarketDepth, kSuperDOM}) {
+        const std::string what = std::string("the window of ") + panel.kind;
+        const auto window = [panel]() -> QWidget* { return floatingWindowOf(panel.kind); };
+        activate(steps, what, window);
+        for (const Answer answer : {Answer::no, Answer::escape}) {
+            press(steps, what + ", Shift+Ctrl+1", Qt::Key_1, kShiftCtrl, answer, kSymbolQuestion);
+            steps.push_back(
+                {what + " active again after its box",
+                 [window] { return window() != nullptr && QApplication::activeWindow() == window(); },
+                 nullptr});
+        }
+    }
+    quit(steps);
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    EXPECT_EQ(watch_->shown.size(), 6U);
+}
+
+// The quit key pressed in the full-screen chart's window (a window of its
+// own, with no parent) quits the terminal, as it does from every other
+// window: the run ends by itself after the press, its code 0.
+TEST_F(TradingHotKeysSimulatorTest, TheQuitKeyInTheFullScreenChartsWindowQuits) {
+    std::vector<Step> steps = logOn();
+    openPanels(steps, {kChart});
+    activate(steps, "the chart's window", [] { return floatingWindowOf(kChart.kind); });
+    steps.push_back(
+        {"the chart's window has the keys",
+         [] { return activeOrAsked([] { return floatingWindowOf(kChart.kind); }); },
+         [] { QTest::keyClick(floatingWindowOf(kChart.kind)->windowHandle(), Qt::Key_F, Qt::AltModifier); }});
+    bool quitting = false;
+    steps.push_back(
+        {"the full-screen window has the keys",
+         [] {
+             QWidget* shown = fullScreenWindow();
+             return shown != nullptr && shown->parentWidget() == nullptr && activeOrAsked(fullScreenWindow);
+         },
+         [&quitting] {
+             QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&quitting] { quitting = true; });
+             QTest::keyClick(fullScreenWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+         }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    EXPECT_TRUE(quitting) << "the run ended without the application's quit";
+}
+
 } // namespace
 } // namespace quantelo::trading_hot_keys_sim

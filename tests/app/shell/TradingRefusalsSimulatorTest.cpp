@@ -11,6 +11,9 @@
 // nothing and sends nothing.
 
 #include "TerminalRunFixture.h"
+#include "support/ChildRun.h"
+#include "support/Patience.h"
+#include "support/ProcessDataHome.h"
 
 #include "support/TestPaths.h"
 
@@ -23,6 +26,7 @@
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
+#include "platform/SessionBus.h"
 #include "platform/TerminalNotices.h"
 #include "settings/Settings.h"
 #include "shell/MainWindow.h"
@@ -44,8 +48,11 @@
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -53,10 +60,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quantelo::trading_refusals_sim {
@@ -217,6 +230,8 @@ protected:
     std::vector<BoxSeen> boxes_;
     int boxesOpened_ = 0;
     bool pressing_ = false;
+
+    void runARefusedCancel();
 };
 
 // The cancel button's rectangle in the row of the order, or none while the
@@ -242,7 +257,11 @@ bool showsOrder(WorkingOrdersTableViewController& panel, std::int64_t orderID) {
     return false;
 }
 
-TEST_F(TradingRefusalsSimulatorTest, ARefusedCancelIsToldOnItsRowOnTheLineAndInANoticeAndTheRowStays) {
+// The run of a cancel the platform refuses: its refusal is told beside the
+// row's cancel button, on the panel's line and in one notice of the
+// terminal's own (the test's bus has no notification service, and a run
+// without a bus has no bus at all), and the row stays as it was.
+void TradingRefusalsSimulatorTest::runARefusedCancel() {
     std::vector<Step> steps = logOn();
     openFromMenu(steps, "panel.orders", "orders panel",
                  [] { return shownPanels<WorkingOrdersTableViewController>().size(); });
@@ -295,6 +314,54 @@ TEST_F(TradingRefusalsSimulatorTest, ARefusedCancelIsToldOnItsRowOnTheLineAndInA
                      }});
     steps.push_back({"the quit", [] { return true; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+TEST_F(TradingRefusalsSimulatorTest, ARefusedCancelIsToldOnItsRowOnTheLineAndInANoticeAndTheRowStays) {
+    runARefusedCancel();
+}
+
+// Names the session bus address of a child run of the test below; unset in
+// the run that ctest starts.
+constexpr const char* kNoBusChild = "QUANTELO_TEST_NO_SESSION_BUS_CHILD";
+
+// With no session bus at all, from the start of the run (the keyring's
+// client and Qt's included), the terminal still tells a refused cancel in a
+// notice of its own. A process that once reached a bus keeps it, so each
+// case runs in a child of this program whose environment names, from its
+// start, an address where no bus listens, or the address the terminal's
+// start gives when it knows no bus.
+TEST_F(TradingRefusalsSimulatorTest, WithNoSessionBusAtAllARefusedCancelIsStillToldInANotice) {
+    if (const char* address = std::getenv(kNoBusChild)) {
+        ASSERT_EQ(std::string(address), std::string(std::getenv("DBUS_SESSION_BUS_ADDRESS")));
+        runARefusedCancel();
+        EXPECT_FALSE(QDBusConnection::sessionBus().isConnected()) << "a session bus at " << address;
+        return;
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::pair<const char*, std::string> cases[] = {
+        {"an address where no bus listens", "unix:path=" + folder.filePath("no-bus").toStdString()},
+        {"the address of a start that knows no bus", kNoSessionBusAddress},
+    };
+    for (const auto& [name, address] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view held(*entry);
+            // The child makes a data home of its own and removes it when it ends.
+            if (held.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && held.rfind(kNoBusChild, 0) != 0 &&
+                held.rfind(std::string(test::kProcessHomeVariable) + "=", 0) != 0) {
+                environment.emplace_back(held);
+            }
+        }
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+        environment.push_back(std::string(kNoBusChild) + "=" + address);
+        const test::ChildRun run = test::runChild(
+            QCoreApplication::applicationFilePath().toStdString(), {test::currentTestFilter()}, environment,
+            folder.filePath("output.txt").toStdString(), test::patience(std::chrono::minutes(2)));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(TradingRefusalsSimulatorTest, MarketDepthsRefusedHotKeyOrderIsToldOnItsOrderBarsLine) {

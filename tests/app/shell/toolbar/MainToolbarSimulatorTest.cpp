@@ -4,8 +4,10 @@
 // its badge; the account menu opens reports and the password dialog; the
 // account panel drops under the slots, and its row dropped on the left slot
 // stays there after a restart; a dropped trade connection shows the
-// reconnection's frames, a disconnection the dot and "...".
+// reconnection's frames, a disconnection the dot and "...". A loss in the
+// Profit slot reads as well as a gain, in both themes, under the pointer too.
 
+#include "../ContrastTestSupport.h"
 #include "../ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -23,8 +25,11 @@
 #include "shell/toolbar/ToolbarPanel.h"
 #include "shell/toolbar/ToolbarWidgetControl.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "workspace/records/WindowObject.h"
@@ -33,6 +38,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -255,6 +262,98 @@ TEST_F(MainToolbarSimulatorTest, SlotsBadgeMenuAndPingFollowTheSession) {
     EXPECT_TRUE(pump([&] { return again.showsDot(); }));
     EXPECT_TRUE(again.frames().empty());
     EXPECT_EQ(again.pingStatus->text(), "...");
+}
+
+// A losing position: the Profit slot shows the loss in the theme's loss
+// colour, and every text of the toolbar, the loss included, reads at its
+// ratio in both themes, with the pointer off the slots and over them (the
+// slots' hovered background is darker in the light theme).
+TEST_F(MainToolbarSimulatorTest, ALossInTheProfitSlotReadsInBothThemesAndUnderThePointer) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kToolbarAccount);
+        json["quotes"].erase("randomWalkMilliseconds");
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "main-toolbar-loss-test"));
+    const auto cache = test::session().dataCache();
+    ASSERT_TRUE(pump([&] {
+        const auto main = cache->mainUsersAccount();
+        return main && main->accountID == kToolbarAccount && main->currentAsset;
+    }));
+    auto toolbar = makeToolbar(root);
+    ToolbarWidgetControl& widget = *toolbar->widget;
+    ASSERT_TRUE(pump([&] { return !widget.rightContent->text().isEmpty(); }));
+
+    // Ten lots bought, then the price falls by a tenth: a loss far larger
+    // than what the account's other positions show.
+    const std::size_t positionsBefore = positionsOf(*cache);
+    Order order;
+    order.symbolID = SymbolID(kToolbarRoute, kToolbarEurUsd);
+    order.accountID = kToolbarAccount;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::market;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal(10));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(pump([&] { return positionsOf(*cache) > positionsBefore; })) << "no filled position";
+    const auto quoted = sim_->lastQuote(kToolbarRoute, kToolbarEurUsd);
+    ASSERT_TRUE(quoted);
+    const double bid = quoted->bid;
+    sim_->setQuote(kToolbarRoute, kToolbarEurUsd, bid * 0.9, bid * 0.9 + 0.0002);
+    ASSERT_TRUE(pump([&] { return widget.rightContent->text().startsWith(QLatin1Char('-')); },
+                     std::chrono::seconds(15)))
+        << "Profit shows " << widget.rightContent->text().toStdString();
+
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const std::string name = theme == ColorTheme::dark ? "dark" : "light";
+        SCOPED_TRACE(name);
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        announceColorThemeChange();
+        toolbar->updateProfits(false);
+        drain();
+        ASSERT_EQ(widget.rightContent->palette().color(QPalette::WindowText),
+                  Colors::shared().toolbarWidgetNegativeColor());
+        for (const bool hovered : {false, true}) {
+            SCOPED_TRACE(hovered ? "under the pointer" : "pointer elsewhere");
+            const QPointF inside(widget.coloredView->width() / 2.0, widget.coloredView->height() / 2.0);
+            if (hovered) {
+                QEnterEvent enter(inside, inside, widget.coloredView->mapToGlobal(inside));
+                QCoreApplication::sendEvent(&widget, &enter);
+            } else {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(&widget, &leave);
+            }
+            drain();
+            ASSERT_EQ(widget.isHovered, hovered);
+            const QImage picture = toolbar->grab().toImage();
+            picture.save(
+                QString::fromStdString((test::artefactFolder("shell") /
+                                        ("toolbar-loss-" + name + (hovered ? "-hovered" : "") + ".png"))
+                                           .string()));
+            bool lossMeasured = false;
+            for (const test::DrawnText& text : test::drawnTexts(*toolbar)) {
+                if (text.text != widget.rightContent->text()) {
+                    continue;
+                }
+                lossMeasured = true;
+                const test::MeasuredText measured = test::measure(picture, text);
+                EXPECT_TRUE(measured.shown);
+                EXPECT_GE(measured.ratio, 4.5)
+                    << text.text.toStdString() << " ink " << QColor(measured.ink).name().toStdString()
+                    << " on " << QColor(measured.background).name().toStdString();
+            }
+            EXPECT_TRUE(lossMeasured) << "the loss is not among the drawn texts";
+            for (const std::string& line : test::unreadableTexts(*toolbar, picture)) {
+                ADD_FAILURE() << line;
+            }
+        }
+    }
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
+    announceColorThemeChange();
+    drain();
 }
 
 } // namespace
