@@ -58,20 +58,26 @@ struct QuickTableRenderer::Pass {
 
 namespace {
 
-// A group's disclosure arrow and a drop-down cell's arrow are template
-// glyphs drawn in the theme's grey text colour (their own greys read 2.8:1 on
-// the light group line and 1.4:1 on the dark rows), read at each paint so
-// that they follow a switch; each picture is tinted once per colour.
-const QImage& themedGlyph(const QImage& arrow) {
-    static std::unordered_map<qint64, TintedGlyph> tinted;
-    if (arrow.isNull()) {
-        return arrow;
-    }
-    auto found = tinted.find(arrow.cacheKey());
-    if (found == tinted.end()) {
-        found = tinted.emplace(arrow.cacheKey(), TintedGlyph(arrow)).first;
-    }
-    return found->second.in(Colors::shared().grayTextColor());
+// The bundle's disclosure arrows of a group and the drop-down cell's arrow
+// are template glyphs drawn in the theme's grey text colour (their own greys
+// read 2.8:1 on the light group line and 1.4:1 on the dark rows), read at
+// each paint so that they follow a switch; each is tinted once per colour.
+// A picture a panel gives a group of its own is drawn as it is.
+const QImage& themedGlyph(const QImage& picture) {
+    static const std::unordered_map<qint64, TintedGlyph> glyphs = [] {
+        std::unordered_map<qint64, TintedGlyph> made;
+        for (const char* name :
+             {"arrow", "arrowBack", "tableExplandArrow", "tableExplandArrowBack", "arrowDown"}) {
+            const QImage glyph = namedImage(name);
+            if (!glyph.isNull()) {
+                made.emplace(glyph.cacheKey(), TintedGlyph(glyph));
+            }
+        }
+        return made;
+    }();
+    const auto found = glyphs.find(picture.cacheKey());
+    return found == glyphs.end() || picture.isNull() ? picture
+                                                     : found->second.in(Colors::shared().grayTextColor());
 }
 
 QColor themeColor(ColorEntry entry) { return Colors::shared().color(entry); }
