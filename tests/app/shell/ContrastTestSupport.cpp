@@ -102,13 +102,26 @@ private:
             device.height() > kLargestIcon) {
             return;
         }
-        // A picture that fills its widget (a logo, a mark of its own size) is
-        // read against what its widget lies on.
-        if (area.width() + 1 >= within.width() && area.height() + 1 >= within.height()) {
-            within = sink_.around;
-        }
         const QRect part = source.toAlignedRect() & image.rect();
         const QImage pixels = image.copy(part).convertToFormat(QImage::Format_ARGB32);
+        // A picture that fills its widget leaves no ring of the widget around
+        // it: it is read against what shows through its clear pixels (the
+        // widget's own face), or, where it has none (a logo's tile), against
+        // what the widget lies on.
+        std::vector<QPoint> clear;
+        const bool fillsWidget = area.width() + 1 >= within.width() && area.height() + 1 >= within.height();
+        if (fillsWidget) {
+            within = sink_.around;
+            for (int y = 0; y < pixels.height(); ++y) {
+                for (int x = 0; x < pixels.width(); ++x) {
+                    if (qAlpha(pixels.pixel(x, y)) < 16) {
+                        const QPointF at(target.x() + (x + 0.5) * target.width() / pixels.width(),
+                                         target.y() + (y + 0.5) * target.height() / pixels.height());
+                        clear.push_back(toDevice.map(at).toPoint());
+                    }
+                }
+            }
+        }
         std::map<QRgb, int> counts;
         int opaque = 0;
         for (int y = 0; y < pixels.height(); ++y) {
@@ -138,7 +151,7 @@ private:
         if (inks.empty() || inks.size() > 3 || covered * 2 < opaque) {
             return;
         }
-        DrawnIcon icon{area, within, std::move(inks), sink_.widget, std::nullopt, 0};
+        DrawnIcon icon{area, within, std::move(inks), sink_.widget, std::nullopt, 0, std::move(clear)};
         // A box filled with one colour: the part of the picture that stands
         // out from the fill is its mark.
         const auto fill = std::max_element(counts.begin(), counts.end(),
@@ -351,13 +364,29 @@ std::vector<std::string> unreadableIcons(QWidget& window, const QImage& picture,
         }
         // Measured as a text of its box would be, against the ring around
         // it, by the colour of it that stands out most.
+        // What shows through the clear pixels of a picture that fills its
+        // widget, where enough of them show.
+        std::optional<QRgb> through;
+        std::map<QRgb, int> behind;
+        int seen = 0;
+        for (const QPoint& at : icon.clear) {
+            if (picture.rect().contains(at)) {
+                ++behind[picture.pixel(at) | 0xff000000u];
+                ++seen;
+            }
+        }
+        if (seen >= kSmallestMark) {
+            through = std::max_element(behind.begin(), behind.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first;
+        }
         MeasuredText measured;
         for (const QColor& ink : icon.inks) {
             DrawnText box;
             box.area = icon.area;
             box.within = icon.within;
             box.ink = ink;
-            const MeasuredText one = measure(picture, box);
+            const MeasuredText one = through ? measureOn(picture, box, *through) : measure(picture, box);
             if (one.shown && (!measured.shown || one.ratio > measured.ratio)) {
                 measured = one;
             }
@@ -387,12 +416,16 @@ double requiredContrast(const DrawnText& text) {
 }
 
 MeasuredText measure(const QImage& picture, const DrawnText& text) {
+    return measureOn(picture, text, backgroundAround(picture, text));
+}
+
+MeasuredText measureOn(const QImage& picture, const DrawnText& text, QRgb background) {
     MeasuredText measured;
     const QRect area = text.area.toAlignedRect() & picture.rect();
     if (area.isEmpty()) {
         return measured;
     }
-    measured.background = backgroundAround(picture, text);
+    measured.background = background;
     measured.ink = laidOver(text.ink, measured.background);
     measured.ratio = contrastRatio(measured.ink, measured.background);
     // The ink must show somewhere in the rectangle: a pixel nearer to it

@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 
@@ -56,6 +57,8 @@ struct MeasuredText {
     double ratio = 0;
 };
 MeasuredText measure(const QImage& picture, const DrawnText& text);
+// The same against a background given (what shows through an icon).
+MeasuredText measureOn(const QImage& picture, const DrawnText& text, QRgb background);
 
 // A line per drawn text of the window that does not reach its ratio on the
 // picture: what, where, ink and background, and the ratio.
@@ -66,7 +69,8 @@ std::vector<std::string> unreadableTexts(QWidget& window, const QImage& picture)
 // the colours that cover a good part of its opaque pixels; it reads when
 // one of them stands out from what is painted around it. Pictures of many
 // colours (flags, logos) are left out: their colours carry no meaning alone.
-// A picture that fills its widget is read against what the widget lies on.
+// A picture that fills its widget is read against what shows through its
+// clear pixels, or, opaque all over, against what the widget lies on.
 struct DrawnIcon {
     QRectF area;
     QRectF within;
@@ -77,6 +81,8 @@ struct DrawnIcon {
     // the adjacent colours of a graphic: the fill and that ratio.
     std::optional<QColor> fill;
     double markOnFill = 0;
+    // Where, in the window, a picture that fills its widget is clear.
+    std::vector<QPoint> clear;
 };
 std::vector<DrawnIcon> drawnIcons(QWidget& window);
 

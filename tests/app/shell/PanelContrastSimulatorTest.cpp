@@ -10,9 +10,11 @@
 #include "ContrastTestSupport.h"
 #include "TerminalRunFixture.h"
 
+#include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartZoomRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "controls/buttons/QLButton.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "settings/Settings.h"
 #include "shell/MainWindow.h"
@@ -169,6 +171,19 @@ void showEveryMessageLine() {
     }
 }
 
+// Every chart's drawing-toolbar switch is turned on, as a click turns it on:
+// a switch that is on is read in its pressed look too, opened under one
+// theme and after the switch.
+void turnOnEveryChartsDrawingSwitch() {
+    for (TabWindowController* window : panelWindows()) {
+        for (auto* chart : window->findChildren<ChartPanelViewController*>()) {
+            if (chart->drawingToolbarButton && !chart->drawingToolbarButton->isChecked()) {
+                chart->drawingToolbarButton->click();
+            }
+        }
+    }
+}
+
 // What of the window shows a control its widget draws itself as inactive
 // (a table's inactive button cell, the chart's greyed back-to-the-newest-
 // bars button): these may look disabled, as a disabled widget does.
@@ -238,7 +253,10 @@ TEST_P(PanelContrastSimulatorTest, EveryTextOfEveryPanelStandsOutOpenedUnderTheT
                          empty = emptyTables();
                          return empty.empty();
                      },
-                     [] { showEveryMessageLine(); }});
+                     [] {
+                         showEveryMessageLine();
+                         turnOnEveryChartsDrawingSwitch();
+                     }});
     steps.push_back({"the message lines shown", [&] { return ++turns > 2; },
                      [&] {
                          turns = 0;
