@@ -395,8 +395,14 @@ void AccountDetailsTableAdapter::addSeparator() {
 }
 
 void AccountDetailsTableAdapter::applyGroupColors() {
+    // The groups' drawn titles take the new colour too: the table is given
+    // these groups again at each rebuild of its rows.
     for (const GroupTitle& entry : groupTitles()) {
-        (this->*entry.group).updateColors();
+        TableGroup& group = this->*entry.group;
+        group.updateColors();
+        if (group.attributedStringValue) {
+            group.updateAttributedTitle();
+        }
     }
 }
 

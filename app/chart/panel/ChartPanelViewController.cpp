@@ -38,6 +38,7 @@
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
 #include "controls/views/ColoredStackView.h"
+#include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
@@ -1296,9 +1297,15 @@ void ChartPanelViewController::applyToolbarControlsLook() {
         rebuildDrawingTypeMenu();
     }
     // In the dark theme each mode button shows its active image whether it
-    // is on or off.
+    // is on or off. The active glyph takes the theme's colour of an active
+    // toolbar button in the dark theme (its own blue read 2.6:1 on the dark
+    // button); in the light theme it shows only while the button is on, drawn
+    // pressed (the embedded colour, a white title), so it is white there (the
+    // blue read 1.3:1 on that face).
     const bool dark = currentColorTheme() == ColorTheme::dark;
     const Colors& colors = Colors::shared();
+    const QColor activeGlyph =
+        dark ? colors.color(ColorEntry::toolbarButtonTextColorActive) : QColor(Qt::white);
     for (const auto& [button, name] : {std::pair{drawingToolbarButton.data(), "drawingsModeIcon"},
                                        std::pair{mouseTradingButton_.data(), "mouseTradingIcon"},
                                        std::pair{oeTradingButton.data(), "oeModeIcon"},
@@ -1307,7 +1314,8 @@ void ChartPanelViewController::applyToolbarControlsLook() {
             continue;
         }
         button->applyStyle();
-        const QImage active = namedImage(QLatin1String(name) + QStringLiteral("Active"));
+        const QImage active =
+            tintedImage(namedImage(QLatin1String(name) + QStringLiteral("Active")), activeGlyph);
         button->setImage(dark ? active : namedImage(QLatin1String(name)));
         button->setAlternateImage(active);
         button->backgroundColor = colors.buttonBackground();

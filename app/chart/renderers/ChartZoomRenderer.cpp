@@ -3,7 +3,9 @@
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IChartActionProcessor.h"
+#include "controls/views/ImageUtils.h"
 #include "platform/NamedImage.h"
+#include "theme/Colors.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -24,7 +26,45 @@ ChartAction zoomButtonAction(ChartZoomRendererButtonType button) {
     return ChartAction(ChartActionEnum::zoom, QVariant::fromValue(button), true);
 }
 
+// The buttons' resting pictures are one-colour glyphs drawn in the theme's
+// grey text colour, and the greyed back-to-the-newest-bars one in its
+// disabled text colour; hovered and pressed forms keep their own colours.
+enum class GlyphTint { none, resting, greyed };
+
+GlyphTint glyphTintOf(const QImage& image) {
+    static const qint64 resting[] = {namedImage(QStringLiteral("zoom-in")).cacheKey(),
+                                     namedImage(QStringLiteral("zoom-out")).cacheKey(),
+                                     namedImage(QStringLiteral("back-to-right")).cacheKey(),
+                                     namedImage(QStringLiteral("zoom-local")).cacheKey()};
+    static const qint64 greyed = namedImage(QStringLiteral("back-to-right-disabled")).cacheKey();
+    const qint64 key = image.cacheKey();
+    if (image.isNull()) {
+        return GlyphTint::none;
+    }
+    if (std::find(std::begin(resting), std::end(resting), key) != std::end(resting)) {
+        return GlyphTint::resting;
+    }
+    return key == greyed ? GlyphTint::greyed : GlyphTint::none;
+}
+
+QColor glyphColor(GlyphTint tint) {
+    return tint == GlyphTint::resting ? Colors::shared().grayTextColor()
+                                      : Colors::shared().disabledButtonText();
+}
+
 } // namespace
+
+const QImage& ChartZoomRenderer::themedGlyph(const QImage& image) const {
+    const GlyphTint tint = glyphTintOf(image);
+    if (tint == GlyphTint::none) {
+        return image;
+    }
+    auto found = tintedGlyphs_.find(image.cacheKey());
+    if (found == tintedGlyphs_.end()) {
+        found = tintedGlyphs_.emplace(image.cacheKey(), TintedGlyph(image)).first;
+    }
+    return found->second.in(glyphColor(tint));
+}
 
 ChartZoomRenderer::ChartZoomRenderer(IChartActionProcessor* processor, ChartLink link)
     : chartActionProcessor(processor), backToRightImage(namedImage(QStringLiteral("back-to-right"))),
@@ -81,9 +121,9 @@ void ChartZoomRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
     double x = std::round(rectangle.x());
     const double y = std::round(rectangle.bottom()) - 2 - imgHeight;
     const bool pressed = anyButtonPressed();
-    const auto drawImage = [&painter](const QImage& image, const QRectF& place) {
+    const auto drawImage = [this, &painter](const QImage& image, const QRectF& place) {
         if (!image.isNull()) {
-            painter.drawImage(QRectF(place.toAlignedRect()), image);
+            painter.drawImage(QRectF(place.toAlignedRect()), themedGlyph(image));
         }
     };
     const auto pick = [&](ChartZoomRendererButtonType button, const QImage& normal, const QImage& hover,
@@ -131,10 +171,13 @@ void ChartZoomRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
         const QRectF client = main != nullptr ? main->clientRectangle() : QRectF();
         tobeginRect =
             QRectF(client.right() - imgWidth - 4, client.bottom() - 1 - imgHeight, imgWidth, imgHeight);
-        const ChartActionState state = stateOf(ChartZoomRendererButtonType::toBegin);
-        // Greyed while the newest bars are in view or the view lies past them.
-        drawImage(state.active || !state.enabled ? backToRightInClickImage : backToRightImage, tobeginRect);
+        drawImage(toBeginGreyed() ? backToRightInClickImage : backToRightImage, tobeginRect);
     }
+}
+
+bool ChartZoomRenderer::toBeginGreyed() const {
+    const ChartActionState state = stateOf(ChartZoomRendererButtonType::toBegin);
+    return state.active || !state.enabled;
 }
 
 bool ChartZoomRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* /*window*/,
@@ -188,6 +231,10 @@ bool ChartZoomRenderer::addTopInkState(std::vector<double>& state, ChartWindow* 
         // The key names the image's pixels: split in halves, each exact.
         const auto key = static_cast<quint64>(image->cacheKey());
         state.insert(state.end(), {static_cast<double>(key >> 32), static_cast<double>(key & 0xffffffffU)});
+    }
+    // The glyphs' colours change with the theme.
+    for (const GlyphTint tint : {GlyphTint::resting, GlyphTint::greyed}) {
+        state.push_back(static_cast<double>(glyphColor(tint).rgba()));
     }
     return true;
 }

@@ -3,11 +3,13 @@
 #include "chart/core/ChartActionState.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartZoomRendererButtonType.h"
+#include "controls/views/ImageUtils.h"
 
 #include <QImage>
 #include <QRectF>
 
 #include <functional>
+#include <unordered_map>
 
 namespace quantelo {
 
@@ -93,9 +95,17 @@ public:
     // Follows the hovered button; taken while over one.
     bool processMouseMove(ChartMouseEvent& event) override;
 
+    // Whether the back-to-the-newest-bars button shows greyed: the newest
+    // bars are in view, or the view lies past them.
+    bool toBeginGreyed() const;
+
 private:
     ChartActionState stateOf(ChartZoomRendererButtonType button) const;
     bool anyButtonPressed() const;
+    // The picture as drawn: a resting or greyed glyph in the theme's colour.
+    const QImage& themedGlyph(const QImage& image) const;
+
+    mutable std::unordered_map<qint64, TintedGlyph> tintedGlyphs_;
 };
 
 } // namespace quantelo

@@ -8,6 +8,7 @@
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "controls/views/Font.h"
+#include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
 #include "theme/ColorTheme.h"
@@ -205,11 +206,18 @@ void ChartToolBarItem::pickImages() {
         return;
     }
     // The dark theme shows the checked look's image unchecked and the other
-    // way round.
+    // way round. Both are one-colour glyphs: the plain one is drawn in the
+    // toolbar's triangle colour and the checked one in its selected triangle
+    // colour, the theme's own (their fixed grey and blue read 2.6:1 and
+    // 2.9:1 on the dark toolbar).
     const ColorTheme theme = currentColorTheme();
     const bool light = theme == ColorTheme::light;
-    image = toolBarImage(light ? imageKeys_->first : imageKeys_->second);
-    checkedImage = toolBarImage(light ? imageKeys_->second : imageKeys_->first);
+    const QImage plain =
+        tintedImage(toolBarImage(imageKeys_->first), Colors::shared().chart_drawingTriangleToolBarColor());
+    const QImage active = tintedImage(toolBarImage(imageKeys_->second),
+                                      Colors::shared().chart_drawingSelectedTriangleToolBarColor());
+    image = light ? plain : active;
+    checkedImage = light ? active : plain;
     imagesTheme_ = theme;
 }
 

@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "stores/ProductBox.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/Product.h"
 
 #include <QCheckBox>
@@ -31,11 +32,10 @@ namespace {
 
 constexpr int kPageHeaderHeight = 32;
 
+// The page's ground in the theme's colour, again after every switch.
 void fillPageBackground(QWidget& widget, ColorEntry entry) {
     widget.setAutoFillBackground(true);
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, Colors::shared().color(entry));
-    widget.setPalette(palette);
+    ThemeFollower::keepColor(widget, QPalette::Window, entry);
 }
 
 } // namespace
@@ -63,7 +63,11 @@ void ProductCollectionBlockViewController::viewDidLoad() {
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     headerContainerView_ = new ColoredView(this);
-    headerContainerView_->setBackgroundColor(Colors::shared().color(ColorEntry::toolBarBackgroundColor));
+    const auto headerGround = [view = headerContainerView_] {
+        view->setBackgroundColor(Colors::shared().color(ColorEntry::toolBarBackgroundColor));
+    };
+    headerGround();
+    ThemeFollower::follow(*headerContainerView_, headerGround);
     headerContainerView_->setFixedHeight(kPageHeaderHeight);
     auto* header = new QHBoxLayout(headerContainerView_);
     header->setContentsMargins(8, 4, 8, 4);

@@ -7,6 +7,7 @@
 #include "messages/products/ProductView.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/Product.h"
 
 #include <QEvent>
@@ -47,13 +48,11 @@ void styleGroupPagingButton(ButtonHovered& button, const QString& imageName) {
 } // namespace
 
 ProductCollectionView::ProductCollectionView(QWidget* parent) : QWidget(parent) {
-    const Colors& colors = Colors::shared();
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
     headerView_ = new ColoredView(this);
-    headerView_->setBackgroundColor(colors.color(ColorEntry::productGroupBackColor));
     headerView_->setFixedHeight(kHeaderHeight);
     headerView_->setCursor(Qt::PointingHandCursor);
     headerView_->installEventFilter(this);
@@ -66,9 +65,7 @@ ProductCollectionView::ProductCollectionView(QWidget* parent) : QWidget(parent) 
     header->addWidget(disclosureImage_);
     label_ = new QLabel(headerView_);
     label_->setFont(Font::regularText());
-    QPalette labelPalette = label_->palette();
-    labelPalette.setColor(QPalette::WindowText, colors.color(ColorEntry::darkGrayColor3));
-    label_->setPalette(labelPalette);
+    ThemeFollower::keepColor(*label_, QPalette::WindowText, ColorEntry::darkGrayColor3);
     header->addWidget(label_, 1);
     root->addWidget(headerView_);
 
@@ -92,7 +89,17 @@ ProductCollectionView::ProductCollectionView(QWidget* parent) : QWidget(parent) 
 
     currentPageHolder_ = new QWidget(contentView_);
     resize(width(), kHeight);
+    applyHeaderColors();
+    // The header's ground and disclosure glyph follow a switch of the theme.
+    ThemeFollower::follow(*headerView_, [this] { applyHeaderColors(); });
     updateOpenState();
+}
+
+void ProductCollectionView::applyHeaderColors() {
+    headerView_->setBackgroundColor(Colors::shared().color(ColorEntry::productGroupBackColor));
+    if (!disclosureName_.isEmpty()) {
+        updateOpenState();
+    }
 }
 
 ProductCollectionView::~ProductCollectionView() = default;
@@ -157,8 +164,12 @@ void ProductCollectionView::updateOpenState() {
     contentStackView_->setHidden(!isOpened);
     disclosureName_ =
         isOpened ? QStringLiteral("tableExplandArrow") : QStringLiteral("tableExplandArrowBack");
-    const QImage arrow = groupDisclosureArrow(disclosureName_, isOpened ? QStringLiteral("arrow")
-                                                                        : QStringLiteral("arrowBack"));
+    // A glyph in the theme's grey text colour (the tables' grey read 2.8:1
+    // on the light header).
+    const QImage arrow =
+        tintedImage(groupDisclosureArrow(disclosureName_,
+                                         isOpened ? QStringLiteral("arrow") : QStringLiteral("arrowBack")),
+                    Colors::shared().grayTextColor());
     disclosureImage_->setPixmap(arrow.isNull() ? QPixmap() : QPixmap::fromImage(arrow));
     setFixedHeight(isOpened ? kHeight : kHeaderHeight);
 }

@@ -73,6 +73,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The header's ground and the disclosure glyph in the theme's colours.
+    void applyHeaderColors();
     void layoutPage();
     void updatePageButtons();
     QWidget* makePage(int page);

@@ -4,6 +4,7 @@
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "controls/views/Font.h"
+#include "controls/views/ImageUtils.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "foundation/svg/SVGNode.h"
 #include "messages/products/ProductTexts.h"
@@ -11,6 +12,7 @@
 #include "platform/NamedImage.h"
 #include "platform/SvgImageRenderer.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "trading/Product.h"
 
 #include <QLabel>
@@ -107,11 +109,17 @@ int cardFontSize(const QFont& font) {
 
 QPixmap cardPixmap(const QImage& image) { return image.isNull() ? QPixmap() : QPixmap::fromImage(image); }
 
-// The info icon's two pictures, converted once.
-const QPixmap& cardInfoIcon(bool hovered) {
-    static const QPixmap normal = cardPixmap(namedImage(QStringLiteral("infoIconDark")));
+// The info icon's two pictures. At rest its disc takes the theme's grey
+// text colour and its "i" the card's (the picture's own light grey disc read
+// 2.1:1 on the light card); hovered, it keeps its own colours.
+QPixmap cardInfoIcon(bool hovered) {
     static const QPixmap hover = cardPixmap(namedImage(QStringLiteral("infoIconHoverDark")));
-    return hovered ? hover : normal;
+    if (hovered) {
+        return hover;
+    }
+    static const QImage normal = namedImage(QStringLiteral("infoIconDark"));
+    return cardPixmap(
+        twoToneImage(normal, Colors::shared().grayTextColor(), cardColor(ColorEntry::productBkgColor)));
 }
 
 } // namespace
@@ -185,6 +193,22 @@ void ProductView::setupView() {
     priceLbl_->setGeometry(kCardPadding, kCardPriceTop, inner, kCardPriceHeight);
     placeButton();
     applyNormalColors();
+    ThemeFollower::follow(*this, [this] { applyTheme(); });
+}
+
+void ProductView::applyTheme() {
+    QPalette cardPalette = palette();
+    cardPalette.setColor(QPalette::WindowText, cardColor(ColorEntry::textFieldTextColor));
+    setPalette(cardPalette);
+    infoView_->setPixmap(cardInfoIcon(infoView_->underMouse()));
+    if (activeLook_) {
+        applyActiveColors();
+    } else {
+        applyNormalColors();
+    }
+    if (product_) {
+        applyButtonLook(buttonState(*product_), subscribeBtn_->underMouse());
+    }
 }
 
 void ProductView::placeButton() {

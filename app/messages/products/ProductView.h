@@ -128,6 +128,9 @@ private:
     void applyActiveColors();
     void applyNormalColors();
     void applyCardColors(ColorEntry background, ColorEntry border, bool active);
+    // The card's colours, its button's and its info icon's in the theme in
+    // force: at each switch of the theme.
+    void applyTheme();
 
     // What a card's price text is made from: the product's prices and
     // currency, the asset's name and rounding, the subscriber status, the

@@ -7,6 +7,7 @@
 #include "stores/ProductBox.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -68,9 +69,7 @@ void ProductsViewController::viewDidLoad() {
         linkControl()->styleMask = LinkStyleMask(LinkStyleMask::onTop);
     }
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colors::shared().color(ColorEntry::productControllerBackground));
-    setPalette(palette);
+    ThemeFollower::keepColor(*this, QPalette::Window, ColorEntry::productControllerBackground);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

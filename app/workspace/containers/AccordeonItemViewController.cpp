@@ -2,6 +2,7 @@
 
 #include "controls/views/ColoredView.h"
 #include "controls/views/Font.h"
+#include "controls/views/ImageUtils.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
@@ -65,8 +66,11 @@ void AccordeonItemViewController::toggleCollapsed() {
 }
 
 void AccordeonItemViewController::updateArrowImage() {
-    const QImage image =
-        namedImage(isCollapsed ? QStringLiteral("collapserErrowUp") : QStringLiteral("collapserErrowDown"));
+    // A glyph in the theme's grey text colour (its own grey read 2.8:1 on the
+    // light header), tinted again at each switch of the theme.
+    const QImage image = tintedImage(
+        namedImage(isCollapsed ? QStringLiteral("collapserErrowUp") : QStringLiteral("collapserErrowDown")),
+        Colors::shared().grayTextColor());
     arrowImage->setPixmap(QPixmap::fromImage(image));
     arrowImage->update();
 }
@@ -79,6 +83,7 @@ void AccordeonItemViewController::applyColors() {
     QPalette palette = headerLabel->palette();
     palette.setColor(QPalette::WindowText, colors.textFieldTextColor());
     headerLabel->setPalette(palette);
+    updateArrowImage();
 }
 
 void AccordeonItemViewController::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/EventStringValidator.h"
 #include "controls/views/ColoredView.h"
+#include "controls/views/ImageUtils.h"
 #include "controls/views/TransientPopover.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -421,6 +422,11 @@ void RootViewController::applyTheme() {
             text->setPalette(palette);
         }
     }
+    // The lock's mark takes the new theme's colour (the pop-up's open mark
+    // stays until it closes).
+    if (!isTradingPasswordOpened) {
+        updateTradingLockButton();
+    }
 }
 
 bool RootViewController::isWorkspaceEmpty() const { return !splitVC || splitVC->items().empty(); }
@@ -576,8 +582,12 @@ void RootViewController::updateTradingLockButton() {
     static const PanelContext none;
     const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
     isTradingLocked = context.connection.isTradingUnlocked ? !context.connection.isTradingUnlocked() : false;
-    tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(
-        namedImage(isTradingLocked ? QStringLiteral("lock-hover") : QStringLiteral("unlock")))));
+    // Unlocked, the mark is a grey glyph in the theme's grey text colour (its
+    // own grey read 2.2:1 on the light footer); locked, it keeps its colour.
+    const QImage mark =
+        isTradingLocked ? namedImage(QStringLiteral("lock-hover"))
+                        : tintedImage(namedImage(QStringLiteral("unlock")), Colors::shared().grayTextColor());
+    tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(mark)));
     tradingPasswordBtn->setToolTip(isTradingLocked
                                        ? rootViewText("tradingPassword.unlockTrading", "Unlock trading")
                                        : rootViewText("tradingPassword.lockTrading", "Lock trading"));

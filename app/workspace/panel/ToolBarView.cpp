@@ -4,9 +4,12 @@
 
 #include "controls/inputs/FilterView.h"
 #include "controls/inputs/KXTextEdit.h"
+#include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
 #include "properties/model/BoolDynProperty.h"
+#include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -50,24 +53,30 @@ ToolBarView::ToolBarView(QWidget* parent) : QWidget(parent) {
     menuHiddenButtons_ = new QMenu(this);
     menuButton_ = new QToolButton(this);
     menuButton_->setObjectName(QStringLiteral("toolBarOverflow"));
-    // The double arrow of the overflow; its text form where the image is missing.
-    QImage doubleArrow = namedImage(QStringLiteral("doubleArrow"));
+    // The double arrow of the overflow, a glyph in the theme's grey text
+    // colour (white read 1:1 on the light theme's bar), again after every
+    // switch of the theme; its text form where the image is missing.
+    const QImage doubleArrow = namedImage(QStringLiteral("doubleArrow"));
     if (doubleArrow.isNull()) {
         menuButton_->setText(QStringLiteral("\u00BB"));
     } else {
-        doubleArrow.setDevicePixelRatio(2);
-        menuButton_->setIcon(QIcon(QPixmap::fromImage(doubleArrow)));
         menuButton_->setIconSize(QSize(12, 12));
     }
+    const auto tintArrow = [button = menuButton_, doubleArrow] {
+        if (!doubleArrow.isNull()) {
+            QImage glyph = tintedImage(doubleArrow, Colors::shared().grayTextColor());
+            glyph.setDevicePixelRatio(2);
+            button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+        }
+    };
+    tintArrow();
+    ThemeFollower::follow(*menuButton_, tintArrow);
     menuButton_->setAutoRaise(true);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     menuButton_->setMenu(menuHiddenButtons_);
     menuButton_->setFixedSize(menuButtonSide, menuButtonSide);
     menuButton_->hide();
-    // The overflow arrow is drawn white, as on every toolbar background.
-    QPalette arrow = menuButton_->palette();
-    arrow.setColor(QPalette::ButtonText, Qt::white);
-    menuButton_->setPalette(arrow);
+    ThemeFollower::keepColor(*menuButton_, QPalette::ButtonText, ColorEntry::grayTextColor);
     contextMenu_ = new QMenu(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,

@@ -11,6 +11,11 @@
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/DualRowItem.h"
+#include "tables/engine/view/TableGroup.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +377,33 @@ TEST(AccountDetailsTableAdapterTest, RebuildsRepeatTheSameGroupsAndNeedAnAccount
     adapter->account = nullptr;
     EXPECT_TRUE(adapter->rebuildRows().empty());
     EXPECT_FALSE(adapter->generalTableGroup.objects.empty());
+}
+
+// A switch of the theme reaches the groups' drawn titles: the rows rebuilt
+// after it (at the next change of the account) are titled in the new theme's
+// colour, either way, as the table's own groups are.
+TEST(AccountDetailsTableAdapterTest, GroupsRebuiltAfterAThemeSwitchAreTitledInItsColour) {
+    test::AccountDetailsWorld world;
+    test::AccountDetailsRowOwner owner;
+    const auto adapter = world.adapter(owner);
+    auto asset = test::accountDetailsAsset(1, "USD");
+    auto account = world.account(7, {asset});
+    world.show(*adapter, account, asset);
+    for (const ColorTheme theme : {ColorTheme::dark, ColorTheme::light}) {
+        SCOPED_TRACE(theme == ColorTheme::dark ? "to dark" : "to light");
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        announceColorThemeChange();
+        const QColor title = Colors::shared().color(ColorEntry::groupByRowTextColor);
+        const std::vector<TableGroup> groups = adapter->rebuildRows();
+        ASSERT_FALSE(groups.empty());
+        for (const TableGroup& group : groups) {
+            EXPECT_EQ(group.groupByRowTextColor, title) << group.name.toStdString();
+            EXPECT_EQ(group.attributedStringColor, title) << group.name.toStdString();
+        }
+    }
+    installColorThemeReader(nullptr);
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 TEST(AccountDetailsTableAdapterTest, ValuesFollowTheirFormatsAndFallBackToTheirTexts) {

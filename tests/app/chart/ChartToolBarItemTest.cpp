@@ -9,6 +9,7 @@
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/ToolSelectionToolBar.h"
+#include "controls/views/ImageUtils.h"
 #include "platform/NamedImage.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -94,6 +95,15 @@ protected:
     ChartActionPtr line, horizontal, vertical;
 };
 
+// The plain glyph in the toolbar's triangle colour, the checked one in its
+// selected triangle colour, of the palette in force.
+QImage plainGlyph(const char* name) {
+    return tintedImage(namedImage(name), Colors::shared().chart_drawingTriangleToolBarColor());
+}
+QImage activeGlyph(const char* name) {
+    return tintedImage(namedImage(name), Colors::shared().chart_drawingSelectedTriangleToolBarColor());
+}
+
 TEST_F(ChartToolBarItemTest, AGroupShowsTheToolBeingMadeAndATriangle) {
     ChartToolBarItem single({line}, link);
     EXPECT_TRUE(single.menu()->actions().isEmpty());
@@ -117,7 +127,7 @@ TEST_F(ChartToolBarItemTest, AGroupShowsTheToolBeingMadeAndATriangle) {
     group.updateState();
     EXPECT_EQ(group.currentAction(), vertical);
     EXPECT_TRUE(group.isChecked);
-    EXPECT_EQ(group.image, namedImage("drawingsVerticalLineIcon"));
+    EXPECT_EQ(group.image, plainGlyph("drawingsVerticalLineIcon"));
     ASSERT_EQ(checked(group).size(), 1U);
     EXPECT_EQ(static_cast<ChartContextMenuItem*>(checked(group)[0])->chartAction, vertical);
     EXPECT_EQ(drawn(group).pixelColor(73, 73), Colors::shared().chart_drawingSelectedTriangleToolBarColor());
@@ -212,13 +222,15 @@ TEST_F(ChartToolBarItemTest, AMenuMadeLateShowsWhatOneMadeEarlyShows) {
 
 TEST_F(ChartToolBarItemTest, TheDarkThemeSwapsTheTwoImages) {
     ChartToolBarItem item({line}, link);
-    EXPECT_EQ(item.image, namedImage("drawingsLineIcon"));
-    EXPECT_EQ(item.checkedImage, namedImage("drawingsLineIconActive"));
+    EXPECT_EQ(item.image, plainGlyph("drawingsLineIcon"));
+    EXPECT_EQ(item.checkedImage, activeGlyph("drawingsLineIconActive"));
     installColorThemeReader([] { return ColorTheme::dark; });
+    ColorManager::applyTheme(ColorTheme::dark);
     item.updateState();
-    EXPECT_EQ(item.image, namedImage("drawingsLineIconActive"));
-    EXPECT_EQ(item.checkedImage, namedImage("drawingsLineIcon"));
+    EXPECT_EQ(item.image, activeGlyph("drawingsLineIconActive"));
+    EXPECT_EQ(item.checkedImage, plainGlyph("drawingsLineIcon"));
     EXPECT_FALSE(item.image.isNull());
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 TEST_F(ChartToolBarItemTest, TheToolTipStandsBesideTheItemAwayFromTheToolbarsEdge) {

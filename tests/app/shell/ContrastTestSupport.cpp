@@ -26,12 +26,17 @@ constexpr double kLargeTextRatio = 3.0;
 constexpr double kIconRatio = 3.0;
 // The largest picture counted as an icon, in pixels on the window.
 constexpr double kLargestIcon = 48;
+// The fewest pixels a mark in a box is read by.
+constexpr int kSmallestMark = 6;
 
 // Where the texts of the widget being painted go, and what of it shows.
 struct TextSink {
     std::vector<DrawnText>* texts = nullptr;
     std::vector<DrawnIcon>* icons = nullptr;
     QRectF shown;
+    // What of the widget's parent shows: what a picture that fills its
+    // widget is drawn on.
+    QRectF around;
     QString widget;
     double dpi = 96;
 };
@@ -99,6 +104,24 @@ private:
         }
         const QRect part = source.toAlignedRect() & image.rect();
         const QImage pixels = image.copy(part).convertToFormat(QImage::Format_ARGB32);
+        // A picture that fills its widget leaves no ring of the widget around
+        // it: it is read against what shows through its clear pixels (the
+        // widget's own face), or, where it has none (a logo's tile), against
+        // what the widget lies on.
+        std::vector<QPoint> clear;
+        const bool fillsWidget = area.width() + 1 >= within.width() && area.height() + 1 >= within.height();
+        if (fillsWidget) {
+            within = sink_.around;
+            for (int y = 0; y < pixels.height(); ++y) {
+                for (int x = 0; x < pixels.width(); ++x) {
+                    if (qAlpha(pixels.pixel(x, y)) < 16) {
+                        const QPointF at(target.x() + (x + 0.5) * target.width() / pixels.width(),
+                                         target.y() + (y + 0.5) * target.height() / pixels.height());
+                        clear.push_back(toDevice.map(at).toPoint());
+                    }
+                }
+            }
+        }
         std::map<QRgb, int> counts;
         int opaque = 0;
         for (int y = 0; y < pixels.height(); ++y) {
@@ -128,7 +151,32 @@ private:
         if (inks.empty() || inks.size() > 3 || covered * 2 < opaque) {
             return;
         }
-        sink_.icons->push_back({area, within, std::move(inks), sink_.widget});
+        DrawnIcon icon{area, within, std::move(inks), sink_.widget, std::nullopt, 0, std::move(clear)};
+        // A box filled with one colour: the part of the picture that stands
+        // out from the fill is its mark.
+        const auto fill = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (fill->second * 2 >= opaque) {
+            int marked = 0;
+            double best = 0;
+            for (int y = 0; y < pixels.height(); ++y) {
+                for (int x = 0; x < pixels.width(); ++x) {
+                    const QRgb pixel = pixels.pixel(x, y);
+                    if (qAlpha(pixel) >= 200) {
+                        const double ratio = contrastRatio(pixel | 0xff000000u, fill->first);
+                        if (ratio >= kIconRatio) {
+                            ++marked;
+                            best = std::max(best, ratio);
+                        }
+                    }
+                }
+            }
+            if (marked >= std::max(kSmallestMark, opaque / 40)) {
+                icon.fill = QColor::fromRgb(fill->first);
+                icon.markOnFill = best;
+            }
+        }
+        sink_.icons->push_back(std::move(icon));
     }
 
     TextSink& sink_;
@@ -277,6 +325,11 @@ void paintInto(QWidget& window, TextSink& sink) {
             continue;
         }
         sink.shown = QRectF(shown);
+        sink.around = sink.shown;
+        if (widget != &window && widget->parentWidget() != nullptr) {
+            QPoint parentOffset;
+            sink.around = QRectF(shownArea(*widget->parentWidget(), window, parentOffset));
+        }
         sink.widget = widgetName(*widget);
         // The widget alone: its children are painted in their turn.
         widget->render(&device, offset, QRegion(), QWidget::RenderFlags());
@@ -301,18 +354,39 @@ std::vector<DrawnIcon> drawnIcons(QWidget& window) {
     return icons;
 }
 
-std::vector<std::string> unreadableIcons(QWidget& window, const QImage& picture) {
+std::vector<std::string> unreadableIcons(QWidget& window, const QImage& picture,
+                                         const std::vector<QRectF>& inactive) {
     std::vector<std::string> lines;
     for (const DrawnIcon& icon : drawnIcons(window)) {
+        if (icon.fill || std::any_of(inactive.begin(), inactive.end(),
+                                     [&](const QRectF& area) { return area.contains(icon.area.center()); })) {
+            continue;
+        }
         // Measured as a text of its box would be, against the ring around
         // it, by the colour of it that stands out most.
+        // What shows through the clear pixels of a picture that fills its
+        // widget, where enough of them show.
+        std::optional<QRgb> through;
+        std::map<QRgb, int> behind;
+        int seen = 0;
+        for (const QPoint& at : icon.clear) {
+            if (picture.rect().contains(at)) {
+                ++behind[picture.pixel(at) | 0xff000000u];
+                ++seen;
+            }
+        }
+        if (seen >= kSmallestMark) {
+            through = std::max_element(behind.begin(), behind.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first;
+        }
         MeasuredText measured;
         for (const QColor& ink : icon.inks) {
             DrawnText box;
             box.area = icon.area;
             box.within = icon.within;
             box.ink = ink;
-            const MeasuredText one = measure(picture, box);
+            const MeasuredText one = through ? measureOn(picture, box, *through) : measure(picture, box);
             if (one.shown && (!measured.shown || one.ratio > measured.ratio)) {
                 measured = one;
             }
@@ -342,12 +416,16 @@ double requiredContrast(const DrawnText& text) {
 }
 
 MeasuredText measure(const QImage& picture, const DrawnText& text) {
+    return measureOn(picture, text, backgroundAround(picture, text));
+}
+
+MeasuredText measureOn(const QImage& picture, const DrawnText& text, QRgb background) {
     MeasuredText measured;
     const QRect area = text.area.toAlignedRect() & picture.rect();
     if (area.isEmpty()) {
         return measured;
     }
-    measured.background = backgroundAround(picture, text);
+    measured.background = background;
     measured.ink = laidOver(text.ink, measured.background);
     measured.ratio = contrastRatio(measured.ink, measured.background);
     // The ink must show somewhere in the rectangle: a pixel nearer to it

@@ -13,9 +13,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,8 @@ struct MeasuredText {
     double ratio = 0;
 };
 MeasuredText measure(const QImage& picture, const DrawnText& text);
+// The same against a background given (what shows through an icon).
+MeasuredText measureOn(const QImage& picture, const DrawnText& text, QRgb background);
 
 // A line per drawn text of the window that does not reach its ratio on the
 // picture: what, where, ink and background, and the ratio.
@@ -65,16 +69,29 @@ std::vector<std::string> unreadableTexts(QWidget& window, const QImage& picture)
 // the colours that cover a good part of its opaque pixels; it reads when
 // one of them stands out from what is painted around it. Pictures of many
 // colours (flags, logos) are left out: their colours carry no meaning alone.
+// A picture that fills its widget is read against what shows through its
+// clear pixels, or, opaque all over, against what the widget lies on.
 struct DrawnIcon {
     QRectF area;
     QRectF within;
     std::vector<QColor> inks;
     QString widget;
+    // A mark in a filled box (a letter on a logo's tile, a box's chevrons)
+    // reads by itself when enough of it stands 3:1 from the box's fill, as
+    // the adjacent colours of a graphic: the fill and that ratio.
+    std::optional<QColor> fill;
+    double markOnFill = 0;
+    // Where, in the window, a picture that fills its widget is clear.
+    std::vector<QPoint> clear;
 };
 std::vector<DrawnIcon> drawnIcons(QWidget& window);
 
 // A line per drawn icon whose colour does not stand 3:1 from what is
-// painted around it on the picture.
-std::vector<std::string> unreadableIcons(QWidget& window, const QImage& picture);
+// painted around it on the picture. Icons inside an inactive area (in the
+// window's coordinates) are left out, as disabled controls are: a control
+// a widget draws itself (a table's button cell, a chart's button) may look
+// inactive while it is.
+std::vector<std::string> unreadableIcons(QWidget& window, const QImage& picture,
+                                         const std::vector<QRectF>& inactive = {});
 
 } // namespace quantelo::test

@@ -28,6 +28,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -73,11 +74,24 @@ QRgb paintedTitle(QWidget& button) {
     return test::paintedColours(picture, picture.rect().adjusted(2, 2, -2, -2)).text;
 }
 
-// The theme's colours, as the settings' choice applies them, followed by
-// what repaints with them.
+// The button's title as the window shows it: what the button is painted on
+// (the colour its box shows most, the strip's where the button leaves it
+// clear) and the title's ink (what stands out most from that), read from a
+// picture of the whole window, as the trader sees it.
+test::PaintedColours shownTitle(QWidget& button) {
+    QWidget& window = *button.window();
+    const QImage picture = window.grab().toImage();
+    const QRect box(button.mapTo(&window, QPoint(0, 0)), button.size());
+    return test::paintedColours(picture, box.adjusted(2, 2, -2, -2));
+}
+
+// The theme's colours, as the shell applies the settings' choice (the
+// palette refilled, then its change announced), followed by what repaints
+// with them.
 void useTheme(ColorTheme theme) {
     installColorThemeReader([theme] { return theme; });
     ColorManager::applyTheme(theme);
+    announceColorThemeChange();
     for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
@@ -175,10 +189,14 @@ TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAnd
         const char* name;
         std::optional<int> limit;
         int clicksThatAsk; // before none is left; -1: never spent
+        ColorTheme opened;
+        ColorTheme switched;
     };
-    for (const Case& c : {Case{"no limit set", std::nullopt, -1}, Case{"one request", 1, 1}}) {
+    for (const Case& c : {Case{"no limit set", std::nullopt, -1, ColorTheme::light, ColorTheme::dark},
+                          Case{"one request", 1, 1, ColorTheme::dark, ColorTheme::light}}) {
         SCOPED_TRACE(c.name);
         windows_.clear();
+        useTheme(c.opened);
         ASSERT_NO_FATAL_FAILURE(openOrderEntry(c.limit));
         OEInfoView* block = entry_->oeInfoView;
         ASSERT_NE(block, nullptr);
@@ -190,13 +208,24 @@ TEST_F(OrderEntryControlsSimulatorTest, TheSnapshotButtonActsUnlessNoneIsLeftAnd
         })) << "told the requests left: "
             << (box() ? box()->availableQuantity() : -2);
 
-        // While requests are left the button acts, and looks it in both themes.
-        for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
-            useTheme(theme);
+        // While requests are left the button acts, and looks it in both
+        // themes: opened under one and after a live switch to the other and
+        // back, its title reads at 4.5:1 on what it is drawn on.
+        bool asOpened = true;
+        for (const ColorTheme theme : {c.opened, c.switched, c.opened}) {
+            // First as the entry opened, then after each switch.
+            if (!asOpened) {
+                useTheme(theme);
+            }
+            asOpened = false;
+            const char* shown = theme == ColorTheme::dark ? "dark" : "light";
             const QRgb title = paintedTitle(button);
             EXPECT_LT(colourDistance(title, button.buttonTextColor.rgb()),
                       colourDistance(title, Colors::shared().disabledButtonText().rgb()))
-                << (theme == ColorTheme::dark ? "dark" : "light") << ": #" << std::hex << title;
+                << shown << ": #" << std::hex << title;
+            const test::PaintedColours seen = shownTitle(button);
+            EXPECT_GE(seen.ratio(), 4.5) << shown << ": title #" << std::hex << seen.text << " on #"
+                                         << seen.background << std::dec << ", " << seen.ratio() << ":1";
         }
         const int asks = c.clicksThatAsk < 0 ? 2 : c.clicksThatAsk;
         for (int i = 0; i < asks; ++i) {

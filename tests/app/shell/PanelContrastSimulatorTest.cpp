@@ -10,11 +10,18 @@
 #include "ContrastTestSupport.h"
 #include "TerminalRunFixture.h"
 
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartZoomRenderer.h"
+#include "chart/view/Chart.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "controls/buttons/QLButton.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "settings/Settings.h"
 #include "shell/MainWindow.h"
 #include "support/TestPaths.h"
+#include "tables/cells/ButtonCellItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "trading/TradingMessageLine.h"
@@ -29,6 +36,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QRectF>
 
 #include <gtest/gtest.h>
 
@@ -163,15 +171,43 @@ void showEveryMessageLine() {
     }
 }
 
-// Panels and drawers whose pictures do not reach 3:1 yet in one theme or
-// the other (fixed-colour bundle pictures and Qt's own toolbar arrow); the
-// icons of every other window are checked.
-const std::set<std::string> kIconsNotYetReadable = {
-    "ProductsViewController",    "ChartPanelViewController",         "AggressorBalanceViewController",
-    "SymbolInfoViewController",  "MarketConsensusViewController",    "GainersLosersListViewController",
-    "AssetsPanelViewController", "AccountDetailsTableViewController"};
-const std::vector<const char*> kIconDrawersNotYetReadable = {
-    "QToolButton#toolBarOverflow", "QPushButton#tradingPasswordBtn", "quantelo::QuickTable"};
+// Every chart's drawing-toolbar switch is turned on, as a click turns it on:
+// a switch that is on is read in its pressed look too, opened under one
+// theme and after the switch.
+void turnOnEveryChartsDrawingSwitch() {
+    for (TabWindowController* window : panelWindows()) {
+        for (auto* chart : window->findChildren<ChartPanelViewController*>()) {
+            if (chart->drawingToolbarButton && !chart->drawingToolbarButton->isChecked()) {
+                chart->drawingToolbarButton->click();
+            }
+        }
+    }
+}
+
+// What of the window shows a control its widget draws itself as inactive
+// (a table's inactive button cell, the chart's greyed back-to-the-newest-
+// bars button): these may look disabled, as a disabled widget does.
+std::vector<QRectF> inactiveAreas(QWidget& window) {
+    std::vector<QRectF> areas;
+    const auto inWindow = [&window](const QWidget& widget, const QRectF& area) {
+        return QRectF(widget.mapTo(&window, area.topLeft().toPoint()), area.size());
+    };
+    for (QuickTable* table : window.findChildren<QuickTable*>()) {
+        for (const QuickTableCellRect& cell : table->renderer().btnCellRects) {
+            const auto* button = dynamic_cast<const ButtonCellItem*>(cell.cellItem.get());
+            if (button != nullptr && !button->isActive) {
+                areas.push_back(inWindow(*table, cell.rect));
+            }
+        }
+    }
+    for (Chart* chart : window.findChildren<Chart*>()) {
+        if (chart->windowContainer && chart->windowContainer->zoomRenderer &&
+            chart->windowContainer->zoomRenderer->toBeginGreyed()) {
+            areas.push_back(inWindow(*chart, chart->windowContainer->zoomRenderer->tobeginRect));
+        }
+    }
+    return areas;
+}
 
 // Grabs the main window and every panel window and checks each text.
 void checkEveryWindow(const std::string& phase) {
@@ -191,16 +227,8 @@ void checkEveryWindow(const std::string& phase) {
         for (const std::string& line : test::unreadableTexts(*window, picture)) {
             ADD_FAILURE() << line;
         }
-        if (kIconsNotYetReadable.count(kind) != 0) {
-            continue;
-        }
-        for (const std::string& line : test::unreadableIcons(*window, picture)) {
-            const bool known =
-                std::any_of(kIconDrawersNotYetReadable.begin(), kIconDrawersNotYetReadable.end(),
-                            [&](const char* drawer) { return line.rfind(drawer, 0) == 0; });
-            if (!known) {
-                ADD_FAILURE() << line;
-            }
+        for (const std::string& line : test::unreadableIcons(*window, picture, inactiveAreas(*window))) {
+            ADD_FAILURE() << line;
         }
     }
 }
@@ -225,7 +253,10 @@ TEST_P(PanelContrastSimulatorTest, EveryTextOfEveryPanelStandsOutOpenedUnderTheT
                          empty = emptyTables();
                          return empty.empty();
                      },
-                     [] { showEveryMessageLine(); }});
+                     [] {
+                         showEveryMessageLine();
+                         turnOnEveryChartsDrawingSwitch();
+                     }});
     steps.push_back({"the message lines shown", [&] { return ++turns > 2; },
                      [&] {
                          turns = 0;

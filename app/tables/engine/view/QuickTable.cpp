@@ -203,6 +203,7 @@ void QuickTable::applyAppearance() {
     }
     renderer_->applyAppearance();
     backRenderer_->applyAppearance();
+    scrollRenderer_->applyAppearance();
     update();
 }
 

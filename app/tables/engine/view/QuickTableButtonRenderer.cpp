@@ -1,5 +1,6 @@
 #include "tables/engine/view/QuickTableButtonRenderer.h"
 
+#include "controls/views/ImageUtils.h"
 #include "instruments/SymbolInfo.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
@@ -70,6 +71,17 @@ QuickTableButtonRenderer::QuickTableButtonRenderer(QuickTable& table)
           &checkboxNotActiveHover, &checkboxActive, &checkboxActiveHover}) {
         *each = premultiplied(*each);
     }
+}
+
+const QImage& QuickTableButtonRenderer::restingCheckbox() {
+    // The white box keeps its face; its frame takes the theme's grey text
+    // colour (the picture's own grey read 2.7:1 on the light rows).
+    const QColor frame = Colors::shared().grayTextColor();
+    if (restingCheckbox_.isNull() || restingCheckboxFrame_ != frame.rgba()) {
+        restingCheckbox_ = premultiplied(twoToneImage(checkboxNotActive, Qt::white, frame));
+        restingCheckboxFrame_ = frame.rgba();
+    }
+    return restingCheckbox_;
 }
 
 const QImage& QuickTableButtonRenderer::image(const std::string& name) {
@@ -230,7 +242,7 @@ void QuickTableButtonRenderer::drawCell(QPainter& painter, Pass& pass, const Row
             imageRect = centredImageRect(rect, QSizeF(selectedImage->size()));
         } else if (showCheckboxButton) {
             switch (state) {
-            case CellState::notActive: selectedImage = &checkboxNotActive; break;
+            case CellState::notActive: selectedImage = &restingCheckbox(); break;
             case CellState::notActiveHover: selectedImage = &checkboxNotActiveHover; break;
             case CellState::active: selectedImage = &checkboxActive; break;
             case CellState::activeHover: selectedImage = &checkboxActiveHover; break;

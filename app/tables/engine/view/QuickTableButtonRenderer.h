@@ -89,11 +89,16 @@ private:
                   const std::shared_ptr<CellItem>& cell, const QRectF& rect);
     // The named image, loaded once; null when the application has none.
     const QImage& image(const std::string& name);
+    // The resting checkbox in the theme in force.
+    const QImage& restingCheckbox();
     // Loads the pair for the left image; the first stands in for a missing
     // second, and nothing changes when the first is missing too.
     void takeLeftImages(const std::string& normal, const std::string& hover);
 
     std::map<std::string, QImage> images_;
+    // The resting checkbox as drawn, in the theme's colour it was made in.
+    QImage restingCheckbox_;
+    QRgb restingCheckboxFrame_ = 0;
 };
 
 } // namespace quantelo

@@ -7,6 +7,7 @@
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "tables/filters/ColumnItemFilter.h"
 #include "tables/filters/FilteringModel.h"
+#include "theme/Colors.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -33,7 +34,7 @@ QRectF imageRectAt(double left, const QRectF& cell, const QImage& image) {
 
 QuickTableHeaderRenderer::QuickTableHeaderRenderer(QuickTable& table)
     : QuickTableBaseRenderer(table), arrowUpImage(namedImage("arrowUp")),
-      arrowDownImage(namedImage("arrowDown")) {}
+      arrowDownImage(namedImage("arrowDown")), arrowUpGlyph_(arrowUpImage), arrowDownGlyph_(arrowDownImage) {}
 
 void QuickTableHeaderRenderer::draw(QPainter& painter) {
     if (quickTable.isNull() || !quickTable->showHeader()) {
@@ -70,7 +71,10 @@ void QuickTableHeaderRenderer::draw(QPainter& painter) {
         arrowImageRect = QRectF();
         filterImageRect = QRectF();
         if (column.identifier == descriptor.key && column.allowSorting) {
-            arrowImg = descriptor.ascending ? arrowUpImage : arrowDownImage;
+            // The arrow is a template glyph in the theme's grey text colour,
+            // read as it is drawn: a switch of the theme repaints it.
+            arrowImg =
+                (descriptor.ascending ? arrowUpGlyph_ : arrowDownGlyph_).in(Colors::shared().grayTextColor());
             if (!arrowImg->isNull()) {
                 arrowImageRect = imageRectAt(cell.right() - arrowImg->width() - kImageInset, cell, *arrowImg);
                 painter.drawImage(arrowImageRect, *arrowImg);

@@ -2,6 +2,8 @@
 
 #include "tables/engine/view/QuickTableBaseRenderer.h"
 
+#include "controls/views/ImageUtils.h"
+
 #include <QImage>
 #include <QPointF>
 
@@ -61,6 +63,11 @@ public:
 
     // Where the last draw put each column's title.
     std::vector<QRectF> titleRects;
+
+private:
+    // The sort arrows as drawn: tinted in the theme's colour of the paint.
+    TintedGlyph arrowUpGlyph_;
+    TintedGlyph arrowDownGlyph_;
 };
 
 } // namespace quantelo

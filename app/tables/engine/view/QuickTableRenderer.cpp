@@ -1,5 +1,6 @@
 #include "tables/engine/view/QuickTableRenderer.h"
 
+#include "controls/views/ImageUtils.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "tables/cells/ButtonCellItem.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace quantelo {
 
@@ -55,6 +57,28 @@ struct QuickTableRenderer::Pass {
 };
 
 namespace {
+
+// The bundle's disclosure arrows of a group and the drop-down cell's arrow
+// are template glyphs drawn in the theme's grey text colour (their own greys
+// read 2.8:1 on the light group line and 1.4:1 on the dark rows), read at
+// each paint so that they follow a switch; each is tinted once per colour.
+// A picture a panel gives a group of its own is drawn as it is.
+const QImage& themedGlyph(const QImage& picture) {
+    static const std::unordered_map<qint64, TintedGlyph> glyphs = [] {
+        std::unordered_map<qint64, TintedGlyph> made;
+        for (const char* name :
+             {"arrow", "arrowBack", "tableExplandArrow", "tableExplandArrowBack", "arrowDown"}) {
+            const QImage glyph = namedImage(name);
+            if (!glyph.isNull()) {
+                made.emplace(glyph.cacheKey(), TintedGlyph(glyph));
+            }
+        }
+        return made;
+    }();
+    const auto found = glyphs.find(picture.cacheKey());
+    return found == glyphs.end() || picture.isNull() ? picture
+                                                     : found->second.in(Colors::shared().grayTextColor());
+}
 
 QColor themeColor(ColorEntry entry) { return Colors::shared().color(entry); }
 
@@ -411,7 +435,7 @@ void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, C
                 painter.drawImage(QRectF(textRect.right() - combo->imgArrSize.width(),
                                          textRect.center().y() - combo->imgArrSize.height() / 2,
                                          combo->imgArrSize.width(), combo->imgArrSize.height()),
-                                  combo->imgArrDown);
+                                  themedGlyph(combo->imgArrDown));
             }
         }
     } else if (auto* button = dynamic_cast<ButtonCellItem*>(cell.get())) {
@@ -566,7 +590,7 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
         static const QImage closedArrow = namedImage("arrow");
         static const QImage openArrow = namedImage("arrowBack");
         const QImage& own = group.isOpen ? group.arrowBackImage : group.arrowImage;
-        const QImage& arrow = !own.isNull() ? own : (group.isOpen ? openArrow : closedArrow);
+        const QImage& arrow = themedGlyph(!own.isNull() ? own : (group.isOpen ? openArrow : closedArrow));
         if (!arrow.isNull()) {
             arrowRect = integralRect(QRectF(table_.rowTextOffset, header.center().y() - arrow.height() / 2.0,
                                             arrow.width(), arrow.height()));

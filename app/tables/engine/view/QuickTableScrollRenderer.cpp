@@ -33,14 +33,8 @@ constexpr double kPointsPerDelta = 7;
 } // namespace
 
 QuickTableScrollRenderer::QuickTableScrollRenderer(QuickTable& table)
-    : QuickTableBaseRenderer(table),
-      scrollerBackgroundColor(Colors::shared().color(ColorEntry::scrollerBackgroundColor)),
-      scrollerBorderColor(Colors::shared().color(ColorEntry::scrollerBorderColor)),
-      scrollerKnobLegacyColor(Colors::shared().color(ColorEntry::scrollerKnobLegacyColor)),
-      scrollerKnobHighlightedLegacyColor(
-          Colors::shared().color(ColorEntry::scrollerKnobHighlightedLegacyColor)),
-      scrollerKnobHighlightedColor(Colors::shared().color(ColorEntry::scrollerKnobHighlightedColor)),
-      clock(steadySeconds) {
+    : QuickTableBaseRenderer(table), clock(steadySeconds) {
+    applyAppearance();
     lastTime = clock();
     lastScrollTime = lastTime;
     hideTimer_.setSingleShot(true);
@@ -53,6 +47,15 @@ QuickTableScrollRenderer::QuickTableScrollRenderer(QuickTable& table)
             quickTable->update();
         }
     });
+}
+
+void QuickTableScrollRenderer::applyAppearance() {
+    const Colors& colors = Colors::shared();
+    scrollerBackgroundColor = colors.color(ColorEntry::scrollerBackgroundColor);
+    scrollerBorderColor = colors.color(ColorEntry::scrollerBorderColor);
+    scrollerKnobLegacyColor = colors.color(ColorEntry::scrollerKnobLegacyColor);
+    scrollerKnobHighlightedLegacyColor = colors.color(ColorEntry::scrollerKnobHighlightedLegacyColor);
+    scrollerKnobHighlightedColor = colors.color(ColorEntry::scrollerKnobHighlightedColor);
 }
 
 bool QuickTableScrollRenderer::legacyStyle() const {

@@ -38,6 +38,8 @@ public:
     void startHideTimer();
     // Whether the system's scrollers are legacy ones, as the table follows them.
     bool legacyStyle() const;
+    // The scroller's colours from the palette in force (at a switch of theme).
+    void applyAppearance();
 
     bool mouseIn = false;
     QRectF paddingRect;

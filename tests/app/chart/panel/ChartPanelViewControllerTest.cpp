@@ -30,6 +30,7 @@
 #include "controls/datasource/DataSourceQuoteStore.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
+#include "controls/views/ImageUtils.h"
 #include "history/TFAggregationModeRenko.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -1266,8 +1267,14 @@ TEST_F(ChartPanelTest, ModeButtonsShowTheirImagesByTheTheme) {
             ASSERT_FALSE(plain.isNull());
             ASSERT_FALSE(active.isNull());
             EXPECT_NE(plain, active);
-            EXPECT_EQ(button->image(), theme == ColorTheme::dark ? active : plain);
-            EXPECT_EQ(button->alternateImage(), active);
+            // The active glyph in the dark theme's colour of an active toolbar
+            // button, or white on the light theme's pressed face.
+            const QImage shownActive =
+                tintedImage(active, theme == ColorTheme::dark
+                                        ? Colors::shared().color(ColorEntry::toolbarButtonTextColorActive)
+                                        : QColor(Qt::white));
+            EXPECT_EQ(button->image(), theme == ColorTheme::dark ? shownActive : plain);
+            EXPECT_EQ(button->alternateImage(), shownActive);
             EXPECT_EQ(button->backgroundColor, Colors::shared().buttonBackground());
         }
     }

@@ -5,6 +5,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "tables/engine/view/QuickTableScrollRenderer.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -454,6 +455,11 @@ TEST_F(QuickTableTest, TheThemeSwitchRecoloursWhatFollowsThePalette) {
     ASSERT_TRUE(table.totalColorsDynProperty->value1().has_value());
     EXPECT_EQ(table.totalColorsDynProperty->value1()->dark, darkTotals);
     EXPECT_EQ(table.renderer().groupByRowTextColor, Colors::shared().color(ColorEntry::groupByRowTextColor));
+    // The scroller's track and knob are the new theme's too.
+    EXPECT_EQ(table.scrollRenderer().scrollerBackgroundColor,
+              Colors::shared().color(ColorEntry::scrollerBackgroundColor));
+    EXPECT_EQ(table.scrollRenderer().scrollerKnobLegacyColor,
+              Colors::shared().color(ColorEntry::scrollerKnobLegacyColor));
     // The chosen colour stays as the user left it.
     EXPECT_EQ(table.selectedRowTextColor.light, QColor(Qt::magenta));
 
@@ -464,6 +470,10 @@ TEST_F(QuickTableTest, TheThemeSwitchRecoloursWhatFollowsThePalette) {
     drainMainQueue();
     EXPECT_EQ(table.rowTextColor.currentColor(), lightRows);
     EXPECT_EQ(table.selectedRowTextColor.light, QColor(Qt::magenta));
+    EXPECT_EQ(table.scrollRenderer().scrollerBackgroundColor,
+              Colors::shared().color(ColorEntry::scrollerBackgroundColor));
+    EXPECT_EQ(table.scrollRenderer().scrollerKnobHighlightedColor,
+              Colors::shared().color(ColorEntry::scrollerKnobHighlightedColor));
     installColorThemeReader(nullptr);
 }
 
