@@ -195,7 +195,12 @@ QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelW
     } else {
         showingView_->setFixedHeight(rowHeight);
     }
-    showingView_->setHidden(hidden());
+    // A row not yet in its panel shows with it: shown now it would be a
+    // window of its own, laid out as one (its minimum kept once in the panel,
+    // which grows the panel's window).
+    if (hidden() || showingView_->parentWidget() != nullptr) {
+        showingView_->setHidden(hidden());
+    }
     const std::optional<std::string>& tip = enable() ? enableTooltip : disableTooltip;
     if (tip) {
         showingView_->setToolTip(QString::fromStdString(localized(*tip)));

@@ -8,9 +8,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace quantelo {
@@ -120,6 +124,48 @@ TEST(DynPropertyEditors, AnUnchangedEnableOrShowBuildsNoEditor) {
         EXPECT_EQ(shown->innerView(), nullptr);
         shown->setHidden(false);
         EXPECT_NE(shown->innerView(), nullptr) << "becoming visible ensures the editor";
+    }
+}
+
+// A row made for a panel is no window of its own before it joins the panel
+// (shown then, laid out as a window, it would keep that minimum in the
+// panel), titled or not; it shows with the panel, unless its property is
+// hidden.
+TEST(DynPropertyEditors, ALabeledRowShowsWithItsPanelAndNeverAsAWindow) {
+    application();
+    QWidget panel;
+    auto* rows = new QVBoxLayout(&panel);
+    panel.show();
+    const auto topLevels = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            shown += widget->isVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    const int before = topLevels();
+    struct Case {
+        const char* title;
+        Qt::Orientation orientation;
+        bool hidden;
+    };
+    for (const Case& one : {Case{"Price", Qt::Vertical, false}, Case{"Price", Qt::Horizontal, false},
+                            Case{nullptr, Qt::Vertical, false}, Case{"Price", Qt::Vertical, true}}) {
+        SCOPED_TRACE(std::string(one.title ? one.title : "untitled") +
+                     (one.orientation == Qt::Vertical ? " vertical" : " horizontal") +
+                     (one.hidden ? " hidden" : ""));
+        auto property = std::make_shared<CheckListDynProperty>(
+            true, "col.price", one.title ? std::optional<std::string>(one.title) : std::nullopt,
+            EPropertyGroupID::column, EPropertySubGroupID::general);
+        property->setHidden(one.hidden);
+        QWidget* row = property->makeLabeledView(one.orientation, 80, 80);
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->isVisible()) << "not a window of its own";
+        EXPECT_EQ(topLevels(), before);
+        rows->addWidget(row);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(row->isVisible(), !one.hidden) << "in the panel";
+        EXPECT_EQ(row->window(), &panel);
     }
 }
 
