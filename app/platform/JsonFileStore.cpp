@@ -406,7 +406,10 @@ public:
         if (!reason_.empty() || !flush()) {
             return false;
         }
-        if (::fdatasync(file_) != 0) {
+        // A file system that keeps no sync of its own (EINVAL, ENOTSUP) has
+        // the text once it is written; a failing disk (EIO, ENOSPC) fails the
+        // save.
+        if (::fdatasync(file_) != 0 && errno != EINVAL && errno != ENOTSUP) {
             return fail();
         }
         const int file = std::exchange(file_, -1);

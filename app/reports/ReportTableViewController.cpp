@@ -29,6 +29,7 @@
 #include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 namespace quantelo {
@@ -135,7 +136,14 @@ void ReportTableViewController::startReportOperation(const std::optional<QDateTi
     const std::uint64_t operation = ++nextOperation_;
     reportOperation_ = operation;
     waitingMarketOperations.clear();
+    keepLiveRows();
     requestReport(from, to, operation);
+}
+
+void ReportTableViewController::keepLiveRows() {
+    keepsLiveRows_ = true;
+    liveRows_.clear();
+    removedOrders_.clear();
 }
 
 void ReportTableViewController::requestReport(const std::optional<QDateTime>& from,
@@ -144,6 +152,11 @@ void ReportTableViewController::requestReport(const std::optional<QDateTime>& fr
     assertOnMainThread();
     if (!operation) {
         waitingMarketOperations.clear();
+        // Its reply is shown only while no load is in force: then it is the
+        // one the live rows wait for.
+        if (!reportOperation_ && !keepsLiveRows_) {
+            keepLiveRows();
+        }
     }
     // The request reads only these copies on the report queue.
     const PanelContext::Reports reports = panelContext().reports;
@@ -219,6 +232,11 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
         // A load that was replaced: the one in force keeps its loading line.
         return;
     }
+    // The live rows that came during the load: each went on top of the table
+    // as it came, and the reply, made before some of them, replaces the rows.
+    keepsLiveRows_ = false;
+    const std::vector<RowItemPtr> live = std::exchange(liveRows_, {});
+    const std::vector<std::int64_t> removed = std::exchange(removedOrders_, {});
     if (!reply->hasTable) {
         hideLoading();
         return;
@@ -229,9 +247,14 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
     }
     waitingMarketOperations.clear();
     std::vector<RowItemPtr> rows;
-    rows.reserve(reply->operations.size());
+    rows.reserve(reply->operations.size() + live.size());
     const SessionLookups& lookups = panelContext().lookups;
+    std::unordered_set<std::int64_t> reported;
     for (const auto& operation : reply->operations) {
+        // An order removed since the request: its rows have left the table.
+        if (std::find(removed.begin(), removed.end(), operation->orderID) != removed.end()) {
+            continue;
+        }
         RowItemPtr row;
         if (const auto* order = dynamic_cast<const Order*>(operation.get())) {
             row = makeOrderRow(std::shared_ptr<const Order>(operation, order));
@@ -252,10 +275,76 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
             }
             waiting->second.push_back(row);
         }
+        if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
+            reported.insert(*identity);
+        }
         rows.push_back(std::move(row));
     }
+    // The live rows the reply does not list, newest on top as they were.
+    std::vector<RowItemPtr> kept;
+    for (auto row = live.rbegin(); row != live.rend(); ++row) {
+        const std::optional<std::int64_t> identity = rowIdentity(**row);
+        if (identity && reported.insert(*identity).second) {
+            kept.push_back(*row);
+        }
+    }
+    rows.insert(rows.begin(), kept.begin(), kept.end());
     hideLoading();
     quickTable()->scheduleRowsChange(std::move(rows), true);
+}
+
+// ---- Live rows
+
+std::optional<std::int64_t> ReportTableViewController::rowIdentity(const RowItem& /*row*/) const {
+    return std::nullopt;
+}
+
+void ReportTableViewController::showLiveRow(RowItemPtr row) {
+    assertOnMainThread();
+    if (!row) {
+        return;
+    }
+    if (keepsLiveRows_ && rowIdentity(*row)) {
+        liveRows_.push_back(row);
+    }
+    // Queued as the loads' removals and replacements are, so that it lands
+    // after them: inserted at once, an earlier queued change would take it.
+    std::weak_ptr<ReportTableViewController*> weak = alive_;
+    QMetaObject::invokeMethod(
+        quickTable(),
+        [weak, row = std::move(row)]() mutable {
+            const auto held = weak.lock();
+            if (!held) {
+                return;
+            }
+            ReportTableViewController& panel = **held;
+            const std::shared_ptr<QuickTableAdapter> adapter = panel.quickTable()->adapter();
+            if (!adapter) {
+                return;
+            }
+            // A reply made after the operation lists it already.
+            if (const std::optional<std::int64_t> identity = panel.rowIdentity(*row)) {
+                const auto& shown = adapter->arrayRowItems;
+                if (std::any_of(shown.begin(), shown.end(), [&panel, identity](const RowItemPtr& other) {
+                        return other && panel.rowIdentity(*other) == identity;
+                    })) {
+                    return;
+                }
+            }
+            panel.quickTable()->insertRow(std::move(row));
+        },
+        Qt::QueuedConnection);
+}
+
+void ReportTableViewController::removeRowsOfOrder(std::int64_t orderID) {
+    assertOnMainThread();
+    if (keepsLiveRows_) {
+        removedOrders_.push_back(orderID);
+        std::erase_if(liveRows_, [orderID](const RowItemPtr& row) {
+            return row->marketOperation() && row->marketOperation()->orderID == orderID;
+        });
+    }
+    quickTable()->removeRowsForOrderID(orderID);
 }
 
 // A report loads thousands of rows and shows a screenful: each row makes a
@@ -274,6 +363,8 @@ RowItemPtr ReportTableViewController::makeOrderRow(const std::shared_ptr<const O
 
 void ReportTableViewController::didReconnect() {
     reportOperation_.reset();
+    // The table is emptied for the report asked after the reconnection.
+    keepLiveRows();
     hideLoading();
 }
 

@@ -11,8 +11,11 @@
 //
 // Every load is numbered: a reply is shown only while its number is the
 // load in force, so an overtaken load, a reconnection or the panel's end
-// drops it. The request itself runs on the process's report queue and reads
-// nothing of the panel: it is handed copies of what it needs.
+// drops it. Live rows (a trade just made) go through the table's queue
+// behind the loads' changes, never twice for one operation, and those that
+// come while a load waits for its reply are kept and put back beside the
+// reply's rows: the platform may have made the reply before they happened. The request itself runs on the
+// process's report queue and reads nothing of the panel: it is handed copies of what it needs.
 //
 // Threads: the panel, its loads, the waiting rows and every view change on
 // the main thread; the reply's conversion on the thread that delivered it.
@@ -114,6 +117,15 @@ public:
 protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;
+    // A live operation's row goes on top, after the table's changes asked
+    // before it, unless a row of the same operation is there already. While
+    // a load waits for its reply, a row with an identity is kept for it too.
+    void showLiveRow(RowItemPtr row);
+    // Every row of the order leaves, also from a reply still to come.
+    void removeRowsOfOrder(std::int64_t orderID);
+    // What makes two rows one operation (a trade's id). None: the row is
+    // never taken for another, and a reply that replaces the rows takes it.
+    virtual std::optional<std::int64_t> rowIdentity(const RowItem& row) const;
     // The panel menu's column items (restore, settings) in the header menu
     // too, once each.
     void copyColumnItemsToHeaderMenu();
@@ -123,8 +135,16 @@ private:
     void didReconnect();
     void replyArrived(const std::shared_ptr<Reply>& reply);
 
+    // Starts keeping live rows for the reply of a load just asked for.
+    void keepLiveRows();
+
     std::optional<std::uint64_t> reportOperation_;
     std::uint64_t nextOperation_ = 0;
+    // From a load's start until its reply is shown: the live rows with an
+    // identity that came meanwhile, and the orders removed meanwhile.
+    bool keepsLiveRows_ = false;
+    std::vector<RowItemPtr> liveRows_;
+    std::vector<std::int64_t> removedOrders_;
     EmptyContentView* loadingView_ = nullptr;
     // Held by the panel alone; queued work keeps it weakly.
     std::shared_ptr<ReportTableViewController*> alive_;

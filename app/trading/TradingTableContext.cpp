@@ -3,6 +3,7 @@
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/CurrencySymbolFormat.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
 #include "trading/Order.h"
@@ -20,6 +21,19 @@ std::optional<std::string> TradingTableContext::numberLocale() const {
 
 std::string TradingTableContext::priceText(const SymbolInfo& symbol, double price) const {
     return symbol.formatPrice(price, true, true, numberLocale(), true, CurrencySymbolFormat::full);
+}
+
+std::string TradingTableContext::quantityTotalText(const std::optional<double>& amount,
+                                                   const std::optional<int>& decimals) const {
+    if (!decimals || !amount || std::isnan(*amount)) {
+        return std::string();
+    }
+    auto locale = numberLocale();
+    if (!locale) {
+        locale = NumberFormatting::numberLocale();
+    }
+    return NumberFormatting::formatDouble(std::fabs(*amount), *decimals, *decimals,
+                                          locale ? NumberFormatting::Locale(*locale) : std::nullopt);
 }
 
 std::string TradingTableContext::dateText(std::int64_t milliseconds) {

@@ -57,6 +57,10 @@ struct TradingTableContext {
     std::optional<std::string> numberLocale() const;
     // The price at the instrument's tick precision for that price.
     std::string priceText(const SymbolInfo& symbol, double price) const;
+    // A quantity column's total at the rows' own decimals; empty where the
+    // rows' units differ (no decimals) or there is no sum.
+    std::string quantityTotalText(const std::optional<double>& amount,
+                                  const std::optional<int>& decimals) const;
     // A date as the tables show it, in the terminal's time zone.
     static std::string dateText(std::int64_t milliseconds);
     // The rate, 1 between an asset and itself.

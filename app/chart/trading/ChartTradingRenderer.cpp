@@ -44,6 +44,11 @@ ChartTradingRenderer::ChartTradingRenderer()
     : buySellImage(namedImage(QStringLiteral("chartTradingMouse"))),
       tradingPlateColor(Colors::shared().color(ColorEntry::chart_TradingCursorPlateColor)) {}
 
+void ChartTradingRenderer::restyle() {
+    buySellImage = namedImage(QStringLiteral("chartTradingMouse"));
+    tradingPlateColor = Colors::shared().color(ColorEntry::chart_TradingCursorPlateColor);
+}
+
 bool ChartTradingRenderer::quickTradingAt(QPointF location) const {
     if (!mouseTradeEnabled || !isTradingArea(location) || !symbol || !account) {
         return false;

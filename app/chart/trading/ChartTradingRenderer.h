@@ -136,9 +136,11 @@ public:
     }
 
     // The marker drawn centred on the pointer, and the labels' plate colour
-    // (the theme's when the layer is made).
+    // (the theme's when the layer is made, and again after a live switch of
+    // the theme: restyle()).
     QImage buySellImage;
     QColor tradingPlateColor;
+    void restyle();
     // The marker's rectangle at the pointer; empty while none is drawn.
     QRectF markerRect() const;
 

@@ -33,6 +33,7 @@
 #include "chart/tools/library/LineTools.h"
 #include "chart/tools/library/PositionTools.h"
 #include "chart/tools/library/ShapeTools.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartActionProcessor.h"
@@ -218,6 +219,9 @@ void Chart::setUp() {
                 own != nullptr && own->scrollerRenderer) {
                 own->scrollerRenderer->updatePens(true);
             }
+        }
+        if (chartTradingRenderer) {
+            chartTradingRenderer->restyle();
         }
         remakeLayers();
     });

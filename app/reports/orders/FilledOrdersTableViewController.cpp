@@ -122,13 +122,19 @@ void FilledOrdersTableViewController::updateTradeNotification(const std::shared_
     if (!trade || !quickTable()->adapter() || !periodTakes(trade->createdDate)) {
         return;
     }
-    quickTable()->insertRow(makeTradeRow(trade));
+    showLiveRow(makeTradeRow(trade));
 }
 
 void FilledOrdersTableViewController::removeTradeNotification(const std::shared_ptr<const Order>& order) {
     if (order && order->status == OrderStatus::removed && quickTable()->adapter()) {
-        quickTable()->removeRowsForOrderID(order->orderID);
+        removeRowsOfOrder(order->orderID);
     }
+}
+
+std::optional<std::int64_t> FilledOrdersTableViewController::rowIdentity(const RowItem& row) const {
+    const auto* trade = dynamic_cast<const Trade*>(row.marketOperation().get());
+    return trade != nullptr && trade->tradeID != 0 ? std::optional<std::int64_t>(trade->tradeID)
+                                                   : std::nullopt;
 }
 
 void FilledOrdersTableViewController::quickTableRowsRightClicked(QuickTable& table, const Rows& rows,

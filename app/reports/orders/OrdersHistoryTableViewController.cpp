@@ -128,7 +128,7 @@ void OrdersHistoryTableViewController::updateOrderNotification(const std::shared
         return;
     }
     if (order->status == OrderStatus::removed) {
-        quickTable()->removeRowsForOrderID(order->orderID);
+        removeRowsOfOrder(order->orderID);
         return;
     }
     std::shared_ptr<const Order> shown = order;
@@ -142,7 +142,7 @@ void OrdersHistoryTableViewController::updateOrderNotification(const std::shared
     if (!periodTakes(shown->createdDate) || !showsEvent(*shown)) {
         return;
     }
-    quickTable()->insertRow(makeOrderRow(shown));
+    showLiveRow(makeOrderRow(shown));
 }
 
 void OrdersHistoryTableViewController::quickTableRowsRightClicked(QuickTable& table, const Rows& rows,

@@ -22,6 +22,7 @@
 #include "trading/FixedSum.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
+#include "trading/QuantityUnits.h"
 #include "trading/SideTotalColumnItem.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
 
@@ -327,15 +328,7 @@ void WorkingOrdersTableAdapter::createColumns() {
         if (total == nullptr || !total->totalOrder) {
             return rowText(row);
         }
-        const auto& amount = total->totalOrder->amountDouble();
-        const auto decimals = total->totalQuantityDecimals;
-        if (!decimals || !amount || std::isnan(*amount)) {
-            return std::string();
-        }
-        const auto locale =
-            context->numberLocale() ? context->numberLocale() : NumberFormatting::numberLocale();
-        return NumberFormatting::formatDouble(std::fabs(*amount), *decimals, *decimals,
-                                              locale ? NumberFormatting::Locale(*locale) : std::nullopt);
+        return context->quantityTotalText(total->totalOrder->amountDouble(), total->totalQuantityDecimals);
     };
     add(OrderInfoData::quantity, quantity);
 
@@ -647,17 +640,13 @@ struct OrderTotalsState {
     FixedSum quantity, disclosed, filled, bought, sold;
     Counts counts;
     Methods methods;
-    // The quantities counted: how many rows show each number of decimals,
-    // and how many count in each unit.
-    std::map<int, int> quantityDecimals;
-    std::map<double, int> quantityUnits;
+    QuantityUnits quantityUnits;
 
     // A whole pass starts: the sums from nothing.
     void restart(const Methods& now) {
         methods = now;
         quantity = disclosed = filled = bought = sold = FixedSum();
         counts = {};
-        quantityDecimals.clear();
         quantityUnits.clear();
     }
 
@@ -667,10 +656,7 @@ struct OrderTotalsState {
         if (methods.quantity == Method::count) {
             return 0;
         }
-        if (quantityUnits.size() > 1) {
-            return std::nullopt;
-        }
-        return quantityDecimals.empty() ? 0 : quantityDecimals.rbegin()->first;
+        return quantityUnits.totalDecimals();
     }
 
     static double shapedOrderFigure(Method method, double value) {
@@ -696,12 +682,7 @@ struct OrderTotalsState {
         if (methods.quantity && figures.amount) {
             one(methods.quantity, sided(*methods.quantity, figures, *figures.amount), quantity,
                 counts.quantity);
-            if ((quantityDecimals[figures.quantityDecimals] += sign) <= 0) {
-                quantityDecimals.erase(figures.quantityDecimals);
-            }
-            if ((quantityUnits[figures.quantityUnit] += sign) <= 0) {
-                quantityUnits.erase(figures.quantityUnit);
-            }
+            quantityUnits.count(figures.quantityDecimals, figures.quantityUnit, sign);
         }
         if (methods.disclosed && figures.disclosed) {
             one(methods.disclosed, sided(*methods.disclosed, figures, *figures.disclosed), disclosed,

@@ -703,6 +703,11 @@ void WorkingOrdersTableViewController::showRefusalAt(const std::string& text, QP
                                                             QString::fromStdString(text), PopoverEdge::maxY);
 }
 
+void WorkingOrdersTableViewController::updateSubscriptions() {
+    askedAt_.clear();
+    KeyedRowsTableViewController::updateSubscriptions();
+}
+
 void WorkingOrdersTableViewController::roadEnded(std::int64_t key, const TradeAnswer& answer) {
     KeyedRowsTableViewController::roadEnded(key, answer);
     const auto asked = askedAt_.find(key);

@@ -150,6 +150,8 @@ public:
     void prepareContextMenu(const std::vector<RowItemPtr>& rows);
     // The popover of the last refused cancel-column click, while shown.
     InfoPopoverViewController* cancelRefusalPopover() const { return cancelPopover_; }
+    // The roads start anew, and with them the places their answers are told.
+    void updateSubscriptions() override;
 
     // ---- Bar actions (each asked first when the confirmation setting says so)
     void cancelAllBtnAction() { cancelFamily(Family::all, false); }

@@ -23,6 +23,7 @@
 #include "trading/CountedRows.h"
 #include "trading/FixedSum.h"
 #include "trading/Position.h"
+#include "trading/QuantityUnits.h"
 #include "trading/SideTotalColumnItem.h"
 #include "trading/positions/PositionsRowItem.h"
 
@@ -326,15 +327,7 @@ void PositionsTableAdapter::createColumns() {
         if (total == nullptr || !total->totalPosition) {
             return rowText(row);
         }
-        const auto& amount = total->totalPosition->amountDouble();
-        const auto decimals = total->totalQuantityDecimals;
-        if (!decimals || !amount || std::isnan(*amount)) {
-            return std::string();
-        }
-        const auto locale =
-            context->numberLocale() ? context->numberLocale() : NumberFormatting::numberLocale();
-        return NumberFormatting::formatDouble(std::fabs(*amount), *decimals, *decimals,
-                                              locale ? NumberFormatting::Locale(*locale) : std::nullopt);
+        return context->quantityTotalText(total->totalPosition->amountDouble(), total->totalQuantityDecimals);
     };
     add(PositionInfoData::quantity, quantity);
 
@@ -663,17 +656,13 @@ struct PositionTotalsState {
     std::map<std::string, AssetSums> byAsset;
     Counts counts;
     Methods methods;
-    // The quantities counted: how many rows show each number of decimals,
-    // and how many count in each unit.
-    std::map<int, int> quantityDecimals;
-    std::map<double, int> quantityUnits;
+    QuantityUnits quantityUnits;
 
     // A whole pass starts: the sums from nothing.
     void restart(const Methods& now) {
         methods = now;
         byAsset.clear();
         counts = {};
-        quantityDecimals.clear();
         quantityUnits.clear();
     }
 
@@ -683,15 +672,7 @@ struct PositionTotalsState {
         if (methods.quantity == Method::count) {
             return 0;
         }
-        if (quantityUnits.size() > 1) {
-            return std::nullopt;
-        }
-        for (auto it = quantityDecimals.rbegin(); it != quantityDecimals.rend(); ++it) {
-            if (it->second > 0) {
-                return it->first;
-            }
-        }
-        return 0;
+        return quantityUnits.totalDecimals();
     }
 
     void apply(const PositionFigures& figures, int sign) {
@@ -751,12 +732,7 @@ struct PositionTotalsState {
             const double amount =
                 figures.sell && *methods.quantity == Method::sum ? -*figures.amount : *figures.amount;
             sums.quantity.add(shapedFigure(*methods.quantity, amount), sign);
-            if ((quantityDecimals[figures.quantityDecimals] += sign) <= 0) {
-                quantityDecimals.erase(figures.quantityDecimals);
-            }
-            if ((quantityUnits[figures.quantityUnit] += sign) <= 0) {
-                quantityUnits.erase(figures.quantityUnit);
-            }
+            quantityUnits.count(figures.quantityDecimals, figures.quantityUnit, sign);
         }
         if (methods.ticks && figures.ticks) {
             counts.ticks += sign;

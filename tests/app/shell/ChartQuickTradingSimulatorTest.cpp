@@ -139,6 +139,8 @@ protected:
         main_->drain();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
+        installColorThemeReader([] { return ColorTheme::light; });
+        ColorManager::applyTheme(ColorTheme::light);
     }
 
     bool pump(const std::function<bool()>& condition) {
@@ -295,28 +297,49 @@ TEST_F(ChartQuickTradingSimulatorTest, TheMarkerAndBothLabelsStandAtThePointer) 
     EXPECT_GT(opaque, 20);
 
     // Each label: its plate in the palette's plate colour, its text in the
-    // palette's text colour.
-    const QColor plate = Colors::shared().color(ColorEntry::chart_TradingCursorPlateColor);
-    const QColor text = Colors::shared().color(ColorEntry::chart_TradingCursorTextColor);
+    // palette's text colour, in the theme the chart opened in and after a
+    // live switch to the other.
     const auto distance = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
     };
-    // The text's pixels, its edges smoothed into the plate, lie nearer the
-    // text colour than the plate's.
-    const auto near = [&](QColor pixel, QColor ink) { return distance(pixel, ink) < distance(pixel, plate); };
-    for (const auto& label : labels) {
-        SCOPED_TRACE(label.text.toStdString());
-        const QRect inside = label.rect.toAlignedRect();
-        EXPECT_EQ(shot.pixelColor(inside.left() + 1, inside.center().y()).rgb(), plate.rgb());
-        EXPECT_EQ(shot.pixelColor(inside.right() - 1, inside.center().y()).rgb(), plate.rgb());
-        int inked = 0;
-        for (int y = inside.top() + 2; y < inside.bottom() - 1; ++y) {
-            for (int x = inside.left() + 2; x < inside.right() - 1; ++x) {
-                inked += near(shot.pixelColor(x, y), text);
+    const auto labelsDrawnInThePalette = [&](const QImage& drawn, const char* theme) {
+        SCOPED_TRACE(theme);
+        const QColor plate = Colors::shared().color(ColorEntry::chart_TradingCursorPlateColor);
+        const QColor text = Colors::shared().color(ColorEntry::chart_TradingCursorTextColor);
+        // The text's pixels, its edges smoothed into the plate, lie nearer
+        // the text colour than the plate's.
+        const auto near = [&](QColor pixel, QColor ink) {
+            return distance(pixel, ink) < distance(pixel, plate);
+        };
+        for (const auto& label : chart.chartTradingRenderer->labels()) {
+            SCOPED_TRACE(label.text.toStdString());
+            const QRect inside = label.rect.toAlignedRect();
+            EXPECT_EQ(drawn.pixelColor(inside.left() + 1, inside.center().y()).rgb(), plate.rgb());
+            EXPECT_EQ(drawn.pixelColor(inside.right() - 1, inside.center().y()).rgb(), plate.rgb());
+            int inked = 0;
+            for (int y = inside.top() + 2; y < inside.bottom() - 1; ++y) {
+                for (int x = inside.left() + 2; x < inside.right() - 1; ++x) {
+                    inked += near(drawn.pixelColor(x, y), text);
+                }
             }
+            EXPECT_GT(inked, 20);
         }
-        EXPECT_GT(inked, 20);
-    }
+    };
+    labelsDrawnInThePalette(shot, "light");
+
+    installColorThemeReader([] { return ColorTheme::dark; });
+    ColorManager::applyTheme(ColorTheme::dark);
+    const QColor darkPlate = Colors::shared().color(ColorEntry::chart_TradingCursorPlateColor);
+    const QPoint plateAt = labels[0].rect.toAlignedRect().topLeft() + QPoint(1, 3);
+    QImage switched;
+    ASSERT_TRUE(pump([&] {
+        mouse(chart, QEvent::MouseMove, at);
+        switched = chart.grab().toImage();
+        return switched.pixelColor(plateAt).rgb() == darkPlate.rgb();
+    })) << "the plates kept the light theme's colour";
+    switched.save(QString::fromStdString(
+        (test::artefactFolder("shell") / "chart-quick-trading-marker-dark.png").string()));
+    labelsDrawnInThePalette(switched, "dark, after a switch");
 }
 
 TEST_F(ChartQuickTradingSimulatorTest, NoOrderWhileTheChartReloadsItsHistory) {

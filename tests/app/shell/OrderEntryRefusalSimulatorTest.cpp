@@ -6,8 +6,8 @@
 // a buy of 7, which the desk takes, leaves the line empty and opens a
 // position.
 
+#include "QtMainQueueSimulatorFixture.h"
 #include "ShellTestSupport.h"
-#include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
@@ -89,41 +89,7 @@ int positionOf(const IntPopUpDynProperty& row, OrderType type) {
     return -1;
 }
 
-class OrderEntryRefusalSimulatorTest : public test::SimulatorFixture {
-protected:
-    void SetUp() override {
-        test::shellApplication();
-        installTradingPropertyEditors();
-        LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        AppLocale::setLanguage(AppLocale::English);
-        installColorThemeReader([] { return ColorTheme::light; });
-        ColorManager::applyTheme(ColorTheme::light);
-        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
-        SimulatorFixture::SetUp();
-    }
-
-    void TearDown() override {
-        SimulatorFixture::TearDown();
-        drain();
-        mainQueue_.reset();
-    }
-
-    bool waitFor(const std::function<bool()>& condition) {
-        return SimulatorFixture::waitFor([&] {
-            drain();
-            return condition();
-        });
-    }
-
-    static void drain() {
-        for (int pass = 0; pass < 5; ++pass) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
-};
+class OrderEntryRefusalSimulatorTest : public test::QtMainQueueSimulatorFixture {};
 
 TEST_F(OrderEntryRefusalSimulatorTest, ARefusedMarketOrderIsToldOnTheFormThatSentIt) {
     // The demo's own scenario: its risk desk refuses 13 lots of EUR/USD and

@@ -8,18 +8,26 @@
 
 #include "TerminalRunFixture.h"
 
+#include "cache/DataCache.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/views/EmptyContentView.h"
+#include "platform/SerialQueue.h"
 #include "platform/TerminalNotices.h"
 #include "properties/model/PropertyType.h"
 #include "properties/model/SelectAccountDynProperty.h"
 #include "reports/EventLogRowItem.h"
 #include "reports/EventLogTableViewController.h"
+#include "reports/ReportTableViewController.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
 #include "services/EventItem.h"
 #include "services/EventKeyValue.h"
 #include "shell/MainWindow.h"
+#include "support/Patience.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "trading/Order.h"
@@ -40,11 +48,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quantelo::order_notices_sim {
@@ -274,11 +287,7 @@ bool tellsPriceOfZero(const std::string& text) {
     return std::regex_search(text, zero);
 }
 
-// Off until it holds on a busy machine: under load (scripts/load-check) and in
-// the AddressSanitizer build the two fill notices come but the Filled Orders
-// panel never shows the buy's trades, only the scenario's. Whether the panel
-// loses trades that arrive while it loads is being looked into.
-TEST_F(OrderNoticesSimulatorTest, DISABLED_FillNoticesTellEachFillAndEveryOrderTextNamesItsInstrument) {
+TEST_F(OrderNoticesSimulatorTest, FillNoticesTellEachFillAndEveryOrderTextNamesItsInstrument) {
     std::vector<Step> steps = logOn();
     steps.push_back({"the menus of the panels",
                      [] {
@@ -394,6 +403,98 @@ TEST_F(OrderNoticesSimulatorTest, DISABLED_FillNoticesTellEachFillAndEveryOrderT
                              EXPECT_TRUE(named) << notice;
                              EXPECT_FALSE(tellsPriceOfZero(notice)) << notice;
                          }
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0) << seen_;
+}
+
+// The Filled Orders opened and the buy placed at once, as a quick trader
+// does, on a terminal whose main thread is slow: the platform answers the
+// panel's trades report before the buy, and the report's reply reaches the
+// panel only after the buy's fills. The fills stay in the panel beside the
+// report's rows, once each.
+TEST_F(OrderNoticesSimulatorTest, FillsThatComeWhileTheFilledOrdersLoadTheirReportStayInThem) {
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the menus of the panels",
+                     [] {
+                         return choosable(menuItemTitled("panel.menu.OrderEntry")) &&
+                                choosable(menuItemTitled("panel.trades"));
+                     },
+                     [this] {
+                         sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
+                         menuItemTitled("panel.menu.OrderEntry")->trigger();
+                     }});
+    steps.push_back(
+        {"the order entry is ready",
+         [] {
+             auto* entry = shownPanel<OrderEntryViewController>();
+             return entry != nullptr &&
+                    entry->marketOperationsDynPropertyDict.count(PropertyType::account) != 0 &&
+                    entry->tradeButton->isEnabled();
+         },
+         [this] {
+             menuItemTitled("panel.trades")->trigger();
+             auto* panel = shownPanel<FilledOrdersTableViewController>();
+             ASSERT_NE(panel, nullptr) << "the panel shows as its menu item is chosen";
+             const std::shared_ptr<DataCache> cache = panel->panelContext().lookups.dataCache();
+             ASSERT_NE(cache, nullptr);
+             // The main thread is busy from here until the buy's fills are in
+             // the session: what the platform sends meanwhile waits for it.
+             // First the panel's report requests leave (their queue runs in
+             // turn), then the buy.
+             const auto asked = std::make_shared<std::atomic<bool>>(false);
+             ReportTableViewController::reportQueue()->async([asked] { *asked = true; });
+             const auto deadline = test::deadlineAfter(std::chrono::seconds(20));
+             const auto busyUntil = [&deadline](const std::function<bool()>& done) {
+                 while (!done() && std::chrono::steady_clock::now() < deadline) {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                 }
+                 return done();
+             };
+             ASSERT_TRUE(busyUntil([asked] { return asked->load(); })) << "the report requests left";
+             buyFromOrderEntry("7");
+             ASSERT_TRUE(busyUntil([&cache] {
+                 int fills = 0;
+                 for (const auto& trade : cache->tradesDictionary.allValues()) {
+                     fills += trade && trade->orderID >= kFirstOrder ? 1 : 0;
+                 }
+                 return fills == 2;
+             })) << "the buy's fills reached the session";
+             // The platform made every trades report before the buy.
+             bool bought = false;
+             int reports = 0;
+             for (const auto& received : sim_->received()) {
+                 const Message& message = *received.message;
+                 if (message.type() == static_cast<int16_t>(rawValue(MessageID::newOrder))) {
+                     bought = true;
+                 } else if (message.type() == static_cast<int16_t>(rawValue(MessageID::reportGroupRequest)) &&
+                            getInt32(message, FieldID::reportId) ==
+                                ReportTableViewController::tradesReportID) {
+                     ++reports;
+                     EXPECT_FALSE(bought) << "a trades report asked after the buy";
+                 }
+             }
+             EXPECT_GE(reports, 1);
+         }});
+    steps.push_back({"the report's rows in the panel",
+                     [this] {
+                         auto* panel = shownPanel<FilledOrdersTableViewController>();
+                         int reported = 0;
+                         for (const auto& row : panel->adapter()->arrayRowItems) {
+                             const auto* item = dynamic_cast<const FilledOrdersRowItem*>(row.get());
+                             const Trade* trade = item != nullptr ? item->trade() : nullptr;
+                             reported += trade != nullptr && trade->orderID < kFirstOrder ? 1 : 0;
+                         }
+                         seen_ = std::to_string(reported) + " of the report's rows, " +
+                                 std::to_string(filledTrades().size()) + " of the buy's";
+                         return reported == 5 && !panel->loadingView()->isLoading();
+                     },
+                     [] {
+                         std::multiset<std::string> traded;
+                         for (const auto& [id, fill] : filledTrades()) {
+                             traded.insert(fill);
+                         }
+                         EXPECT_EQ(traded, (std::multiset<std::string>{"3.00@1.08410", "4.00@1.08420"}));
                          mainWindow()->close();
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0) << seen_;

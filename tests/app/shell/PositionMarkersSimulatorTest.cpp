@@ -4,8 +4,8 @@
 // read the position's profit or loss as the ladder's positions bar does,
 // and follow it as the platform moves the price.
 
+#include "QtMainQueueSimulatorFixture.h"
 #include "ShellTestSupport.h"
-#include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
 #include "chart/panel/ChartPanelViewController.h"
@@ -74,41 +74,7 @@ double figureOf(const QString& shown) {
     return value;
 }
 
-class PositionMarkersSimulatorTest : public test::SimulatorFixture {
-protected:
-    void SetUp() override {
-        test::shellApplication();
-        installTradingPropertyEditors();
-        LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        AppLocale::setLanguage(AppLocale::English);
-        installColorThemeReader([] { return ColorTheme::light; });
-        ColorManager::applyTheme(ColorTheme::light);
-        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
-        SimulatorFixture::SetUp();
-    }
-
-    void TearDown() override {
-        SimulatorFixture::TearDown();
-        drain();
-        mainQueue_.reset();
-    }
-
-    bool waitFor(const std::function<bool()>& condition) {
-        return SimulatorFixture::waitFor([&] {
-            drain();
-            return condition();
-        });
-    }
-
-    static void drain() {
-        for (int pass = 0; pass < 5; ++pass) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
-};
+class PositionMarkersSimulatorTest : public test::QtMainQueueSimulatorFixture {};
 
 TEST_F(PositionMarkersSimulatorTest, TheLaddersAndTheChartsMarkersFollowTheHeadersProfit) {
     // The demo's prices and trades walk every 250 ms.

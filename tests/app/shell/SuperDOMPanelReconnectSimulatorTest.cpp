@@ -2,8 +2,8 @@
 // whose quote socket drops is subscribed again when the session reconnects,
 // and its ladder takes the book's sizes and redraws for quotes again.
 
+#include "QtMainQueueSimulatorFixture.h"
 #include "ShellTestSupport.h"
-#include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
 #include "foundation/locale/AppLocale.h"
@@ -37,44 +37,9 @@ constexpr std::int64_t kReconnectAccount = 1001;
 constexpr std::int32_t kReconnectRoute = 1;
 constexpr std::int64_t kReconnectFuture = 2001;
 
-class SuperDOMPanelReconnectSimulatorTest : public test::SimulatorFixture {
+class SuperDOMPanelReconnectSimulatorTest : public test::QtMainQueueSimulatorFixture {
 protected:
-    void SetUp() override {
-        test::shellApplication();
-        installTradingPropertyEditors();
-        LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        AppLocale::setLanguage(AppLocale::English);
-        installColorThemeReader([] { return ColorTheme::light; });
-        ColorManager::applyTheme(ColorTheme::light);
-        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
-        SimulatorFixture::SetUp();
-    }
-
-    void TearDown() override {
-        SimulatorFixture::TearDown();
-        drain();
-        mainQueue_.reset();
-    }
-
-    bool waitFor(const std::function<bool()>& condition,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        return SimulatorFixture::waitFor(
-            [&] {
-                drain();
-                return condition();
-            },
-            timeout);
-    }
-
-    void drain() {
-        for (int pass = 0; pass < 5; ++pass) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
     test::ShellSandbox sandbox_;
-    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
 };
 
 TEST_F(SuperDOMPanelReconnectSimulatorTest, ADroppedQuoteSocketSubscribesTheLadderAgain) {

@@ -1242,6 +1242,45 @@ TEST_F(WorkingOrdersPanelTest, RefusedCancelColumnClickShowsItsReasonBesideTheCl
               QStringLiteral("WorkingOrdersTableViewController_tableID"));
 }
 
+// A platform's refusal of a cancel asked from a row's button is told beside
+// that button, once; a new session's roads start without the old places, so
+// a refusal of the same order asked elsewhere is told on the line only.
+TEST_F(WorkingOrdersPanelTest, APlatformsRefusedCancelIsToldBesideItsButtonAndNowhereElse) {
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    open();
+    panel->show();
+    const auto refuse = [&](std::size_t request) {
+        ASSERT_EQ(commands->cancelAnswers.size(), request + 1);
+        commands->cancelAnswers[request](1, TradeAnswer::refused("Unknown order"));
+        drainQueue();
+    };
+
+    panel->cellClicked(stored(1), WorkingOrdersTableViewController::kCancelColumn, QPoint(40, 30));
+    ASSERT_NO_FATAL_FAILURE(refuse(0));
+    ASSERT_NE(panel->cancelRefusalPopover(), nullptr) << "asked from the row's button";
+    EXPECT_EQ(panel->cancelRefusalPopover()->text(), QStringLiteral("Unknown order"));
+    delete panel->cancelRefusalPopover();
+
+    // Asked from the bar: told on the line, no popover.
+    select({1});
+    panel->cancelSelectedBtnAction();
+    ASSERT_NO_FATAL_FAILURE(refuse(1));
+    EXPECT_EQ(panel->cancelRefusalPopover(), nullptr);
+    EXPECT_EQ(panel->messageLine()->message(), "Unknown order");
+
+    // Asked from the button, the session renewed before the answer: the
+    // old road's answer is not told, and the same order's next refusal,
+    // asked from the bar, stays on the line.
+    panel->cellClicked(stored(1), WorkingOrdersTableViewController::kCancelColumn, QPoint(40, 30));
+    panel->updateSubscriptions();
+    panel->messageLine()->clearMessage();
+    select({1});
+    panel->cancelSelectedBtnAction();
+    ASSERT_NO_FATAL_FAILURE(refuse(3));
+    EXPECT_EQ(panel->cancelRefusalPopover(), nullptr) << "told at the place of the last session's click";
+    EXPECT_EQ(panel->messageLine()->message(), "Unknown order");
+}
+
 namespace {
 
 // The menu and its two submenus side by side, as they open.

@@ -291,15 +291,16 @@ TEST_F(FilledOrdersTableViewControllerTest, NewTradesGoOnTopWithinThePeriodAndLe
     const auto first = trade(100, 1, now);
     post(StoreNotification::addTrade(), first);
     post(StoreNotification::addTrade(), trade(200, 2, now));
+    // A trade told again (the report listed it, say) stays one row.
     post(StoreNotification::addTrade(), first);
-    EXPECT_EQ(tradeIDs(*panel), (std::vector<std::int64_t>{1, 2, 1}));
+    EXPECT_EQ(tradeIDs(*panel), (std::vector<std::int64_t>{2, 1}));
 
     // A removed order's trades leave; another status changes nothing.
     auto cancelled = std::make_shared<Order>();
     cancelled->orderID = 100;
     cancelled->status = OrderStatus::cancelled;
     post(StoreNotification::operationChange(), cancelled);
-    EXPECT_EQ(tradeIDs(*panel).size(), 3u);
+    EXPECT_EQ(tradeIDs(*panel).size(), 2u);
     auto removed = std::make_shared<Order>(*cancelled);
     removed->status = OrderStatus::removed;
     post(StoreNotification::operationChange(), removed);

@@ -1,7 +1,9 @@
 // The filled orders and orders history panels after a reconnection, over a
 // fake report road whose replies the test holds: the filled orders stay
 // empty until the report's reply, the history shows the session's working
-// orders until then; the reply's rows replace what was shown.
+// orders until then; the reply's rows replace what was shown. A trade that
+// comes while a report loads, which the platform made before the trade, is
+// kept beside the reply's rows, and a trade is one row however it came.
 
 #include "../EventLogTestSupport.h"
 
@@ -115,6 +117,22 @@ protected:
             QCoreApplication::sendPostedEvents();
         }
     }
+    void tradeMade(std::int64_t id) {
+        auto trade = std::make_shared<Trade>();
+        fill(*trade, id);
+        trade->tradeID = id;
+        world.context.notifications->post(
+            Notification(StoreNotification::addTrade(), std::shared_ptr<const Trade>(trade)));
+        settle();
+    }
+    void orderRemoved(std::int64_t id) {
+        auto order = std::make_shared<Order>();
+        fill(*order, id);
+        order->status = OrderStatus::removed;
+        world.context.notifications->post(
+            Notification(StoreNotification::operationChange(), std::shared_ptr<const Order>(order)));
+        settle();
+    }
     void reconnect() {
         world.context.notifications->post(Notification(SessionNotification::connectionStartReconnect()));
         world.context.notifications->post(Notification(SessionNotification::didFinishTransfer()));
@@ -155,6 +173,52 @@ TEST_F(OrdersPanelsReconnectTest, TheFilledOrdersStayEmptyUntilTheReply) {
     EXPECT_TRUE(shownOrders(*panel).empty()) << "nothing before the reply";
     answer(1, {1, 2, 3});
     EXPECT_EQ(shownOrders(*panel), (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+TEST_F(OrdersPanelsReconnectTest, TradesThatComeWhileTheReportLoadsStayBesideItsRowsOnceEach) {
+    auto panel = openPanel<FilledOrdersTableViewController>();
+    ASSERT_TRUE(waitForRequests(1));
+    const auto shown = [&panel] {
+        const std::vector<std::int64_t> ids = shownOrders(*panel);
+        return std::multiset<std::int64_t>(ids.begin(), ids.end());
+    };
+    // Two fills while the first report loads; its reply was made before them.
+    tradeMade(10);
+    tradeMade(11);
+    EXPECT_EQ(shown(), (std::multiset<std::int64_t>{10, 11})) << "shown as they come";
+    answer(0, {1, 2});
+    EXPECT_EQ(shown(), (std::multiset<std::int64_t>{1, 2, 10, 11}));
+    // Told again after a reply that lists it: still one row.
+    tradeMade(11);
+    EXPECT_EQ(shown(), (std::multiset<std::int64_t>{1, 2, 10, 11}));
+
+    // A reload: a fill during it that the reply lists too, and an order
+    // removed during it whose trade the reply, made before, still lists.
+    panel->reloadRows();
+    ASSERT_TRUE(waitForRequests(2));
+    tradeMade(12);
+    orderRemoved(2);
+    tradeMade(13);
+    answer(1, {1, 2, 10, 11, 12});
+    EXPECT_EQ(shown(), (std::multiset<std::int64_t>{1, 10, 11, 12, 13}));
+
+    // After a reconnection the table waits for the report asked then; a fill
+    // before its reply stays.
+    reconnect();
+    ASSERT_TRUE(waitForRequests(3));
+    tradeMade(14);
+    answer(2, {1, 10, 11, 12, 13});
+    EXPECT_EQ(shown(), (std::multiset<std::int64_t>{1, 10, 11, 12, 13, 14}));
+
+    // An overtaken load's reply shows nothing; the fills wait for the one in force.
+    panel->reloadRows();
+    panel->reloadRows();
+    ASSERT_TRUE(waitForRequests(5));
+    tradeMade(15);
+    answer(3, {1});
+    EXPECT_EQ(shown(), (std::multiset<std::int64_t>{15})) << "the overtaken reply is dropped";
+    answer(4, {1, 10, 11, 12, 13, 14});
+    EXPECT_EQ(shown(), (std::multiset<std::int64_t>{1, 10, 11, 12, 13, 14, 15}));
 }
 
 TEST_F(OrdersPanelsReconnectTest, TheHistoryShowsTheWorkingOrdersUntilTheReply) {
