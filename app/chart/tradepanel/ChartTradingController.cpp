@@ -374,7 +374,7 @@ void ChartTradingController::rebuildOrderEntryViews() {
         if (found == dynProperties.end() || !found->second) {
             return false;
         }
-        QWidget* view = found->second->makeLabeledView(Qt::Vertical, width, width);
+        QWidget* view = found->second->makeLabeledView(Qt::Vertical, width, width, dynPropertyContainer);
         if (view == nullptr) {
             return false;
         }

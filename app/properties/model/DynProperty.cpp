@@ -171,7 +171,8 @@ void DynProperty::applyShowingViewTooltip() {
     showingView_->setToolTip(tip ? QString::fromStdString(localized(*tip)) : QString());
 }
 
-QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth) {
+QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth,
+                                      QWidget* parent) {
     QWidget* editor = presentationView();
     if (editor == nullptr) {
         return nullptr;
@@ -181,12 +182,15 @@ QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelW
     }
     if (title) {
         auto* row = new LabelWithViewStack(QString::fromStdString(*title), labelColor, editor, orientation,
-                                           centeredLabel);
+                                           centeredLabel, parent);
         if (row->labelView() != nullptr && orientation == Qt::Horizontal) {
             row->labelView()->setFixedWidth(static_cast<int>(labelWidth));
         }
         showingView_ = row;
     } else {
+        if (parent != nullptr && editor->parentWidget() != parent) {
+            editor->setParent(parent);
+        }
         showingView_ = editor;
     }
     const int rowHeight = static_cast<int>(height);
@@ -195,12 +199,7 @@ QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelW
     } else {
         showingView_->setFixedHeight(rowHeight);
     }
-    // A row not yet in its panel shows with it: shown now it would be a
-    // window of its own, laid out as one (its minimum kept once in the panel,
-    // which grows the panel's window).
-    if (hidden() || showingView_->parentWidget() != nullptr) {
-        showingView_->setHidden(hidden());
-    }
+    showingView_->setHidden(hidden());
     const std::optional<std::string>& tip = enable() ? enableTooltip : disableTooltip;
     if (tip) {
         showingView_->setToolTip(QString::fromStdString(localized(*tip)));

@@ -309,7 +309,9 @@ void SimpleOEController::rebuildControls(bool updatePrices) {
         if (found == dynProperties.end() || !found->second) {
             continue;
         }
-        QWidget* view = found->second->makeLabeledView(Qt::Vertical, width, width);
+        QWidget* const containers[] = {stackContainer1, stackContainer2, stackContainer3};
+        QWidget* view =
+            found->second->makeLabeledView(Qt::Vertical, width, width, containers[place.container]);
         if (view == nullptr) {
             continue;
         }

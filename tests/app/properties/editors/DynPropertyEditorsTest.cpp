@@ -127,23 +127,23 @@ TEST(DynPropertyEditors, AnUnchangedEnableOrShowBuildsNoEditor) {
     }
 }
 
-// A row made for a panel is no window of its own before it joins the panel
-// (shown then, laid out as a window, it would keep that minimum in the
-// panel), titled or not; it shows with the panel, unless its property is
-// hidden.
-TEST(DynPropertyEditors, ALabeledRowShowsWithItsPanelAndNeverAsAWindow) {
+// A row made in the panel that places it is never a window of its own
+// (shown as one, it was laid out as a window and kept that minimum in the
+// panel), titled or not: it shows in the panel at once, unless its property
+// is hidden, and so does its editor made again into a new row.
+TEST(DynPropertyEditors, ALabeledRowMadeInItsPanelShowsThereAndNeverAsAWindow) {
     application();
     QWidget panel;
     auto* rows = new QVBoxLayout(&panel);
     panel.show();
-    const auto topLevels = [] {
+    const auto shownWindows = [] {
         int shown = 0;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             shown += widget->isVisible() ? 1 : 0;
         }
         return shown;
     };
-    const int before = topLevels();
+    const int before = shownWindows();
     struct Case {
         const char* title;
         Qt::Orientation orientation;
@@ -158,14 +158,21 @@ TEST(DynPropertyEditors, ALabeledRowShowsWithItsPanelAndNeverAsAWindow) {
             true, "col.price", one.title ? std::optional<std::string>(one.title) : std::nullopt,
             EPropertyGroupID::column, EPropertySubGroupID::general);
         property->setHidden(one.hidden);
-        QWidget* row = property->makeLabeledView(one.orientation, 80, 80);
-        ASSERT_NE(row, nullptr);
-        EXPECT_FALSE(row->isVisible()) << "not a window of its own";
-        EXPECT_EQ(topLevels(), before);
-        rows->addWidget(row);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(row->isVisible(), !one.hidden) << "in the panel";
-        EXPECT_EQ(row->window(), &panel);
+        for (int made = 1; made <= 2; ++made) {
+            QWidget* row = property->makeLabeledView(one.orientation, 80, 80, &panel);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->window(), &panel) << "made " << made;
+            EXPECT_EQ(shownWindows(), before) << "no window of its own, made " << made;
+            rows->addWidget(row);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(row->isVisible(), !one.hidden) << "made " << made;
+            // The panel's next build takes the editor out of its row first.
+            rows->removeWidget(row);
+            property->presentationView()->setParent(nullptr);
+            if (row != property->presentationView()) {
+                delete row;
+            }
+        }
     }
 }
 
