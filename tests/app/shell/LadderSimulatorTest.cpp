@@ -55,6 +55,7 @@
 #include "trading/Position.h"
 #include "trading/TradingMessageLine.h"
 #include "trading/TradingPropertyEditors.h"
+#include "trading/form/MainDynBuilderDelegate.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -1011,8 +1012,13 @@ TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNe
         EXPECT_EQ(ladder->notLiveBanner->text().toStdString(), localized("panel.notLive.banner"));
         EXPECT_EQ(ladder->notLiveBanner->text().toStdString().rfind("Not live: the session has ended", 0),
                   0u);
+        // The column's checks run again, as any update after the end runs
+        // them, and refuse: there is no connection.
+        column->updateTradeButtonErrors(ValidationLevel::level1);
+        column->validateHotButtons();
+        EXPECT_TRUE(column->tradeButtonError(ChartTradingController::buyMarket).has_value());
         // All eleven buttons of the trade column look disabled and, pressed,
-        // send nothing; the six trade buttons still tell why.
+        // send nothing and tell why.
         const auto requestsSent = [&] {
             return receivedCount(MessageID::newOrder) + receivedCount(MessageID::cancelOrder) +
                    receivedCount(MessageID::replaceOrder);
@@ -1024,12 +1030,12 @@ TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNe
             bool tells;
         };
         const ColumnButton columnButtons[] = {
-            {"add bid", column->addBidButton, true},        {"buy ask", column->buyAskButton, true},
-            {"buy market", column->buyMarketButton, true},  {"sell market", column->sellMarketButton, true},
-            {"sell bid", column->sellBidButton, true},      {"add ask", column->addAskButton, true},
-            {"close", column->closeButton, false},          {"reverse", column->reverseButton, false},
-            {"cancel buy", column->cancelBuyButton, false}, {"cancel sell", column->cancelSellButton, false},
-            {"cancel all", column->cancelAllButton, false},
+            {"add bid", column->addBidButton, true},       {"buy ask", column->buyAskButton, true},
+            {"buy market", column->buyMarketButton, true}, {"sell market", column->sellMarketButton, true},
+            {"sell bid", column->sellBidButton, true},     {"add ask", column->addAskButton, true},
+            {"close", column->closeButton, true},          {"reverse", column->reverseButton, true},
+            {"cancel buy", column->cancelBuyButton, true}, {"cancel sell", column->cancelSellButton, true},
+            {"cancel all", column->cancelAllButton, true},
         };
         for (const ColumnButton& pressed : columnButtons) {
             SCOPED_TRACE(pressed.what);
