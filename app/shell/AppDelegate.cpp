@@ -146,20 +146,21 @@ private:
 };
 
 // Runs `quitting` when the application object receives its quit, before the
-// quit closes the windows.
+// quit closes the windows; the quit goes no further when it answers true.
 class QuitWatch final : public QObject {
 public:
-    explicit QuitWatch(std::function<void()> quitting) : quitting_(std::move(quitting)) {}
+    explicit QuitWatch(std::function<bool()> quitting) : quitting_(std::move(quitting)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && quitting_) {
-            quitting_();
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && quitting_ &&
+            quitting_()) {
+            return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> quitting_;
+    std::function<bool()> quitting_;
 };
 
 } // namespace
@@ -278,17 +279,28 @@ void AppDelegate::launch() {
     if (!quitWatch_ && QCoreApplication::instance() != nullptr) {
         // The quit closes every window; the workspace is saved before that.
         quitWatch_ = std::make_unique<QuitWatch>([this] {
+            // A quit while the quit's box asks (the desktop session's end)
+            // answers it; the quit under way then ends the run.
+            if (stopWhileAsking()) {
+                return true;
+            }
             if (rootWindowController_) {
                 rootWindowController_->saveStateForQuit();
             }
+            return false;
         });
         QCoreApplication::instance()->installEventFilter(quitWatch_.get());
 #ifndef QT_NO_SESSIONMANAGER
         // The desktop session ends (its log-out): the workspace is kept now,
-        // as the session may end the process without a quit.
+        // as the session may end the process without a quit; a quit's box
+        // still asking is answered, as nobody is left to answer it.
         if (qGuiApp != nullptr) {
             QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, quitWatch_.get(),
-                             [this](QSessionManager&) { saveWorkspace(); });
+                             [this](QSessionManager&) {
+                                 if (!stopWhileAsking()) {
+                                     saveWorkspace();
+                                 }
+                             });
         }
 #endif
     }
@@ -402,27 +414,51 @@ void AppDelegate::quit() {
 
 void AppDelegate::quitBySignal(int signal) {
     stopSignal_ = signal;
+    if (stopWhileAsking()) {
+        return;
+    }
     quit();
+}
+
+bool AppDelegate::stopWhileAsking() {
+    if (!quitSaveBox_) {
+        return false;
+    }
+    stopped_ = true;
+    // As "Try again": the quit under way saves once more, and its failure
+    // comes back here, where nobody is asked.
+    quitSaveBox_->okAction();
+    return true;
 }
 
 bool AppDelegate::quitSaveFailed(const SaveFailure& failure) {
     const std::string reason = failure.path + ": " + failure.reason;
-    if (stopSignal_ != 0 || !mainWindow_ || !root_) {
+    if (stopSignal_ != 0 || stopped_ || !mainWindow_ || !root_) {
         // Nobody to ask: the error log has it, and the next start tells it.
-        std::fprintf(stderr, "The quit (signal %d) could not save the workspace layout: %s\n", stopSignal_,
-                     reason.c_str());
+        if (stopSignal_ != 0) {
+            std::fprintf(stderr, "The quit (signal %d) could not save the workspace layout: %s\n",
+                         stopSignal_, reason.c_str());
+        } else {
+            std::fprintf(stderr, "The quit could not save the workspace layout: %s\n", reason.c_str());
+        }
         std::fflush(stderr);
         defaults_.setString(reason, kLayoutNotSavedKey);
         return false;
     }
-    Alert box(AlertStyle::warningStyle, root_->panelContext().alertEnvironment);
-    box.setObjectName(QStringLiteral("layoutNotSaved"));
-    box.setMessage(QString::fromStdString(localizedFormat("files.LayoutNotSaved", {reason})));
-    box.yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
-    box.noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
+    // On the heap and watched: while it asks, the box is a child of the main
+    // window, which may go before it closes (a new logon from the login
+    // window), and takes the box with it.
+    auto* box = new Alert(AlertStyle::warningStyle, root_->panelContext().alertEnvironment);
+    quitSaveBox_ = box;
+    box->setObjectName(QStringLiteral("layoutNotSaved"));
+    box->setMessage(QString::fromStdString(localizedFormat("files.LayoutNotSaved", {reason})));
+    box->yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
+    box->noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
     bool again = false;
-    box.show(
+    box->show(
         mainWindow_.get(), [&again] { again = true; }, [&again] { again = false; });
+    delete quitSaveBox_.data();
+    quitSaveBox_ = nullptr;
     return again;
 }
 

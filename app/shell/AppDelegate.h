@@ -21,6 +21,7 @@ namespace quantelo {
 class BrokerMessagePresenter;
 class FormattingSettings;
 
+class Alert;
 class ApplicationRoot;
 class IHtmlView;
 class KeychainConnectionKeys;
@@ -89,12 +90,14 @@ public:
     // window, which saves the workspace and quits; without one, quits.
     void quit();
     // A stop signal's quit: as quit(), but nobody is asked anything; a save
-    // that fails is logged and told by the next start.
+    // that fails is logged and told by the next start. While the quit's box
+    // asks, the signal answers it (stopWhileAsking).
     void quitBySignal(int signal);
     // The quit's save failed: asks whether to try again (a box naming the
     // file and the system's reason, "Try again" or "Quit"), unless the quit
-    // came by a stop signal, whose failure is logged and kept for the next
-    // start. Answers whether to try again.
+    // came by a stop signal or a stop came while the box asked, whose
+    // failure is logged and kept for the next start. Answers whether to try
+    // again.
     bool quitSaveFailed(const SaveFailure& failure);
     // The user default that keeps a stop's failed save until a start told it.
     static constexpr const char* kLayoutNotSavedKey = "layoutNotSavedAtStop";
@@ -150,6 +153,12 @@ private:
     // Tells, once, that the layout could not be saved when the terminal was
     // stopped last (kLayoutNotSavedKey).
     void tellLayoutNotSavedAtStop();
+    // A stop (a signal, the application's quit, the desktop session's end)
+    // came while the quit's box asks, which nobody is left to answer: the
+    // box goes, the save is tried once more without asking, and a failure is
+    // logged and kept for the next start, as at a signal's quit. Answers
+    // whether a box was asking.
+    bool stopWhileAsking();
 
     Session& session_;
     UserDefaults& defaults_;
@@ -193,6 +202,11 @@ private:
     std::unique_ptr<QObject> quitWatch_;
     // The stop signal the quit came by; 0: none.
     int stopSignal_ = 0;
+    // A stop came while the quit's box asked: nobody is asked any more.
+    bool stopped_ = false;
+    // The quit's box while it asks. It is a child of the main window while
+    // open, so it goes if that window goes.
+    QPointer<Alert> quitSaveBox_;
 };
 
 } // namespace quantelo

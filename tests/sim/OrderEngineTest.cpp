@@ -1000,11 +1000,12 @@ TEST_F(OrderEngineTest, ThePricesMoveTheAccountFiguresAtMostOnceASecond) {
     // open profit of 90 - 20 = 70.00 at the bid of 1.0842.
     const double initial = 7277.25 + 2168.8;
     const double balance = 100000 - 2.8;
-    // 1.0830: the lot loses 140.00.
+    // 1.0830: the lot loses 140.00. The second counts from the platform's
+    // telling, which comes after the move, however late the client hears it.
+    const auto movedAt = std::chrono::steady_clock::now();
     sim_->setQuote(kRoute, kEurUsd, 1.0830, 1.0832);
     auto status = accountStatusAfter(client_, next, next);
     ASSERT_NE(status, nullptr);
-    const auto toldAt = std::chrono::steady_clock::now();
     EXPECT_NEAR(availableOf(*status), balance + 90 - 140 - initial, 1e-6);
     EXPECT_NEAR(withdrawalOf(*status), balance + 90 - 140 - initial, 1e-6) << "the loss counts";
     // Two moves within the second: told once, at the second's prices.
@@ -1012,7 +1013,7 @@ TEST_F(OrderEngineTest, ThePricesMoveTheAccountFiguresAtMostOnceASecond) {
     sim_->setQuote(kRoute, kEurUsd, 1.0861, 1.0863);
     status = accountStatusAfter(client_, next, next);
     ASSERT_NE(status, nullptr);
-    EXPECT_GE(std::chrono::steady_clock::now() - toldAt, 900ms) << "not within the second";
+    EXPECT_GE(std::chrono::steady_clock::now() - movedAt, 1000ms) << "not within the second";
     EXPECT_NEAR(availableOf(*status), balance + 90 + 170 - initial, 1e-6);
     EXPECT_NEAR(withdrawalOf(*status), balance - initial, 1e-6) << "an open gain is not withdrawn";
     // Nothing else is told: no status for the move in between.

@@ -287,6 +287,18 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
         onQueue([error](QLSocket& socket, QLSocketDelegate& target) { target.socketDidFail(socket, error); });
     }
 
+    // What was never written goes the way a written frame goes.
+    ~Impl() {
+        for (Bytes& frame : writes) {
+            wipeFrame(frame);
+        }
+        wipeFrame(sending);
+        MutexLock lock(outboxMutex);
+        for (Bytes& frame : outbox) {
+            wipeFrame(frame);
+        }
+    }
+
     void closeAll() {
         assertOnStrand();
         asio::error_code ignored;
@@ -555,7 +567,10 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
         case Phase::connecting:
         case Phase::ready: writes.push_back(std::move(frame)); return;
         case Phase::idle:
-        case Phase::closed: reportFailure(make_error_code(SocketErrc::notConnected)); return;
+        case Phase::closed:
+            wipeFrame(frame);
+            reportFailure(make_error_code(SocketErrc::notConnected));
+            return;
         }
     }
 
@@ -581,12 +596,31 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     void writeNext() {
         assertOnStrand();
         writing = true;
-        sending = std::move(writes.front());
-        writes.pop_front();
-        while (!writes.empty() && sending.size() + writes.front().size() <= kWriteLimit) {
-            sending.insert(sending.end(), writes.front().begin(), writes.front().end());
-            wipeFrame(writes.front());
+        std::size_t total = writes.front().size();
+        std::size_t count = 1;
+        for (auto next = std::next(writes.begin());
+             next != writes.end() && total + next->size() <= kWriteLimit; ++next) {
+            total += next->size();
+            ++count;
+        }
+        if (count == 1) {
+            sending = std::move(writes.front());
             writes.pop_front();
+        } else {
+            // The buffer has room for all of them before the first is copied
+            // in: one grown while they go in would hand its earlier blocks,
+            // with what they held, to the allocator.
+            if (sending.capacity() < total) {
+                Bytes room;
+                room.reserve(total);
+                sending.swap(room);
+            }
+            sending.clear();
+            for (; count > 0; --count) {
+                sending.insert(sending.end(), writes.front().begin(), writes.front().end());
+                wipeFrame(writes.front());
+                writes.pop_front();
+            }
         }
         auto self = shared_from_this();
         auto handler = [self](std::error_code ec, std::size_t) {

@@ -22,6 +22,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -214,10 +215,23 @@ bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {
         followMainWindowState();
     }
     if (watched == window_ && event->type() == QEvent::Close) {
+        // A second close while the quit's save asks: the quit under way
+        // closes the window and quits once answered.
+        if (quitSaving_) {
+            event->ignore();
+            return true;
+        }
         // Closing the main window quits. The workspace is saved first, while
         // every panel window is still open: the quit closes them all, and a
         // closed window leaves the list that is saved.
+        const QPointer<RootWindowController> self(this);
+        const QPointer<QObject> window(watched);
         saveStateForQuit();
+        if (!self || !window) {
+            // The window went while the quit's box asked (another logon took
+            // its place): nothing is left to quit, and the event is over.
+            return true;
+        }
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
     }
     return QObject::eventFilter(watched, event);
@@ -464,7 +478,10 @@ bool RootWindowController::saveStateForQuit() {
         return false;
     }
     quitSaving_ = true;
-    const std::function<bool(const SaveFailure&)>& askAgain = options_.quitSaveFailed;
+    // A copy: the question may outlive this controller (its window goes
+    // while the box is open).
+    const std::function<bool(const SaveFailure&)> askAgain = options_.quitSaveFailed;
+    const QPointer<RootWindowController> self(this);
     for (;;) {
         std::optional<SaveFailure> failure;
         bool written = false;
@@ -474,7 +491,11 @@ bool RootWindowController::saveStateForQuit() {
             written = saveWorkspace();
             failure = capture.first();
         }
-        if (written || !failure || !askAgain || !askAgain(*failure) || !window_) {
+        const bool again = !written && failure && askAgain && askAgain(*failure);
+        if (!self) {
+            return false;
+        }
+        if (!again || !window_) {
             quitSaving_ = false;
             return window_ ? closeAfterSave(written) : written;
         }

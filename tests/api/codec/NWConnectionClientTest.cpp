@@ -8,6 +8,7 @@
 #include "support/LoopbackServer.h"
 #include "support/Patience.h"
 #include "support/TestPki.h"
+#include "support/freedblocks/FreedBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <csignal>
@@ -520,6 +522,70 @@ TEST_F(NWConnectionClientTest, QueuedFramesAreGatheredIntoFewWrites) {
     EXPECT_LE(server.readCount(), 50);
     EXPECT_TRUE(delegate->failures().empty()) << describe(delegate->failures());
     socket->cancel();
+}
+
+// A frame may carry a password (a logon, a password change). Neither the
+// write that gathers it with the frames after it, nor a write dropped once
+// the connection is over, hands a block still holding it to the allocator.
+TEST_F(NWConnectionClientTest, AFramesSecretIsInNoBlockTheWritesFree) {
+    constexpr std::string_view kSecret = "pw-Zq8#tR4!vX2";
+    const auto secretFrame = [&] {
+        Bytes frame(96, static_cast<uint8_t>('.'));
+        std::copy(kSecret.begin(), kSecret.end(), frame.begin() + 40);
+        return frame;
+    };
+    test::FreedBlocksWatch watch({kSecret}, 4, test::FreedBlocksWatch::Threads::every);
+
+    // Written while the connection opens: the first write gathers them all,
+    // the secret's frame first, into a buffer it grows. The peer reads into
+    // its stack, its thread watched for nothing, so that only the socket's
+    // own blocks are searched.
+    constexpr std::size_t kSent = 96 + 20 * 1000;
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const uint16_t port = acceptor.local_endpoint().port();
+    std::atomic<std::size_t> received = 0;
+    std::thread peer([&] {
+        const test::FreedBlocksWatch unwatched({});
+        asio::ip::tcp::socket connection(io);
+        asio::error_code error;
+        acceptor.accept(connection, error);
+        std::array<char, 4096> buffer{};
+        while (!error && received < kSent) {
+            received += connection.read_some(asio::buffer(buffer), error);
+        }
+    });
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    ASSERT_TRUE(socket->connect("127.0.0.1", port, false, false, *queue_));
+    socket->write(secretFrame());
+    for (int i = 0; i < 20; ++i) {
+        socket->write(Bytes(1000, static_cast<uint8_t>('x')));
+    }
+    peer.join();
+    EXPECT_EQ(received, kSent);
+    socket->cancel();
+    EXPECT_EQ(watch.holding(), 0u) << "a gathering write freed a block holding the secret";
+
+    // Written after the connection failed: dropped, each with a failure told.
+    // The second failure comes after the first frame's flush has ended.
+    uint16_t freePort = 0;
+    {
+        asio::io_context io;
+        asio::ip::tcp::acceptor probe(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        freePort = probe.local_endpoint().port();
+    }
+    auto refusedDelegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto refused = NWConnectionClient::create();
+    refused->setDelegate(refusedDelegate);
+    ASSERT_TRUE(refused->connect("127.0.0.1", freePort, false, false, *queue_));
+    ASSERT_TRUE(refusedDelegate->waitForFailures());
+    refused->write(secretFrame());
+    ASSERT_TRUE(refusedDelegate->waitForFailures(2));
+    refused->write(Bytes(8, static_cast<uint8_t>('x')));
+    ASSERT_TRUE(refusedDelegate->waitForFailures(3));
+    EXPECT_EQ(watch.holding(), 0u) << "a dropped frame went to the allocator holding the secret";
 }
 
 TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore) {

@@ -8,17 +8,30 @@
 #include "TerminalRunFixture.h"
 
 #include "chart/panel/ChartPanelViewController.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlertQueue.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/inputs/FocusTextField.h"
+#include "login/FocusSecureTextField.h"
+#include "login/KXLoginButton.h"
+#include "login/LoginViewController.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainWindow.h"
+#include "sim/Simulator.h"
 #include "support/FileSizeLimit.h"
+#include "support/MessageFactory.h"
 #include "support/TestPaths.h"
 #include "workspace/preferences/SettingsTabViewController.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,6 +41,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -113,7 +127,36 @@ bool someFileHolds(const fs::path& folder, const std::string& text) {
     return false;
 }
 
-using QuitSaveSimulatorTest = terminal_run::TerminalRunFixture;
+class QuitSaveSimulatorTest : public terminal_run::TerminalRunFixture {
+protected:
+    // Starts the terminal again, logs on and quits: its notice of the last
+    // stop names the reason, and the stop's record is gone (told once).
+    void expectTheNextStartTellsItOnce(const std::string& reason) {
+        std::vector<std::string> told;
+        std::vector<Step> next = {{"the notice of the last stop",
+                                   [&told] {
+                                       Alert* shown = AlertQueue::application().current();
+                                       if (shown == nullptr || !shown->isVisible()) {
+                                           return false;
+                                       }
+                                       told.push_back(shown->message.value_or(QString()).toStdString());
+                                       const bool notice =
+                                           shown->objectName() == QStringLiteral("layoutNotSavedAtStop");
+                                       shown->okAction();
+                                       return notice;
+                                   },
+                                   nullptr}};
+        for (Step& step : logOn()) {
+            next.push_back(std::move(step));
+        }
+        next.push_back(
+            {"the main window", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+        EXPECT_EQ(runTerminal(std::move(next)), 0);
+        ASSERT_FALSE(told.empty());
+        EXPECT_NE(told.back().find(reason), std::string::npos) << told.back();
+        EXPECT_FALSE(sandbox_.defaults().hasKey(AppDelegate::kLayoutNotSavedKey)) << "told once";
+    }
+};
 
 // The user's answers: try again while the disk still refuses, then with
 // room (the layout is written); or quit at once (the layout as it was stays
@@ -206,29 +249,186 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart
         << "the error log";
 
     // The next start tells it, with the reason, and only once.
-    std::vector<std::string> told;
-    std::vector<Step> next = {{"the notice of the last stop",
-                               [&told] {
-                                   Alert* shown = AlertQueue::application().current();
-                                   if (shown == nullptr || !shown->isVisible()) {
-                                       return false;
-                                   }
-                                   told.push_back(shown->message.value_or(QString()).toStdString());
-                                   const bool notice =
-                                       shown->objectName() == QStringLiteral("layoutNotSavedAtStop");
-                                   shown->okAction();
-                                   return notice;
-                               },
-                               nullptr}};
-    for (Step& step : logOn()) {
-        next.push_back(std::move(step));
+    expectTheNextStartTellsItOnce(std::strerror(EFBIG));
+}
+
+// A quit that comes while the quit's box asks (a kill, the desktop session's
+// end) finds nobody to answer it: the box goes, the layout is tried once
+// more, and what could not be saved is logged and told by the next start.
+// With room by then, the layout is written and nothing is told.
+TEST_F(QuitSaveSimulatorTest, AStopWhileTheQuitsBoxAsksSavesOnceMoreAndTheNextStartTellsAFailure) {
+    struct Case {
+        const char* what;
+        // Whether the disk has room again when the stop comes.
+        bool room;
+        std::function<void()> stop;
+        // The error log's line, when the layout is not saved.
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"a stop signal", false, [] { std::raise(SIGTERM); },
+         "The quit (signal " + std::to_string(SIGTERM) + ") could not save the workspace layout: "},
+        // The desktop session's end quits the application as this does.
+        {"the application's quit", false, [] { QCoreApplication::quit(); },
+         "The quit could not save the workspace layout: "},
+        {"a stop signal with room again", true, [] { std::raise(SIGTERM); }, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const fs::path data = sandbox_.data();
+        fs::remove_all(data / "Workspace");
+        fs::remove_all(sandbox_.root() / "Documents");
+        fs::create_directories(sandbox_.root() / "Documents");
+        seedWorkspaceWithALargeChart(data);
+        const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
+
+        std::optional<test::FileSizeLimit> full;
+        std::vector<Step> steps = logOn();
+        steps.push_back({"the chart", [] { return chartShown(); },
+                         [&full] {
+                             full.emplace(kRoom);
+                             terminal_run::closeMainWindowSoon();
+                         }});
+        steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                         [&] {
+                             if (each.room) {
+                                 full.reset();
+                             }
+                             each.stop();
+                         }});
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+        full.reset();
+        EXPECT_FALSE(fs::exists(data / "Workspace.new"));
+
+        const std::map<std::string, std::string> after = filesUnder(data / "Workspace");
+        const std::optional<std::string> kept =
+            sandbox_.defaults().stringForKey(AppDelegate::kLayoutNotSavedKey);
+        if (each.room) {
+            EXPECT_FALSE(kept.has_value()) << *kept;
+            const nlohmann::json layout = nlohmann::json::parse(after.at("WorkspaceManager.json"));
+            const int id = layout["workspace"]["mainWindow"]["tabs"][0]["id"].get<int>();
+            const nlohmann::json chart =
+                nlohmann::json::parse(after.at("ChartPanelViewController(" + std::to_string(id) + ").json"));
+            EXPECT_EQ(chart["windowEncoders"][0]["toolViews"].size(), static_cast<std::size_t>(kDrawings));
+            continue;
+        }
+        EXPECT_EQ(after, before) << "the layout as it was";
+        ASSERT_TRUE(kept.has_value()) << "kept for the next start";
+        EXPECT_NE(kept->find(std::strerror(EFBIG)), std::string::npos) << *kept;
+        EXPECT_NE(kept->find("ChartPanelViewController("), std::string::npos) << *kept;
+        EXPECT_TRUE(someFileHolds(sandbox_.root() / "Documents", each.logged)) << "the error log";
+        expectTheNextStartTellsItOnce(std::strerror(EFBIG));
     }
-    next.push_back(
-        {"the main window", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
-    EXPECT_EQ(runTerminal(std::move(next)), 0);
-    ASSERT_FALSE(told.empty());
-    EXPECT_NE(told.back().find(std::strerror(EFBIG)), std::string::npos) << told.back();
-    EXPECT_FALSE(sandbox_.defaults().hasKey(AppDelegate::kLayoutNotSavedKey)) << "told once";
+}
+
+// Closing the main window while the quit's box asks (the Quit of the menu,
+// a declined welcome) quits nothing more: the box still asks, and its answer
+// is the quit's. The quit that asks came by the main window's close, or by
+// the application's quit with the window open (as at the desktop session's
+// end).
+TEST_F(QuitSaveSimulatorTest, AnotherCloseWhileTheQuitsBoxAsksWaitsForItsAnswer) {
+    const std::vector<std::pair<const char*, std::function<void()>>> quits = {
+        {"the main window's close", [] { terminal_run::closeMainWindowSoon(); }},
+        {"the application's quit",
+         [] { QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); }); }},
+    };
+    for (const auto& [what, quit] : quits) {
+        SCOPED_TRACE(what);
+        const fs::path data = sandbox_.data();
+        fs::remove_all(data / "Workspace");
+        seedWorkspaceWithALargeChart(data);
+        std::optional<test::FileSizeLimit> full;
+        QPointer<Alert> asked;
+        bool closedAgain = false;
+        std::vector<Step> steps = logOn();
+        steps.push_back({"the chart", [] { return chartShown(); },
+                         [&full, quit = quit] {
+                             full.emplace(kRoom);
+                             quit();
+                         }});
+        steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                         [&] {
+                             asked = terminal_run::quitSaveBox();
+                             mainWindow()->close();
+                             // After whatever the close has posted.
+                             QTimer::singleShot(0, QCoreApplication::instance(),
+                                                [&closedAgain] { closedAgain = true; });
+                         }});
+        steps.push_back({"the close's turn", [&closedAgain] { return closedAgain; },
+                         [&] {
+                             ASSERT_TRUE(asked && asked->isVisible()) << "the box still asks";
+                             EXPECT_NE(mainWindow(), nullptr);
+                             full.reset();
+                             asked->yesButton->click();
+                         }});
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+        full.reset();
+        EXPECT_FALSE(sandbox_.defaults().hasKey(AppDelegate::kLayoutNotSavedKey));
+        const nlohmann::json layout =
+            nlohmann::json::parse(test::readText(data / "Workspace" / "WorkspaceManager.json"));
+        const int id = layout["workspace"]["mainWindow"]["tabs"][0]["id"].get<int>();
+        const nlohmann::json chart = nlohmann::json::parse(test::readText(
+            data / "Workspace" / ("ChartPanelViewController(" + std::to_string(id) + ").json")));
+        EXPECT_EQ(chart["windowEncoders"][0]["toolViews"].size(), static_cast<std::size_t>(kDrawings))
+            << "written on the box's answer";
+    }
+}
+
+// The main window goes while the quit's box asks: the platform ends the
+// session, the login window comes back beside the box (which blocks only the
+// main window), and the user logs on again, which saves and closes the main
+// window, its box with it. The terminal goes on under the new logon and
+// quits as usual.
+TEST_F(QuitSaveSimulatorTest, ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWindow) {
+    seedWorkspaceWithALargeChart(sandbox_.data());
+    std::optional<test::FileSizeLimit> full;
+    QPointer<Alert> asked;
+    QPointer<MainWindow> first;
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the chart", [] { return chartShown(); },
+                     [&full] {
+                         full.emplace(kRoom);
+                         terminal_run::closeMainWindowSoon();
+                     }});
+    steps.push_back(
+        {"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+         [&] {
+             asked = terminal_run::quitSaveBox();
+             first = mainWindow();
+             // The platform ends the session.
+             for (const sim::ConnectionInfo& connection : sim_->connections()) {
+                 if (connection.open && connection.loggedOn) {
+                     sim_->send(connection.id,
+                                test::MessageFactory(MessageID::logout).int16(FieldID::errorCode, 0).build());
+                 }
+             }
+         }});
+    steps.push_back({"the login window beside the box",
+                     [&asked] { return asked && terminal_run::loginForm() != nullptr; },
+                     [] {
+                         LoginViewController& form = *terminal_run::loginForm();
+                         form.loginField->setText(QStringLiteral("demo"));
+                         form.passwordField->setText(QStringLiteral("demo"));
+                         auto* button =
+                             form.loginButton->findChild<QPushButton*>(QStringLiteral("LoginLogInBtn"));
+                         ASSERT_NE(button, nullptr);
+                         // Through the window system, which drops the clicks
+                         // of a window the box blocks.
+                         QWidget* window = button->window();
+                         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                           button->mapTo(window, button->rect().center()));
+                     }});
+    steps.push_back({"the main window of the new logon",
+                     [&first] {
+                         return !first && terminal_run::loginForm() == nullptr &&
+                                choosable(menuItemTitled("panel.watchlist"));
+                     },
+                     [&] {
+                         EXPECT_TRUE(asked.isNull()) << "the box went with its window";
+                         full.reset();
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 
 // The preferences closed twice on a disk that takes no more: both saves of

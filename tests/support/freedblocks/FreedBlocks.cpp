@@ -1,6 +1,7 @@
 #include "support/freedblocks/FreedBlocks.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace quantelo::test {
 
@@ -9,6 +10,10 @@ namespace {
 thread_local FreedBlocksWatch* tWatch = nullptr;
 // Set while a watch searches a block: what it calls frees nothing watched.
 thread_local bool tSearching = false;
+// The watch of every thread: set and cleared under the lock, which a search
+// holds, so a watch ends only once no thread searches for it.
+std::atomic<FreedBlocksWatch*> gEvery{nullptr};
+std::mutex gEveryLock;
 
 } // namespace
 
@@ -25,24 +30,51 @@ bool holdsPartOf(std::string_view bytes, std::string_view secret, std::size_t ru
     return false;
 }
 
-FreedBlocksWatch::FreedBlocksWatch(std::initializer_list<std::string_view> secrets, std::size_t run)
-    : secrets_(secrets), run_(run), outer_(tWatch) {
-    tWatch = this;
+FreedBlocksWatch::FreedBlocksWatch(std::initializer_list<std::string_view> secrets, std::size_t run,
+                                   Threads threads)
+    : secrets_(secrets), run_(run), threads_(threads) {
+    if (threads_ == Threads::every) {
+        const std::lock_guard<std::mutex> lock(gEveryLock);
+        gEvery.store(this);
+    } else {
+        outer_ = tWatch;
+        tWatch = this;
+    }
 }
 
-FreedBlocksWatch::~FreedBlocksWatch() { tWatch = outer_; }
+FreedBlocksWatch::~FreedBlocksWatch() {
+    if (threads_ == Threads::every) {
+        const std::lock_guard<std::mutex> lock(gEveryLock);
+        gEvery.store(nullptr);
+    } else {
+        tWatch = outer_;
+    }
+}
 
 void FreedBlocksWatch::noteFreed(const void* block, std::size_t size) noexcept {
-    FreedBlocksWatch* watch = tWatch;
-    if (watch == nullptr || tSearching || block == nullptr) {
+    if (tSearching || block == nullptr) {
         return;
     }
+    if (FreedBlocksWatch* watch = tWatch) {
+        watch->search(block, size);
+        return;
+    }
+    if (gEvery.load() == nullptr) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(gEveryLock);
+    if (FreedBlocksWatch* watch = gEvery.load()) {
+        watch->search(block, size);
+    }
+}
+
+void FreedBlocksWatch::search(const void* block, std::size_t size) noexcept {
     tSearching = true;
-    ++watch->freed_;
+    ++freed_;
     const std::string_view bytes(static_cast<const char*>(block), size);
-    for (const std::string_view secret : watch->secrets_) {
-        if (holdsPartOf(bytes, secret, watch->run_)) {
-            ++watch->holding_;
+    for (const std::string_view secret : secrets_) {
+        if (holdsPartOf(bytes, secret, run_)) {
+            ++holding_;
             break;
         }
     }

@@ -13,6 +13,7 @@
 // whose bytes it may read before, during and after the object's lifetime.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <new>
@@ -28,13 +29,19 @@ bool holdsPartOf(std::string_view bytes, std::string_view secret, std::size_t ru
 
 class FreedBlocksWatch {
 public:
+    // Which threads' freed blocks the watch sees: the one that made it, or
+    // every thread that has no watch of its own (the library's queues and
+    // network thread); one watch of every thread at a time.
+    enum class Threads { thisOne, every };
+
     // The secrets' characters stay the caller's, alive while the watch is.
-    explicit FreedBlocksWatch(std::initializer_list<std::string_view> secrets, std::size_t run = 4);
+    explicit FreedBlocksWatch(std::initializer_list<std::string_view> secrets, std::size_t run = 4,
+                              Threads threads = Threads::thisOne);
     ~FreedBlocksWatch();
     FreedBlocksWatch(const FreedBlocksWatch&) = delete;
     FreedBlocksWatch& operator=(const FreedBlocksWatch&) = delete;
 
-    // Blocks freed on this thread since the watch began.
+    // Blocks freed since the watch began, on the threads it watches.
     std::size_t freed() const { return freed_; }
     // Those among them that held a part of a secret when freed.
     std::size_t holding() const { return holding_; }
@@ -43,11 +50,14 @@ public:
     static void noteFreed(const void* block, std::size_t size) noexcept;
 
 private:
+    void search(const void* block, std::size_t size) noexcept;
+
     std::vector<std::string_view> secrets_;
     std::size_t run_;
-    std::size_t freed_ = 0;
-    std::size_t holding_ = 0;
-    FreedBlocksWatch* outer_;
+    Threads threads_;
+    std::atomic<std::size_t> freed_ = 0;
+    std::atomic<std::size_t> holding_ = 0;
+    FreedBlocksWatch* outer_ = nullptr;
 };
 
 // Storage of the test's own for one T, made and destroyed explicitly.
