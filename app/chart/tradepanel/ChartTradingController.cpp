@@ -215,6 +215,15 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
                  closeButton, reverseButton, cancelBuyButton, cancelSellButton, cancelAllButton}) {
             button->setDrawnDisabled(ended);
         }
+        // Ended, every button takes a press to say why; live, the checks
+        // decide again.
+        for (const TradeButton button : {addBid, buyAsk, buyMarket, sellMarket, sellBid, addAsk}) {
+            tradeButton(button)->setEnabled(ended || !errors_[static_cast<std::size_t>(button)]);
+        }
+        if (!ended) {
+            updateTradeButtonErrors(ValidationLevel::level1);
+        }
+        validateHotButtons();
     };
     // A column opened after the session ended starts so.
     const bool endedNow = SessionEndFollower::endedIn(context_);
@@ -374,7 +383,7 @@ void ChartTradingController::rebuildOrderEntryViews() {
         if (found == dynProperties.end() || !found->second) {
             return false;
         }
-        QWidget* view = found->second->makeLabeledView(Qt::Vertical, width, width);
+        QWidget* view = found->second->makeLabeledView(Qt::Vertical, width, width, dynPropertyContainer);
         if (view == nullptr) {
             return false;
         }
@@ -413,7 +422,10 @@ void ChartTradingController::setError(TradeButton button, std::optional<std::str
     }
     field = std::move(text);
     QLTradeButton* view = tradeButton(button);
-    view->setEnabled(!field);
+    // After the session's end the button takes presses, drawn disabled, to
+    // say why: the checks refuse then, and a disabled button would swallow
+    // the press.
+    view->setEnabled(!field || sessionEnd_.hasEnded());
     view->setToolTip(field ? QString::fromStdString(*field) : QString());
 }
 
@@ -487,6 +499,15 @@ void ChartTradingController::updateTradeButtonErrors(ValidationLevel level) {
 }
 
 void ChartTradingController::validateHotButtons() {
+    const std::array<QLButton*, 5> hotButtons{closeButton, reverseButton, cancelBuyButton, cancelSellButton,
+                                              cancelAllButton};
+    if (sessionEnd_.hasEnded()) {
+        // Drawn disabled, and a press says why.
+        for (QLButton* button : hotButtons) {
+            button->setEnabled(true);
+        }
+        return;
+    }
     MarketOperationsBuilder& order = *builder();
     if (!order.symbolID) {
         return;

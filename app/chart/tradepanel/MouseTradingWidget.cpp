@@ -156,8 +156,8 @@ void MouseTradingWidget::updateWithBuilder(const std::shared_ptr<MarketOperation
         if (found == dynProperties.end() || !found->second) {
             continue;
         }
-        if (QWidget* view =
-                found->second->makeLabeledView(Qt::Vertical, kRowContentWidth, kRowContentWidth)) {
+        if (QWidget* view = found->second->makeLabeledView(Qt::Vertical, kRowContentWidth, kRowContentWidth,
+                                                           rows_->parentWidget())) {
             // One bar high: the rows show their editors without captions.
             for (QLabel* caption : view->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
                 caption->hide();

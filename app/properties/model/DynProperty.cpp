@@ -171,7 +171,8 @@ void DynProperty::applyShowingViewTooltip() {
     showingView_->setToolTip(tip ? QString::fromStdString(localized(*tip)) : QString());
 }
 
-QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth) {
+QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth,
+                                      QWidget* parent) {
     QWidget* editor = presentationView();
     if (editor == nullptr) {
         return nullptr;
@@ -181,12 +182,15 @@ QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelW
     }
     if (title) {
         auto* row = new LabelWithViewStack(QString::fromStdString(*title), labelColor, editor, orientation,
-                                           centeredLabel);
+                                           centeredLabel, parent);
         if (row->labelView() != nullptr && orientation == Qt::Horizontal) {
             row->labelView()->setFixedWidth(static_cast<int>(labelWidth));
         }
         showingView_ = row;
     } else {
+        if (parent != nullptr && editor->parentWidget() != parent) {
+            editor->setParent(parent);
+        }
         showingView_ = editor;
     }
     const int rowHeight = static_cast<int>(height);

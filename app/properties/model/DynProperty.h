@@ -154,8 +154,12 @@ public:
     // itself. The row (or, under a caption above, the editor) is `height`
     // high; with allowResizeContentWidth the editor is contentWidth wide. It
     // becomes showingView, hidden and tooltipped as the property says.
-    // Nothing, and no change, when the editor cannot be built now.
-    QWidget* makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth);
+    // Nothing, and no change, when the editor cannot be built now. Made in
+    // `parent`, the widget of the panel that places it, the view shows there
+    // at once; without one it is a window until it is placed, laid out as
+    // one, and keeps that window's minimum size in the panel.
+    QWidget* makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth,
+                             QWidget* parent = nullptr);
     // The view placed in a window: the caption row or the editor; none until
     // makeLabeledView. A row nobody placed goes with the property.
     QWidget* showingView() const;

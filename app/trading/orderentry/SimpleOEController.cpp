@@ -309,7 +309,9 @@ void SimpleOEController::rebuildControls(bool updatePrices) {
         if (found == dynProperties.end() || !found->second) {
             continue;
         }
-        QWidget* view = found->second->makeLabeledView(Qt::Vertical, width, width);
+        QWidget* const containers[] = {stackContainer1, stackContainer2, stackContainer3};
+        QWidget* view =
+            found->second->makeLabeledView(Qt::Vertical, width, width, containers[place.container]);
         if (view == nullptr) {
             continue;
         }
@@ -371,7 +373,8 @@ void SimpleOEController::setButtonError(std::optional<std::string>& field, QWidg
         return;
     }
     field = std::move(text);
-    button->setEnabled(!field);
+    // While not live the button takes presses, drawn disabled, to say why.
+    button->setEnabled(notLive_ || !field);
     setButtonToolTip(*button, field ? simpleText(*field) : QString());
 }
 
@@ -484,9 +487,7 @@ void SimpleOEController::validate(ValidationLevel level) {
         setBuyError(sideText[0]);
         setSellError(sideText[1]);
     }
-    // Close all and cancel all only with something to close or cancel.
-    closeAllButton->setEnabled(!closeAllError_ && !matchingPositions().empty());
-    cancelAllButton->setEnabled(!cancelAllError_ && !matchingOrders().empty());
+    applyEnabled();
 
     const Instrument* instrument = symbol->instrument().get();
     const auto session = instrument ? instrument->tradeSession() : nullptr;
@@ -500,8 +501,8 @@ void SimpleOEController::validate(ValidationLevel level) {
     }
     if (!allowed) {
         setAllErrors(localized("alert_operation_is_not_allowed_by_session"));
-        closeAllButton->setEnabled(false);
-        cancelAllButton->setEnabled(false);
+        closeAllButton->setEnabled(notLive_);
+        cancelAllButton->setEnabled(notLive_);
     }
 }
 
@@ -525,6 +526,17 @@ void SimpleOEController::buySellAction(QWidget* sender) {
     sendOrder();
 }
 
+void SimpleOEController::applyEnabled() {
+    // Not live, every button takes a press to say why (drawn disabled, as
+    // setNotLive draws it): the session's end makes the checks refuse, and a
+    // button disabled by them would swallow the press.
+    buyButton()->setEnabled(notLive_ || !buyError_);
+    sellButton()->setEnabled(notLive_ || !sellError_);
+    // Live, close all and cancel all only with something to close or cancel.
+    closeAllButton->setEnabled(notLive_ || (!closeAllError_ && !matchingPositions().empty()));
+    cancelAllButton->setEnabled(notLive_ || (!cancelAllError_ && !matchingOrders().empty()));
+}
+
 void SimpleOEController::setNotLive(bool notLive) {
     notLive_ = notLive;
     for (QLButton* button :
@@ -533,6 +545,7 @@ void SimpleOEController::setNotLive(bool notLive) {
             button->setDrawnDisabled(notLive);
         }
     }
+    applyEnabled();
     // Once live again, the reason a press gave no longer holds.
     if (!notLive && messageLine->text() == simpleText(NotLiveBanner::noOrderText())) {
         messageLine->clear();

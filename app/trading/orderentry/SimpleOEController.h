@@ -148,6 +148,8 @@ private:
     class Relay;
     class Listener;
     void setButtonError(std::optional<std::string>& field, QWidget* button, std::optional<std::string> text);
+    // Enables the buttons as their errors and the not-live state say.
+    void applyEnabled();
     void setBuyError(std::optional<std::string> text);
     void setSellError(std::optional<std::string> text);
     void setCloseAllError(std::optional<std::string> text);

@@ -55,6 +55,7 @@
 #include "trading/Position.h"
 #include "trading/TradingMessageLine.h"
 #include "trading/TradingPropertyEditors.h"
+#include "trading/form/MainDynBuilderDelegate.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -1042,6 +1043,11 @@ TEST_F(LadderSimulatorTest, TheLadderAndTheOrderEntrySayTheyAreNotLiveUntilTheNe
         EXPECT_EQ(ladder->notLiveBanner->text().toStdString(), localized("panel.notLive.banner"));
         EXPECT_EQ(ladder->notLiveBanner->text().toStdString().rfind("Not live: the session has ended", 0),
                   0u);
+        // The column's checks run again, as any update after the end runs
+        // them, and refuse: there is no connection.
+        column->updateTradeButtonErrors(ValidationLevel::level1);
+        column->validateHotButtons();
+        EXPECT_TRUE(column->tradeButtonError(ChartTradingController::buyMarket).has_value());
         // All eleven buttons of the trade column look disabled and, pressed,
         // send nothing and tell why.
         const auto requestsSent = [&] {

@@ -23,11 +23,14 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/keys/HotKeyAction.h"
+#include "market/level2/MarketDepthTableRenderer.h"
 #include "market/level2/MarketDepthTableViewController.h"
+#include "market/level2/MarketDepthView.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "platform/SessionBus.h"
 #include "platform/TerminalNotices.h"
+#include "protocol/OrderEnums.h"
 #include "settings/Settings.h"
 #include "shell/MainWindow.h"
 #include "tables/engine/model/ColumnItem.h"
@@ -37,6 +40,7 @@
 #include "trading/NotLiveBanner.h"
 #include "trading/Order.h"
 #include "trading/TradingMessageLine.h"
+#include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orderentry/SimpleOEController.h"
 #include "trading/orders/WorkingOrdersTableViewController.h"
@@ -419,11 +423,7 @@ bool bannerShown(QWidget* panel) {
     return false;
 }
 
-// Off until it holds on a busy machine: under load (scripts/load-check) the
-// depth's Buy press after the logout sometimes shows no line ("the press told
-// why" never ready); the other not-live tests below cover the banner and keys.
-TEST_F(TradingRefusalsSimulatorTest,
-       DISABLED_AfterLogOutEveryTradingPanelShowsTheBannerAndAPressSaysWhyOnce) {
+TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerAndAPressSaysWhyOnce) {
     const std::string why = NotLiveBanner::noOrderText();
     std::vector<Step> steps = logOn();
     openFromMenu(steps, "panel.level2", "Market Depth",
@@ -464,7 +464,47 @@ TEST_F(TradingRefusalsSimulatorTest,
                          EXPECT_EQ(depth->simpleOE->messageLine->text().toStdString(), why);
                          EXPECT_TRUE(shownBoxes().empty()) << "no box";
                          depth->simpleOE->messageLine->clear();
+                         depth->simpleOE->messageLine->hide();
                          savePicture(*depth->window(), "depth-not-live");
+                     }});
+    // A price picked in the book makes the bar a limit order there and runs
+    // its checks, which refuse now that there is no connection (as any late
+    // update after the end does): a press still says why.
+    std::optional<QPoint> bidRow;
+    steps.push_back({"a bid row drawn in the depth's book",
+                     [&] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         depth->marketDepthView->grab();
+                         const auto& rows = depth->marketDepthView->marketDepthTableRenderer->rectsBid;
+                         bidRow = rows.empty() ? std::nullopt
+                                               : std::optional<QPoint>(rows.front().rect.center().toPoint());
+                         return bidRow.has_value();
+                     },
+                     [&] {
+                         QTest::mouseClick(lastShown<MarketDepthTableViewController>()->marketDepthView,
+                                           Qt::LeftButton, Qt::NoModifier, *bidRow);
+                     }});
+    steps.push_back({"the bar's checks refusing a limit order",
+                     [] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         return depth->simpleOE->builder()->orderType == OrderType::limit &&
+                                !depth->simpleOE->buyButton()->toolTip().isEmpty();
+                     },
+                     [] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         EXPECT_TRUE(drawnDisabled(depth->simpleOE->buyButton()));
+                         QTest::mouseClick(depth->simpleOE->buyButton(), Qt::LeftButton);
+                     }});
+    steps.push_back({"the press after the checks told why",
+                     [] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         return !depth->simpleOE->messageLine->isHidden();
+                     },
+                     [&] {
+                         auto* depth = lastShown<MarketDepthTableViewController>();
+                         EXPECT_EQ(depth->simpleOE->messageLine->text().toStdString(), why);
+                         depth->simpleOE->messageLine->clear();
+                         depth->simpleOE->messageLine->hide();
                      }});
     // Cancel the last order, from the depth's window and the SuperDOM's.
     pressKey(

@@ -8,9 +8,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace quantelo {
@@ -120,6 +124,55 @@ TEST(DynPropertyEditors, AnUnchangedEnableOrShowBuildsNoEditor) {
         EXPECT_EQ(shown->innerView(), nullptr);
         shown->setHidden(false);
         EXPECT_NE(shown->innerView(), nullptr) << "becoming visible ensures the editor";
+    }
+}
+
+// A row made in the panel that places it is never a window of its own
+// (shown as one, it was laid out as a window and kept that minimum in the
+// panel), titled or not: it shows in the panel at once, unless its property
+// is hidden, and so does its editor made again into a new row.
+TEST(DynPropertyEditors, ALabeledRowMadeInItsPanelShowsThereAndNeverAsAWindow) {
+    application();
+    QWidget panel;
+    auto* rows = new QVBoxLayout(&panel);
+    panel.show();
+    const auto shownWindows = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            shown += widget->isVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    const int before = shownWindows();
+    struct Case {
+        const char* title;
+        Qt::Orientation orientation;
+        bool hidden;
+    };
+    for (const Case& one : {Case{"Price", Qt::Vertical, false}, Case{"Price", Qt::Horizontal, false},
+                            Case{nullptr, Qt::Vertical, false}, Case{"Price", Qt::Vertical, true}}) {
+        SCOPED_TRACE(std::string(one.title ? one.title : "untitled") +
+                     (one.orientation == Qt::Vertical ? " vertical" : " horizontal") +
+                     (one.hidden ? " hidden" : ""));
+        auto property = std::make_shared<CheckListDynProperty>(
+            true, "col.price", one.title ? std::optional<std::string>(one.title) : std::nullopt,
+            EPropertyGroupID::column, EPropertySubGroupID::general);
+        property->setHidden(one.hidden);
+        for (int made = 1; made <= 2; ++made) {
+            QWidget* row = property->makeLabeledView(one.orientation, 80, 80, &panel);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->window(), &panel) << "made " << made;
+            EXPECT_EQ(shownWindows(), before) << "no window of its own, made " << made;
+            rows->addWidget(row);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(row->isVisible(), !one.hidden) << "made " << made;
+            // The panel's next build takes the editor out of its row first.
+            rows->removeWidget(row);
+            property->presentationView()->setParent(nullptr);
+            if (row != property->presentationView()) {
+                delete row;
+            }
+        }
     }
 }
 
