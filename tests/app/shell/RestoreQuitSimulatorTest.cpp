@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointingDevice>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -266,6 +267,10 @@ public:
         if (thread_.joinable()) {
             return;
         }
+        // The application's mouse is made here, on the main thread: made by
+        // the first click of the probe's thread, it would belong to that
+        // thread and go with it, unfreed.
+        (void)QPointingDevice::primaryPointingDevice();
         thread_ = std::thread([state = state_, window] { run(state, window); });
     }
     bool started() const { return thread_.joinable(); }

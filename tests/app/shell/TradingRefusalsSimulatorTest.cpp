@@ -470,25 +470,23 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
     // A price picked in the book makes the bar a limit order there and runs
     // its checks, which refuse now that there is no connection (as any late
     // update after the end does): a press still says why.
-    std::optional<QPoint> bidRow;
-    steps.push_back({"a bid row drawn in the depth's book",
-                     [&] {
-                         auto* depth = lastShown<MarketDepthTableViewController>();
-                         depth->marketDepthView->grab();
-                         const auto& rows = depth->marketDepthView->marketDepthTableRenderer->rectsBid;
-                         bidRow = rows.empty() ? std::nullopt
-                                               : std::optional<QPoint>(rows.front().rect.center().toPoint());
-                         return bidRow.has_value();
-                     },
-                     [&] {
-                         QTest::mouseClick(lastShown<MarketDepthTableViewController>()->marketDepthView,
-                                           Qt::LeftButton, Qt::NoModifier, *bidRow);
-                     }});
-    steps.push_back({"the bar's checks refusing a limit order",
+    // The row is looked up and clicked again until the bar has taken its
+    // price: on a busy machine the book may be laid out anew between a
+    // picture and the click.
+    steps.push_back({"the bar's checks refusing a limit order picked in the book",
                      [] {
                          auto* depth = lastShown<MarketDepthTableViewController>();
-                         return depth->simpleOE->builder()->orderType == OrderType::limit &&
-                                !depth->simpleOE->buyButton()->toolTip().isEmpty();
+                         if (depth->simpleOE->builder()->orderType == OrderType::limit &&
+                             !depth->simpleOE->buyButton()->toolTip().isEmpty()) {
+                             return true;
+                         }
+                         depth->marketDepthView->grab();
+                         const auto& rows = depth->marketDepthView->marketDepthTableRenderer->rectsBid;
+                         if (!rows.empty()) {
+                             QTest::mouseClick(depth->marketDepthView, Qt::LeftButton, Qt::NoModifier,
+                                               rows.front().rect.center().toPoint());
+                         }
+                         return false;
                      },
                      [] {
                          auto* depth = lastShown<MarketDepthTableViewController>();
