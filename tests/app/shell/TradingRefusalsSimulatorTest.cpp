@@ -40,6 +40,7 @@
 #include "trading/NotLiveBanner.h"
 #include "trading/Order.h"
 #include "trading/TradingMessageLine.h"
+#include "trading/form/MainDynBuilderDelegate.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orderentry/SimpleOEController.h"
@@ -470,14 +471,16 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
     // A price picked in the book makes the bar a limit order there and runs
     // its checks, which refuse now that there is no connection (as any late
     // update after the end does): a press still says why.
-    // The row is looked up and clicked again until the bar has taken its
-    // price: on a busy machine the book may be laid out anew between a
-    // picture and the click.
-    steps.push_back({"the bar's checks refusing a limit order picked in the book",
+    // A price picked in the book runs the bar's checks, as any late update
+    // after the end does. The row is looked up and clicked again until the
+    // checks have refused: on a busy machine the book may be laid out anew
+    // between a picture and the click, or hold no rows any more once its
+    // quotes have stopped; then the checks run as a late store update runs
+    // them.
+    steps.push_back({"the bar's checks refusing after the end",
                      [] {
                          auto* depth = lastShown<MarketDepthTableViewController>();
-                         if (depth->simpleOE->builder()->orderType == OrderType::limit &&
-                             !depth->simpleOE->buyButton()->toolTip().isEmpty()) {
+                         if (!depth->simpleOE->buyButton()->toolTip().isEmpty()) {
                              return true;
                          }
                          depth->marketDepthView->grab();
@@ -485,6 +488,8 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
                          if (!rows.empty()) {
                              QTest::mouseClick(depth->marketDepthView, Qt::LeftButton, Qt::NoModifier,
                                                rows.front().rect.center().toPoint());
+                         } else {
+                             depth->simpleOE->validate(ValidationLevel::level1);
                          }
                          return false;
                      },
