@@ -14,8 +14,9 @@
 // drops it. Live rows (a trade just made) go through the table's queue
 // behind the loads' changes, never twice for one operation, and those that
 // come while a load waits for its reply are kept and put back beside the
-// reply's rows: the platform may have made the reply before they happened. The request itself runs on the
-// process's report queue and reads nothing of the panel: it is handed copies of what it needs.
+// reply's rows: the platform may have made the reply before they happened.
+// The request itself runs on the process's report queue and reads nothing of
+// the panel: it is handed copies of what it needs.
 //
 // Threads: the panel, its loads, the waiting rows and every view change on
 // the main thread; the reply's conversion on the thread that delivered it.
