@@ -406,10 +406,11 @@ public:
         if (!reason_.empty() || !flush()) {
             return false;
         }
-        // A file system that keeps no sync of its own (EINVAL, ENOTSUP) has
-        // the text once it is written; a failing disk (EIO, ENOSPC) fails the
-        // save.
-        if (::fdatasync(file_) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        // A file that cannot be synced (EINVAL, EROFS: the manual's two words
+        // for it) or a file system that keeps no sync of its own (ENOTSUP)
+        // has the text once it is written; a failing disk (EIO, ENOSPC) fails
+        // the save.
+        if (::fdatasync(file_) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
             return fail();
         }
         const int file = std::exchange(file_, -1);

@@ -92,6 +92,7 @@ bool HotKeyInputMonitor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
         pending_ = false;
         ++releases_;
+        manager_->keyUp(static_cast<QKeyEvent&>(*event));
         return false;
     case QEvent::MouseButtonPress: {
         const auto button = static_cast<QMouseEvent*>(event)->button();

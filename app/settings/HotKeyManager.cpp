@@ -385,9 +385,26 @@ bool HotKeyManager::dispatch(const KeyPress& press, QWidget* responder) {
         // while a trading question is open.
         return true;
     }
+    if (press.timestamp) {
+        const std::uint64_t flags = KeyPress::normalized(press.rawFlags);
+        if (actedPress_ && actedPress_->keyCode == press.keyCode && actedPress_->flags == flags &&
+            actedPress_->timestamp == *press.timestamp) {
+            // The same press offered again: its action ran once already.
+            return true;
+        }
+        // Noted before the action runs: the action may run a loop of its own
+        // in which the press is offered again.
+        actedPress_ = ActedPress{press.keyCode, flags, *press.timestamp};
+    }
     // The hot key is held while its action runs: an action may replace it.
     const std::shared_ptr<HotKey> held = hotkey;
     return target->performHotKeyAction(*held->selector, held->value);
+}
+
+void HotKeyManager::keyUp(const QKeyEvent& event) {
+    if (actedPress_ && !event.isAutoRepeat() && KeyPress::fromEvent(event).keyCode == actedPress_->keyCode) {
+        actedPress_.reset();
+    }
 }
 
 bool HotKeyManager::handleKeyDown(const QKeyEvent& event, QWidget* responder) {

@@ -20,8 +20,10 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -144,6 +146,9 @@ public:
     // else handleKeyDown with the last responder (the main window's view set
     // by setMainWindow while there is none).
     bool keyDown(const QKeyEvent& event);
+    // A key of the application went up: the press it ends may act again
+    // the next time it is pressed.
+    void keyUp(const QKeyEvent& event);
 
     // The trading keys' rules and their open question, shared by every
     // panel: while it asks, a press of any hot key is dropped unanswered.
@@ -167,6 +172,16 @@ private:
     QPointer<QWidget> mainMenu_;
     std::vector<QPointer<QWidget>> fullScreenWindows_;
     HotKeyTradingPolicy tradingPolicy_;
+    // The physical press whose action ran last, until its key goes up: one
+    // press runs one action, however many roads offer it (its shortcut
+    // check and key-down, the input monitor of a main window that is going
+    // beside that of the one taking its place).
+    struct ActedPress {
+        std::uint16_t keyCode = 0;
+        std::uint64_t flags = 0;
+        std::uint64_t timestamp = 0;
+    };
+    std::optional<ActedPress> actedPress_;
     std::shared_ptr<const AccountRules> accountRules_;
     std::shared_ptr<const SymbolicHotKeySource> systemShortcuts_;
 };

@@ -3,6 +3,7 @@
 #include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "info/AboutViewController.h"
@@ -284,10 +285,8 @@ void AppDelegate::launch() {
             if (stopWhileAsking()) {
                 return true;
             }
-            if (rootWindowController_) {
-                rootWindowController_->saveStateForQuit();
-            }
-            return false;
+            // The user may keep the terminal running: the quit is dropped.
+            return rootWindowController_ && !rootWindowController_->saveStateForQuit();
         });
         QCoreApplication::instance()->installEventFilter(quitWatch_.get());
 #ifndef QT_NO_SESSIONMANAGER
@@ -431,7 +430,7 @@ bool AppDelegate::stopWhileAsking() {
     return true;
 }
 
-bool AppDelegate::quitSaveFailed(const SaveFailure& failure) {
+QuitSaveAnswer AppDelegate::quitSaveFailed(const SaveFailure& failure) {
     const std::string reason = failure.path + ": " + failure.reason;
     if (stopSignal_ != 0 || stopped_ || !mainWindow_ || !root_) {
         // Nobody to ask: the error log has it, and the next start tells it.
@@ -443,7 +442,7 @@ bool AppDelegate::quitSaveFailed(const SaveFailure& failure) {
         }
         std::fflush(stderr);
         defaults_.setString(reason, kLayoutNotSavedKey);
-        return false;
+        return QuitSaveAnswer::quitWithoutSaving;
     }
     // On the heap and watched: while it asks, the box is a child of the main
     // window, which may go before it closes (a new logon from the login
@@ -454,12 +453,17 @@ bool AppDelegate::quitSaveFailed(const SaveFailure& failure) {
     box->setMessage(QString::fromStdString(localizedFormat("files.LayoutNotSaved", {reason})));
     box->yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
     box->noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
-    bool again = false;
+    // Only the button that says so quits without saving: Escape, the box's
+    // close button and Alt+F4 keep the terminal and its layout as they are.
+    QuitSaveAnswer answer = QuitSaveAnswer::keepRunning;
+    box->closeBlock = [] {};
+    QObject::connect(box->noButton, &QAbstractButton::clicked, box,
+                     [&answer] { answer = QuitSaveAnswer::quitWithoutSaving; });
     box->show(
-        mainWindow_.get(), [&again] { again = true; }, [&again] { again = false; });
+        mainWindow_.get(), [&answer] { answer = QuitSaveAnswer::tryAgain; }, [] {});
     delete quitSaveBox_.data();
     quitSaveBox_ = nullptr;
-    return again;
+    return answer;
 }
 
 void AppDelegate::tellLayoutNotSavedAtStop() {

@@ -15,6 +15,7 @@
 #include "messages/alerts/UserNotificationListener.h"
 #include "platform/BundleResources.h"
 #include "platform/CoreDumps.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
 #include "platform/StopSignalWatch.h"
@@ -316,7 +317,8 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         options.registry = &root.registry();
         options.notifications = root.notifications();
         options.quitSaveFailed = [&delegate](const SaveFailure& failure) {
-            return delegate != nullptr && delegate->quitSaveFailed(failure);
+            return delegate != nullptr ? delegate->quitSaveFailed(failure)
+                                       : QuitSaveAnswer::quitWithoutSaving;
         };
         auto controller = std::make_unique<RootWindowController>(window, options);
         if (RootViewController* rootView = controller->rootView(); rootView && rootView->toolBarContainer) {
@@ -349,6 +351,8 @@ int runApplication(ApplicationParts parts) {
 int runApplication(UserDefaults& defaults, ApplicationParts parts) {
     // Before the run reads a secret: a crash leaves none of them in a core file.
     keepCrashesFromWritingCoreFiles();
+    // A write past a file-size limit fails and is told; it does not end the run.
+    keepFileSizeLimitFromEndingTheRun();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     AppLocale::setLanguage(AppLocale::current());
 

@@ -2,12 +2,16 @@
 
 // A disk that refuses to take more, in a test that needs no root and no
 // filesystem of its own: while a FileSizeLimit lives, no file of the process
-// may grow past the given size (RLIMIT_FSIZE). A write beyond it fails with
-// EFBIG, as one on a full disk fails with ENOSPC; the signal that would end
-// the process (SIGXFSZ) is ignored meanwhile. The limit holds for every
+// may grow past the given size (RLIMIT_FSIZE). The limit holds for every
 // thread of the process and for the children it starts, and for a capture of
 // standard output or error into a file too (PipedStandardError takes one
-// that is not).
+// that is not). The limit leaves the file-size signal (SIGXFSZ) as the
+// process has it: the terminal's run ignores it, so that a write beyond the
+// limit fails with EFBIG as one on a full disk fails with ENOSPC; a test of
+// a part of the terminal that runs no terminal sets it as the run does, with
+// a FileSizeSignalAsTheTerminalSetsIt.
+
+#include "platform/FileSizeSignal.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,24 +28,33 @@ namespace quantelo::test {
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        EXPECT_EQ(sigaction(SIGXFSZ, &ignore, &previousSignal_), 0);
         EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit_), 0);
         rlimit limit = previousLimit_;
         limit.rlim_cur = bytes;
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previousLimit_);
-        sigaction(SIGXFSZ, &previousSignal_, nullptr);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previousLimit_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    struct sigaction previousSignal_ {};
     rlimit previousLimit_{};
+};
+
+// The file-size signal as the terminal's run sets it
+// (keepFileSizeLimitFromEndingTheRun), while alive; then as it was.
+class FileSizeSignalAsTheTerminalSetsIt {
+public:
+    FileSizeSignalAsTheTerminalSetsIt() {
+        EXPECT_EQ(sigaction(SIGXFSZ, nullptr, &previous_), 0);
+        EXPECT_TRUE(keepFileSizeLimitFromEndingTheRun());
+    }
+    ~FileSizeSignalAsTheTerminalSetsIt() { sigaction(SIGXFSZ, &previous_, nullptr); }
+    FileSizeSignalAsTheTerminalSetsIt(const FileSizeSignalAsTheTerminalSetsIt&) = delete;
+    FileSizeSignalAsTheTerminalSetsIt& operator=(const FileSizeSignalAsTheTerminalSetsIt&) = delete;
+
+private:
+    struct sigaction previous_ {};
 };
 
 // Standard error (the error log) taken into a pipe while alive: unlike a

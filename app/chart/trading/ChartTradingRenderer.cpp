@@ -292,12 +292,20 @@ bool ChartTradingRenderer::processMouseUp(ChartMouseEvent& event) {
         return true;
     }
     const Order made = madeOrder(*order);
-    // Mouse trading held on by the key ends with its order.
-    if (cmndMouseTradingEnabled) {
-        cmndMouseTradingEnabled = false;
-        mouseTradeEnabled = false;
-    }
+    // Mouse trading held on by the key ends with its order; the panel's
+    // pressed button keeps it on.
+    const bool heldKeyOnly =
+        cmndMouseTradingEnabled && !(chart.mouseTradingButtonPressed && chart.mouseTradingButtonPressed());
+    cmndMouseTradingEnabled = false;
     delegate->placeOrderAtPrice(made);
+    if (heldKeyOnly) {
+        // Off as the chart turns it off: the panel's button shows it.
+        if (chart.endMouseTrading) {
+            chart.endMouseTrading();
+        } else {
+            mouseTradeEnabled = false;
+        }
+    }
     if (chart.redisplay) {
         chart.redisplay();
     }

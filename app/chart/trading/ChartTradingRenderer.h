@@ -62,6 +62,11 @@ public:
         std::function<bool()> allowMouseTrading;
         // The pointer is over the chart.
         std::function<bool()> mouseIn;
+        // The panel's mouse-trading button holds mouse trading on.
+        std::function<bool()> mouseTradingButtonPressed;
+        // Turns mouse trading off as the chart does (the panel's button
+        // follows).
+        std::function<void()> endMouseTrading;
         // Repaints the top layer.
         std::function<void()> redisplay;
     };

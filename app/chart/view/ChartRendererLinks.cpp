@@ -509,6 +509,12 @@ ChartTradingRenderer::ChartLink ChartRendererLinks::tradingLink(Chart& chart) {
     };
     link.allowMouseTrading = [self] { return self && self->allowMouseTrading; };
     link.mouseIn = [self] { return self && self->mouseIn; };
+    link.mouseTradingButtonPressed = [self] { return self && self->mouseTradingButtonPressed; };
+    link.endMouseTrading = [self] {
+        if (self) {
+            self->setMouseTradeEnabled(false);
+        }
+    };
     link.redisplay = [self] {
         if (self) {
             self->setNeedsDisplay(ChartLayerKind::top);

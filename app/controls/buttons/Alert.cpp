@@ -298,6 +298,7 @@ void Alert::configureButtons(std::function<void()> completion, std::function<voi
         setIcon(QString::fromLatin1(name), namedImage(QString::fromLatin1(name)));
     };
     switch (style_) {
+    case AlertStyle::warningStyle: styleIcon("warningIcon"); break;
     case AlertStyle::confirmationStyle: styleIcon("questionIcon"); break;
     case AlertStyle::errorStyle: styleIcon("errorIcon"); break;
     case AlertStyle::infoStyle: styleIcon("infoIconSmallLight"); break;

@@ -140,6 +140,10 @@ std::uint64_t KeyPress::normalized(std::uint64_t rawFlags) {
 KeyPress KeyPress::fromEvent(const QKeyEvent& event) {
     KeyPress out;
     out.isAutoRepeat = event.isAutoRepeat();
+    // An event made in code has no time (0).
+    if (event.timestamp() != 0) {
+        out.timestamp = event.timestamp();
+    }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (modifiers.testFlag(Qt::ShiftModifier)) {
         out.rawFlags |= HotKey::shiftFlag;

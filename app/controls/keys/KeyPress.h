@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QKeyEvent;
@@ -20,6 +21,10 @@ struct KeyPress {
     // What the key types without modifiers ("a" for the A key, " " for Space).
     std::string charactersIgnoringModifiers;
     bool isAutoRepeat = false;
+    // When the window system made the event (milliseconds of its own
+    // clock); none for a press made in code. One physical press keeps its
+    // time on each road it travels (its shortcut check, its key-down).
+    std::optional<std::uint64_t> timestamp;
 
     // The physical key of the event (its native scan code; its Qt key when
     // it has none, as offscreen) through a fixed table. Ctrl, Alt, Meta and

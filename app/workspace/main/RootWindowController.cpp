@@ -226,10 +226,15 @@ bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {
         // closed window leaves the list that is saved.
         const QPointer<RootWindowController> self(this);
         const QPointer<QObject> window(watched);
-        saveStateForQuit();
+        const bool quitting = saveStateForQuit();
         if (!self || !window) {
             // The window went while the quit's box asked (another logon took
             // its place): nothing is left to quit, and the event is over.
+            return true;
+        }
+        if (!quitting) {
+            // The user keeps the terminal running: the window stays.
+            event->ignore();
             return true;
         }
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
@@ -471,7 +476,8 @@ bool RootWindowController::saveState() {
 
 bool RootWindowController::saveStateForQuit() {
     if (saved_ || !window_) {
-        return false;
+        // Saved and closed already: nothing is left to ask.
+        return true;
     }
     // A second quit while the first one asks waits for its answer.
     if (quitSaving_) {
@@ -480,25 +486,33 @@ bool RootWindowController::saveStateForQuit() {
     quitSaving_ = true;
     // A copy: the question may outlive this controller (its window goes
     // while the box is open).
-    const std::function<bool(const SaveFailure&)> askAgain = options_.quitSaveFailed;
+    const std::function<QuitSaveAnswer(const SaveFailure&)> ask = options_.quitSaveFailed;
     const QPointer<RootWindowController> self(this);
     for (;;) {
         std::optional<SaveFailure> failure;
         bool written = false;
         {
             // Told by the quit's own words, not the run's notice.
-            const SaveFailureCapture capture(static_cast<bool>(askAgain));
+            const SaveFailureCapture capture(static_cast<bool>(ask));
             written = saveWorkspace();
             failure = capture.first();
         }
-        const bool again = !written && failure && askAgain && askAgain(*failure);
+        const QuitSaveAnswer answer =
+            !written && failure && ask ? ask(*failure) : QuitSaveAnswer::quitWithoutSaving;
         if (!self) {
+            return true;
+        }
+        if (answer == QuitSaveAnswer::tryAgain && window_) {
+            continue;
+        }
+        quitSaving_ = false;
+        if (answer == QuitSaveAnswer::keepRunning && window_) {
             return false;
         }
-        if (!again || !window_) {
-            quitSaving_ = false;
-            return window_ ? closeAfterSave(written) : written;
+        if (window_) {
+            closeAfterSave(written);
         }
+        return true;
     }
 }
 

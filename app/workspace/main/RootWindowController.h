@@ -59,6 +59,13 @@ PanelWindowAnswer checkPanelWindowLimit(std::string_view kind, const OpenPanels&
 // The frame of a window of the size centred on the point.
 QRectF centredFrame(const QPointF& centre, const QSizeF& size);
 
+// The answer to a quit whose save failed.
+enum class QuitSaveAnswer {
+    tryAgain,          // save once more
+    quitWithoutSaving, // the layout saved before stays; the terminal quits
+    keepRunning,       // nothing closes: the terminal runs on
+};
+
 class RootWindowController : public QObject {
 public:
     static constexpr const char* shouldOpenTabInWindowNotification = "shouldOpenTabInWindow";
@@ -84,9 +91,10 @@ public:
         std::shared_ptr<NotificationCenter> notifications;
         // The quit's save failed (the layout was not written; the failing
         // file and the system's reason are given): answers whether to try
-        // again. The answer is the caller's to tell; none: the quit goes on
-        // and the run's notice tells it.
-        std::function<bool(const SaveFailure& failure)> quitSaveFailed;
+        // again, to quit without saving or to keep the terminal running.
+        // The answer is the caller's to tell; none: the quit goes on and the
+        // run's notice tells it.
+        std::function<QuitSaveAnswer(const SaveFailure& failure)> quitSaveFailed;
     };
 
     // Takes over the window (not owned): the root view becomes its content.
@@ -114,7 +122,9 @@ public:
     // written. Closing the main window runs it before the quit.
     virtual bool saveState();
     // saveState for a quit: a save that fails is put to quitSaveFailed,
-    // which may have it tried again, before the windows close.
+    // which may have it tried again, before the windows close. Answers
+    // whether the quit goes on: false when the user keeps the terminal
+    // running (every window stays open) or while an earlier quit asks.
     bool saveStateForQuit();
     // Writes the workspace as saveState does, every window left open (a
     // logout, the desktop session's end); nothing once saveState has run.

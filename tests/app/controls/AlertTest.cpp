@@ -85,7 +85,7 @@ TEST_F(AlertTest, EachStyleHasItsIconButtonsAndSound) {
     const Case cases[] = {
         {AlertStyle::textFieldStyle, "textField", "", "", "", AlertSound::alert},
         {AlertStyle::securityFieldStyle, "securityField", "", "", "", AlertSound::none},
-        {AlertStyle::warningStyle, "warning", "", "general.button.Yes", "general.button.No",
+        {AlertStyle::warningStyle, "warning", "warningIcon", "general.button.Yes", "general.button.No",
          AlertSound::alert},
         {AlertStyle::confirmationStyle, "confirmation", "questionIcon", "general.button.Yes",
          "general.button.No", AlertSound::confirmation},

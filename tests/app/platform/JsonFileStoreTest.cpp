@@ -100,10 +100,7 @@ TEST_F(JsonFileStoreTest, AWriteThatFailsBeforeItsCommitLeavesTheOldFileWhole) {
     const std::string before = "{\n    \"innerVersion\": 5\n}";
     ASSERT_TRUE(writeJsonFile(before, data.string(), "Settings"));
 
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previous {};
-    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    const test::FileSizeSignalAsTheTerminalSetsIt signal;
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
@@ -111,7 +108,6 @@ TEST_F(JsonFileStoreTest, AWriteThatFailsBeforeItsCommitLeavesTheOldFileWhole) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool written = writeJsonFile("[" + std::string(200'000, '1') + "]", data.string(), "Settings");
     setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
 
     EXPECT_FALSE(written);
     EXPECT_EQ(readStoredText(data / "Settings.json"), before);
@@ -151,6 +147,7 @@ TEST_F(JsonFileStoreTest, ASaveTheDiskRefusesLeavesTheOldFileAndIsReported) {
         test::PipedStandardError errorLog;
         bool written = true;
         {
+            const test::FileSizeSignalAsTheTerminalSetsIt signal;
             test::FileSizeLimit full(c.limit);
             written = writeJsonFile(text, data.string(), "Settings");
         }
@@ -172,6 +169,7 @@ TEST_F(JsonFileStoreTest, ASaveTheDiskRefusesLeavesTheOldFileAndIsReported) {
     // Just within the room: written.
     ASSERT_TRUE(writeJsonFile(before, data.string(), "Settings"));
     {
+        const test::FileSizeSignalAsTheTerminalSetsIt signal;
         test::FileSizeLimit room(1'000);
         EXPECT_TRUE(writeJsonFile("\"" + std::string(998, 'a') + "\"", data.string(), "Settings"));
     }

@@ -418,6 +418,7 @@ TEST_F(EventLogParserTest, AWriteTheDiskRefusesLeavesTheFileWholeAndIsTriedAgain
         const std::string before = existed ? eventLogFileText(path) : std::string();
         test::PipedStandardError errorLog;
         {
+            const test::FileSizeSignalAsTheTerminalSetsIt signal;
             test::FileSizeLimit full(room);
             world.file->appendEvent({entry(title)});
             world.file->waitForWrites();

@@ -224,6 +224,7 @@ TEST_F(ReportExporterTest, SavingReplacesAFileAndReportsAFailedWrite) {
     for (const int size : {50, 100'000}) {
         bool saved = true;
         {
+            const test::FileSizeSignalAsTheTerminalSetsIt signal;
             test::FileSizeLimit full(10);
             saved = ReportExporter::saveReportFile(path, QByteArray(size, 'x'));
         }

@@ -5,6 +5,7 @@
 #include "support/TestApplication.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,28 @@ TEST_F(HotKeyInputMonitorTest, AClickChoosesThePanelAndAPressActsOnceBeforeAnySh
     type(Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(panel->zooms, 2);
     EXPECT_EQ(panel->offers, 3);
+}
+
+// One press, one action: the same press offered again before its key went
+// up (its key-down after its shortcut check, or a loop an action runs) acts
+// no more; typed presses each act, and so does the key once it went up.
+TEST_F(HotKeyInputMonitorTest, APressActsOnceHoweverOftenItIsOffered) {
+    QTest::mouseClick(inner, Qt::LeftButton);
+    ASSERT_EQ(manager->lastResponder(), panel);
+    for (int press = 1; press <= 3; ++press) {
+        type(Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(panel->zooms, press) << "press " << press;
+    }
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::AltModifier);
+    down.setTimestamp(424242);
+    EXPECT_TRUE(manager->keyDown(down));
+    EXPECT_TRUE(manager->keyDown(down)) << "taken, not run again";
+    EXPECT_EQ(panel->zooms, 4);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::AltModifier);
+    up.setTimestamp(424243);
+    manager->keyUp(up);
+    EXPECT_TRUE(manager->keyDown(down)) << "once up, the key acts again";
+    EXPECT_EQ(panel->zooms, 5);
 }
 
 TEST_F(HotKeyInputMonitorTest, WithoutAPanelInUseNothingActs) {

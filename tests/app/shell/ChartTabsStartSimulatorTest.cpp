@@ -355,7 +355,7 @@ TEST_F(ChartTabsStartSimulatorTest, AFileOfATabNeverShownThatCannotBeCarriedFail
                          Alert* box = terminal_run::quitSaveBox();
                          message = box->message.value_or(QString());
                          ASSERT_NE(box->noButton, nullptr);
-                         EXPECT_EQ(box->noButton->text(), QStringLiteral("Quit"));
+                         EXPECT_EQ(box->noButton->text(), QStringLiteral("Quit without saving"));
                          box->noButton->click();
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);

@@ -28,10 +28,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -178,7 +180,7 @@ TEST_F(QuitSaveSimulatorTest, AQuitWhoseSaveTheDiskRefusesSaysWhyAndOffersToTryA
             ASSERT_NE(box->yesButton, nullptr);
             ASSERT_NE(box->noButton, nullptr);
             EXPECT_EQ(box->yesButton->text(), QStringLiteral("Try again"));
-            EXPECT_EQ(box->noButton->text(), QStringLiteral("Quit"));
+            EXPECT_EQ(box->noButton->text(), QStringLiteral("Quit without saving"));
             (again ? box->yesButton : box->noButton)->click();
         };
         std::vector<Step> steps = logOn();
@@ -222,6 +224,90 @@ TEST_F(QuitSaveSimulatorTest, AQuitWhoseSaveTheDiskRefusesSaysWhyAndOffersToTryA
         const nlohmann::json chart =
             nlohmann::json::parse(after.at("ChartPanelViewController(" + std::to_string(id) + ").json"));
         EXPECT_EQ(chart["windowEncoders"][0]["toolViews"].size(), static_cast<std::size_t>(kDrawings));
+    }
+}
+
+// The quit's box answered otherwise than by its buttons (Escape, the
+// window system's close: its close button or Alt+F4) keeps the terminal
+// running, whichever road the quit came by: nothing closes, the layout as
+// it was stays byte for byte, and a later quit with room saves it. The box
+// shows its warning sign, in the picture too.
+TEST_F(QuitSaveSimulatorTest, EscapeOrClosingTheQuitsBoxKeepsTheTerminalRunningAndItsLayout) {
+    struct Way {
+        const char* what;
+        std::function<void(Alert&)> answer;
+    };
+    const std::vector<Way> ways = {
+        {"Escape",
+         [](Alert& box) {
+             ASSERT_TRUE(box.isActiveWindow());
+             QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
+         }},
+        {"the window system's close",
+         // The platform window's close, as its close button and Alt+F4
+         // deliver it.
+         [](Alert& box) { box.windowHandle()->close(); }},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> quits = {
+        {"the main window's close", [] { terminal_run::closeMainWindowSoon(); }},
+        {"the application's quit",
+         [] { QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); }); }},
+    };
+    for (const Way& way : ways) {
+        for (const auto& [road, quit] : quits) {
+            SCOPED_TRACE(std::string(way.what) + " after " + road);
+            const fs::path data = sandbox_.data();
+            fs::remove_all(data / "Workspace");
+            seedWorkspaceWithALargeChart(data);
+            const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
+
+            std::optional<test::FileSizeLimit> full;
+            bool keptRunning = false;
+            std::vector<Step> steps = logOn();
+            steps.push_back({"the chart", [] { return chartShown(); },
+                             [&full, quit = quit] {
+                                 full.emplace(kRoom);
+                                 quit();
+                             }});
+            steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                             [&] {
+                                 Alert& box = *terminal_run::quitSaveBox();
+                                 EXPECT_TRUE(box.message.value_or(QString()).contains(
+                                     QString::fromStdString(std::strerror(EFBIG))));
+                                 EXPECT_EQ(box.iconName(), QStringLiteral("warningIcon"));
+                                 ASSERT_FALSE(box.iconImage().isNull()) << "the warning sign is drawn";
+                                 ASSERT_NE(box.icon, nullptr);
+                                 EXPECT_TRUE(box.icon->isVisible());
+                                 box.grab().save(QString::fromStdString(
+                                     (test::artefactFolder("shell") / "quit-save-box.png").string()));
+                                 way.answer(box);
+                             }});
+            steps.push_back({"the terminal runs on",
+                             [] {
+                                 MainWindow* window = mainWindow();
+                                 return terminal_run::quitSaveBox() == nullptr && window != nullptr &&
+                                        window->isVisible() && chartShown();
+                             },
+                             [&] {
+                                 keptRunning = true;
+                                 EXPECT_EQ(filesUnder(data / "Workspace"), before) << "nothing saved yet";
+                                 // Room again: the next quit saves.
+                                 full.reset();
+                                 terminal_run::closeMainWindowSoon();
+                             }});
+            EXPECT_EQ(runTerminal(std::move(steps)), 0);
+            full.reset();
+            EXPECT_TRUE(keptRunning);
+            const std::map<std::string, std::string> after = filesUnder(data / "Workspace");
+            ASSERT_TRUE(after.contains("WorkspaceManager.json"));
+            const nlohmann::json layout = nlohmann::json::parse(after.at("WorkspaceManager.json"));
+            const int id = layout["workspace"]["mainWindow"]["tabs"][0]["id"].get<int>();
+            const nlohmann::json chart =
+                nlohmann::json::parse(after.at("ChartPanelViewController(" + std::to_string(id) + ").json"));
+            EXPECT_EQ(chart["windowEncoders"][0]["toolViews"].size(), static_cast<std::size_t>(kDrawings))
+                << "the later quit saved the run's layout";
+            EXPECT_FALSE(sandbox_.defaults().hasKey(AppDelegate::kLayoutNotSavedKey));
+        }
     }
 }
 

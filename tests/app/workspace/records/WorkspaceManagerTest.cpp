@@ -238,6 +238,7 @@ TEST_F(WorkspaceSaveTest, ASaveTheDiskRefusesLeavesTheLastLayoutByteForByte) {
         test::PipedStandardError errorLog;
         bool saved = true;
         {
+            const test::FileSizeSignalAsTheTerminalSetsIt signal;
             test::FileSizeLimit full(c.room);
             saved = saveTabs(*manager, {&chart});
         }
