@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -48,6 +49,20 @@ struct CoreDumpState {
     }
 };
 
+// What a write past a file-size limit does: the terminal's start ignores
+// SIGXFSZ.
+struct FileSizeSignalState {
+    struct sigaction action = [] {
+        struct sigaction now {};
+        ::sigaction(SIGXFSZ, nullptr, &now);
+        return now;
+    }();
+    bool operator==(const FileSizeSignalState& other) const {
+        return action.sa_handler == other.action.sa_handler && action.sa_flags == other.action.sa_flags;
+    }
+    void restore() const { ::sigaction(SIGXFSZ, &action, nullptr); }
+};
+
 void setMachineZoneVariable(const std::optional<std::string>& zone) {
     if (zone) {
         ::setenv("TZ", zone->c_str(), 1);
@@ -65,6 +80,7 @@ struct ProcessState {
     std::string systemTimeZone = quantelo::systemTimeZone();
     std::optional<std::string> machineTimeZone = machineZoneVariable();
     CoreDumpState coreDumps;
+    FileSizeSignalState fileSizeSignal;
 
     // Only what differs is set again: setting the resource folder drops the
     // tables read from it (the switched language's among them), setting the
@@ -90,6 +106,9 @@ struct ProcessState {
         }
         if (!(now.coreDumps == coreDumps)) {
             coreDumps.restore();
+        }
+        if (!(now.fileSizeSignal == fileSizeSignal)) {
+            fileSizeSignal.restore();
         }
     }
 };

@@ -6,8 +6,9 @@
 // zone and locale,
 // the process's default calendar zone (setSystemTimeZone), the machine's
 // own zone (the TZ variable Qt's system zone follows, ScopedMachineTimeZone)
-// and whether a crash writes a core file (the dumpable flag and the soft core
-// size limit, which the terminal's start turns off). Every test program's
+// whether a crash writes a core file (the dumpable flag and the soft core
+// size limit, which the terminal's start turns off) and what a write past a
+// file-size limit does (SIGXFSZ, which the terminal's start ignores). Every test program's
 // main installs it before the first test: each test starts from the settings
 // the program started with (and what the program asks for every test, below),
 // and whatever the test or the code it drives set is put back once the test

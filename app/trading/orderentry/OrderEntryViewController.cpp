@@ -323,13 +323,24 @@ void OrderEntryViewController::viewDidLoad() {
     if (auto* column = qobject_cast<QVBoxLayout*>(marketOperationContainerView->layout())) {
         column->insertWidget(0, notLiveBanner);
     }
-    notLiveBanner->follow([this](bool notLive) {
+    notLiveBanner->follow([this, followed = std::make_shared<bool>(false)](bool notLive) {
+        const bool change = std::exchange(*followed, true);
+        if (notLive) {
+            // The button back in its place, if a check had hidden it.
+            setError(std::nullopt);
+        }
         if (tradeButton) {
             tradeButton->setDrawnDisabled(notLive);
         }
-        // Once live again, the reason a press gave no longer holds.
-        if (!notLive && messageLineText() == std::optional<std::string>(NotLiveBanner::noOrderText())) {
-            setMessageLine(std::nullopt);
+        // Once live again, the reason a press gave no longer holds, and the
+        // order's checks speak again.
+        if (!notLive) {
+            if (messageLineText() == std::optional<std::string>(NotLiveBanner::noOrderText())) {
+                setMessageLine(std::nullopt);
+            }
+            if (change) {
+                validateAllLevels();
+            }
         }
     });
 
@@ -638,6 +649,14 @@ std::optional<std::string> OrderEntryViewController::tradingCheck(const Order& o
 void OrderEntryViewController::validate(ValidationLevel level) {
     // The rows call this after each change of the order.
     endAnswerOfAnotherOrder();
+    // Not live, the banner says why nothing can be sent: no check of the
+    // order takes the trade button's place, whatever changed (side, type,
+    // quantity, instrument, account). The checks run again once live.
+    if (notLiveBanner ? notLiveBanner->isNotLive() : SessionEndFollower::endedIn(panelContext())) {
+        lastErrorLevel = ValidationLevel::level0;
+        setError(std::nullopt);
+        return;
+    }
     MarketOperationsBuilder& order = *builder();
     const auto account = order.account();
     if (!account) {

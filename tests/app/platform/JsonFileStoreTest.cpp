@@ -4,6 +4,7 @@
 #include "platform/FileTroubles.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/HeardFileTroubles.h"
 #include "support/TestPaths.h"
 
 #include <QSaveFile>
@@ -115,14 +116,7 @@ TEST_F(JsonFileStoreTest, AWriteThatFailsBeforeItsCommitLeavesTheOldFileWhole) {
 }
 
 // What the store's listener heard, while a test runs.
-struct HeardTroubles {
-    std::vector<std::pair<FileTrouble, std::string>> heard;
-    HeardTroubles() {
-        setFileTroubleListener(
-            [this](FileTrouble trouble, const std::string& path) { heard.emplace_back(trouble, path); });
-    }
-    ~HeardTroubles() { setFileTroubleListener(nullptr); }
-};
+using HeardTroubles = test::HeardFileTroubles;
 
 // A disk that takes no more than a few bytes refuses the save, whether the
 // text stays in the file's buffer until the commit (where a refused flush

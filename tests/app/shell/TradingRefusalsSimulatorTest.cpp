@@ -469,34 +469,24 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
                          savePicture(*depth->window(), "depth-not-live");
                      }});
     // A price picked in the book makes the bar a limit order there and runs
-    // its checks, which refuse now that there is no connection (as any late
-    // update after the end does): a press still says why.
-    // A price picked in the book runs the bar's checks, as any late update
-    // after the end does. The row is looked up and clicked again until the
-    // checks have refused: on a busy machine the book may be laid out anew
-    // between a picture and the click, or hold no rows any more once its
-    // quotes have stopped; then the checks run as a late store update runs
-    // them.
-    steps.push_back({"the bar's checks refusing after the end",
+    // its checks, as any late update after the end does: the buttons stay
+    // drawn disabled, and a press still says why. The book may hold no rows
+    // any more once its quotes have stopped: then the checks run as a late
+    // store update runs them.
+    steps.push_back({"a price picked in the book after the end", [] { return true; },
                      [] {
                          auto* depth = lastShown<MarketDepthTableViewController>();
-                         if (!depth->simpleOE->buyButton()->toolTip().isEmpty()) {
-                             return true;
-                         }
                          depth->marketDepthView->grab();
                          const auto& rows = depth->marketDepthView->marketDepthTableRenderer->rectsBid;
                          if (!rows.empty()) {
                              QTest::mouseClick(depth->marketDepthView, Qt::LeftButton, Qt::NoModifier,
                                                rows.front().rect.center().toPoint());
-                         } else {
-                             depth->simpleOE->validate(ValidationLevel::level1);
                          }
-                         return false;
-                     },
-                     [] {
-                         auto* depth = lastShown<MarketDepthTableViewController>();
-                         EXPECT_TRUE(drawnDisabled(depth->simpleOE->buyButton()));
-                         QTest::mouseClick(depth->simpleOE->buyButton(), Qt::LeftButton);
+                         depth->simpleOE->validate(ValidationLevel::level1);
+                         QLButton* buy = depth->simpleOE->buyButton();
+                         EXPECT_TRUE(buy->isVisible() && buy->isEnabled());
+                         EXPECT_TRUE(drawnDisabled(buy));
+                         QTest::mouseClick(buy, Qt::LeftButton);
                      }});
     steps.push_back({"the press after the checks told why",
                      [] {
@@ -551,6 +541,53 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
                          EXPECT_EQ(entry->messageLineText(), std::optional<std::string>(why));
                          savePicture(*entry->window(), "entry-not-live");
                      }});
+    // Whatever runs the form's checks after the end (a late update of every
+    // level, another instrument), the trade button stays in its place, drawn
+    // disabled and taking the pointer, and a press says why once.
+    const std::vector<std::pair<std::string, std::function<void(OrderEntryViewController&)>>> changes = {
+        {"a late check of every level",
+         [](OrderEntryViewController& entry) {
+             for (const ValidationLevel level :
+                  {ValidationLevel::level0, ValidationLevel::level1, ValidationLevel::level2}) {
+                 entry.validate(level);
+             }
+         }},
+        {"another instrument",
+         [](OrderEntryViewController& entry) {
+             const SymbolPtr now = entry.selectedSymbol();
+             for (const SymbolID& id : {SymbolID(1, 1002), SymbolID(1, 1001)}) {
+                 if (const SymbolPtr other = entry.panelContext().lookups.symbol(id);
+                     other && (!now || other->symbolID() != now->symbolID())) {
+                     entry.setSelectedSymbol(other);
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "no other instrument";
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        steps.push_back({"the entry after " + what, [] { return true; },
+                         [change = change, what = what] {
+                             auto* entry = lastShown<OrderEntryViewController>();
+                             entry->setMessageLine(std::nullopt);
+                             change(*entry);
+                             QLButton* button = entry->tradeButton;
+                             ASSERT_NE(button, nullptr);
+                             EXPECT_TRUE(button->isVisible()) << what << ": the button stays";
+                             EXPECT_TRUE(button->isEnabled()) << what << ": it takes the pointer";
+                             EXPECT_TRUE(drawnDisabled(button)) << what;
+                             EXPECT_FALSE(entry->errorBox && entry->errorBox->isVisible())
+                                 << what << ": no check's refusal in its place";
+                             QTest::mouseClick(button, Qt::LeftButton);
+                         }});
+        steps.push_back({"the entry's press after " + what + " told why",
+                         [] { return lastShown<OrderEntryViewController>()->messageLineText().has_value(); },
+                         [&why, what = what] {
+                             auto* entry = lastShown<OrderEntryViewController>();
+                             EXPECT_EQ(entry->messageLineText(), std::optional<std::string>(why)) << what;
+                             EXPECT_TRUE(shownBoxes().empty()) << what << ": no box";
+                         }});
+    }
     openFromMenu(steps, "panel.superDOM", "SuperDOM",
                  [] { return shownPanels<SuperDOMViewController>().size(); });
     steps.push_back(

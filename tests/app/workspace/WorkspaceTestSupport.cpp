@@ -1,7 +1,10 @@
 #include "WorkspaceTestSupport.h"
 
+#include "support/ProcessStatePerTest.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -13,7 +16,19 @@
 
 namespace quantelo::test {
 
-QApplication& workspaceApplication() { return test::testApplication(); }
+QApplication& workspaceApplication() {
+    static QApplication* app = [] {
+        QApplication* made = &testApplication();
+        // Each test starts in the light theme, whatever an earlier one of
+        // the program switched to.
+        startEachTestWith([] {
+            installColorThemeReader([] { return ColorTheme::light; });
+            ColorManager::applyTheme(ColorTheme::light);
+        });
+        return made;
+    }();
+    return *app;
+}
 
 QImage saveWorkspacePicture(QWidget& widget, const std::string& file) {
     const std::filesystem::path folder = test::artefactFolder("workspace");

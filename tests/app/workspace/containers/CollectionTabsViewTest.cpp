@@ -105,6 +105,8 @@ TEST_F(TabStripTest, TabsShareTheWidthAndClosingSelectsTheLastOne) {
 }
 
 TEST_F(TabStripTest, NoDividerShowsBesideTheSelectedTab) {
+    // Wide enough for the three: only the tabs in view show their dividers.
+    strip_.resize(450, 24);
     const std::vector<TabItem*> tabs = addTabs("ABC");
     tabs[1]->select();
     const QColor clear(Qt::transparent);

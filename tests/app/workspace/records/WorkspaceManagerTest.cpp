@@ -7,6 +7,7 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/HeardFileTroubles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -338,6 +339,7 @@ TEST_F(WorkspaceSaveTest, WhatTheSaveDidNotWriteAndNoPanelReadIsKept) {
 // did not read.
 TEST_F(WorkspaceSaveTest, ALayoutFileThatCannotBeReadKeepsTheFolder) {
     std::vector<std::pair<FileTrouble, std::string>> heard;
+    test::dropWaitingFileTroubles();
     setFileTroubleListener(
         [&](FileTrouble trouble, const std::string& path) { heard.emplace_back(trouble, path); });
     const auto ws = folders_.workspace();
