@@ -238,11 +238,7 @@ TEST_F(QuitSaveSimulatorTest, EscapeOrClosingTheQuitsBoxKeepsTheTerminalRunningA
         std::function<void(Alert&)> answer;
     };
     const std::vector<Way> ways = {
-        {"Escape",
-         [](Alert& box) {
-             ASSERT_TRUE(box.isActiveWindow());
-             QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
-         }},
+        {"Escape", [](Alert& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Escape); }},
         {"the window system's close",
          // The platform window's close, as its close button and Alt+F4
          // deliver it.
@@ -269,7 +265,17 @@ TEST_F(QuitSaveSimulatorTest, EscapeOrClosingTheQuitsBoxKeepsTheTerminalRunningA
                                  full.emplace(kRoom);
                                  quit();
                              }});
-            steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+            // The keys go to the box once it is the active window: on a busy
+            // machine the activation comes late, and is asked for again.
+            steps.push_back({"the quit's box, active",
+                             [] {
+                                 Alert* box = terminal_run::quitSaveBox();
+                                 if (box == nullptr || box->isActiveWindow()) {
+                                     return box != nullptr;
+                                 }
+                                 box->activateWindow();
+                                 return false;
+                             },
                              [&] {
                                  Alert& box = *terminal_run::quitSaveBox();
                                  EXPECT_TRUE(box.message.value_or(QString()).contains(
