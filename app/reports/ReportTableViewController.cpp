@@ -275,8 +275,11 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
             }
             waiting->second.push_back(row);
         }
-        if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
-            reported.insert(*identity);
+        // Identities are looked up only when live rows wait to be kept.
+        if (!live.empty()) {
+            if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
+                reported.insert(*identity);
+            }
         }
         rows.push_back(std::move(row));
     }

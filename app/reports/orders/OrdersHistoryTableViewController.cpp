@@ -25,6 +25,9 @@
 
 #include <QPushButton>
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -143,6 +146,49 @@ void OrdersHistoryTableViewController::updateOrderNotification(const std::shared
         return;
     }
     showLiveRow(makeOrderRow(shown));
+}
+
+namespace {
+
+// FNV-1a over the event's parts, each closed by a separator.
+class EventIdentity {
+public:
+    EventIdentity& add(std::string_view part) {
+        for (const char c : part) {
+            mix(static_cast<unsigned char>(c));
+        }
+        mix(0x1f);
+        return *this;
+    }
+    EventIdentity& add(std::int64_t value) { return add(std::to_string(value)); }
+    std::int64_t value() const { return static_cast<std::int64_t>(hash_); }
+
+private:
+    void mix(unsigned char byte) {
+        hash_ ^= byte;
+        hash_ *= 0x100000001b3ULL;
+    }
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+} // namespace
+
+std::optional<std::int64_t> OrdersHistoryTableViewController::rowIdentity(const RowItem& row) const {
+    const Order* order = row.order();
+    if (order == nullptr || order->orderID == 0) {
+        return std::nullopt;
+    }
+    // The report gives times to the second: a live event's milliseconds do
+    // not make it another event.
+    const std::int64_t second = millisecondsSince1970(order->timestamp) / 1000;
+    return EventIdentity()
+        .add(order->orderID)
+        .add(order->executionType ? static_cast<std::int64_t>(*order->executionType) : -1)
+        .add(second)
+        .add(order->amount().stringValue())
+        .add(order->filledAmount().stringValue())
+        .add(order->lastAmount().stringValue())
+        .value();
 }
 
 void OrdersHistoryTableViewController::quickTableRowsRightClicked(QuickTable& table, const Rows& rows,

@@ -48,6 +48,9 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // An order event is one event by its order, kind, time and quantities
+    // together: a line the report also holds is shown once.
+    std::optional<std::int64_t> rowIdentity(const RowItem& row) const override;
 
 private:
     std::shared_ptr<OrdersHistoryTableAdapter> adapter_;

@@ -16,6 +16,7 @@
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/views/EmptyContentView.h"
+#include "foundation/dates/DateUtils.h"
 #include "platform/SerialQueue.h"
 #include "platform/TerminalNotices.h"
 #include "properties/model/PropertyType.h"
@@ -24,11 +25,13 @@
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportTableViewController.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
+#include "reports/orders/OrdersHistoryTableViewController.h"
 #include "services/EventItem.h"
 #include "services/EventKeyValue.h"
 #include "shell/MainWindow.h"
 #include "support/Patience.h"
 #include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/RowItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "trading/Order.h"
 #include "trading/Trade.h"
@@ -36,6 +39,7 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orders/FilledOrdersRowItem.h"
 #include "trading/orders/FilledOrdersTableAdapter.h"
+#include "trading/orders/OrdersHistoryTableAdapter.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/BaseViewController.h"
 
@@ -495,6 +499,107 @@ TEST_F(OrderNoticesSimulatorTest, FillsThatComeWhileTheFilledOrdersLoadTheirRepo
                              traded.insert(fill);
                          }
                          EXPECT_EQ(traded, (std::multiset<std::string>{"3.00@1.08410", "4.00@1.08420"}));
+                         mainWindow()->close();
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0) << seen_;
+}
+
+// The platform's report answers come a while after they are asked: the
+// order events of a buy placed meanwhile reach the panel while it loads.
+class OrdersHistoryLoadSimulatorTest : public OrderNoticesSimulatorTest {
+protected:
+    sim::Scenario platform() const override {
+        return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+            json["quotes"].erase("randomWalkMilliseconds");
+            json["controls"]["delay"] = nlohmann::ordered_json::array(
+                {{{"match", {{"type", "reportGroupResponse"}}}, {"milliseconds", 1500}}});
+        });
+    }
+};
+
+TEST_F(OrdersHistoryLoadSimulatorTest, OrderEventsThatComeWhileTheOrdersHistoryLoadsItsReportStayInIt) {
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the menus of the panels",
+                     [] {
+                         return choosable(menuItemTitled("panel.menu.OrderEntry")) &&
+                                choosable(menuItemTitled("panel.orderHistory"));
+                     },
+                     [this] {
+                         sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
+                         menuItemTitled("panel.menu.OrderEntry")->trigger();
+                     }});
+    steps.push_back({"the order entry is ready",
+                     [] {
+                         auto* entry = shownPanel<OrderEntryViewController>();
+                         return entry != nullptr &&
+                                entry->marketOperationsDynPropertyDict.count(PropertyType::account) != 0 &&
+                                entry->tradeButton->isEnabled();
+                     },
+                     [this] {
+                         menuItemTitled("panel.orderHistory")->trigger();
+                         auto* panel = shownPanel<OrdersHistoryTableViewController>();
+                         ASSERT_NE(panel, nullptr) << "the panel shows as its menu item is chosen";
+                         const std::shared_ptr<DataCache> cache = panel->panelContext().lookups.dataCache();
+                         ASSERT_NE(cache, nullptr);
+                         // The main thread is busy from here until the buy's fills are in
+                         // the session: what the platform sends meanwhile waits for it.
+                         // First the panel's report requests leave (their queue runs in
+                         // turn), then the buy.
+                         const auto asked = std::make_shared<std::atomic<bool>>(false);
+                         ReportTableViewController::reportQueue()->async([asked] { *asked = true; });
+                         const auto deadline = test::deadlineAfter(std::chrono::seconds(20));
+                         const auto busyUntil = [&deadline](const std::function<bool()>& done) {
+                             while (!done() && std::chrono::steady_clock::now() < deadline) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                             }
+                             return done();
+                         };
+                         ASSERT_TRUE(busyUntil([asked] { return asked->load(); }))
+                             << "the report requests left";
+                         buyFromOrderEntry("7");
+                         ASSERT_TRUE(busyUntil([&cache] {
+                             int fills = 0;
+                             for (const auto& trade : cache->tradesDictionary.allValues()) {
+                                 fills += trade && trade->orderID >= kFirstOrder ? 1 : 0;
+                             }
+                             return fills == 2;
+                         })) << "the buy's fills reached the session";
+                     }});
+    steps.push_back({"the report's rows and the buy's events in the panel",
+                     [this] {
+                         auto* panel = shownPanel<OrdersHistoryTableViewController>();
+                         int reported = 0;
+                         int bought = 0;
+                         for (const auto& row : panel->adapter()->arrayRowItems) {
+                             const Order* order = row ? row->order() : nullptr;
+                             if (order != nullptr) {
+                                 (order->orderID < kFirstOrder ? reported : bought) += 1;
+                             }
+                         }
+                         seen_ = std::to_string(reported) + " of the report's rows, " +
+                                 std::to_string(bought) + " of the buy's events";
+                         return reported > 0 && bought > 0 && !panel->loadingView()->isLoading();
+                     },
+                     [] {
+                         auto* panel = shownPanel<OrdersHistoryTableViewController>();
+                         // Each of the buy's events once, its fill among them.
+                         std::multiset<std::string> events;
+                         bool filled = false;
+                         for (const auto& row : panel->adapter()->arrayRowItems) {
+                             const Order* order = row ? row->order() : nullptr;
+                             if (order == nullptr || order->orderID < kFirstOrder) {
+                                 continue;
+                             }
+                             const int kind =
+                                 order->executionType ? static_cast<int>(*order->executionType) : -1;
+                             events.insert(std::to_string(kind) + "/" + order->filledAmount().stringValue() +
+                                           "/" + std::to_string(millisecondsSince1970(order->timestamp)));
+                             filled = filled || order->executionType == OrderStatus::filled;
+                         }
+                         EXPECT_TRUE(filled) << "the buy's fill";
+                         for (const std::string& event : events) {
+                             EXPECT_EQ(events.count(event), 1u) << "shown once: " << event;
+                         }
                          mainWindow()->close();
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0) << seen_;
