@@ -1,10 +1,15 @@
 #include "controls/web/ScriptedViewsModule.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SessionBus.h"
 #include "shell/Application.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before anything is written (the font cache Qt fills at its start among
+    // them): a write past a file-size limit fails and is told, it does not
+    // end the run.
+    quantelo::keepFileSizeLimitFromEndingTheRun();
     // Before Qt or the secret store reach for D-Bus: nothing the terminal
     // starts may outlive it.
     quantelo::keepSessionBusFromAutolaunching();
