@@ -92,9 +92,17 @@ const BenchPki& benchPki() {
         leaf.writeKey(made.leafKey);
         setenv("SSL_CERT_FILE", rootCert.c_str(), 1);
         setenv("SSL_CERT_DIR", (made.dir / "empty").c_str(), 1);
-        std::atexit([] { std::filesystem::remove_all(benchPki().dir); });
         return made;
     }();
+    // Made after the certificates, so gone before them at the exit: its own
+    // copy of the folder's path, and the key with the folder.
+    static const struct Remover {
+        std::filesystem::path dir;
+        ~Remover() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } remover{pki.dir};
     return pki;
 }
 

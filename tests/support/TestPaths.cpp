@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace quantelo::test {
 
@@ -24,12 +26,46 @@ std::filesystem::path artefactFolder(const char* kind) {
     return folder;
 }
 
+namespace {
+
+// The folders makeTempDir made, removed when the process that made them
+// ends (a child it forks that exits leaves them to its parent).
+class MadeTempDirs {
+public:
+    void add(const std::filesystem::path& dir) {
+        std::lock_guard lock(mutex_);
+        dirs_.push_back(dir);
+    }
+    ~MadeTempDirs() {
+        if (::getpid() != owner_) {
+            return;
+        }
+        for (const std::filesystem::path& dir : dirs_) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    }
+
+private:
+    const pid_t owner_ = ::getpid();
+    std::mutex mutex_;
+    std::vector<std::filesystem::path> dirs_;
+};
+
+MadeTempDirs& madeTempDirs() {
+    static MadeTempDirs dirs;
+    return dirs;
+}
+
+} // namespace
+
 std::filesystem::path makeTempDir(const char* prefix) {
     static std::atomic<int> counter{0};
     auto dir = std::filesystem::temp_directory_path() /
                (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    madeTempDirs().add(dir);
     return dir;
 }
 
