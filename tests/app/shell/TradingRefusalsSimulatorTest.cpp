@@ -117,26 +117,47 @@ RootViewController* rootView() {
     return nullptr;
 }
 
-// The texts of the terminal's own notices on screen.
-std::vector<std::string> noticeTexts() {
-    std::vector<std::string> texts;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* notice = qobject_cast<TerminalNotice*>(widget); notice && notice->isVisible()) {
-            for (const QLabel* label : notice->findChildren<QLabel*>()) {
-                texts.push_back(label->text().toStdString());
+// The texts of the terminal's own notices as each was shown, for the run:
+// a notice closes itself after a while, and on a busy machine a step may
+// look only after that.
+class NoticeWatch : public QObject {
+public:
+    NoticeWatch() { qApp->installEventFilter(this); }
+    ~NoticeWatch() override { qApp->removeEventFilter(this); }
+
+    int saying(const std::string& text) const {
+        int count = 0;
+        for (const std::string& shown : shown_) {
+            count += shown.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* notice = qobject_cast<TerminalNotice*>(watched); notice && notice->isWindow()) {
+                std::string text;
+                for (const QLabel* label : notice->findChildren<QLabel*>()) {
+                    text += label->text().toStdString() + "\n";
+                }
+                shown_.push_back(std::move(text));
             }
         }
+        return false;
     }
-    return texts;
+
+private:
+    std::vector<std::string> shown_;
+};
+
+NoticeWatch*& noticeWatch() {
+    static NoticeWatch* watch = nullptr;
+    return watch;
 }
 
-int noticesSaying(const std::string& text) {
-    int count = 0;
-    for (const std::string& shown : noticeTexts()) {
-        count += shown.find(text) != std::string::npos ? 1 : 0;
-    }
-    return count;
-}
+// How many of the run's notices said the text.
+int noticesSaying(const std::string& text) { return noticeWatch() ? noticeWatch()->saying(text) : 0; }
 
 // The box that has the keys now, or null.
 Alert* openBox() {
@@ -162,6 +183,18 @@ void savePicture(QWidget& window, const std::string& name) {
 
 class TradingRefusalsSimulatorTest : public terminal_run::TerminalRunFixture {
 protected:
+    void SetUp() override {
+        TerminalRunFixture::SetUp();
+        notices_ = std::make_unique<NoticeWatch>();
+        noticeWatch() = notices_.get();
+    }
+    void TearDown() override {
+        noticeWatch() = nullptr;
+        notices_.reset();
+        TerminalRunFixture::TearDown();
+    }
+    std::unique_ptr<NoticeWatch> notices_;
+
     sim::Scenario platform() const override {
         return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
             // The demo's answer to a cancel of an order it does not hold.
