@@ -456,11 +456,9 @@ QuitSaveAnswer AppDelegate::quitSaveFailed(const SaveFailure& failure) {
     // Only the button that says so quits without saving: Escape, the box's
     // close button and Alt+F4 keep the terminal and its layout as they are.
     QuitSaveAnswer answer = QuitSaveAnswer::keepRunning;
-    box->closeBlock = [] {};
     QObject::connect(box->noButton, &QAbstractButton::clicked, box,
                      [&answer] { answer = QuitSaveAnswer::quitWithoutSaving; });
-    box->show(
-        mainWindow_.get(), [&answer] { answer = QuitSaveAnswer::tryAgain; }, [] {});
+    box->show(mainWindow_.get(), [&answer] { answer = QuitSaveAnswer::tryAgain; });
     delete quitSaveBox_.data();
     quitSaveBox_ = nullptr;
     return answer;

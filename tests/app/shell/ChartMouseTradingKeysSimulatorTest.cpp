@@ -72,6 +72,13 @@ RootViewController* rootView() {
     return nullptr;
 }
 
+// A point of the price area well below the bid: a left click there buys
+// at a limit.
+QPointF belowTheBid(Chart& chart) {
+    const QRectF area = chart.mainWindow->clientRectangle();
+    return QPointF(area.center().x(), std::round(area.bottom() - 40));
+}
+
 // The chart shows its bars and can place a quick order below the bid.
 bool readyToTrade(ChartPanelViewController* panel) {
     if (panel == nullptr || !panel->chart->mainCashItemSeries ||
@@ -79,16 +86,9 @@ bool readyToTrade(ChartPanelViewController* panel) {
         !panel->chart->chartTradingRenderer) {
         return false;
     }
-    const QRectF area = panel->chart->mainWindow->clientRectangle();
-    const QPointF at(area.center().x(), std::round(area.bottom() - 40));
-    return panel->chart->chartTradingRenderer->quickOrderAt(at, MarketOperationType::buy).has_value();
-}
-
-// A point of the price area well below the bid: a left click there buys
-// at a limit.
-QPointF belowTheBid(Chart& chart) {
-    const QRectF area = chart.mainWindow->clientRectangle();
-    return QPointF(area.center().x(), std::round(area.bottom() - 40));
+    return panel->chart->chartTradingRenderer
+        ->quickOrderAt(belowTheBid(*panel->chart), MarketOperationType::buy)
+        .has_value();
 }
 
 // What the user sees of the button before pressing it: shown and enabled.
