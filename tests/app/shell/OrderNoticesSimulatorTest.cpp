@@ -578,7 +578,9 @@ TEST_F(OrdersHistoryLoadSimulatorTest, OrderEventsThatComeWhileTheOrdersHistoryL
                          }
                          seen_ = std::to_string(reported) + " of the report's rows, " +
                                  std::to_string(bought) + " of the buy's events";
-                         return reported > 0 && bought > 0 && !panel->loadingView()->isLoading();
+                         // The report's own rows are of the platform's day, which
+                         // is not the terminal's in every zone; the buy's are of now.
+                         return bought > 0 && !panel->loadingView()->isLoading();
                      },
                      [] {
                          auto* panel = shownPanel<OrdersHistoryTableViewController>();
