@@ -75,7 +75,8 @@ std::optional<int64_t> zoneMoment(const std::string& text, const std::string& ti
 
 } // namespace
 
-RunDay::RunDay(int64_t startMilliseconds, std::string timeZone, const std::vector<std::string>& scriptedNames)
+RunDay::RunDay(int64_t startMilliseconds, std::string timeZone, const std::vector<std::string>& scriptedNames,
+               const std::optional<std::string>& terminalTimeZone)
     : timeZone_(std::move(timeZone)), day_(zoneText(startMilliseconds, timeZone_).substr(0, 10)) {
     constexpr int64_t kMinute = 60'000;
     std::optional<int64_t> latest;
@@ -90,11 +91,22 @@ RunDay::RunDay(int64_t startMilliseconds, std::string timeZone, const std::vecto
         if (parts->days == 0)
             earliestOfTheDay = std::min(earliestOfTheDay.value_or(*at), *at);
     }
-    if (!latest || *latest <= startMilliseconds)
+    if (!latest)
         return;
-    // Back by whole minutes, to end in the minute before the start.
-    const int64_t back = (*latest - startMilliseconds + kMinute - 1) / kMinute * kMinute;
-    const auto dayStart = zoneMoment(day_ + " 00:00:00", timeZone_);
+    // The later of the two days' starts: the platform's and the terminal's.
+    std::optional<int64_t> dayStart = zoneMoment(day_ + " 00:00:00", timeZone_);
+    if (terminalTimeZone && *terminalTimeZone != timeZone_) {
+        const std::string terminalDay = zoneText(startMilliseconds, *terminalTimeZone).substr(0, 10);
+        if (const auto start = zoneMoment(terminalDay + " 00:00:00", *terminalTimeZone); start && dayStart)
+            dayStart = std::max(*dayStart, *start);
+    }
+    const bool inTheDay = !earliestOfTheDay || !dayStart || *earliestOfTheDay >= *dayStart;
+    if (*latest <= startMilliseconds && inTheDay)
+        return;
+    // By whole minutes (back, or on when the terminal's day began after the
+    // moments), to end in the minute before the start.
+    const int64_t late = *latest - startMilliseconds;
+    const int64_t back = (late >= 0 ? (late + kMinute - 1) / kMinute : -(-late / kMinute)) * kMinute;
     if (!earliestOfTheDay || !dayStart || *earliestOfTheDay - back >= *dayStart) {
         move_ = Move{*latest, 0, back, 1, 1};
         return;

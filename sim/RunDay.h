@@ -14,22 +14,28 @@ namespace quantelo::sim {
 // day, "${time.day-1@14:30:15}" a moment of the day before, "${time.day}" the
 // day's start; each in the platform's zone, as milliseconds since 1970.
 //
-// What the script tells has happened, never later than the run's start: when
-// the latest of the moments it names would lie after the start, they all
-// move back together (their order and distances kept) to end in the minute
-// before it, as long as those of the run's day stay within the day; early in
-// the day, when that would take them out of it, the day's moments share the
-// last hour of the day gone by (in their order, the latest at the start) and
-// the earlier days' keep their distance to the day's first. So a daily
-// period lists the day's moments whenever the run starts. The day's start
+// What the script tells has happened, never later than the run's start, and
+// the run's day is the platform's day and the terminal's alike: its moments
+// lie where the platform's day and the terminal's local day that hold the
+// start overlap. When the latest of them would lie after the start, or the
+// earliest before the terminal's day began (a terminal east of the platform
+// whose date has already turned), they all move together (their order and
+// distances kept) to end in the minute before the start, as long as those of
+// the run's day stay within both days; when that would take them out of it,
+// the day's moments share the last hour gone by of both days (in their
+// order, the latest at the start) and the earlier days' keep their distance
+// to the day's first. So a daily period lists the day's moments whenever the
+// run starts and in whatever zone the terminal runs. The day's start
 // ("${time.day}", "${time.day-1}") stays where it is.
 class RunDay {
 public:
     // `startMilliseconds` is the run's start and picks the day; `timeZone` is
-    // the platform's zone; `scriptedNames` are the names of this form that
-    // the scenario uses (others among them are left out).
+    // the platform's zone, `terminalTimeZone` the zone the terminal lists its
+    // days in (none: the platform's); `scriptedNames` are the names of this
+    // form that the scenario uses (others among them are left out).
     RunDay(int64_t startMilliseconds, std::string timeZone,
-           const std::vector<std::string>& scriptedNames = {});
+           const std::vector<std::string>& scriptedNames = {},
+           const std::optional<std::string>& terminalTimeZone = std::nullopt);
 
     // Whether the name is of this form, whatever the day it names.
     static bool isPlaceholder(std::string_view name);

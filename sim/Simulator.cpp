@@ -6,6 +6,7 @@
 #include "codec/wire/MessageIDFwd.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/concurrency/Mutex.h"
+#include "foundation/dates/DateUtils.h"
 #include "sim/AlortEngine.h"
 #include "sim/HistoryNode.h"
 #include "sim/NewsFeedServer.h"
@@ -83,7 +84,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           orders(scenario.orders, feed, scenario.transfer, platformTimeZone(scenario)),
           history(scenario.history, scenario.quotes),
           runDay(options.runStartMilliseconds.value_or(nowMilliseconds()), platformTimeZone(scenario),
-                 scenario.runDayNames) {
+                 scenario.runDayNames, options.terminalTimeZone.value_or(systemTimeZone())) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);

@@ -40,6 +40,10 @@ struct SimulatorOptions {
     // The moment the run starts, in milliseconds since 1970: what the
     // scenario names of the run's day is placed by it (RunDay). None: now.
     std::optional<int64_t> runStartMilliseconds;
+    // The zone the terminal lists its days in, whose day the run's day also
+    // is (RunDay). None: this machine's, where the demo's terminal and the
+    // tests' run.
+    std::optional<std::string> terminalTimeZone;
     // Listening ports; 0 takes any free port (see port()).
     uint16_t entryPort = 0;
     uint16_t tradePort = 0;

@@ -105,6 +105,9 @@ protected:
     virtual const char* scenarioName() const { return "demo.json"; }
     // The moment the run starts; none: now.
     virtual std::optional<int64_t> runStart() const { return std::nullopt; }
+    // The zone of the terminal whose days the run's day also is: these tests
+    // ask for the platform's days, as a terminal in its zone does.
+    virtual const char* terminalZone() const { return "Europe/Berlin"; }
 
     void SetUp() override {
         trustTestRoot();
@@ -112,6 +115,7 @@ protected:
         scenario.quotes.randomWalkMilliseconds.reset();
         SimulatorOptions options = tlsOptions();
         options.runStartMilliseconds = runStart();
+        options.terminalTimeZone = terminalZone();
         sim_ = std::make_unique<Simulator>(std::move(scenario), std::move(options));
         SimClient entry;
         ASSERT_TRUE(entry.connect(sim_->address(SimRole::entryPoint), true));
@@ -1345,6 +1349,50 @@ TEST_P(DemoRunStartTest, TheWrittenReportLinesStandBeforeTheRunsStart) {
 
 // Tuesday 05.01.2027 at 02:00 and at 15:00 in Berlin.
 INSTANTIATE_TEST_SUITE_P(EarlyAndLate, DemoRunStartTest, ::testing::Values(1799110800000, 1799157600000));
+
+// A terminal east of the platform, run when its date has turned and the
+// platform's has not: Tuesday 05.01.2027 at 23:00 in Berlin, Wednesday 07:00
+// in Tokyo.
+class DemoInTokyoTest : public OrderEngineTest {
+protected:
+    std::optional<int64_t> runStart() const override { return kStart; }
+    const char* terminalZone() const override { return "Asia/Tokyo"; }
+    static constexpr int64_t kStart = 1799186400000;
+};
+
+// Its daily period, the day in Tokyo, lists the day's written trading, and
+// Tokyo's day before lists the day before's; none stands after the start.
+TEST_F(DemoInTokyoTest, TheWrittenReportLinesAreOfTheTerminalsDay) {
+    // Wednesday 06.01.2027 00:00 in Tokyo.
+    const int64_t day = 1799161200000;
+    const int64_t nextDay = day + 86'400'000;
+    const int64_t dayBefore = day - 86'400'000;
+    struct Case {
+        int32_t report;
+        const char* time;
+        const char* id;
+        std::vector<std::string> daily;
+        std::vector<std::string> dayBefore;
+    };
+    const std::vector<Case> cases = {
+        {117, "time", "tradeid", {"5001", "5002", "5003", "5004", "5005"}, {"4999"}},
+        {141, "order_book_datetime", "order_book_orderid", {"7001", "7001", "7002", "7001", "7002"}, {"6999"}},
+    };
+    int32_t requestId = 970;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.report);
+        const auto ids = [&](int64_t from, int64_t to) {
+            std::vector<std::string> found;
+            for (const auto& line : reportLinesOf(client_, test.report, from, to, ++requestId)) {
+                EXPECT_LE(std::stoll(line.at(test.time)), kStart) << line.at(test.id) << " after the start";
+                found.push_back(line.at(test.id));
+            }
+            return found;
+        };
+        EXPECT_EQ(ids(day, nextDay - 1000), test.daily);
+        EXPECT_EQ(ids(dayBefore, day - 1000), test.dayBefore);
+    }
+}
 
 } // namespace
 } // namespace quantelo::sim

@@ -96,5 +96,45 @@ TEST(RunDayTest, TheScriptsMomentsStandInTheDayNoLaterThanTheRunsStart) {
     EXPECT_EQ(RunDay(kTwo, "Europe/Berlin").placeholder("time.day@14:00"), "1799154000000");
 }
 
+// The terminal lists its day in its own zone: the day's moments lie in its
+// day and the platform's alike, whichever of them began later; the earlier
+// days' keep their distance to the day's first. A platform on UTC.
+TEST(RunDayTest, TheDaysMomentsStandInTheTerminalsDayToo) {
+    struct Case {
+        const char* what;
+        int64_t start;
+        const char* terminalZone;
+        // time.day-1@15:30, time.day@10:00, time.day@10:00:01, time.day@14:00
+        std::array<int64_t, 4> moments;
+    };
+    // 05.01.2027 23:00 UTC: 08:00 of the sixth in Tokyo, whose day began at
+    // 15:00 UTC, after the moments as written.
+    constexpr int64_t kTokyoMorning = 1799190000000;
+    // 05.01.2027 15:20 UTC: twenty minutes into Tokyo's sixth.
+    constexpr int64_t kTokyoMidnight = 1799162400000;
+    // 06.01.2027 02:00 UTC: 18:00 of the fifth in Los Angeles.
+    constexpr int64_t kLosAngelesEvening = 1799200800000;
+    constexpr int64_t kHour = 3'600'000;
+    const std::vector<Case> cases = {
+        {"Tokyo's date turned: on by nine hours", kTokyoMorning, "Asia/Tokyo",
+         {1799109000000, kTokyoMorning - 4 * kHour, kTokyoMorning - 4 * kHour + 1000, kTokyoMorning}},
+        {"Tokyo's first hour: what there is of it", kTokyoMidnight, "Asia/Tokyo",
+         {1799094600000, kTokyoMidnight - 1'200'000, kTokyoMidnight - 1'200'000 + 83, kTokyoMidnight}},
+        {"Los Angeles, the platform's day begun", kLosAngelesEvening, "America/Los_Angeles",
+         {1799130600000, kLosAngelesEvening - kHour, kLosAngelesEvening - kHour + 250, kLosAngelesEvening}},
+        {"the terminal in the platform's zone", kTokyoMorning, "UTC",
+         {1799076600000, 1799143200000, 1799143201000, 1799157600000}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const RunDay day(test.start, "UTC", kScript, std::string(test.terminalZone));
+        const auto at = [&day](const char* name) { return std::stoll(day.placeholder(name).value()); };
+        EXPECT_EQ(at("time.day-1@15:30"), test.moments[0]);
+        EXPECT_EQ(at("time.day@10:00"), test.moments[1]);
+        EXPECT_EQ(at("time.day@10:00:01"), test.moments[2]);
+        EXPECT_EQ(at("time.day@14:00"), test.moments[3]);
+    }
+}
+
 } // namespace
 } // namespace quantelo::sim

@@ -411,14 +411,17 @@ TEST_F(TradingHotKeysSimulatorTest, TheQuitKeyInTheFullScreenChartsWindowQuits) 
          [] { return activeOrAsked([] { return floatingWindowOf(kChart.kind); }); },
          [] { QTest::keyClick(floatingWindowOf(kChart.kind)->windowHandle(), Qt::Key_F, Qt::AltModifier); }});
     bool quitting = false;
+    // The application outlives the test: its quit is heard only while the
+    // test's flag exists.
+    QObject hearing;
     steps.push_back(
         {"the full-screen window has the keys",
          [] {
              QWidget* shown = fullScreenWindow();
              return shown != nullptr && shown->parentWidget() == nullptr && activeOrAsked(fullScreenWindow);
          },
-         [&quitting] {
-             QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&quitting] { quitting = true; });
+         [&quitting, &hearing] {
+             QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hearing, [&quitting] { quitting = true; });
              QTest::keyClick(fullScreenWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
          }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
