@@ -1384,8 +1384,12 @@ void ChartTradingController::sendModifyOrder(Order order, std::optional<std::str
         }
         return;
     }
+    // On its road, as a cancel is: a refusal is told where the change was
+    // asked. A change made while the order's last request is out still goes
+    // (a second drag of its line), told then in the notice only.
     if (context_.orders) {
-        context_.orders->modifyOrder(order);
+        const bool onRoad = orderRoads_.start(order.orderID);
+        context_.orders->modifyOrder(order, onRoad ? orderRoads_.answerFor(order.orderID) : TradeAnswerHandler{});
     }
 }
 
@@ -1458,8 +1462,13 @@ void ChartTradingController::sendCancels(std::vector<Order> orders) {
         }
         sent.push_back(std::move(order));
     }
-    if (!sent.empty() && context_.orders) {
-        context_.orders->cancelOrderList(std::move(sent), outPanelID);
+    // On their roads: the platform's refusal is told where it was asked (the
+    // host's line, or a box), and a cancel still out is not sent twice.
+    if (const std::shared_ptr<PanelOrderCommands> commands = context_.orders; !sent.empty() && commands) {
+        sendOnRoads(orderRoads_, std::move(sent), orderKey,
+                    [&](std::vector<Order> taken, TradeAnswersHandler answers) {
+                        commands->cancelOrderList(std::move(taken), outPanelID, std::move(answers));
+                    });
     }
     if (refusal) {
         inform(*refusal);

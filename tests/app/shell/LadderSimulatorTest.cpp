@@ -918,6 +918,147 @@ TEST_F(LadderSimulatorTest, ARefusedOrderOfTheLadderIsToldOnItsMessageLine) {
     panel.reset();
 }
 
+// The platform refuses a cancel and a change of the ladder's order: each is
+// told on the panel's message line in the platform's words, opens no box,
+// and the marker stays at its row; the request went once.
+TEST_F(LadderSimulatorTest, ARefusedCancelAndChangeOfTheLaddersOrderAreToldOnItsMessageLine) {
+    const std::string cancelRefusal = "Unknown order";
+    const std::string changeRefusal = "Price moved too far";
+    startSimulator(test::scenario("demo.json", [&](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        json["orders"]["firstOrderId"] = kLadderFirstOrder;
+        json["rejects"].push_back({{"request", "cancelOrder"},
+                                   {"role", "trade"},
+                                   {"when", {{"orderId", kLadderFirstOrder}}},
+                                   {"errorCode", 0},
+                                   {"comment", cancelRefusal}});
+        // A code the event log announces itself.
+        json["rejects"].push_back({{"request", "replaceOrder"},
+                                   {"role", "trade"},
+                                   {"when", {{"orderId", kLadderFirstOrder}}},
+                                   {"errorCode", 2},
+                                   {"comment", changeRefusal}});
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-refused-cancel-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = false;
+    context.settings->confirmModifications = false;
+    context.settings->confirmOrderCancelation = false;
+    context.settings->warnIdenticalOrder = false;
+    context.settings->warnIfAggressiveOrder = false;
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(700, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(pair));
+    panel->show();
+    auto* column = dynamic_cast<ChartTradingController*>(panel->tradingView());
+    ASSERT_NE(column, nullptr);
+    column->builder()->amount = Decimal(std::int64_t{1});
+    std::vector<std::string> boxes;
+    column->showInformation = [&boxes](Alert& alert) {
+        boxes.push_back(alert.message ? alert.message->toStdString() : std::string());
+    };
+    SuperDOMView& ladder = *panel->superDOMView;
+    ladder.mouseTradingEnabled = true;
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = ladder.symbol->quote();
+        return quote && std::isfinite(quote->bidForAccount(kLadderAccount));
+    }));
+    ladder.updateAll();
+    drain();
+    ladder.autocentring = false;
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, ladder.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ladder, &event);
+        ladder.grab();
+    };
+    const auto buyCell = [&](std::int64_t ticks) {
+        for (const auto& shown : ladder.series->superDomRows) {
+            if (shown->priceInTicks == ticks) {
+                return shown->buyRect.center();
+            }
+        }
+        return QPointF(-1, -1);
+    };
+    const auto click = [&](const QPointF& at) {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    const auto requests = [&](MessageID kind) {
+        std::size_t count = 0;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            count += received.role == sim::SimRole::tradeNode &&
+                     received.message->type() == static_cast<int16_t>(rawValue(kind));
+        }
+        return count;
+    };
+    const auto marker = [&] { return ladder.tradingRenderer->object(kLadderFirstOrder, TradingObjectType::order); };
+    const auto filedAt = [&]() -> std::int64_t {
+        for (const auto& [ticks, box] : ladder.tradingRenderer->buyOrderBoxesByTicks) {
+            if (box->marketOperations.count({kLadderFirstOrder, TradingObjectType::order}) != 0) {
+                return ticks;
+            }
+        }
+        return -1;
+    };
+
+    // The order, placed by a click below the market.
+    const std::int64_t at = ladder.series->bidInTicks - 8;
+    ASSERT_NE(buyCell(at), QPointF(-1, -1));
+    click(buyCell(at));
+    ASSERT_TRUE(waitFor([&] { return marker() != nullptr && !marker()->pending && column->clickRoads().empty(); }));
+    ladder.updateAll();
+    drain();
+    ASSERT_TRUE(panel->messageLine->message().empty()) << panel->messageLine->message();
+
+    // Its close button: one cancel, refused on the line; the marker stays.
+    send(QEvent::MouseMove, buyCell(at), Qt::NoButton);
+    send(QEvent::MouseMove, buyCell(at), Qt::NoButton);
+    const auto box = ladder.tradingRenderer->buyOrderBoxesByTicks.at(at);
+    ASSERT_FALSE(box->closeRect.isEmpty());
+    click(box->closeRect.center());
+    ASSERT_TRUE(waitFor([&] { return !panel->messageLine->message().empty(); }))
+        << requests(MessageID::cancelOrder) << " cancels";
+    EXPECT_EQ(panel->messageLine->message(), cancelRefusal);
+    EXPECT_TRUE(panel->messageLine->isVisibleTo(panel.get()));
+    EXPECT_EQ(requests(MessageID::cancelOrder), 1u);
+    EXPECT_TRUE(waitFor([&] { return column->orderRoads().empty(); }));
+    ladder.updateAll();
+    drain();
+    EXPECT_NE(marker(), nullptr) << "the order stays";
+    EXPECT_EQ(filedAt(), at);
+
+    // Dragged two rows down: one change, refused on the line; it stays.
+    panel->messageLine->clearMessage();
+    send(QEvent::MouseMove, buyCell(at), Qt::NoButton);
+    send(QEvent::MouseButtonPress, buyCell(at), Qt::LeftButton);
+    send(QEvent::MouseMove, buyCell(at - 1), Qt::LeftButton);
+    send(QEvent::MouseMove, buyCell(at - 2), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, buyCell(at - 2), Qt::NoButton);
+    ASSERT_TRUE(waitFor([&] { return !panel->messageLine->message().empty(); }))
+        << requests(MessageID::replaceOrder) << " changes";
+    EXPECT_EQ(panel->messageLine->message(), changeRefusal);
+    EXPECT_EQ(requests(MessageID::replaceOrder), 1u);
+    EXPECT_TRUE(waitFor([&] {
+        ladder.updateAll();
+        return column->orderRoads().empty() && filedAt() == at && !marker()->pending;
+    })) << "the marker back at its row: " << filedAt();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    panel.reset();
+}
+
 // After the session ends, by the user's logout or by the server, the
 // SuperDOM and the order entry say that what they show is not live until
 // the next logon is ready: each shows its banner, draws its trading buttons

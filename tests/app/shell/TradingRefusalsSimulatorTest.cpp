@@ -125,6 +125,9 @@ public:
     NoticeWatch() { qApp->installEventFilter(this); }
     ~NoticeWatch() override { qApp->removeEventFilter(this); }
 
+    // How many notices were shown in all.
+    std::size_t count() const { return shown_.size(); }
+
     int saying(const std::string& text) const {
         int count = 0;
         for (const std::string& shown : shown_) {
@@ -159,11 +162,8 @@ NoticeWatch*& noticeWatch() {
 // How many of the run's notices said the text.
 int noticesSaying(const std::string& text) { return noticeWatch() ? noticeWatch()->saying(text) : 0; }
 
-// The box that has the keys now, or null.
-Alert* openBox() {
-    auto* box = dynamic_cast<Alert*>(QApplication::activeModalWidget());
-    return box != nullptr && box->isVisible() ? box : nullptr;
-}
+// How many notices the run showed.
+std::size_t noticesShown() { return noticeWatch() ? noticeWatch()->count() : 0; }
 
 // Every shown box of the terminal, modal or not.
 std::vector<Alert*> shownBoxes() {
@@ -195,13 +195,17 @@ protected:
     }
     std::unique_ptr<NoticeWatch> notices_;
 
+    // The code of the platform's refusal of a cancel: the demo's quiet one
+    // by default, which the event log leaves to the panel to tell.
+    virtual int cancelRejectCode() const { return 0; }
+
     sim::Scenario platform() const override {
-        return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        return test::scenario("demo.json", [code = cancelRejectCode()](nlohmann::ordered_json& json) {
             // The demo's answer to a cancel of an order it does not hold.
             json["rejects"].push_back({{"request", "cancelOrder"},
                                        {"role", "trade"},
                                        {"when", {{"orderId", kUnknownOrder}}},
-                                       {"errorCode", 0},
+                                       {"errorCode", code},
                                        {"comment", kUnknown}});
         });
     }
@@ -341,6 +345,7 @@ void TradingRefusalsSimulatorTest::runARefusedCancel() {
                      [&] {
                          auto* panel = lastShown<WorkingOrdersTableViewController>();
                          EXPECT_EQ(noticesSaying(kUnknown), 1) << "one notice";
+                         EXPECT_EQ(noticesShown(), 1u) << "no other notice";
                          EXPECT_TRUE(panel->cancelRefusalPopover()->isVisible());
                          EXPECT_TRUE(showsOrder(*panel, kUnknownOrder)) << "the row stays";
                          for (const Order& order : panel->displayedOrders()) {
@@ -355,6 +360,18 @@ void TradingRefusalsSimulatorTest::runARefusedCancel() {
 }
 
 TEST_F(TradingRefusalsSimulatorTest, ARefusedCancelIsToldOnItsRowOnTheLineAndInANoticeAndTheRowStays) {
+    runARefusedCancel();
+}
+
+// A refusal whose code the event log announces itself ("cannot cancel the
+// order") is told in the log's own notice and on the row and the line as
+// before: one notice, not the log's and the panel's both.
+class TradingRefusalsAnnouncedSimulatorTest : public TradingRefusalsSimulatorTest {
+protected:
+    int cancelRejectCode() const override { return 2; }
+};
+
+TEST_F(TradingRefusalsAnnouncedSimulatorTest, ARefusedCancelTheEventLogAnnouncesIsToldInOneNotice) {
     runARefusedCancel();
 }
 
