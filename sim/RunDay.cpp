@@ -81,6 +81,7 @@ RunDay::RunDay(int64_t startMilliseconds, std::string timeZone, const std::vecto
     constexpr int64_t kMinute = 60'000;
     std::optional<int64_t> latest;
     std::optional<int64_t> earliestOfTheDay;
+    std::optional<int64_t> latestBefore;
     for (const std::string& name : scriptedNames) {
         // Moments of a day, not its start (which stays where it is).
         const auto parts = parse(name);
@@ -90,24 +91,44 @@ RunDay::RunDay(int64_t startMilliseconds, std::string timeZone, const std::vecto
         latest = std::max(latest.value_or(*at), *at);
         if (parts->days == 0)
             earliestOfTheDay = std::min(earliestOfTheDay.value_or(*at), *at);
+        if (parts->days < 0)
+            latestBefore = std::max(latestBefore.value_or(*at), *at);
     }
     if (!latest)
         return;
-    // The later of the two days' starts: the platform's and the terminal's.
-    std::optional<int64_t> dayStart = zoneMoment(day_ + " 00:00:00", timeZone_);
+    // The two days' starts: the platform's and the terminal's.
+    const std::optional<int64_t> platformStart = zoneMoment(day_ + " 00:00:00", timeZone_);
+    std::optional<int64_t> terminalStart = platformStart;
     if (terminalTimeZone && *terminalTimeZone != timeZone_) {
         const std::string terminalDay = zoneText(startMilliseconds, *terminalTimeZone).substr(0, 10);
-        if (const auto start = zoneMoment(terminalDay + " 00:00:00", *terminalTimeZone); start && dayStart)
-            dayStart = std::max(*dayStart, *start);
+        if (const auto start = zoneMoment(terminalDay + " 00:00:00", *terminalTimeZone))
+            terminalStart = start;
     }
-    const bool inTheDay = !earliestOfTheDay || !dayStart || *earliestOfTheDay >= *dayStart;
+    if (!platformStart || !terminalStart)
+        return;
+    writtenDayStart_ = *platformStart;
+    // The run's day begins with the later of them.
+    const int64_t dayStart = std::max(*platformStart, *terminalStart);
+    placeTheDay(startMilliseconds, dayStart, latest, earliestOfTheDay);
+    // The days before end before either day begins: those the platform lists
+    // as of the day before are so for the terminal too.
+    if (latestBefore) {
+        const int64_t limit = std::min(*platformStart, *terminalStart) - kMinute;
+        earlierBack_ = std::max<int64_t>(0, *latestBefore - move_.back - limit);
+    }
+}
+
+void RunDay::placeTheDay(int64_t startMilliseconds, int64_t dayStart, std::optional<int64_t> latest,
+                         std::optional<int64_t> earliestOfTheDay) {
+    constexpr int64_t kMinute = 60'000;
+    const bool inTheDay = !earliestOfTheDay || *earliestOfTheDay >= dayStart;
     if (*latest <= startMilliseconds && inTheDay)
         return;
     // By whole minutes (back, or on when the terminal's day began after the
     // moments), to end in the minute before the start.
     const int64_t late = *latest - startMilliseconds;
     const int64_t back = (late >= 0 ? (late + kMinute - 1) / kMinute : -(-late / kMinute)) * kMinute;
-    if (!earliestOfTheDay || !dayStart || *earliestOfTheDay - back >= *dayStart) {
+    if (!earliestOfTheDay || *earliestOfTheDay - back >= dayStart) {
         move_ = Move{*latest, 0, back, 1, 1};
         return;
     }
@@ -115,12 +136,14 @@ RunDay::RunDay(int64_t startMilliseconds, std::string timeZone, const std::vecto
     // gone by of it (a terminal in a zone whose day began less long ago
     // lists the later of them in its daily period), in their order, the
     // latest at the start; earlier ones keep their distance to the day's first.
-    const int64_t from = std::max(*dayStart, startMilliseconds - 60 * kMinute);
+    const int64_t from = std::max(dayStart, startMilliseconds - 60 * kMinute);
     move_ = Move{*earliestOfTheDay, from, *earliestOfTheDay - from, startMilliseconds - from,
                  std::max<int64_t>(*latest - *earliestOfTheDay, 1)};
 }
 
 int64_t RunDay::moved(int64_t written) const {
+    if (written < writtenDayStart_)
+        return written - move_.back - earlierBack_;
     if (written < move_.from)
         return written - move_.back;
     if (move_.spanGone == move_.spanWritten)

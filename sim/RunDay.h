@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,10 @@ namespace quantelo::sim {
 // the run's day stay within both days; when that would take them out of it,
 // the day's moments share the last hour gone by of both days (in their
 // order, the latest at the start) and the earlier days' keep their distance
-// to the day's first. So a daily period lists the day's moments whenever the
-// run starts and in whatever zone the terminal runs. The day's start
+// to the day's first. The earlier days' end, further back if need be, in the
+// minute before either day began. So a daily period lists the day's moments,
+// and only those, whenever the run starts and in whatever zone the terminal
+// runs. The day's start
 // ("${time.day}", "${time.day-1}") stays where it is.
 class RunDay {
 public:
@@ -48,6 +51,9 @@ private:
 
     // Where a written moment of a day stands in the run.
     int64_t moved(int64_t written) const;
+    // The move of the run's day's moments into [dayStart, start].
+    void placeTheDay(int64_t startMilliseconds, int64_t dayStart, std::optional<int64_t> latest,
+                     std::optional<int64_t> earliestOfTheDay);
 
     std::string timeZone_;
     // The run's day as "dd.MM.yyyy" in the zone.
@@ -61,6 +67,11 @@ private:
         int64_t spanGone = 1;
         int64_t spanWritten = 1;
     } move_;
+    // The platform's day start as written: moments before it are of the
+    // days before, which move `earlierBack_` further back so as to end
+    // before both days begin.
+    int64_t writtenDayStart_ = std::numeric_limits<int64_t>::min();
+    int64_t earlierBack_ = 0;
 };
 
 } // namespace quantelo::sim

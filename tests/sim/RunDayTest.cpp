@@ -98,7 +98,8 @@ TEST(RunDayTest, TheScriptsMomentsStandInTheDayNoLaterThanTheRunsStart) {
 
 // The terminal lists its day in its own zone: the day's moments lie in its
 // day and the platform's alike, whichever of them began later; the earlier
-// days' keep their distance to the day's first. A platform on UTC.
+// days' keep their distance to the day's first, but end in the minute
+// before either day began. A platform on UTC.
 TEST(RunDayTest, TheDaysMomentsStandInTheTerminalsDayToo) {
     struct Case {
         const char* what;
@@ -117,7 +118,7 @@ TEST(RunDayTest, TheDaysMomentsStandInTheTerminalsDayToo) {
     constexpr int64_t kHour = 3'600'000;
     const std::vector<Case> cases = {
         {"Tokyo's date turned: on by nine hours", kTokyoMorning, "Asia/Tokyo",
-         {1799109000000, kTokyoMorning - 4 * kHour, kTokyoMorning - 4 * kHour + 1000, kTokyoMorning}},
+         {1799107140000, kTokyoMorning - 4 * kHour, kTokyoMorning - 4 * kHour + 1000, kTokyoMorning}},
         {"Tokyo's first hour: what there is of it", kTokyoMidnight, "Asia/Tokyo",
          {1799094600000, kTokyoMidnight - 1'200'000, kTokyoMidnight - 1'200'000 + 83, kTokyoMidnight}},
         {"Los Angeles, the platform's day begun", kLosAngelesEvening, "America/Los_Angeles",
@@ -134,6 +135,15 @@ TEST(RunDayTest, TheDaysMomentsStandInTheTerminalsDayToo) {
         EXPECT_EQ(at("time.day@10:00:01"), test.moments[2]);
         EXPECT_EQ(at("time.day@14:00"), test.moments[3]);
     }
+    // The mirror: a platform east of the terminal whose date turned first
+    // (Berlin at 00:30 of the sixth, the terminal on UTC's fifth). The day's
+    // moments share Berlin's first half hour; the day before's moment,
+    // eighteen hours before them, would be of the terminal's fifth: it ends
+    // in the minute before the terminal's day.
+    const RunDay berlin(1799191800000, "Europe/Berlin", kScript, std::string("UTC"));
+    EXPECT_EQ(berlin.placeholder("time.day@10:00"), "1799190000000");
+    EXPECT_EQ(berlin.placeholder("time.day@14:00"), "1799191800000");
+    EXPECT_EQ(berlin.placeholder("time.day-1@15:30"), "1799107140000");
 }
 
 } // namespace
