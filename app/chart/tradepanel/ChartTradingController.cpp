@@ -152,6 +152,7 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
       placeRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
       positionRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
       orderRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
+      modifyRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }),
       clickRoads_([this](std::int64_t, const TradeAnswer& answer) { roadEnded(answer); }) {
     setObjectName(QStringLiteral("ChartTradingController"));
     dpBuilder_->setDelegate(relay_);
@@ -1384,12 +1385,13 @@ void ChartTradingController::sendModifyOrder(Order order, std::optional<std::str
         }
         return;
     }
-    // On its road, as a cancel is: a refusal is told where the change was
-    // asked. A change made while the order's last request is out still goes
+    // On a road, as a cancel is: a refusal is told where the change was
+    // asked. A change made while the order's last change is out still goes
     // (a second drag of its line), told then in the notice only.
     if (context_.orders) {
-        const bool onRoad = orderRoads_.start(order.orderID);
-        context_.orders->modifyOrder(order, onRoad ? orderRoads_.answerFor(order.orderID) : TradeAnswerHandler{});
+        const bool onRoad = modifyRoads_.start(order.orderID);
+        context_.orders->modifyOrder(order,
+                                     onRoad ? modifyRoads_.answerFor(order.orderID) : TradeAnswerHandler{});
     }
 }
 

@@ -278,6 +278,9 @@ private:
     OrderRoads placeRoads_;
     OrderRoads positionRoads_;
     OrderRoads orderRoads_;
+    // The changes of orders from the chart's lines and the ladder's markers:
+    // a road of their own, so that a cancel is never held up by a change.
+    OrderRoads modifyRoads_;
     OrderRoads clickRoads_;
     std::int64_t lastClick_ = 0;
     SessionEndFollower sessionEnd_;
