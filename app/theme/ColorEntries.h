@@ -541,6 +541,14 @@
     ENTRY(notificationContentColor, NotificationContentColor)                                                \
     ENTRY(notificationDividerColor, NotificationDividerColor)                                                \
     ENTRY(notificationDefaultColor, NotificationDefaultColor)                                                \
+    GROUP(marketSnapshot, "Market snapshot")                                                                 \
+    ENTRY(snapshotBackgroundColor, SnapshotBackgroundColor)                                                  \
+    ENTRY(snapshotBidTextColor, SnapshotBidTextColor)                                                        \
+    ENTRY(snapshotAskTextColor, SnapshotAskTextColor)                                                        \
+    ENTRY(snapshotPositiveTextColor, SnapshotPositiveTextColor)                                              \
+    ENTRY(snapshotNegativeTextColor, SnapshotNegativeTextColor)                                              \
+    ENTRY(snapshotButtonColor, SnapshotButtonColor)                                                          \
+    ENTRY(snapshotButtonHighlightColor, SnapshotButtonHighlightColor)                                        \
     GROUP(drawingTools, "Drawing tools")                                                                     \
     ENTRY(drawingsPositionDefaultFillProfitLevel, DrawingsPositionDefaultFillProfitLevel)                    \
     ENTRY(drawingsPositionDefaultFillStopLevel, DrawingsPositionDefaultFillStopLevel)                        \

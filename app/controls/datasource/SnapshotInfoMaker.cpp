@@ -13,6 +13,7 @@ namespace quantelo {
 
 namespace {
 
+// The snapshot's values are drawn on its dark ground in both themes.
 QColor snapshotPalette(ColorEntry entry) { return Colors::shared().color(entry); }
 
 ValueData snapshotPrice(const SymbolInfo& symbol, double price, const QColor& color) {
@@ -42,12 +43,12 @@ std::optional<ValueData> snapshotSize(const SymbolInfo& symbol, double size) {
 
 QColor snapshotSignColor(double value) {
     if (value > 0) {
-        return snapshotPalette(ColorEntry::tablePositiveTextColor);
+        return snapshotPalette(ColorEntry::snapshotPositiveTextColor);
     }
     if (value < 0) {
-        return snapshotPalette(ColorEntry::tableNegativeTextColor);
+        return snapshotPalette(ColorEntry::snapshotNegativeTextColor);
     }
-    return snapshotPalette(ColorEntry::textFieldTextColor);
+    return snapshotPalette(ColorEntry::lightGrayColor1);
 }
 
 } // namespace
@@ -61,12 +62,12 @@ std::optional<ValueData> SnapshotInfoMaker::lastPriceInfo(const SymbolInfo& symb
 
 std::optional<ValueData> SnapshotInfoMaker::bidPriceInfo(const SymbolInfo& symbol, const Quote* quote) const {
     return snapshotPrice(symbol, quote ? quote->bidForAccount(std::nullopt) : Quote::kNaN,
-                         snapshotPalette(ColorEntry::lightBlueColor));
+                         snapshotPalette(ColorEntry::snapshotBidTextColor));
 }
 
 std::optional<ValueData> SnapshotInfoMaker::askPriceInfo(const SymbolInfo& symbol, const Quote* quote) const {
     return snapshotPrice(symbol, quote ? quote->askForAccount(std::nullopt) : Quote::kNaN,
-                         snapshotPalette(ColorEntry::lightRedColor));
+                         snapshotPalette(ColorEntry::snapshotAskTextColor));
 }
 
 std::optional<ValueData> SnapshotInfoMaker::lastSizeInfo(const SymbolInfo& symbol, const Quote* quote) const {

@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "workspace/panel/LinkControl.h"
 
 #include <QDialog>
@@ -199,6 +200,13 @@ void SnapshotViewController::viewDidLoad() {
                                          self->snapshotLimitChanged();
                                      }
                                  }));
+    // A switch of theme while the window shows paints it afresh.
+    observers_.push_back(observeColorTheme([self](const Notification&) {
+        if (self && self->isVisible()) {
+            self->setupView();
+            self->showSnapshot(self->snapshotInfo);
+        }
+    }));
     setAccessibilityIdentifiers();
 }
 
@@ -238,7 +246,7 @@ void SnapshotViewController::setupView() {
 
     contentView->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid black; border-radius: 5px; "
                                               "background-color: %2; }")
-                                   .arg(contentView->objectName(), colors.darkGrayColor2().name()));
+                                   .arg(contentView->objectName(), colors.snapshotBackgroundColor().name()));
 
     for (const TitleSlot& slot : kTitleSlots) {
         QLabel* title = this->*slot.label;
@@ -254,8 +262,8 @@ void SnapshotViewController::setupView() {
     snapshotBtn->setText(snapshotButtonTitle());
 
     cancelBtn->buttonTextColor = Qt::white;
-    cancelBtn->backgroundColor = colors.darkGrayColor1();
-    cancelBtn->highlightedBackgroundColor = colors.darkGrayColor2();
+    cancelBtn->backgroundColor = colors.snapshotButtonColor();
+    cancelBtn->highlightedBackgroundColor = colors.snapshotButtonHighlightColor();
     cancelBtn->setText(localizedText("snapshot.btn.title.cancel"));
     cancelBtn->update();
     snapshotBtn->update();
@@ -322,7 +330,7 @@ AttributedSegments SnapshotViewController::windowTitle(Date date) const {
         FormatType::currentLocale(), FormatType::globalTimeZone());
     return AttrsMaker::makeAttributedText({
         ValueData{localized("snapshot.title"), colors.lightGrayColor1(), std::nullopt},
-        ValueData{" " + time, colors.lightBlueColor(), std::nullopt},
+        ValueData{" " + time, colors.snapshotBidTextColor(), std::nullopt},
     });
 }
 

@@ -20,9 +20,9 @@ QColor snapshotTestColor(ColorEntry entry) { return Colors::shared().color(entry
 TEST(SnapshotInfoMakerTest, EveryCaseHasAValueAndTheChangeTakesTheColourOfItsSign) {
     test::ControlsApplicationFirst application;
     test::DataSourceWorld world;
-    const QColor rising = snapshotTestColor(ColorEntry::tablePositiveTextColor);
-    const QColor falling = snapshotTestColor(ColorEntry::tableNegativeTextColor);
-    const QColor flat = snapshotTestColor(ColorEntry::textFieldTextColor);
+    const QColor rising = snapshotTestColor(ColorEntry::snapshotPositiveTextColor);
+    const QColor falling = snapshotTestColor(ColorEntry::snapshotNegativeTextColor);
+    const QColor flat = snapshotTestColor(ColorEntry::lightGrayColor1);
     const SnapshotInfoMaker maker("n/a");
     const double nan = std::nan("");
     const struct {
@@ -78,11 +78,11 @@ TEST(SnapshotInfoMakerTest, EveryCaseHasAValueAndTheChangeTakesTheColourOfItsSig
         {"bid in its row colour",
          [](Quote& q) { q.setRealBid(99.5); },
          SnapshotInfoData::bidPrice,
-         {"99.50", snapshotTestColor(ColorEntry::lightBlueColor), std::nullopt}},
+         {"99.50", snapshotTestColor(ColorEntry::snapshotBidTextColor), std::nullopt}},
         {"no ask: the localized nothing in the row colour",
          [](Quote&) {},
          SnapshotInfoData::askPrice,
-         {"nothing", snapshotTestColor(ColorEntry::lightRedColor), std::nullopt}},
+         {"nothing", snapshotTestColor(ColorEntry::snapshotAskTextColor), std::nullopt}},
         {"a negative last size",
          [](Quote& q) { q.lastSize = -3; },
          SnapshotInfoData::lastSize,

@@ -17,6 +17,7 @@
 #include "platform/BundleResources.h"
 #include "settings/Settings.h"
 #include "support/ManualMainQueue.h"
+#include "support/PaintedColours.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,9 +221,9 @@ TEST_F(SnapshotViewControllerTest, ValuesAndTheirColours) {
         double previousClose;
         QColor change;
     } cases[] = {
-        {"unchanged", 1.2700, 1.2700, colors.textFieldTextColor()},
-        {"up", 1.2710, 1.2700, colors.tablePositiveTextColor()},
-        {"down", 1.2690, 1.2700, colors.tableNegativeTextColor()},
+        {"unchanged", 1.2700, 1.2700, colors.lightGrayColor1()},
+        {"up", 1.2710, 1.2700, colors.snapshotPositiveTextColor()},
+        {"down", 1.2690, 1.2700, colors.snapshotNegativeTextColor()},
     };
     auto panel = shownPanel(quote(1.2701, 1.2704, 1.2700, 1.2700));
     for (const auto& c : cases) {
@@ -229,8 +231,8 @@ TEST_F(SnapshotViewControllerTest, ValuesAndTheirColours) {
         panel->showSnapshot(quote(1.2701, 1.2704, c.last, c.previousClose));
         EXPECT_EQ(colour(panel->changeValueTf), c.change);
         EXPECT_EQ(colour(panel->changePercentValueTf), c.change);
-        EXPECT_EQ(colour(panel->bidPriceTf), colors.lightBlueColor());
-        EXPECT_EQ(colour(panel->askPriceTf), colors.lightRedColor());
+        EXPECT_EQ(colour(panel->bidPriceTf), colors.snapshotBidTextColor());
+        EXPECT_EQ(colour(panel->askPriceTf), colors.snapshotAskTextColor());
         for (const QLabel* label :
              {panel->lastPriceTf, panel->lastSizeTf, panel->bidSizeTf, panel->askSizeTf,
               panel->todayHighValueTf, panel->todayLowValueTf, panel->todayVolumeValueTf}) {
@@ -315,7 +317,7 @@ TEST_F(SnapshotViewControllerTest, TheWindowTitleAndAppearance) {
         const AttributedSegments title = panel->windowTitle(dateFromMilliseconds(1'700'000'000'000));
         ASSERT_EQ(title.ranges.size(), 2u);
         EXPECT_EQ(title.ranges[0].color, colors.lightGrayColor1());
-        EXPECT_EQ(title.ranges[1].color, colors.lightBlueColor());
+        EXPECT_EQ(title.ranges[1].color, colors.snapshotBidTextColor());
         EXPECT_EQ(panel->titleTextField->text(), SnapshotViewController::richText(title));
         EXPECT_EQ(text(panel->changePercentTf), localized("snapshot.title.changePerc") + ":");
         EXPECT_EQ(text(panel->bidTf), localized("snapshot.title.bid"));
@@ -356,6 +358,58 @@ TEST_F(SnapshotViewControllerTest, ClosingTakesThePanelAndDropsALateAnswer) {
             return widget->isVisible();
         })) << "nothing shows the late answer";
     }
+}
+
+// Every text of the window reads on its ground at 4.5:1 or better, and the
+// Close button's title on its face, in both themes, opened in each and after
+// a switch either way while it shows.
+TEST_F(SnapshotViewControllerTest, EveryTextReadsInBothThemesAndAfterASwitch) {
+    setLeft("4");
+    const auto folder = test::artefactFolder("info");
+    struct Case {
+        const char* what;
+        ColorTheme opened;
+        std::optional<ColorTheme> switched;
+    };
+    const Case cases[] = {
+        {"light", ColorTheme::light, std::nullopt},
+        {"dark", ColorTheme::dark, std::nullopt},
+        {"light-to-dark", ColorTheme::light, ColorTheme::dark},
+        {"dark-to-light", ColorTheme::dark, ColorTheme::light},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ColorManager::applyTheme(test.opened);
+        settings_->setDefaultColorTheme(test.opened);
+        QPointer<SnapshotViewController> panel =
+            openSnapshotWindow(context_, quote(1.2701, 1.2704, 1.2712, 1.2700), nullptr);
+        QWidget* window = panel->window();
+        QApplication::processEvents();
+        if (test.switched) {
+            settings_->setDefaultColorTheme(*test.switched);
+            ColorManager::applyTheme(*test.switched);
+            QApplication::processEvents();
+        }
+        const QImage picture = window->grab().toImage();
+        picture.save(QString::fromStdString(
+            (folder / ("snapshot-contrast-" + std::string(test.what) + ".png")).string()));
+        const std::pair<const char*, QWidget*> texts[] = {
+            {"Bid", panel->bidPriceTf},           {"Ask", panel->askPriceTf},
+            {"Last", panel->lastPriceTf},         {"the change", panel->changeValueTf},
+            {"the title", panel->titleTextField}, {"Bid's caption", panel->bidTf},
+            {"Close", panel->cancelBtn},
+        };
+        for (const auto& [name, widget] : texts) {
+            ASSERT_NE(widget, nullptr) << name;
+            const test::PaintedColours colours =
+                test::paintedColours(picture, test::areaInWindow(*widget, *window, 1));
+            EXPECT_GE(colours.ratio(), 4.5) << name << ": " << QColor(colours.text).name().toStdString()
+                                            << " on " << QColor(colours.background).name().toStdString();
+        }
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 TEST_F(SnapshotViewControllerTest, PicturesInBothThemes) {
