@@ -59,4 +59,12 @@ bool isSecretTextField(FieldID id) noexcept {
     }
 }
 
+bool isSecretField(FieldID id) noexcept {
+    const int64_t raw = rawValue(id);
+    if (raw >= 0 && raw < fieldtable::kCoderCount && isTransmittedFieldID(raw) &&
+        fieldtable::kCoderByWireID[raw] == CoderKind::password)
+        return true;
+    return isSecretTextField(id);
+}
+
 } // namespace quantelo

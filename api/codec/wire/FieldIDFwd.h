@@ -45,4 +45,9 @@ std::span<const FieldID> allFieldIDs() noexcept;
 // coder): the message texts mask them like password records.
 bool isSecretTextField(FieldID id) noexcept;
 
+// Fields whose value is a secret, however it travels: those of the password
+// coder (password, verification password, new password, the tokens) and the
+// secret text fields. Their records overwrite the text when they let it go.
+bool isSecretField(FieldID id) noexcept;
+
 } // namespace quantelo

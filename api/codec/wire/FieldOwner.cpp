@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace quantelo {
 
@@ -357,6 +359,58 @@ void FieldOwner::encodeBody(Bytes& out, int64_t maxFieldID, const ProtocolVersio
             }
         }
     }
+}
+
+bool FieldOwner::holdsSecret() const noexcept {
+    makeRecordsIfViewed();
+    for (const IField& record : fields_) {
+        if (record.kind() == IField::Kind::password || isSecretField(record.id()))
+            return true;
+    }
+    for (const GroupsHolder& holder : holders_) {
+        for (const auto& group : holder.groups()) {
+            if (group && group->holdsSecret())
+                return true;
+        }
+    }
+    return false;
+}
+
+size_t FieldOwner::encodedSizeBound() const noexcept {
+    makeRecordsIfViewed();
+    // A field's id and lengths take at most 16 bytes; a text at most twice
+    // its bytes (a character the wire writes longer) and a compressed value's
+    // frame; a number at most 8 bytes, or 24 written as text in a list.
+    constexpr size_t kHead = 16;
+    constexpr size_t kSlack = 64;
+    size_t bound = 0;
+    for (const IField& record : fields_) {
+        bound += kHead + std::visit(
+                             [](const auto& value) -> size_t {
+                                 using T = std::decay_t<decltype(value)>;
+                                 if constexpr (std::is_same_v<T, std::string> ||
+                                               std::is_same_v<T, std::vector<uint8_t>>) {
+                                     return 2 * value.size() + kSlack;
+                                 } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+                                     size_t texts = kSlack;
+                                     for (const std::string& text : value)
+                                         texts += 2 * text.size() + 8;
+                                     return texts;
+                                 } else if constexpr (std::is_same_v<T, std::vector<int32_t>> ||
+                                                      std::is_same_v<T, std::vector<int64_t>>) {
+                                     return 24 * value.size() + kSlack;
+                                 } else {
+                                     return 8;
+                                 }
+                             },
+                             record.value());
+    }
+    for (const GroupsHolder& holder : holders_) {
+        for (const auto& group : holder.groups()) {
+            bound += kHead + (group ? group->encodedSizeBound() : 0);
+        }
+    }
+    return bound;
 }
 
 // ---- texts

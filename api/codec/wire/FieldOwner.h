@@ -122,6 +122,11 @@ public:
     virtual Bytes encode(int64_t maxFieldID, const ProtocolVersionSource& version) const;
     // As encode, appending to `out`. On failure `out` holds a partial body.
     void encodeBody(Bytes& out, int64_t maxFieldID, const ProtocolVersionSource& version) const;
+    // Whether a record here or in a group holds a secret (isSecretField).
+    bool holdsSecret() const noexcept;
+    // Bytes the body takes at most, whatever the version: room that an
+    // encoding never outgrows, so that no growth leaves a part of it behind.
+    size_t encodedSizeBound() const noexcept;
 
     // ---- texts
 

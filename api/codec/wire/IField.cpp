@@ -136,6 +136,15 @@ std::string formatValue(const FieldValue& value) {
 
 } // namespace fieldtext
 
+void IField::wipeText(std::string& text) noexcept {
+    // Within the room the text has: no allocation, so nothing to throw.
+    text.resize(text.capacity());
+    volatile char* data = text.data();
+    for (size_t index = 0; index < text.size(); ++index)
+        data[index] = '\0';
+    text.clear();
+}
+
 bool IField::masked() const noexcept { return kind_ == Kind::password || isSecretTextField(id_); }
 
 std::string IField::valueDescription() const {

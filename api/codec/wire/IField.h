@@ -34,6 +34,34 @@ public:
     IField(FieldID id, FieldValue value, Kind kind = Kind::field)
         : value_(std::move(value)), id_(id), kind_(kind) {}
 
+    // A secret's text (a password record, or a field of isSecretField) is
+    // overwritten whenever the record lets it go: destroyed, moved from, or
+    // given another value, so that no copy stays behind in freed memory.
+    ~IField() { wipeIfSecret(); }
+    IField(const IField&) = default;
+    IField(IField&& other) noexcept : value_(std::move(other.value_)), id_(other.id_), kind_(other.kind_) {
+        other.wipeIfSecret();
+    }
+    IField& operator=(const IField& other) {
+        if (this != &other) {
+            wipeIfSecret();
+            value_ = other.value_;
+            id_ = other.id_;
+            kind_ = other.kind_;
+        }
+        return *this;
+    }
+    IField& operator=(IField&& other) noexcept {
+        if (this != &other) {
+            wipeIfSecret();
+            value_ = std::move(other.value_);
+            id_ = other.id_;
+            kind_ = other.kind_;
+            other.wipeIfSecret();
+        }
+        return *this;
+    }
+
     // The value built in place, as a decoder makes records.
     template <typename T, typename... Args>
     IField(FieldID id, Kind kind, std::in_place_type_t<T> type, Args&&... args)
@@ -82,6 +110,15 @@ private:
                   std::variant_alternative_t<kFirstOwningAlternative - 1, FieldValue>>);
 
     bool masked() const noexcept;
+    // Overwrites the whole room of a secret's text (a moved-from short text
+    // keeps its characters in place) and leaves it empty.
+    void wipeIfSecret() noexcept {
+        if (std::string* text = std::get_if<std::string>(&value_)) [[unlikely]] {
+            if (kind_ == Kind::password || isSecretField(id_))
+                wipeText(*text);
+        }
+    }
+    static void wipeText(std::string& text) noexcept;
 
     FieldValue value_;
     FieldID id_;

@@ -23,9 +23,22 @@ int16_t Message::type() const noexcept {
 Bytes Message::encode(int64_t maxFieldID, const ProtocolVersionSource& version) const {
     // Room for the length first, so the body is not copied behind it.
     Bytes out;
-    out.reserve(64 + fields().size() * 12);
+    // A message with a secret is written into room it never outgrows: a
+    // growth would free a block holding what was written so far.
+    const bool secret = holdsSecret();
+    out.reserve(secret ? 4 + encodedSizeBound() : 64 + fields().size() * 12);
     out.resize(4);
-    encodeBody(out, maxFieldID, version);
+    try {
+        encodeBody(out, maxFieldID, version);
+    } catch (...) {
+        // What was written of a secret does not go free unwiped.
+        if (secret) {
+            volatile uint8_t* bytes = out.data();
+            for (size_t index = 0; index < out.size(); ++index)
+                bytes[index] = 0;
+        }
+        throw;
+    }
     const size_t bodyLength = out.size() - 4;
     if (bodyLength > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw MessageCoderError::incorrectParsingLenght();

@@ -1004,7 +1004,9 @@ TEST_F(LadderSimulatorTest, ARefusedCancelAndChangeOfTheLaddersOrderAreToldOnIts
         }
         return count;
     };
-    const auto marker = [&] { return ladder.tradingRenderer->object(kLadderFirstOrder, TradingObjectType::order); };
+    const auto marker = [&] {
+        return ladder.tradingRenderer->object(kLadderFirstOrder, TradingObjectType::order);
+    };
     const auto filedAt = [&]() -> std::int64_t {
         for (const auto& [ticks, box] : ladder.tradingRenderer->buyOrderBoxesByTicks) {
             if (box->marketOperations.count({kLadderFirstOrder, TradingObjectType::order}) != 0) {
@@ -1018,7 +1020,8 @@ TEST_F(LadderSimulatorTest, ARefusedCancelAndChangeOfTheLaddersOrderAreToldOnIts
     const std::int64_t at = ladder.series->bidInTicks - 8;
     ASSERT_NE(buyCell(at), QPointF(-1, -1));
     click(buyCell(at));
-    ASSERT_TRUE(waitFor([&] { return marker() != nullptr && !marker()->pending && column->clickRoads().empty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return marker() != nullptr && !marker()->pending && column->clickRoads().empty(); }));
     ladder.updateAll();
     drain();
     ASSERT_TRUE(panel->messageLine->message().empty()) << panel->messageLine->message();
@@ -1054,7 +1057,8 @@ TEST_F(LadderSimulatorTest, ARefusedCancelAndChangeOfTheLaddersOrderAreToldOnIts
     EXPECT_TRUE(waitFor([&] {
         ladder.updateAll();
         return column->orderRoads().empty() && filedAt() == at && !marker()->pending;
-    })) << "the marker back at its row: " << filedAt();
+    })) << "the marker back at its row: "
+        << filedAt();
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     panel.reset();
 }
