@@ -540,7 +540,10 @@ TEST_F(NWConnectionClientTest, AFramesSecretIsInNoBlockTheWritesFree) {
     // the secret's frame first, into a buffer it grows. The peer reads into
     // its stack, its thread watched for nothing, so that only the socket's
     // own blocks are searched.
-    constexpr std::size_t kSent = 96 + 20 * 1000;
+    constexpr std::size_t kGathered = 96 + 20 * 1000;
+    // Then, the connection open, the secret's frame alone and a frame after
+    // it: the send buffer that held the secret gives way to the next frame.
+    constexpr std::size_t kSent = kGathered + 96 + 10;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     const uint16_t port = acceptor.local_endpoint().port();
@@ -563,6 +566,17 @@ TEST_F(NWConnectionClientTest, AFramesSecretIsInNoBlockTheWritesFree) {
     for (int i = 0; i < 20; ++i) {
         socket->write(Bytes(1000, static_cast<uint8_t>('x')));
     }
+    const auto arrived = [&](std::size_t count) {
+        const auto deadline = test::deadlineAfter(std::chrono::seconds(20));
+        while (received.load() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return received.load() >= count;
+    };
+    ASSERT_TRUE(arrived(kGathered));
+    socket->write(secretFrame());
+    ASSERT_TRUE(arrived(kGathered + 96));
+    socket->write(Bytes(10, static_cast<uint8_t>('y')));
     peer.join();
     EXPECT_EQ(received, kSent);
     socket->cancel();
