@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern char** environ;
 
@@ -48,6 +51,33 @@ TEST(EnvironmentSecretTest, TheSecretIsReadOverwrittenWhereItIsAndRemoved) {
         EXPECT_EQ(std::string(definition + text.size() - std::strlen(row.value), std::strlen(row.value)),
                   std::string(std::strlen(row.value), '\0'));
     }
+}
+
+// An environment a parent made with the name defined twice (execve takes
+// any list): the value read is the first, and both texts are overwritten.
+TEST(EnvironmentSecretTest, EveryDefinitionOfTheNameIsOverwritten) {
+    const std::string first = std::string(kName) + "=first-secret-1234";
+    const std::string second = std::string(kName) + "=second-secret-5678";
+    std::vector<char> firstText(first.begin(), first.end());
+    firstText.push_back('\0');
+    std::vector<char> secondText(second.begin(), second.end());
+    secondText.push_back('\0');
+    char other[] = "QUANTELO_TEST_ENVIRONMENT_OTHER=kept";
+    std::vector<char*> list = {firstText.data(), other, secondText.data(), nullptr};
+    char** const kept = environ;
+    environ = list.data();
+    const std::optional<std::string> taken = takeSecretFromEnvironment(kName);
+    const char* const stillThere = std::getenv(kName);
+    environ = kept;
+    EXPECT_EQ(taken, std::optional<std::string>("first-secret-1234"));
+    EXPECT_EQ(stillThere, nullptr);
+    for (const std::vector<char>* text : {&firstText, &secondText}) {
+        const std::size_t name = std::strlen(kName) + 1;
+        EXPECT_TRUE(std::all_of(text->begin() + static_cast<std::ptrdiff_t>(name), text->end(),
+                                [](char character) { return character == '\0'; }))
+            << std::string(text->data(), name);
+    }
+    EXPECT_STREQ(other, "QUANTELO_TEST_ENVIRONMENT_OTHER=kept");
 }
 
 // A variable that is not set gives nothing and changes nothing; another
