@@ -13,6 +13,15 @@
 // the shown charts and the first frame): the time per tab at 1,000 and at
 // 10,000 within 1.5x of that at 100, so a restore grows linearly with its
 // tabs.
+//
+// RestoreServesClicks/10000 restores one strip of 10,000 chart tabs, a few
+// in each turn of the main loop, while another thread hands the window a
+// click every 20 ms and a timer asks for a paint every 10 ms; it reports, in
+// wall time, the longest wait of a click (from its hand-over until the main
+// loop delivered it; goal 200 ms) and the longest gap between two paints of
+// the window (goal 100 ms) as counters, and the whole restore as its time.
+// The terminal's test of the same restore bounds the main thread's own
+// work; these are the figures a busy machine adds to.
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -40,19 +49,25 @@
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quantelo {
@@ -220,7 +235,10 @@ struct Restored {
     }
 };
 
-std::unique_ptr<Restored> restoreWorkspace(const PanelRegistry& registry, const Account& main) {
+// `whole`: the loop turns until every tab is made; else the restore goes on
+// in the caller's turns of the loop.
+std::unique_ptr<Restored> restoreWorkspace(const PanelRegistry& registry, const Account& main,
+                                           bool whole = true) {
     auto restored = std::make_unique<Restored>();
     WorkspaceManager manager;
     const WorkspacePtr workspace = manager.restore();
@@ -257,6 +275,9 @@ std::unique_ptr<Restored> restoreWorkspace(const PanelRegistry& registry, const 
         window->setContentViewController(panel.release());
         window->isWindowOnTop = record->windowIsOnTop;
         window->present(record->contentFrame);
+    }
+    if (!whole) {
+        return restored;
     }
     // A large workspace's tabs come in later turns of the loop.
     while (open.restoreQueue->pending()) {
@@ -358,9 +379,11 @@ struct SavedChartWorkspace {
     Account main;
     PanelRegistry registry;
     int tabs = 0;
+    int perContainer = kChartTabsPerContainer;
     nlohmann::ordered_json chartTemplate;
 
-    explicit SavedChartWorkspace(int count) : tabs(count) {
+    explicit SavedChartWorkspace(int count, int tabsPerContainer = kChartTabsPerContainer)
+        : tabs(count), perContainer(tabsPerContainer) {
         restoreBenchApplication();
         std::ifstream templateFile(bundleResourcePath(kWorkspaceRestoreKind, "json"));
         chartTemplate = nlohmann::ordered_json::parse(templateFile);
@@ -385,14 +408,14 @@ struct SavedChartWorkspace {
         std::filesystem::remove_all(root);
     }
 
-    int containers() const { return (tabs + kChartTabsPerContainer - 1) / kChartTabsPerContainer; }
+    int containers() const { return (tabs + perContainer - 1) / perContainer; }
     std::filesystem::path folder() const { return root / "data" / "Workspace"; }
 
     WindowObjectPtr node(const Shape& shape) const {
         auto record = std::make_shared<WindowObject>();
         if (shape.count == 1) {
-            const int first = shape.first * kChartTabsPerContainer;
-            for (int tab = first; tab < std::min(tabs, first + kChartTabsPerContainer); ++tab) {
+            const int first = shape.first * perContainer;
+            for (int tab = first; tab < std::min(tabs, first + perContainer); ++tab) {
                 auto tabRecord = std::make_shared<WindowObject>();
                 tabRecord->contentClassName = kWorkspaceRestoreKind;
                 tabRecord->id = tab;
@@ -451,6 +474,115 @@ BENCHMARK(RestoreChartTabs)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// What the main window's loop does meanwhile: when each handed click reached
+// the strip, and the gaps between the window's paints.
+class ResponsivenessWatch : public QObject {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit ResponsivenessWatch(QWidget& window) : window_(&window) { qApp->installEventFilter(this); }
+    ~ResponsivenessWatch() override { qApp->removeEventFilter(this); }
+
+    // From the clicking thread: the moment the click was handed over.
+    std::atomic<std::int64_t> handedAt{0};
+    double longestClickWaitMs = 0;
+    double longestPaintGapMs = 0;
+    int clicks = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != window_) {
+            return false;
+        }
+        const auto now = Clock::now();
+        if (event->type() == QEvent::MouseButtonPress) {
+            const std::int64_t handed = handedAt.exchange(0);
+            if (handed != 0) {
+                const double waited =
+                    std::chrono::duration<double, std::milli>(now.time_since_epoch()).count() -
+                    static_cast<double>(handed) / 1e6;
+                longestClickWaitMs = std::max(longestClickWaitMs, waited);
+                ++clicks;
+            }
+        } else if (event->type() == QEvent::Paint) {
+            if (lastPaint_) {
+                longestPaintGapMs = std::max(
+                    longestPaintGapMs, std::chrono::duration<double, std::milli>(now - *lastPaint_).count());
+            }
+            lastPaint_ = now;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::optional<Clock::time_point> lastPaint_;
+};
+
+void RestoreServesClicks(benchmark::State& state) {
+    ScopedQtMainQueue mainQueue;
+    SavedChartWorkspace saved(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<Restored> restored = restoreWorkspace(saved.registry, saved.main, false);
+        if (!restored) {
+            state.SkipWithError("the workspace did not come back");
+            break;
+        }
+        QWidget& window = *restored->mainWindow;
+        ResponsivenessWatch watch(window);
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
+        repaint.start(10);
+        // The clicks: on the window's middle, as the window system queues them.
+        std::atomic<bool> stopping = false;
+        const QPoint middle = window.rect().center();
+        QPointer<QWidget> target(&window);
+        std::thread clicker([&] {
+            while (!stopping) {
+                if (watch.handedAt.load() == 0 && target) {
+                    watch.handedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count();
+                    QWidget* receiver = target.data();
+                    const QPoint local = receiver->mapFrom(&window, middle);
+                    QCoreApplication::postEvent(receiver, new QMouseEvent(QEvent::MouseButtonPress,
+                                                                          QPointF(local), QPointF(local),
+                                                                          QPointF(local), Qt::LeftButton,
+                                                                          Qt::LeftButton, Qt::NoModifier));
+                    QCoreApplication::postEvent(receiver, new QMouseEvent(QEvent::MouseButtonRelease,
+                                                                          QPointF(local), QPointF(local),
+                                                                          QPointF(local), Qt::LeftButton,
+                                                                          Qt::NoButton, Qt::NoModifier));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        while (restored->openPanels.restoreQueue->pending()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        stopping = true;
+        clicker.join();
+        QApplication::processEvents();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        state.counters["clickWaitMs"] = watch.longestClickWaitMs;
+        state.counters["clickWaitGoalMs"] = 200;
+        state.counters["paintGapMs"] = watch.longestPaintGapMs;
+        state.counters["paintGapGoalMs"] = 100;
+        state.counters["clicks"] = watch.clicks;
+        if (static_cast<int>(restored->openPanels.openedTabItemsList.size()) != saved.tabs) {
+            state.SkipWithError("the workspace did not come back whole");
+            break;
+        }
+        restored.reset();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(RestoreServesClicks)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quantelo
