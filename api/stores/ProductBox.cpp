@@ -305,17 +305,13 @@ std::vector<std::shared_ptr<const Product>> ProductBox::notificationProducts() c
 
 bool ProductBox::isRequestCancelable(ProductRequestType type, std::int32_t productID,
                                      std::int64_t requestTime) const {
-    if (type != ProductRequestType::subscribe) {
-        return false;
-    }
     const auto product = deps_.context->dataCache()->productByID.read(
         [productID](const auto& products) -> std::shared_ptr<const Product> {
             const auto found = products.find(productID);
             return found == products.end() ? nullptr : found->second;
         });
-    return product && product->isEnabled() &&
-           product->productRequestStatus() == ProductRequestStatus::processing &&
-           product->productRequestTime() == requestTime;
+    // The product's rule, as its card asks it.
+    return product && product->isRequestCancelable(type, requestTime);
 }
 
 std::shared_ptr<const ProductDefinitionGroup> ProductBox::definitionGroup(std::int32_t instrumentID,

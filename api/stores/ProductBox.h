@@ -109,8 +109,10 @@ public:
     std::vector<ProductsCategory> productCategories(ProductCategoriesType type) const;
     // Enabled notification products shown in the settings, sorted by name.
     std::vector<std::shared_ptr<const Product>> notificationProducts() const;
-    // Whether a row of the request history may be cancelled: a subscribe
-    // request that is the product's current, processing request.
+    // Whether a row of the request history may be cancelled: the product's
+    // own current request, a subscribe or an unsubscribe still processing,
+    // of an enabled product (Product::isRequestCancelable, which its card
+    // asks too).
     bool isRequestCancelable(ProductRequestType type, std::int32_t productID, std::int64_t requestTime) const;
     // What the subscribed products grant for the instrument: the union of
     // the grants of the covering definitions, of the most specific level

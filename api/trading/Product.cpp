@@ -92,6 +92,16 @@ bool Product::isSubscribed() const {
 
 bool Product::isProcessing() const { return productRequestStatus_ == ProductRequestStatus::processing; }
 
+bool Product::isOwnRequestCancelable() const {
+    return isEnabled_ && isProcessing() && productRequestType_ &&
+           (*productRequestType_ == ProductRequestType::subscribe ||
+            *productRequestType_ == ProductRequestType::unsubscribe);
+}
+
+bool Product::isRequestCancelable(ProductRequestType type, std::int64_t requestTime) const {
+    return isOwnRequestCancelable() && productRequestType_ == type && productRequestTime_ == requestTime;
+}
+
 bool Product::isShownAsNotification() const {
     return isEnabled_ && productDataType_ == ProductDataType::notification && showInSettings_;
 }

@@ -79,6 +79,12 @@ public:
     // pending, rejected or canceled.
     bool isSubscribed() const;
     bool isProcessing() const;
+    // Whether the product's own current request may be cancelled: the
+    // product enabled, the request a subscribe or an unsubscribe, still
+    // processing (the platform takes a cancel of either).
+    bool isOwnRequestCancelable() const;
+    // Whether a request of the history (its type and time) is that one.
+    bool isRequestCancelable(ProductRequestType type, std::int64_t requestTime) const;
     // Enabled notification products that are shown in the settings.
     bool isShownAsNotification() const;
 

@@ -272,6 +272,11 @@ void ProductCollectionBlockViewController::subscribeClicked(const std::shared_pt
     const QString name = QString::fromStdString(product->name());
     const QPointer<ProductCollectionBlockViewController> self(this);
     if (product->isProcessing()) {
+        // A request on its way is cancelled, when the product's rule lets it
+        // be (the card then offers it); else the press waits for its answer.
+        if (!product->isOwnRequestCancelable()) {
+            return;
+        }
         auto* alert = new Alert(AlertStyle::confirmationStyle, context_.alertEnvironment);
         alert->setMessage(productsFormat("products.request.doYouWantCancel",
                                          {productRequestTimeText(product->productRequestTime()),

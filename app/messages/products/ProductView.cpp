@@ -223,7 +223,8 @@ void ProductView::resizeEvent(QResizeEvent* event) {
 }
 
 ProductView::ButtonState ProductView::buttonState(const Product& product) {
-    if (product.isProcessing()) {
+    // The rule the Requests table asks through the store.
+    if (product.isOwnRequestCancelable()) {
         return ButtonState::cancelRequest;
     }
     return product.isSubscribed() ? ButtonState::subscribed : ButtonState::subscribe;

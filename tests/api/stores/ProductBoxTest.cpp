@@ -187,8 +187,14 @@ TEST_F(ProductBoxTest, NotificationProductsSortedAndCancelableRequests) {
     }
     EXPECT_EQ(names, (Names{"Alerts", "News"}));
 
-    feed(*box, answer(1, ProductRequestType::subscribe, ProductRequestStatus::processing)); // time 1001
-    feed(*box, answer(2, ProductRequestType::subscribe, ProductRequestStatus::approved));   // time 1002
+    feed(*box, answer(1, ProductRequestType::subscribe, ProductRequestStatus::processing));   // time 1001
+    feed(*box, answer(2, ProductRequestType::subscribe, ProductRequestStatus::approved));     // time 1002
+    feed(*box, answer(3, ProductRequestType::unsubscribe, ProductRequestStatus::processing)); // time 1003
+    // A product the platform has disabled, its request still processing.
+    auto disabled = product(4, "Signals", "");
+    disabled->isEnabled = false;
+    feed(*box, disabled);
+    feed(*box, answer(4, ProductRequestType::subscribe, ProductRequestStatus::processing)); // time 1004
     struct Case {
         ProductRequestType type;
         std::int32_t productID;
@@ -197,15 +203,29 @@ TEST_F(ProductBoxTest, NotificationProductsSortedAndCancelableRequests) {
     };
     for (const Case& c : std::vector<Case>{
              {ProductRequestType::subscribe, 1, 1001, true},
-             {ProductRequestType::unsubscribe, 1, 1001, false}, // only subscribe rows
+             {ProductRequestType::unsubscribe, 1, 1001, false}, // not the product's own request
              {ProductRequestType::cancel, 1, 1001, false},
              {ProductRequestType::subscribe, 1, 999, false},  // an earlier request of the product
              {ProductRequestType::subscribe, 2, 1002, false}, // no longer processing
              {ProductRequestType::subscribe, 9, 1001, false}, // not stored
+             {ProductRequestType::unsubscribe, 3, 1003,
+              true}, // an unsubscribe on its way, as the platform takes
+             {ProductRequestType::subscribe, 3, 1003, false}, // not its request
+             {ProductRequestType::subscribe, 4, 1004, false}, // a disabled product's
          }) {
         EXPECT_EQ(box->isRequestCancelable(c.type, c.productID, c.time), c.cancelable)
             << static_cast<int>(c.type) << " " << c.productID << " " << c.time;
     }
+    // The card's offer is the product's own: that of its current request.
+    const auto cardOffers = [&](std::int32_t id) {
+        const auto products = cache_->productByID.read([](const auto& all) { return all; });
+        const auto found = products.find(id);
+        return found != products.end() && found->second->isOwnRequestCancelable();
+    };
+    EXPECT_TRUE(cardOffers(1));
+    EXPECT_FALSE(cardOffers(2));
+    EXPECT_TRUE(cardOffers(3));
+    EXPECT_FALSE(cardOffers(4));
 }
 
 TEST_F(ProductBoxTest, DefinitionGroupByMostSpecificLevelAndCachedNone) {

@@ -5,6 +5,7 @@
 #include "controls/buttons/Alert.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "messages/products/ProductRequestViewController.h"
+#include "messages/products/ProductView.h"
 #include "messages/products/ProductsRequestRowItem.h"
 #include "messages/products/ProductsRequestTableAdapter.h"
 #include "session/connection/SessionNotification.h"
@@ -54,7 +55,12 @@ protected:
                       .name = "News",
                       .type = ProductRequestType::subscribe,
                       .status = ProductRequestStatus::approved,
-                      .time = 3000}});
+                      .time = 3000},
+                     {.id = 3,
+                      .name = "Depth",
+                      .type = ProductRequestType::unsubscribe,
+                      .status = ProductRequestStatus::processing,
+                      .time = 6000}});
         page = std::make_unique<ProductRequestViewController>(world.context);
         page->presentConfirmation = [this](Alert& alert) { asked = &alert; };
         page->resize(700, 300);
@@ -107,8 +113,9 @@ TEST_F(ProductRequestViewControllerTest, CellsOfTheRecords) {
         {requestAnswer(1, ProductRequestType::subscribe, ProductRequestStatus::processing, 5000, "queued"),
          requestAnswer(1, ProductRequestType::subscribe, ProductRequestStatus::processing, 4000),
          requestAnswer(9, ProductRequestType::subscribe, ProductRequestStatus::processing, 5000),
-         requestAnswer(2, ProductRequestType::unsubscribe, std::nullopt, std::nullopt)});
-    ASSERT_EQ(page->items().size(), 4U);
+         requestAnswer(2, ProductRequestType::unsubscribe, std::nullopt, std::nullopt),
+         requestAnswer(3, ProductRequestType::unsubscribe, ProductRequestStatus::processing, 6000)});
+    ASSERT_EQ(page->items().size(), 5U);
     const auto& items = page->items();
     struct Case {
         std::size_t row;
@@ -125,6 +132,9 @@ TEST_F(ProductRequestViewControllerTest, CellsOfTheRecords) {
         // A product the cache does not know: no name, no cancel.
         {2, "", localized("products.type.subscribe"), localized("products.status.processing"), false},
         {3, "News", localized("products.type.unsubscribe"), "", false},
+        // An unsubscribe on its way, the product's own: cancellable, as the
+        // platform takes its cancel and the product's card offers it.
+        {4, "Depth", localized("products.type.unsubscribe"), localized("products.status.processing"), true},
     };
     const auto cancel = adapter()->columnsDictionary.column(ProductsRequestTableAdapter::cancelColumn);
     for (const Case& c : cases) {
@@ -135,13 +145,17 @@ TEST_F(ProductRequestViewControllerTest, CellsOfTheRecords) {
         EXPECT_EQ(text(row, ProductsRequestTableAdapter::requestStatusColumn), c.status);
         EXPECT_EQ(cancel->asInformative()->typeFor(row) == InformativeColumnType::close, c.cancel);
     }
+    // The cards offer a cancel where the table does: the same rule.
+    EXPECT_EQ(ProductView::buttonState(*world.products.at(1)), ProductView::ButtonState::cancelRequest);
+    EXPECT_EQ(ProductView::buttonState(*world.products.at(2)), ProductView::ButtonState::subscribed);
+    EXPECT_EQ(ProductView::buttonState(*world.products.at(3)), ProductView::ButtonState::cancelRequest);
     EXPECT_EQ(text(*items[3], ProductsRequestTableAdapter::dateTimeColumn), localized("nothing"));
     EXPECT_TRUE(adapter()->columnsDictionary.column(ProductsRequestTableAdapter::commentColumn)->hidden);
     EXPECT_EQ(text(*items[0], ProductsRequestTableAdapter::commentColumn), "queued");
 
     // Newest first; a record without a time sorts first ascending.
-    ASSERT_EQ(shown().size(), 4U);
-    EXPECT_EQ(ProductsRequestTableAdapter::responseOf(*shown().front())->productRequestTime, 5000);
+    ASSERT_EQ(shown().size(), 5U);
+    EXPECT_EQ(ProductsRequestTableAdapter::responseOf(*shown().front())->productRequestTime, 6000);
     EXPECT_FALSE(ProductsRequestTableAdapter::responseOf(*shown().back())->productRequestTime);
     page->quickTable()->sortByColumn(ProductsRequestTableAdapter::dateTimeColumn, true);
     settle();

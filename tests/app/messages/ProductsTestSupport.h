@@ -110,9 +110,9 @@ public:
         context.products.productCategories = [this](ProductCategoriesType type) { return categories(type); };
         context.products.isRequestCancelable = [this](ProductRequestType type, std::int32_t id,
                                                       std::int64_t time) {
+            // The product's own rule, as the store asks it.
             const auto found = products.find(id);
-            return type == ProductRequestType::subscribe && found != products.end() &&
-                   found->second->isProcessing() && found->second->productRequestTime() == time;
+            return found != products.end() && found->second->isRequestCancelable(type, time);
         };
         context.products.requestSubscriptionHistory = [this](std::int64_t from, std::int64_t to,
                                                              PanelContext::Products::HistoryCompletion done) {
