@@ -5,6 +5,7 @@
 #include "controls/views/Font.h"
 #include "controls/views/ImageUtils.h"
 #include "messages/products/ProductView.h"
+#include "platform/DisclosureArrow.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
 #include "theme/ThemeFollower.h"
@@ -26,12 +27,6 @@
 namespace quantelo {
 
 namespace {
-
-// The bundle's arrow, else the one the tables use.
-QImage groupDisclosureArrow(const QString& name, const QString& fallback) {
-    QImage image = namedImage(name);
-    return image.isNull() ? namedImage(fallback) : image;
-}
 
 void styleGroupPagingButton(ButtonHovered& button, const QString& imageName) {
     button.buttonStyle = ButtonHoveredStyle::onlyImage;
@@ -162,14 +157,12 @@ void ProductCollectionView::configure(const ProductsCategory& category,
 
 void ProductCollectionView::updateOpenState() {
     contentStackView_->setHidden(!isOpened);
+    // The terminal's one disclosure rule: down while open, right while closed.
     disclosureName_ =
-        isOpened ? QStringLiteral("tableExplandArrow") : QStringLiteral("tableExplandArrowBack");
+        isOpened ? QStringLiteral("tableExplandArrowBack") : QStringLiteral("tableExplandArrow");
     // A glyph in the theme's grey text colour (the tables' grey read 2.8:1
     // on the light header).
-    const QImage arrow =
-        tintedImage(groupDisclosureArrow(disclosureName_,
-                                         isOpened ? QStringLiteral("arrow") : QStringLiteral("arrowBack")),
-                    Colors::shared().grayTextColor());
+    const QImage arrow = tintedImage(disclosureArrow(isOpened), Colors::shared().grayTextColor());
     disclosureImage_->setPixmap(arrow.isNull() ? QPixmap() : QPixmap::fromImage(arrow));
     setFixedHeight(isOpened ? kHeight : kHeaderHeight);
 }

@@ -64,8 +64,8 @@ public:
     ButtonHovered* rightButton() const { return rightButton_; }
     QWidget* contentStackView() const { return contentStackView_; }
     QWidget* currentPageHolder() const { return currentPageHolder_; }
-    // The image the disclosure arrow shows ("tableExplandArrow" open,
-    // "tableExplandArrowBack" closed).
+    // The image the disclosure arrow shows ("tableExplandArrowBack" open,
+    // "tableExplandArrow" closed: disclosureArrow).
     QString disclosureImageName() const { return disclosureName_; }
 
 protected:

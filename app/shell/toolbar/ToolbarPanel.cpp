@@ -10,6 +10,7 @@
 #include "controls/views/ToolbarTableGroup.h"
 #include "controls/views/ToolbarTableView.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/DisclosureArrow.h"
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "settings/Settings.h"
@@ -85,8 +86,7 @@ public:
         row->setContentsMargins(4, 0, 4, 0);
         auto* arrow = new QLabel(this);
         arrow->setObjectName(QStringLiteral("group_") + group.name);
-        arrow->setPixmap(QPixmap::fromImage(namedImage(group.isOpen ? QStringLiteral("tableExplandArrowBack")
-                                                                    : QStringLiteral("tableExplandArrow"))));
+        arrow->setPixmap(QPixmap::fromImage(disclosureArrow(group.isOpen)));
         auto* title = new QLabel(group.name, this);
         QFont bold = title->font();
         bold.setBold(true);

@@ -5,6 +5,9 @@
 #include "controls/buttons/ButtonHovered.h"
 #include "messages/products/ProductCollectionView.h"
 #include "messages/products/ProductView.h"
+#include "platform/DisclosureArrow.h"
+#include "support/ArrowDirection.h"
+#include "tables/engine/view/TableGroup.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -356,12 +359,43 @@ TEST_F(ProductViewTest, HeaderClosesAndReopensOnTheSamePage) {
     group.showNextPage();
     group.clickHeaderAction();
     EXPECT_TRUE(group.contentStackView()->isHidden());
-    EXPECT_EQ(group.disclosureImageName(), "tableExplandArrowBack");
+    EXPECT_EQ(group.disclosureImageName(), "tableExplandArrow");
     group.clickHeaderAction();
     EXPECT_FALSE(group.contentStackView()->isHidden());
-    EXPECT_EQ(group.disclosureImageName(), "tableExplandArrow");
+    EXPECT_EQ(group.disclosureImageName(), "tableExplandArrowBack");
     EXPECT_EQ(group.currentPage(), 1);
     EXPECT_EQ(groupShownNames(group).front(), "Product 5");
+}
+
+// One rule for every disclosure: its arrow points down while what it
+// discloses is open and to the right while it is closed, in the Products
+// panel's groups as in the tables' groups, in both themes.
+TEST_F(ProductViewTest, EveryDisclosureArrowPointsDownOpenAndRightClosed) {
+    const auto folder = test::artefactFolder("messages");
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        ColorManager::applyTheme(theme);
+        const char* themeName = theme == ColorTheme::dark ? "dark" : "light";
+        SCOPED_TRACE(themeName);
+        ProductCollectionView group;
+        group.resize(600, ProductCollectionView::kHeight);
+        group.configure(groupCategoryOf(groupProductsNamed(3)), world.cache);
+        const TableGroup tableGroup;
+        for (const bool open : {true, false}) {
+            SCOPED_TRACE(open ? "open" : "closed");
+            const test::Pointing expected = open ? test::Pointing::down : test::Pointing::right;
+            group.isOpened = open;
+            group.updateOpenState();
+            EXPECT_EQ(test::pointing(group.disclosureImage()->pixmap().toImage()), expected) << "Products";
+            EXPECT_EQ(test::pointing(open ? tableGroup.arrowBackImage : tableGroup.arrowImage), expected)
+                << "a table's group";
+            EXPECT_EQ(test::pointing(disclosureArrow(open)), expected) << "the toolbar panel's groups";
+            group.grab().save(
+                QString::fromStdString((folder / (std::string("products-group-") +
+                                                  (open ? "open-" : "closed-") + themeName + ".png"))
+                                           .string()));
+        }
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 TEST_F(ProductViewTest, PicturesOfCardsAndAPagedGroup) {

@@ -3,6 +3,7 @@
 #include "controls/views/ImageUtils.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/DisclosureArrow.h"
 #include "tables/cells/ButtonCellItem.h"
 #include "tables/cells/SymbolColumnItem.h"
 #include "tables/engine/model/CellItem.h"
@@ -587,8 +588,8 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
         // The group's own image, else the table's; without either the group
         // is drawn without an arrow. Read once: a frame may draw a hundred
         // group lines.
-        static const QImage closedArrow = namedImage("arrow");
-        static const QImage openArrow = namedImage("arrowBack");
+        static const QImage closedArrow = disclosureArrow(false);
+        static const QImage openArrow = disclosureArrow(true);
         const QImage& own = group.isOpen ? group.arrowBackImage : group.arrowImage;
         const QImage& arrow = themedGlyph(!own.isNull() ? own : (group.isOpen ? openArrow : closedArrow));
         if (!arrow.isNull()) {

@@ -1,6 +1,7 @@
 #include "tables/engine/view/TableGroup.h"
 
 #include "controls/views/Font.h"
+#include "platform/DisclosureArrow.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
 
@@ -13,19 +14,9 @@ namespace quantelo {
 
 namespace {
 
-// The bundle's disclosure arrows, read once ("tableExplandArrow" and its back
-// form; the table's own arrows while those are not shipped).
+// The terminal's disclosure arrows, read once.
 const QImage& tableGroupArrow(bool back) {
-    static const QImage images[2] = {
-        [] {
-            QImage named = namedImage(QStringLiteral("tableExplandArrow"));
-            return named.isNull() ? namedImage(QStringLiteral("arrow")) : named;
-        }(),
-        [] {
-            QImage named = namedImage(QStringLiteral("tableExplandArrowBack"));
-            return named.isNull() ? namedImage(QStringLiteral("arrowBack")) : named;
-        }(),
-    };
+    static const QImage images[2] = {disclosureArrow(false), disclosureArrow(true)};
     return images[back ? 1 : 0];
 }
 
