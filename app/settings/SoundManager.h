@@ -95,6 +95,10 @@ public:
     std::shared_ptr<BoolDynProperty> disableStartEndSoundsDynProperty;
     bool shouldDisableAllSounds = false;
     bool disableStartEndSounds = false;
+    // Whether the system's banners carry the system's own notification
+    // sound (with all sounds on): the events the terminal plays no sound of
+    // its own for.
+    bool systemEnabled = true;
 
 private:
     void buildProperties();

@@ -317,7 +317,9 @@ void Alert::configureButtons(std::function<void()> completion, std::function<voi
         yesButton->setText(alertText("general.button.Ok"));
     }
     if (imageColor) {
-        setIcon(iconName_, tintedImage(iconImage_, *imageColor));
+        // The icon's fill takes the colour, its white mark stays white (a
+        // plain tint would fill the mark too: the bell became a disc).
+        setIcon(iconName_, twoToneImage(iconImage_, *imageColor, Qt::white));
     }
     if (imageName) {
         setIcon(*imageName, namedImage(*imageName));

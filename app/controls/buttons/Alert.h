@@ -100,7 +100,7 @@ public:
     std::function<void()> closeBlock;
     int id = -1;
     std::optional<QString> imageName;
-    std::optional<QColor> imageColor;
+    std::optional<QColor> imageColor; // the icon's fill; its white mark stays
     std::optional<QString> headerTitle;
     std::optional<QString> yesButtonTitle;
     std::optional<QString> noButtonTitle;

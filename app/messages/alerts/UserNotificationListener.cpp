@@ -15,6 +15,7 @@
 #include "services/EventItem.h"
 #include "settings/Settings.h"
 #include "settings/SoundManager.h"
+#include "theme/Colors.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <charconv>
@@ -130,6 +131,15 @@ void UserNotificationListener::presentAlort(const EventItem& item, const AlortMo
     }
     auto* box = new Alert(AlertStyle::alortOk, services_.alertEnvironment);
     box->setObjectName(QStringLiteral("alortFiredBox"));
+    // The bell's disc shows the alert's importance, in the saturated shade
+    // of its family (the pale grounds the alert rows use would leave the
+    // white bell unreadable).
+    const Colors& colors = Colors::shared();
+    switch (alort.importance) {
+    case AlortImportance::low: box->imageColor = colors.chart_AlortImportanceLowDivider(); break;
+    case AlortImportance::medium: box->imageColor = colors.chart_AlortImportanceMediumDivider(); break;
+    case AlortImportance::high: box->imageColor = colors.chart_AlortImportanceHighDivider(); break;
+    }
     box->setTitle(qs(title));
     box->setMessage(qs(text));
     presentGathering(EventType::alort, *box);
@@ -207,8 +217,9 @@ void UserNotificationListener::processNotification(const Notification& notificat
         }
         break;
     default:
-        // The centre's own sound, unless the terminal's sounds are off.
-        notice.sound = sounds && !sounds->shouldDisableAllSounds;
+        // The centre's own sound, unless the terminal's sounds are off or
+        // the banners' sound is.
+        notice.sound = sounds && !sounds->shouldDisableAllSounds && sounds->systemEnabled;
         break;
     }
     notice.userInfo["id"] = std::to_string(item.id);

@@ -13,12 +13,22 @@
 #include "platform/SystemNotifications.h"
 #include "services/EventItem.h"
 #include "settings/SoundManager.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <tuple>
+
+#include <map>
 
 namespace quantelo {
 namespace {
@@ -36,6 +46,30 @@ struct Shown {
     std::string message;
     std::optional<QColor> colour;
 };
+
+// The fired alert's bell as the box shows it: its disc in the importance's
+// colour, its bell still white on it.
+void expectBellOf(const Alert& box, const QColor& colour) {
+    ASSERT_NE(box.icon, nullptr);
+    const QImage picture = box.icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull());
+    std::map<QRgb, int> counts;
+    int white = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qAlpha(pixel) == 255) {
+                ++counts[pixel];
+                white += qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245 ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_FALSE(counts.empty());
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(QColor(most->first).name().toStdString(), colour.name().toStdString()) << "the disc";
+    EXPECT_GT(white, 20) << "the white bell on it";
+}
 
 class UserNotificationListenerTest : public ::testing::Test {
 protected:
@@ -100,6 +134,8 @@ TEST_F(UserNotificationListenerTest, EachEventBecomesABoxANoticeOrNothing) {
         bool notice;
         bool noticeSound;
         std::vector<Sound> played;
+        // The sound manager's switch of the banners' sound.
+        bool systemSound = true;
     };
     const Case cases[] = {
         {"warning: an error box only",
@@ -138,10 +174,29 @@ TEST_F(UserNotificationListenerTest, EachEventBecomesABoxANoticeOrNothing) {
          {Sound::reject}},
         {"event: the centre's sound", EventType::event, true, false, std::nullopt, true, true, {}},
         {"event, all sounds off: silent", EventType::event, true, true, std::nullopt, true, false, {}},
+        {"event, the banners' sound off: silent",
+         EventType::event,
+         true,
+         false,
+         std::nullopt,
+         true,
+         false,
+         {},
+         false},
+        {"filled, the banners' sound off: still the order sound",
+         EventType::filled,
+         true,
+         false,
+         std::nullopt,
+         true,
+         false,
+         {Sound::order},
+         false},
     };
     for (const Case& c : cases) {
         alorts.world.settings->activateDealTickets = c.tickets;
         sounds.shouldDisableAllSounds = c.allSoundsOff;
+        sounds.systemEnabled = c.systemSound;
         sounds.played.clear();
         shown.clear();
         system->scheduled.clear();
@@ -197,7 +252,7 @@ TEST_F(UserNotificationListenerTest, FiredAlertsGatherIntoOneBoxThatBlocksNothin
     EXPECT_EQ(box->titleLabel->text(), QStringLiteral("Alert: ACME"));
     EXPECT_EQ(box->message, QStringLiteral("Watch it"));
     EXPECT_EQ(box->windowModality(), Qt::NonModal);
-    EXPECT_FALSE(box->imageColor) << "the bell as it is drawn";
+    expectBellOf(*box, Colors::shared().chart_AlortImportanceHighDivider());
     EXPECT_TRUE(box->noButton->isVisible());
     EXPECT_EQ(box->noButton->text(), QStringLiteral("Event Log"));
     EXPECT_FALSE(box->secondMessageLbl->isVisible());
@@ -225,6 +280,31 @@ TEST_F(UserNotificationListenerTest, FiredAlertsGatherIntoOneBoxThatBlocksNothin
     QCoreApplication::processEvents();
     EXPECT_FALSE(boxes.current());
     EXPECT_EQ(eventLogs, 1) << "OK opens nothing";
+
+    // Each importance its own bell, in both themes.
+    const auto folder = test::artefactFolder("messages");
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        ColorManager::applyTheme(theme);
+        const Colors& colors = Colors::shared();
+        for (const auto& [importance, colour, name] :
+             {std::tuple{AlortImportance::low, colors.chart_AlortImportanceLowDivider(), "low"},
+              std::tuple{AlortImportance::medium, colors.chart_AlortImportanceMediumDivider(), "medium"},
+              std::tuple{AlortImportance::high, colors.chart_AlortImportanceHighDivider(), "high"}}) {
+            SCOPED_TRACE(name);
+            fire(importance);
+            QCoreApplication::processEvents();
+            Alert* fired = boxes.current();
+            ASSERT_TRUE(fired);
+            expectBellOf(*fired, colour);
+            fired->grab().save(
+                QString::fromStdString((folder / (std::string("fired-alert-") + name +
+                                                  (theme == ColorTheme::dark ? "-dark" : "-light") + ".png"))
+                                           .string()));
+            fired->okAction();
+            QCoreApplication::processEvents();
+        }
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 
     // Never a notice; without its alert no box either.
     post(EventType::alort);
