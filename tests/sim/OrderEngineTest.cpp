@@ -1376,7 +1376,11 @@ TEST_F(DemoInTokyoTest, TheWrittenReportLinesAreOfTheTerminalsDay) {
     };
     const std::vector<Case> cases = {
         {117, "time", "tradeid", {"5001", "5002", "5003", "5004", "5005"}, {"4999"}},
-        {141, "order_book_datetime", "order_book_orderid", {"7001", "7001", "7002", "7001", "7002"}, {"6999"}},
+        {141,
+         "order_book_datetime",
+         "order_book_orderid",
+         {"7001", "7001", "7002", "7001", "7002"},
+         {"6999"}},
     };
     int32_t requestId = 970;
     for (const Case& test : cases) {

@@ -117,13 +117,21 @@ TEST(RunDayTest, TheDaysMomentsStandInTheTerminalsDayToo) {
     constexpr int64_t kLosAngelesEvening = 1799200800000;
     constexpr int64_t kHour = 3'600'000;
     const std::vector<Case> cases = {
-        {"Tokyo's date turned: on by nine hours", kTokyoMorning, "Asia/Tokyo",
+        {"Tokyo's date turned: on by nine hours",
+         kTokyoMorning,
+         "Asia/Tokyo",
          {1799107140000, kTokyoMorning - 4 * kHour, kTokyoMorning - 4 * kHour + 1000, kTokyoMorning}},
-        {"Tokyo's first hour: what there is of it", kTokyoMidnight, "Asia/Tokyo",
+        {"Tokyo's first hour: what there is of it",
+         kTokyoMidnight,
+         "Asia/Tokyo",
          {1799094600000, kTokyoMidnight - 1'200'000, kTokyoMidnight - 1'200'000 + 83, kTokyoMidnight}},
-        {"Los Angeles, the platform's day begun", kLosAngelesEvening, "America/Los_Angeles",
+        {"Los Angeles, the platform's day begun",
+         kLosAngelesEvening,
+         "America/Los_Angeles",
          {1799130600000, kLosAngelesEvening - kHour, kLosAngelesEvening - kHour + 250, kLosAngelesEvening}},
-        {"the terminal in the platform's zone", kTokyoMorning, "UTC",
+        {"the terminal in the platform's zone",
+         kTokyoMorning,
+         "UTC",
          {1799076600000, 1799143200000, 1799143201000, 1799157600000}},
     };
     for (const Case& test : cases) {

@@ -414,16 +414,17 @@ TEST_F(TradingHotKeysSimulatorTest, TheQuitKeyInTheFullScreenChartsWindowQuits) 
     // The application outlives the test: its quit is heard only while the
     // test's flag exists.
     QObject hearing;
-    steps.push_back(
-        {"the full-screen window has the keys",
-         [] {
-             QWidget* shown = fullScreenWindow();
-             return shown != nullptr && shown->parentWidget() == nullptr && activeOrAsked(fullScreenWindow);
-         },
-         [&quitting, &hearing] {
-             QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hearing, [&quitting] { quitting = true; });
-             QTest::keyClick(fullScreenWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-         }});
+    steps.push_back({"the full-screen window has the keys",
+                     [] {
+                         QWidget* shown = fullScreenWindow();
+                         return shown != nullptr && shown->parentWidget() == nullptr &&
+                                activeOrAsked(fullScreenWindow);
+                     },
+                     [&quitting, &hearing] {
+                         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hearing,
+                                          [&quitting] { quitting = true; });
+                         QTest::keyClick(fullScreenWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+                     }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
     EXPECT_TRUE(quitting) << "the run ended without the application's quit";
 }
