@@ -23,6 +23,8 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/loader/ChartHistoryLoader.h"
 #include "history/series/CashItemEnvironment.h"
+#include "instruments/Quote.h"
+#include "instruments/SymbolInfo.h"
 #include "messages/notifications/NotificationView.h"
 #include "platform/BundleResources.h"
 #include "platform/NamedImage.h"
@@ -177,7 +179,14 @@ protected:
         chart.setTradingDelegate(column_.get());
         chart.show();
         chart.loadHistory(false);
-        EXPECT_TRUE(pump([&] { return !chart.loadingNow && showsBars(chart); }));
+        // The bars, and the instrument's quote the labels' sides are told
+        // by (on a busy machine it may come after the bars).
+        EXPECT_TRUE(pump([&] {
+            const QuoteSnapshot quote = symbol_->quote();
+            return !chart.loadingNow && showsBars(chart) && quote &&
+                   std::isfinite(quote->bidForAccount(kQuickAccount)) &&
+                   std::isfinite(quote->askForAccount(kQuickAccount));
+        }));
         chart.setMouseTradeEnabled(true);
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), chart.mapToGlobal(QPointF(1, 1)));
         QApplication::sendEvent(&chart, &enter);
