@@ -1,11 +1,18 @@
-// GLib, GDBus and libsecret are not built with ThreadSanitizer: their own locks
-// and atomics are invisible to it, so races it reports inside them are false.
+// GLib, GDBus and libsecret are not built with ThreadSanitizer: their own
+// accesses are unseen, and the memory and thread functions they call hand
+// their buffers between their threads through locks and atomics the checker
+// cannot see, which shows as races between those calls. The calls each
+// library makes are ignored (called_from_lib), as tsan.supp does for Qt:
+// never a race: entry naming a library, which would match any report with a
+// frame of it on a stack, a GLib thread's creation stack included, and so
+// hide a race of ours on any thread GLib made (tests/sanitizers/
+// GlibThreadProbe.cpp holds that). Their locks' order and misuse are theirs.
 // Compiled into each test program that reaches the secret store (one
 // definition per program; tests/CMakeLists.txt lists them).
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char* __tsan_default_suppressions() {
-    return "race:libglib-2.0.so\nrace:libgio-2.0.so\nrace:libgobject-2.0.so\nrace:libsecret-1.so\n"
-           "called_from_lib:libglib-2.0.so\ncalled_from_lib:libgio-2.0.so\n"
+    return "called_from_lib:libglib-2.0.so\ncalled_from_lib:libgio-2.0.so\n"
+           "called_from_lib:libgobject-2.0.so\ncalled_from_lib:libsecret-1.so\n"
            "mutex:libglib-2.0.so\nmutex:libgobject-2.0.so\nmutex:libgio-2.0.so\n"
            "deadlock:libglib-2.0.so\ndeadlock:libgobject-2.0.so\ndeadlock:libgio-2.0.so\n";
 }

@@ -34,11 +34,14 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 // ThreadSanitizer: Chromium hands its mutexes between its threads through its
 // own atomics, which the runtime cannot see; each report is a race on a
 // Chromium mutex's own memory (its init or destroy against a lock, trylock or
-// unlock on another thread), the engine's frames on both stacks. A race:
-// entry, unlike called_from_lib:, leaves the engine's locking seen, so what
-// the engine calls of the instrumented code raises nothing new.
+// unlock on another thread), made by the engine's calls on both stacks. The
+// calls the engine makes are ignored (called_from_lib), as tsan.supp does for
+// Qt's own libraries; a race: entry would name the whole library and hide a
+// race of ours whenever an engine frame is on either stack, a thread's
+// creation stack included. What the engine calls of the instrumented code
+// is still seen.
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions() {
-    return "race:libQt6WebEngineCore.so.6\n";
+    return "called_from_lib:libQt6WebEngineCore.so.6\n";
 }
 
 #endif
