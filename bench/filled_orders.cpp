@@ -25,6 +25,7 @@
 #include "cache/DataCache.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "support/BenchDataFolder.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "trading/Trade.h"
 #include "trading/TradingTableContext.h"
@@ -183,6 +184,7 @@ BENCHMARK(BM_CalculateTotalsAnchor)->Unit(benchmark::kMicrosecond);
 constexpr int kReportRows = 20000;
 
 QApplication& filledBenchApplication() {
+    bench::useOwnDataFolder("quantelo-bench-filled-orders");
     static int argc = 3;
     static char name[] = "bench_filled_orders";
     static char platform[] = "-platform";

@@ -20,6 +20,7 @@
 #include "reports/messagelog/FullLoggingTableAdapter.h"
 #include "reports/messagelog/FullLoggingTableViewController.h"
 #include "session/connection/SessionLoggingDelegate.h"
+#include "support/BenchDataFolder.h"
 #include "workspace/PanelContext.h"
 
 #include <QAbstractTableModel>
@@ -45,6 +46,7 @@ constexpr int kTicks = 20;
 constexpr std::size_t kMessageLogRows = 100000;
 
 QApplication& messageLogBenchApplication() {
+    bench::useOwnDataFolder("quantelo-bench-message-log");
     static int argc = 3;
     static char name[] = "bench_message_log";
     static char platform[] = "-platform";
