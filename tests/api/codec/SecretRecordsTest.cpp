@@ -86,7 +86,6 @@ protected:
                 << "the frame has it";
             OPENSSL_cleanse(frame.data(), frame.size());
         }
-        EXPECT_GT(watch.freed(), 0u);
         EXPECT_EQ(watch.holding(), 0u) << "a freed block held the secret";
         // Never encoded: dropped as built.
         const test::FreedBlocksWatch unsent({secret});

@@ -58,6 +58,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -265,7 +266,14 @@ TEST_F(ChartQuickTradingSimulatorTest, ALeftDragPansTheChartAndPlacesNothing) {
 
 TEST_F(ChartQuickTradingSimulatorTest, TheMarkerAndBothLabelsStandAtThePointer) {
     Chart& chart = loadedChart();
-    const QPointF at = belowTheBid(chart, 400);
+    // Thirty points under the bid's line (the plot's bottom may lie within
+    // the spread when the bars are few and flat), so that a buy there is a
+    // limit and a sell a stop.
+    const QuoteSnapshot quote = symbol_->quote();
+    ASSERT_TRUE(quote);
+    const QRectF area = chart.mainWindow->clientRectangle();
+    const double underTheBid = chart.mainWindow->yFromValue(quote->bidForAccount(kQuickAccount)) + 30;
+    const QPointF at(400, std::round(std::min(underTheBid, area.bottom() - 5)));
     mouse(chart, QEvent::MouseMove, at);
     ASSERT_EQ(chart.cursor().shape(), Qt::BlankCursor) << "the marker stands in for the pointer";
 

@@ -34,14 +34,19 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 // ThreadSanitizer: Chromium hands its mutexes between its threads through its
 // own atomics, which the runtime cannot see; each report is a race on a
 // Chromium mutex's own memory (its init or destroy against a lock, trylock or
-// unlock on another thread), made by the engine's calls on both stacks. The
-// calls the engine makes are ignored (called_from_lib), as tsan.supp does for
-// Qt's own libraries; a race: entry would name the whole library and hide a
-// race of ours whenever an engine frame is on either stack, a thread's
-// creation stack included. What the engine calls of the instrumented code
-// is still seen.
+// unlock on another thread), the engine's frames on both stacks. A race:
+// entry, unlike called_from_lib:, leaves the engine's locking seen, so what
+// the engine calls of the instrumented code raises nothing new. It names the
+// whole library, as no other entry can here: the engine ships without
+// symbols, and its own threads run the libraries it loads (libevent,
+// libudev) and templates instantiated in this program (std::string's) whose
+// reports name no frame of the engine but its threads' creation (tried with
+// called_from_lib: those reports come through). The threads the engine
+// makes run none of our code, and the entry holds for this program alone;
+// the secret store's lists name no library's races
+// (support/secretstore/GlibTsanSuppressions.cpp).
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions() {
-    return "called_from_lib:libQt6WebEngineCore.so.6\n";
+    return "race:libQt6WebEngineCore.so.6\n";
 }
 
 #endif
