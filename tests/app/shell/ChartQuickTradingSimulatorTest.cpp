@@ -266,14 +266,7 @@ TEST_F(ChartQuickTradingSimulatorTest, ALeftDragPansTheChartAndPlacesNothing) {
 
 TEST_F(ChartQuickTradingSimulatorTest, TheMarkerAndBothLabelsStandAtThePointer) {
     Chart& chart = loadedChart();
-    // Thirty points under the bid's line (the plot's bottom may lie within
-    // the spread when the bars are few and flat), so that a buy there is a
-    // limit and a sell a stop.
-    const QuoteSnapshot quote = symbol_->quote();
-    ASSERT_TRUE(quote);
-    const QRectF area = chart.mainWindow->clientRectangle();
-    const double underTheBid = chart.mainWindow->yFromValue(quote->bidForAccount(kQuickAccount)) + 30;
-    const QPointF at(400, std::round(std::min(underTheBid, area.bottom() - 5)));
+    const QPointF at = belowTheBid(chart, 400);
     mouse(chart, QEvent::MouseMove, at);
     ASSERT_EQ(chart.cursor().shape(), Qt::BlankCursor) << "the marker stands in for the pointer";
 
@@ -282,11 +275,21 @@ TEST_F(ChartQuickTradingSimulatorTest, TheMarkerAndBothLabelsStandAtThePointer) 
     // The left button's buy on the left, its right edge 10 points off; the
     // right button's sell on the right, 10 points off; both at the pointer's
     // height.
+    // Each label says what a click of its button places there: below the
+    // bid a buy limit and a sell stop; within the spread (few, flat bars on a
+    // slow run) a sell limit too.
+    const auto placed = [&](MarketOperationType side) {
+        const auto order = chart.chartTradingRenderer->quickOrderAt(at, side);
+        const bool stop = order && order->type == OrderType::stop;
+        return QString::fromLatin1(side == MarketOperationType::buy ? "Buy " : "Sell ") +
+               QString::fromLatin1(stop ? "Stop" : "Limit");
+    };
     EXPECT_TRUE(labels[0].buy);
     EXPECT_EQ(labels[0].text, QStringLiteral("Buy Limit"));
+    EXPECT_EQ(labels[0].text, placed(MarketOperationType::buy));
     EXPECT_NEAR(labels[0].rect.right(), at.x() - 10, 1);
     EXPECT_FALSE(labels[1].buy);
-    EXPECT_EQ(labels[1].text, QStringLiteral("Sell Stop"));
+    EXPECT_EQ(labels[1].text, placed(MarketOperationType::sell));
     EXPECT_DOUBLE_EQ(labels[1].rect.left(), at.x() + 10);
     for (const auto& label : labels) {
         EXPECT_DOUBLE_EQ(label.rect.top(), at.y());
