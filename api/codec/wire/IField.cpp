@@ -1,5 +1,7 @@
 #include "codec/wire/IField.h"
 
+#include <openssl/crypto.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -139,9 +141,7 @@ std::string formatValue(const FieldValue& value) {
 void IField::wipeText(std::string& text) noexcept {
     // Within the room the text has: no allocation, so nothing to throw.
     text.resize(text.capacity());
-    volatile char* data = text.data();
-    for (size_t index = 0; index < text.size(); ++index)
-        data[index] = '\0';
+    OPENSSL_cleanse(text.data(), text.size());
     text.clear();
 }
 

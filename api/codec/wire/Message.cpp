@@ -4,6 +4,8 @@
 #include "codec/wire/MessageIDFwd.h"
 #include "codec/wire/WireWriter.h"
 
+#include <openssl/crypto.h>
+
 #include <limits>
 
 namespace quantelo {
@@ -32,11 +34,8 @@ Bytes Message::encode(int64_t maxFieldID, const ProtocolVersionSource& version) 
         encodeBody(out, maxFieldID, version);
     } catch (...) {
         // What was written of a secret does not go free unwiped.
-        if (secret) {
-            volatile uint8_t* bytes = out.data();
-            for (size_t index = 0; index < out.size(); ++index)
-                bytes[index] = 0;
-        }
+        if (secret)
+            OPENSSL_cleanse(out.data(), out.size());
         throw;
     }
     const size_t bodyLength = out.size() - 4;
