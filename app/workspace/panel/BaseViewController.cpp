@@ -48,6 +48,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace quantelo {
@@ -866,17 +867,36 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
     }
     HotKeyTradingPolicy& policy =
         context.hotKeys ? context.hotKeys->tradingPolicy() : fallbackTradingPolicy();
-    // Positions are closed before the orders are cancelled.
+    // Positions are closed before the orders are cancelled. The orders are
+    // those working when the command goes: a close's own order, which the
+    // platform may report before the cancels go, is not one of them (a
+    // cancel of it could leave the position open).
     return policy.run(
         action, facts, context.settings.get(), context.confirmations.get(), question,
-        [orders = context.orders, close, cancel] {
-            if (PanelOrderCommands* commands = orders.get()) {
-                if (close) {
-                    commands->closePositions({});
+        [orders = context.orders, lookups = context.lookups, close, cancel] {
+            PanelOrderCommands* commands = orders.get();
+            if (commands == nullptr) {
+                return;
+            }
+            if (!close) {
+                commands->cancelOrders({});
+                return;
+            }
+            std::unordered_set<std::int64_t> working;
+            if (cancel) {
+                if (const std::shared_ptr<DataCache> cache = lookups.dataCache()) {
+                    for (const auto& [id, order] : cache->ordersDictionary.elements()) {
+                        if (order) {
+                            working.insert(order->orderID);
+                        }
+                    }
                 }
-                if (cancel) {
-                    commands->cancelOrders({});
-                }
+            }
+            commands->closePositions({});
+            if (cancel) {
+                commands->cancelOrders([working = std::move(working)](const Order& order) {
+                    return working.count(order.orderID) != 0;
+                });
             }
         },
         over);

@@ -60,6 +60,9 @@ void RecordingOrderCommands::cancelLastPriceOrders(MarketOperationType side,
 
 void RecordingOrderCommands::closePositions(std::function<bool(const Position&)> filter) {
     calls.emplace_back(filter ? "closePositions(filter)" : "closePositions(all)");
+    if (whileClosing) {
+        whileClosing();
+    }
 }
 
 ProbePanel::ProbePanel() : ProbePanel(PanelSession::activeContext()) {}

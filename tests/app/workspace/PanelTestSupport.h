@@ -51,6 +51,9 @@ public:
 
     std::vector<std::string> calls;
     std::function<bool(const Order&)> lastOrderFilter;
+    // Runs at each close, after it is recorded: what the platform reports
+    // while the closes go.
+    std::function<void()> whileClosing;
 };
 
 // A panel of a test kind that listens to quotes and records the base's calls.

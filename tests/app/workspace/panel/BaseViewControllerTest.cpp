@@ -474,7 +474,7 @@ TEST_F(BaseViewControllerTest, BulkActionsAskFirstAndCancelKeepsEverything) {
         {"close and cancel, confirmed",
          &BaseViewController::clxAllImmediatly,
          true,
-         {"closePositions(all)", "cancelOrders(all)"}},
+         {"closePositions(all)", "cancelOrders(filter)"}},
         {"close and cancel, cancelled", &BaseViewController::clxAllImmediatly, false, {}},
     };
     for (const Case& c : cases) {
@@ -486,6 +486,35 @@ TEST_F(BaseViewControllerTest, BulkActionsAskFirstAndCancelKeepsEverything) {
         EXPECT_EQ(presenter->asked.size(), 1u) << c.what;
         EXPECT_EQ(session.orders->calls, c.calls) << c.what;
     }
+}
+
+// Close all and cancel all: the closes go first, and the cancels take the
+// orders that were working when the command went, not the closes' own
+// orders the platform reports meanwhile (on the trade queue, any time).
+TEST_F(BaseViewControllerTest, CloseAndCancelAllCancelsTheOrdersOfThePressNotTheClosesOwn) {
+    session.context.settings->confirmOrderCancelation = false;
+    session.context.settings->confirmPositionClosing = false;
+    const auto working = [this](std::int64_t id) {
+        auto order = std::make_shared<Order>();
+        order->orderID = id;
+        order->accountID = 1;
+        session.cache().ordersDictionary.setValue(order, id);
+    };
+    working(5001);
+    working(5002);
+    session.orders->whileClosing = [&] { working(900001); };
+    ProbePanel panel;
+    panel.clxAllImmediatly();
+    ASSERT_EQ(session.orders->calls,
+              (std::vector<std::string>{"closePositions(all)", "cancelOrders(filter)"}));
+    ASSERT_TRUE(session.orders->lastOrderFilter);
+    Order order;
+    for (const auto& [id, cancelled] :
+         std::vector<std::pair<std::int64_t, bool>>{{5001, true}, {5002, true}, {900001, false}}) {
+        order.orderID = id;
+        EXPECT_EQ(session.orders->lastOrderFilter(order), cancelled) << id;
+    }
+    session.orders->whileClosing = nullptr;
 }
 
 TEST_F(BaseViewControllerTest, CancellingTheSymbolsOrdersMatchesAccountAndSymbolOfTheMoment) {
