@@ -7,10 +7,14 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/KeyedRowsTableAdapter.h"
+#include "trading/NotLiveBanner.h"
+#include "trading/NotLiveControls.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelDecoding.h"
 
+#include <QAction>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +30,66 @@ KeyedRowsTableViewController::KeyedRowsTableViewController(const PanelContext& c
 void KeyedRowsTableViewController::roadEnded(std::int64_t, const TradeAnswer& answer) {
     if (!answer.isAccepted() && messageLine_) {
         messageLine_->showMessage(answer.text);
+    }
+}
+
+bool KeyedRowsTableViewController::isNotLive() const {
+    return notLiveBanner_ != nullptr && notLiveBanner_->isNotLive();
+}
+
+bool KeyedRowsTableViewController::quickTableTradingAllowed(QuickTable& table) {
+    return !isNotLive() && TableViewController::quickTableTradingAllowed(table);
+}
+
+void KeyedRowsTableViewController::addNotLiveBanner(const std::vector<QLButton*>& buttons) {
+    assertOnMainThread();
+    if (notLiveBanner_ != nullptr) {
+        return;
+    }
+    notLiveBanner_ = new NotLiveBanner(panelContext(), this);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout())) {
+        column->insertWidget(0, notLiveBanner_);
+    }
+    notLiveControls_ = new NotLiveControls(this);
+    for (QLButton* button : buttons) {
+        notLiveControls_->add(button);
+    }
+    notLiveBanner_->follow([this](bool notLive) {
+        notLiveControls_->setNotLive(notLive);
+        // Once live again, the reason a press gave no longer holds.
+        if (!notLive && messageLine_ && messageLine_->message() == NotLiveBanner::noOrderText()) {
+            messageLine_->clearMessage();
+        }
+        quickTable()->update();
+        notLiveChanged(notLive);
+        // A check that enabled a held button meanwhile went unseen (it was
+        // enabled already): live again, the checks run anew.
+        if (!notLive) {
+            scheduleButtonPass();
+        }
+    });
+}
+
+bool KeyedRowsTableViewController::tellsNotLive() {
+    if (!isNotLive()) {
+        return false;
+    }
+    if (messageLine_) {
+        messageLine_->showMessage(NotLiveBanner::noOrderText());
+    }
+    return true;
+}
+
+void KeyedRowsTableViewController::explainNotLive(std::initializer_list<QAction*> items) const {
+    if (!isNotLive()) {
+        return;
+    }
+    const QString why = QString::fromStdString(NotLiveBanner::noOrderText());
+    for (QAction* item : items) {
+        if (item != nullptr) {
+            item->setEnabled(false);
+            item->setToolTip(why);
+        }
     }
 }
 

@@ -11,16 +11,21 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class QAction;
 class QTimer;
 
 namespace quantelo {
 
 class KeyedRowsTableAdapter;
+class NotLiveBanner;
+class NotLiveControls;
+class QLButton;
 
 // The base of the trading panels whose table keeps one row per operation
 // under its key (KeyedRowsTableAdapter): the notifications of one turn of the
@@ -51,7 +56,15 @@ public:
     // Renews the table's subscriptions; the roads start anew.
     void updateSubscriptions() override;
 
+    // The line across the top that says what the panel shows is not live
+    // (after a logout, until the next logon is ready); none before the view
+    // loads.
+    NotLiveBanner* notLiveBanner() const { return notLiveBanner_; }
+    bool isNotLive() const;
+
 protected:
+    // While not live, a row's cells draw their trading images disabled.
+    bool quickTableTradingAllowed(QuickTable& table) override;
     // The panel's table.
     virtual KeyedRowsTableAdapter& keyedRows() = 0;
     // The controls that depend on the shown rows and the selection.
@@ -65,6 +78,22 @@ protected:
 
     // Whether the rules of the user's main account allow trading.
     bool mainAccountAllowsTrading() const;
+
+    // The not-live banner at the top of the panel, followed from now on; the
+    // buttons stay pressable and drawn disabled while not live (a press of
+    // one is to say why: tellsNotLive). Once, from viewDidLoad.
+    void addNotLiveBanner(const std::vector<QLButton*>& buttons);
+    // While not live: says why on the message line and answers true, for a
+    // trading control's press to do nothing else. Live: false.
+    bool tellsNotLive();
+    // A trading hot key pressed while not live says why on the line.
+    bool refusesTradingNow() override { return tellsNotLive(); }
+    // While not live the menu's trading items are off, their tool tip
+    // saying why; live, nothing changes.
+    void explainNotLive(std::initializer_list<QAction*> items) const;
+    // Runs after each change of the not-live state (the banner already
+    // shown or hidden, the buttons held or given back).
+    virtual void notLiveChanged(bool /*notLive*/) {}
     // The reset 100 ms after a context-menu close.
     void resetSelectionLater();
 
@@ -83,6 +112,8 @@ protected:
     std::atomic<bool> allowTrading_{false};
     OrderRoads roads_;
     TradingMessageLine* messageLine_ = nullptr;
+    NotLiveBanner* notLiveBanner_ = nullptr;
+    NotLiveControls* notLiveControls_ = nullptr;
 
 private:
     void postRowsPass();

@@ -174,6 +174,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // The toolbar account filters the rows of an account-linked panel.
     void applyToolbarAccount();
+    // The main account's rules allow trading; without a main account they do not.
+    bool quickTableTradingAllowed(QuickTable& table) override;
 
 private:
     // The table's own events, answered by the hooks above.
@@ -198,8 +200,6 @@ private:
     void quickTableDidPressButtonCell(RowItem& row, const ColumnItem* column) override {
         quickTableStopCellPressed(row, column);
     }
-    // The main account's rules allow trading; without a main account they do not.
-    bool quickTableTradingAllowed(QuickTable& table) override;
 
     void composeContextMenu();
     bool offersAccountLink() const;

@@ -18,6 +18,7 @@
 #include "tables/engine/model/NamedImage.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/Position.h"
 #include "trading/TradingContext.h"
 #include "trading/Validator.h"
@@ -162,7 +163,12 @@ void WorkingOrdersTableViewController::createButtons() {
                              void (WorkingOrdersTableViewController::*action)()) {
         button = new AlternativeButton(ordersText(key), this);
         button->setObjectName(QString::fromLatin1(key));
-        QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+        // Not live, a press says why and does nothing else.
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, action] {
+            if (!tellsNotLive()) {
+                (this->*action)();
+            }
+        });
         DoubleClickGuard::install(button);
     };
     using Self = WorkingOrdersTableViewController;
@@ -187,7 +193,11 @@ void WorkingOrdersTableViewController::createMenuItems() {
     const auto make = [this](TooltipMenuItem*& item, const char* key,
                              void (WorkingOrdersTableViewController::*action)()) {
         item = new TooltipMenuItem(key[0] == '\0' ? QString() : ordersText(key), this);
-        QObject::connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
+        QObject::connect(item, &QAction::triggered, this, [this, action] {
+            if (!tellsNotLive()) {
+                (this->*action)();
+            }
+        });
     };
     using Self = WorkingOrdersTableViewController;
     make(modifyItem, "panel.orders.menu.Modify", &Self::modifyOrderMenuAction);
@@ -336,6 +346,9 @@ void WorkingOrdersTableViewController::prepareContextMenu(const std::vector<RowI
     symbolInfoItem->setToolTip(rows.size() == 1  ? QString()
                                : rows.size() > 1 ? ordersText("panel.orders.menu.moreOne.tooltip")
                                                  : ordersText("panel.orders.menu.noOrders.tooltip"));
+    explainNotLive({modifyItem, cancelForOrderIDItem, cancelBySymbolForAccountItem, cancelAllBuysItem,
+                    cancelAllSellsItem, cancelAllLimitsItem, cancelAllStopsItem, cancelAllDaysItem,
+                    cancelAllIGTCsItem, cancelAllItem, changeToMarketIDItem, changeMarketAllItem});
 }
 
 void WorkingOrdersTableViewController::quickTableRowsRightClicked(QuickTable& /*table*/, const Rows& rows,
@@ -396,6 +409,9 @@ void WorkingOrdersTableViewController::viewDidLoad() {
         messageLine_ = new TradingMessageLine(this);
         column->addWidget(messageLine_);
     }
+    addNotLiveBanner({cancelAllButton, cancelBuyButton, cancelSellButton, cancelDaysButton, cancelGTCButton,
+                      cancelLimitsButton, cancelStopsButton, cancelSelectedButton, cancelSymbolButton,
+                      changeToMarketButton, modifyOrderButton});
     quickTable()->setAccessibleName(QStringLiteral("WorkingOrdersTableViewController_tableID"));
     if (accessControl() != nullptr) {
         accessControl()->setAccessibleName(QString::fromLatin1(kRegistryName));
@@ -471,6 +487,14 @@ void WorkingOrdersTableViewController::quickTableDidReload(QuickTable& table) {
 
 bool WorkingOrdersTableViewController::isTradingAllowed() const {
     return mainAccountAllowsTrading() && services_.isTradingUnlocked && services_.isTradingUnlocked();
+}
+
+void WorkingOrdersTableViewController::notLiveChanged(bool notLive) {
+    if (!notLive) {
+        // The selection's buttons follow the selection again.
+        resetSelectionButtons();
+        updateSelectionButtons(quickTable()->renderer().selectedRowItems());
+    }
 }
 
 void WorkingOrdersTableViewController::selectionCleared() { resetSelectionButtons(); }
@@ -628,7 +652,7 @@ void WorkingOrdersTableViewController::quickTableDidClearFilter(QuickTable& /*ta
 }
 
 void WorkingOrdersTableViewController::quickTableDoubleClickRow(QuickTable& /*table*/, RowItem& row) {
-    if (!allowTrading()) {
+    if (tellsNotLive() || !allowTrading()) {
         return;
     }
     if (const Order* order = workingOrderOf(&row)) {
@@ -652,6 +676,9 @@ void WorkingOrdersTableViewController::quickTableComboBoxCellClicked(QuickTable&
 }
 
 void WorkingOrdersTableViewController::quickTableButtonCellClicked(RowItem& row) {
+    if (tellsNotLive()) {
+        return;
+    }
     if (const Order* order = workingOrderOf(&row)) {
         modifyOrder(*order, PropertyType::withoutType);
     }
@@ -675,6 +702,11 @@ void WorkingOrdersTableViewController::quickTableCellImageClicked(const QInputEv
 }
 
 void WorkingOrdersTableViewController::cellClicked(const Order& order, const std::string& column, QPoint at) {
+    if (isNotLive()) {
+        // Said beside the click, as a refusal of the row is.
+        showRefusalAt(NotLiveBanner::noOrderText(), at);
+        return;
+    }
     if (column != kCancelColumn) {
         modifyCellClicked(order, column);
         return;

@@ -245,6 +245,7 @@ private:
     void roadEnded(std::int64_t key, const TradeAnswer& answer) override;
     void showRefusalAt(const std::string& text, QPoint at);
     void selectionCleared() override;
+    void notLiveChanged(bool notLive) override;
     void setFilterImage(bool shown);
     void sizeBar();
     bool cancels(const Order& order) const;

@@ -23,6 +23,7 @@
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/Colors.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingContext.h"
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -165,7 +167,12 @@ void PositionsTableViewController::createButtons() {
                              void (PositionsTableViewController::*action)()) {
         button = new AlternativeButton(text(key), this);
         button->setObjectName(QString::fromLatin1(key));
-        QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+        // Not live, a press says why and does nothing else.
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, action] {
+            if (!tellsNotLive()) {
+                (this->*action)();
+            }
+        });
         DoubleClickGuard::install(button);
     };
     make(closeSelectedButton, "panels.positions.buttons.closeSelected",
@@ -197,7 +204,11 @@ void PositionsTableViewController::createMenuItems() {
     const auto make = [this](TooltipMenuItem*& item, const char* key,
                              void (PositionsTableViewController::*action)()) {
         item = new TooltipMenuItem(key[0] == '\0' ? QString() : text(key), this);
-        QObject::connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
+        QObject::connect(item, &QAction::triggered, this, [this, action] {
+            if (!tellsNotLive()) {
+                (this->*action)();
+            }
+        });
     };
     using Self = PositionsTableViewController;
     make(modifyItem, "panel.positions.menu.Modify", &Self::modifyMenuAction);
@@ -250,6 +261,10 @@ void PositionsTableViewController::viewDidLoad() {
     placeButtons();
     updateBulkControls();
     setSelectionButtonsEnabled(false);
+    addNotLiveBanner({closeSelectedButton, reverseSelectedButton, closeForInstrumentButton,
+                      reverseForInstrumentButton, clxForInstrumentButton, closeAllButton, closeNegativeButton,
+                      closePositiveButton, reverseAllButton, closeLongButton, closeShortButton,
+                      clxAllButton});
     // The header's menu also offers restoring the panel and its settings.
     for (QAction* item : {restoreMenuItem(), settingsMenuItem()}) {
         if (item != nullptr && !quickTable()->headerMenu()->actions().contains(item)) {
@@ -424,6 +439,10 @@ void PositionsTableViewController::setupMenus() {
 void PositionsTableViewController::prepareContextMenu(const std::vector<RowItemPtr>& rows) {
     updateMenuItemsVisibility(*quickTable(), rows);
     updateContextMenu(rows);
+    explainNotLive({modifyItem, closeSelectedPositionItem, closeSymbolForAccountItem, closeAllLongItem,
+                    closeAllShortItem, closeAllNegativeItem, closeAllPositiveItem, closeAllItem,
+                    clxSymbolForAccountItem, clxAllItem, reverseForSelectedPositionItem,
+                    reverseSymbolForAccountItem, reverseAllItem, modifyProductTypeItem, exerciseItem});
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
     if (symbolInfoItem != nullptr) {
@@ -615,6 +634,13 @@ void PositionsTableViewController::closeMenuIfPositionGone() {
 
 bool PositionsTableViewController::isTradingAllowed() const {
     return mainAccountAllowsTrading() && services_.isTradingUnlocked && services_.isTradingUnlocked();
+}
+
+void PositionsTableViewController::notLiveChanged(bool notLive) {
+    if (!notLive) {
+        // The next button pass takes the selection in anew.
+        selectionShown_ = std::numeric_limits<std::size_t>::max();
+    }
 }
 
 void PositionsTableViewController::selectionCleared() {
@@ -841,7 +867,7 @@ std::optional<std::string> PositionsTableViewController::closeRefusal(const Posi
 
 void PositionsTableViewController::quickTableDoubleClickRow(QuickTable& /*table*/, RowItem& row) {
     const Position* found = positionOfRow(&row);
-    if (found == nullptr || !allowTrading()) {
+    if (found == nullptr || tellsNotLive() || !allowTrading()) {
         return;
     }
     if (const auto refusal = closeRefusal(*found)) {
@@ -868,7 +894,10 @@ void PositionsTableViewController::quickTableCellImageClicked(const QInputEvent*
         return;
     }
     // The button closes whatever the trading permission: the check decides.
-    if (const auto refusal = closeRefusal(*found)) {
+    // Not live, it says why.
+    std::optional<std::string> refusal =
+        isNotLive() ? std::optional(NotLiveBanner::noOrderText()) : closeRefusal(*found);
+    if (refusal) {
         const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
         const QPoint at = quickTable()->mapFromGlobal(pointer != nullptr ? pointer->globalPosition().toPoint()
                                                                          : QCursor::pos());
@@ -883,6 +912,9 @@ void PositionsTableViewController::quickTableCellImageClicked(const QInputEvent*
 }
 
 void PositionsTableViewController::quickTableButtonCellClicked(RowItem& row) {
+    if (tellsNotLive()) {
+        return;
+    }
     if (const Position* found = positionOfRow(&row)) {
         Position position = *found;
         // The dialog's road stamps its own id once the check lets it open.
@@ -895,7 +927,7 @@ void PositionsTableViewController::quickTableComboBoxCellClicked(QuickTable& /*t
                                                                  const QRectF& /*rect*/) {
     const auto column = cell.columnItem.lock();
     const RowItemPtr row = cell.rowItem.lock();
-    if (column && row) {
+    if (column && row && !tellsNotLive()) {
         openStopLevelDialog(*row, *column, std::nullopt);
     }
 }

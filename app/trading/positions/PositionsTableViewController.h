@@ -308,6 +308,7 @@ private:
     KeyedRowsTableAdapter& keyedRows() override;
     void buttonPass() override;
     void selectionCleared() override;
+    void notLiveChanged(bool notLive) override;
     QString instrumentTitle(const char* key, const Position* position) const;
     QString symbolAccountTitle(const char* shortKey, const char* namedKey, const Position& position) const;
 

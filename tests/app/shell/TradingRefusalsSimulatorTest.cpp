@@ -20,9 +20,11 @@
 #include "chart/panel/ChartPanelViewController.h"
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/AlternativeButton.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/keys/HotKeyAction.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "market/level2/MarketDepthTableRenderer.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/level2/MarketDepthView.h"
@@ -30,6 +32,7 @@
 #include "market/watchlist/WatchListTableViewController.h"
 #include "platform/SessionBus.h"
 #include "platform/TerminalNotices.h"
+#include "protocol/LocalizationUtils.h"
 #include "protocol/OrderEnums.h"
 #include "settings/Settings.h"
 #include "shell/MainWindow.h"
@@ -52,7 +55,9 @@
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QLabel>
@@ -459,6 +464,31 @@ TEST_F(TradingRefusalsSimulatorTest, MarketDepthsRefusedHotKeyOrderIsToldOnItsOr
 
 bool drawnDisabled(const QLButton* button) { return button != nullptr && button->isDrawnDisabled(); }
 
+// The form's button of the title the user sees, visible and taking the
+// pointer; null without one.
+QAbstractButton* visibleButtonTitled(QWidget& form, const QString& title) {
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (button->text() == title && button->isVisible() && button->isEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The order entry's choice of order type, visible and taking the keys: the
+// shown choice whose items name the market order type; null without one.
+QComboBox* orderTypeChoice(QWidget& form) {
+    const QString market =
+        QString::fromStdString(LocalizationUtils::orderTypeText(OrderType::market, false, -1, false));
+    for (QComboBox* choice : form.findChildren<QComboBox*>()) {
+        if (choice->isVisible() && choice->isEnabled() && choice->count() > 1 &&
+            choice->findText(market) >= 0) {
+            return choice;
+        }
+    }
+    return nullptr;
+}
+
 bool bannerShown(QWidget* panel) {
     // The banner is a plain label to Qt's meta-object system (it declares no
     // meta-object of its own), so findChild<NotLiveBanner*> would take any
@@ -595,6 +625,27 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
     // level, another instrument), the trade button stays in its place, drawn
     // disabled and taking the pointer, and a press says why once.
     const std::vector<std::pair<std::string, std::function<void(OrderEntryViewController&)>>> changes = {
+        {"a click on the other side",
+         [](OrderEntryViewController& entry) {
+             const MarketOperationType before = entry.builder()->side;
+             const QString other = QString::fromStdString(
+                 localized(before == MarketOperationType::buy ? "panel.newOrderEntry.sellSideCheckBox"
+                                                              : "panel.newOrderEntry.buySideCheckBox"));
+             QAbstractButton* radio = visibleButtonTitled(entry, other);
+             ASSERT_NE(radio, nullptr) << "the other side's choice";
+             QTest::mouseClick(radio, Qt::LeftButton);
+             EXPECT_NE(entry.builder()->side, before) << "the side changed";
+         }},
+        {"another order type from the keyboard",
+         [](OrderEntryViewController& entry) {
+             const OrderType before = entry.builder()->orderType;
+             QComboBox* types = orderTypeChoice(entry);
+             ASSERT_NE(types, nullptr) << "the order type's choice";
+             types->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(types, types->currentIndex() + 1 < types->count() ? Qt::Key_Down : Qt::Key_Up);
+             EXPECT_NE(lastShown<OrderEntryViewController>()->builder()->orderType, before)
+                 << "the type changed";
+         }},
         {"a late check of every level",
          [](OrderEntryViewController& entry) {
              for (const ValidationLevel level :
@@ -710,6 +761,36 @@ TEST_F(TradingRefusalsSimulatorTest, TheCloseAndCancelAllKeysToldARefusedCancelA
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 
+// The close button's rectangle in the row of the position, or none while
+// the table draws none.
+std::optional<QRectF> closeButtonOf(PositionsTableViewController& panel) {
+    QuickTable& table = *panel.quickTable();
+    table.grab();
+    for (const QuickTableCellRect& image : table.buttonRenderer().cellImgRects) {
+        if (image.row && image.column && image.column->localizabeStringKey == "panel.positions.close") {
+            return image.rect;
+        }
+    }
+    return std::nullopt;
+}
+
+// The panel's bar buttons the user sees, each checked as the pointer meets
+// it: visible, taking the pointer, drawn disabled.
+std::vector<QLButton*> barButtonsNotLive(TableViewController& panel, const std::string& what) {
+    std::vector<QLButton*> shown;
+    for (QAbstractButton* button : panel.toolBar()->allButtons()) {
+        auto* trading = dynamic_cast<QLButton*>(button);
+        if (trading == nullptr || !trading->isVisible()) {
+            continue;
+        }
+        EXPECT_TRUE(trading->isEnabled())
+            << what << ": " << trading->text().toStdString() << " takes the pointer";
+        EXPECT_TRUE(drawnDisabled(trading)) << what << ": " << trading->text().toStdString();
+        shown.push_back(trading);
+    }
+    return shown;
+}
+
 bool sessionEnded() {
     RootViewController* root = rootView();
     if (root == nullptr) {
@@ -719,15 +800,161 @@ bool sessionEnded() {
     return context.connection.status && context.connection.status() == SessionStatus::empty;
 }
 
-// Panels without a banner of their own: after Log out each trading key of
-// theirs says why in one information box, asks nothing and sends nothing.
-TEST_F(TradingRefusalsSimulatorTest, AfterLogOutTheTradingKeysOfEveryPanelSayWhyOnceAndAskNothing) {
+// Working Orders and Positions after Log out: each shows the banner over the
+// rows it last had; every bar button stays in its place, drawn disabled and
+// taking the pointer, and its press, a row's cancel or close button and a
+// trading key each say the banner's words once, ask nothing and send nothing.
+TEST_F(TradingRefusalsSimulatorTest, AfterLogOutWorkingOrdersAndPositionsKeepTheirControlsAndSayWhy) {
     const std::string why = NotLiveBanner::noOrderText();
     std::vector<Step> steps = logOn();
     openFromMenu(steps, "panel.orders", "orders panel",
                  [] { return shownPanels<WorkingOrdersTableViewController>().size(); });
     openFromMenu(steps, "panel.positions", "positions panel",
                  [] { return shownPanels<PositionsTableViewController>().size(); });
+    std::size_t placed = 0;
+    std::size_t cancels = 0;
+    std::size_t closes = 0;
+    steps.push_back({"both panels with their rows",
+                     [] {
+                         auto* orders = lastShown<WorkingOrdersTableViewController>();
+                         auto* positions = lastShown<PositionsTableViewController>();
+                         return orders && showsOrder(*orders, kUnknownOrder) && positions &&
+                                !positions->displayedPositions().empty() && closeButtonOf(*positions);
+                     },
+                     [] {
+                         EXPECT_FALSE(bannerShown(lastShown<WorkingOrdersTableViewController>()));
+                         EXPECT_FALSE(bannerShown(lastShown<PositionsTableViewController>()));
+                         menuItemTitled("MainMenu.Item.Connections")->trigger();
+                     }});
+    steps.push_back(
+        {"both not live",
+         [] {
+             return sessionEnded() && bannerShown(lastShown<WorkingOrdersTableViewController>()) &&
+                    bannerShown(lastShown<PositionsTableViewController>());
+         },
+         [&] {
+             placed = requestsOf(MessageID::newOrder);
+             cancels = requestsOf(MessageID::cancelOrder);
+             closes = requestsOf(MessageID::closePosition);
+             savePicture(*lastShown<WorkingOrdersTableViewController>()->window(), "orders-not-live");
+             savePicture(*lastShown<PositionsTableViewController>()->window(), "positions-not-live");
+         }});
+    // Every bar button of each, pressed as the pointer gives it.
+    const auto pressEachBarButton = [&](KeyedRowsTableViewController& panel, const std::string& what) {
+        const std::vector<QLButton*> buttons = barButtonsNotLive(panel, what);
+        EXPECT_GE(buttons.size(), 4u) << what << ": its bar shows";
+        for (QLButton* button : buttons) {
+            const std::string name = what + ": " + button->text().toStdString();
+            panel.messageLine()->clearMessage();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(panel.messageLine()->message(), why) << name;
+            EXPECT_TRUE(button->isVisible() && button->isEnabled() && drawnDisabled(button)) << name;
+            EXPECT_TRUE(shownBoxes().empty()) << name << ": no box";
+        }
+    };
+    steps.push_back({"the orders panel's buttons", [] { return true; },
+                     [&] { pressEachBarButton(*lastShown<WorkingOrdersTableViewController>(), "orders"); }});
+    steps.push_back({"the positions panel's buttons", [] { return true; },
+                     [&] { pressEachBarButton(*lastShown<PositionsTableViewController>(), "positions"); }});
+    // A row's own button says it beside the click.
+    steps.push_back({"the order row's cancel button", [] { return true; },
+                     [] {
+                         auto* panel = lastShown<WorkingOrdersTableViewController>();
+                         const std::optional<QRectF> button = cancelButtonOf(*panel, kUnknownOrder);
+                         ASSERT_TRUE(button.has_value()) << "the row keeps its button";
+                         QTest::mouseClick(panel->quickTable(), Qt::LeftButton, Qt::NoModifier,
+                                           button->center().toPoint());
+                     }});
+    steps.push_back(
+        {"the order row told why",
+         [] { return lastShown<WorkingOrdersTableViewController>()->cancelRefusalPopover() != nullptr; },
+         [&] {
+             auto* panel = lastShown<WorkingOrdersTableViewController>();
+             EXPECT_EQ(panel->cancelRefusalPopover()->text().toStdString(), why);
+             EXPECT_TRUE(shownBoxes().empty()) << "no box";
+         }});
+    steps.push_back({"the position row's close button", [] { return true; },
+                     [] {
+                         auto* panel = lastShown<PositionsTableViewController>();
+                         const std::optional<QRectF> button = closeButtonOf(*panel);
+                         ASSERT_TRUE(button.has_value()) << "the row keeps its button";
+                         QTest::mouseClick(panel->quickTable(), Qt::LeftButton, Qt::NoModifier,
+                                           button->center().toPoint());
+                     }});
+    steps.push_back(
+        {"the position row told why",
+         [] { return lastShown<PositionsTableViewController>()->closeRefusalPopover() != nullptr; },
+         [&] {
+             auto* panel = lastShown<PositionsTableViewController>();
+             EXPECT_EQ(panel->closeRefusalPopover()->text().toStdString(), why);
+             EXPECT_TRUE(shownBoxes().empty()) << "no box";
+         }});
+    // Close and cancel all, and cancel all, from each panel's window.
+    struct Press {
+        const char* what;
+        std::function<KeyedRowsTableViewController*()> panel;
+        Qt::Key key;
+    };
+    const std::vector<Press> presses = {
+        {"orders panel", [] { return lastShown<WorkingOrdersTableViewController>(); }, Qt::Key_X},
+        {"orders panel", [] { return lastShown<WorkingOrdersTableViewController>(); }, Qt::Key_O},
+        {"positions panel", [] { return lastShown<PositionsTableViewController>(); }, Qt::Key_X},
+    };
+    for (const Press& press : presses) {
+        const std::string what = std::string("Shift+Ctrl+") + char(press.key) + " in the " + press.what;
+        steps.push_back({what + ": the line cleared", [] { return true; },
+                         [panel = press.panel] { panel()->messageLine()->clearMessage(); }});
+        pressKey(
+            steps, what,
+            [panel = press.panel]() -> QWidget* { return panel() ? panel()->window() : nullptr; }, press.key,
+            Qt::ShiftModifier | Qt::ControlModifier);
+        steps.push_back({what + ": told why on the line", [] { return true; },
+                         [this, what, why, panel = press.panel] {
+                             EXPECT_EQ(panel()->messageLine()->message(), why) << what;
+                             EXPECT_EQ(boxesOpened_, 0) << what << ": no box";
+                         }});
+    }
+    steps.push_back({"nothing sent", [] { return true; },
+                     [&] {
+                         EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
+                         EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
+                         EXPECT_EQ(requestsOf(MessageID::closePosition), closes);
+                     }});
+    // Logged on again, the buttons are as the panels' checks make them.
+    for (Step& step : logOn()) {
+        steps.push_back(std::move(step));
+    }
+    steps.push_back(
+        {"both live again",
+         [] {
+             auto* orders = lastShown<WorkingOrdersTableViewController>();
+             auto* positions = lastShown<PositionsTableViewController>();
+             return orders && positions && !bannerShown(orders) && !bannerShown(positions) &&
+                    showsOrder(*orders, kUnknownOrder) && !positions->displayedPositions().empty() &&
+                    orders->cancelAllButton->isEnabled() && positions->closeAllButton->isEnabled();
+         },
+         [] {
+             auto* orders = lastShown<WorkingOrdersTableViewController>();
+             auto* positions = lastShown<PositionsTableViewController>();
+             for (QAbstractButton* button : orders->toolBar()->allButtons()) {
+                 EXPECT_FALSE(drawnDisabled(dynamic_cast<QLButton*>(button))) << button->text().toStdString();
+             }
+             for (QAbstractButton* button : positions->toolBar()->allButtons()) {
+                 EXPECT_FALSE(drawnDisabled(dynamic_cast<QLButton*>(button))) << button->text().toStdString();
+             }
+             EXPECT_FALSE(orders->cancelSelectedButton->isEnabled()) << "nothing selected";
+             EXPECT_FALSE(positions->closeSelectedButton->isEnabled()) << "nothing selected";
+             EXPECT_NE(orders->messageLine()->message(), NotLiveBanner::noOrderText());
+         }});
+    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// Panels without a banner of their own: after Log out each trading key of
+// theirs says why in one information box, asks nothing and sends nothing.
+TEST_F(TradingRefusalsSimulatorTest, AfterLogOutTheTradingKeysOfEveryPanelSayWhyOnceAndAskNothing) {
+    const std::string why = NotLiveBanner::noOrderText();
+    std::vector<Step> steps = logOn();
     openFromMenu(steps, "panel.watchlist", "watchlist",
                  [] { return shownPanels<WatchListTableViewController>().size(); });
     openFromMenu(steps, "panel.chart", "chart",
@@ -753,10 +980,8 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutTheTradingKeysOfEveryPanelSayWhy
         Qt::Key key;
     };
     const auto windowOf = [](auto* panel) -> QWidget* { return panel ? panel->window() : nullptr; };
+    // (Working Orders and Positions tell it on their own line: the test above.)
     const std::vector<Press> presses = {
-        {"orders panel", [=] { return windowOf(lastShown<WorkingOrdersTableViewController>()); }, Qt::Key_X},
-        {"orders panel", [=] { return windowOf(lastShown<WorkingOrdersTableViewController>()); }, Qt::Key_O},
-        {"positions panel", [=] { return windowOf(lastShown<PositionsTableViewController>()); }, Qt::Key_X},
         {"watchlist", [=] { return windowOf(lastShown<WatchListTableViewController>()); }, Qt::Key_X},
         {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_1},
         {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_X},
