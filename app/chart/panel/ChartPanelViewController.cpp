@@ -18,6 +18,7 @@
 #include "chart/panel/AggregationSelectorViewController.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelCommands.h"
+#include "chart/panel/TradeColumnHolder.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
@@ -1518,6 +1519,9 @@ void ChartPanelViewController::setOrderEntryVisible(bool visible) {
         return;
     }
     orderEntry->setVisible(visible);
+    if (tradeColumnHolder) {
+        tradeColumnHolder->setVisible(visible);
+    }
     if (oeTradingButton) {
         // The button shows the switch (checked while shown).
         oeTradingButton->setCheckable(true);
@@ -1621,10 +1625,13 @@ void ChartPanelViewController::createTradingController() {
     if (pSelectedAccount) {
         builder->accountID = pSelectedAccount->accountID;
     }
+    auto* holder = new TradeColumnHolder(contentStackView);
+    tradeColumnHolder = holder;
     std::unique_ptr<ChartTradingController> made = ChartTradingController::makeController(
         panelContext(), std::move(builder), KXPanelId::desktop_ChartVisual, KXPanelId::desktop_Chart_OE,
-        contentStackView);
+        holder);
     tradingController = made.release();
+    holder->hold(tradingController);
     // The chart's lines and quick trading trade through the column.
     if (chart) {
         chart->setTradingDelegate(tradingController);
@@ -1635,7 +1642,7 @@ void ChartPanelViewController::createTradingController() {
                                                : DynPropertyList{};
     };
     // After the chart, at the trailing edge, as high as the stack.
-    contentStackView->layout()->addWidget(tradingController);
+    contentStackView->layout()->addWidget(holder);
     if (oeTradingButton) {
         oeTradingButtonAction(oeTradingButton->isChecked());
     }
@@ -1647,6 +1654,9 @@ void ChartPanelViewController::oeTradingButtonAction(bool on) {
     }
     if (tradingController) {
         tradingController->setVisible(on);
+    }
+    if (tradeColumnHolder) {
+        tradeColumnHolder->setVisible(on);
     }
     if (contentStackView) {
         QPalette palette = contentStackView->palette();

@@ -52,6 +52,7 @@ class ChartTradingController;
 class ColoredStackView;
 class MarketOperationsBuilder;
 class MouseTradingWidget;
+class TradeColumnHolder;
 class KXPopUpButton;
 class PanelRegistry;
 class PropertyManager;
@@ -307,6 +308,9 @@ public:
     // The order entry column, made once by the set-up and only hidden or
     // shown after.
     QPointer<ChartTradingController> tradingController;
+    // Holds the column: the column scrolls where the window is lower than it,
+    // and the window keeps the size the user gave it.
+    QPointer<TradeColumnHolder> tradeColumnHolder;
     // The order every trading view of the panel edits; none before the set-up.
     std::shared_ptr<MarketOperationsBuilder> tradingBuilder() const;
     void createTradingController();

@@ -9,6 +9,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "chart/panel/TradeColumnHolder.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
 #include "chart/tools/PositionOrderPlan.h"
@@ -209,8 +210,11 @@ TEST_F(ChartPanelTradingTest, TheOrderEntryColumnIsMadeOnceForThePanelsOrderAndO
     const auto panel = makePanel();
     ChartTradingController* column = panel->tradingController;
     ASSERT_NE(column, nullptr);
-    // Beside the chart, in the content stack; its order is the panel's.
-    EXPECT_EQ(column->parentWidget(), panel->contentStackView.data());
+    // Beside the chart, in the content stack (in the holder that scrolls it
+    // where the window is lower than the column); its order is the panel's.
+    ASSERT_NE(panel->tradeColumnHolder, nullptr);
+    EXPECT_EQ(panel->tradeColumnHolder->widget(), column);
+    EXPECT_EQ(panel->tradeColumnHolder->parentWidget(), panel->contentStackView.data());
     const MarketOperationsBuilder& order = *panel->tradingBuilder();
     EXPECT_EQ(order.orderType, OrderType::limit);
     EXPECT_EQ(order.symbolID, symbolID_);
