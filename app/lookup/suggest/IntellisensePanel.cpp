@@ -339,6 +339,8 @@ double IntellisensePanel::plainTextWidth(const QString& text) const {
     return measure.textWidth();
 }
 
+int IntellisensePanel::scrollBarRoom() const { return tableView->verticalScrollBar()->sizeHint().width(); }
+
 double IntellisensePanel::instrumentRowsWidth(const std::vector<IntellisenseObjectPtr>& rows) const {
     std::optional<SymbolIntellisenseTableCellView> measure;
     std::optional<QFontMetricsF> metrics;

@@ -71,6 +71,8 @@ public:
     IntellisenseTableCellView* cellAt(int row) const;
     // The width of the text in a plain text row.
     double plainTextWidth(const QString& text) const;
+    // The width the list's vertical scroll bar takes from its rows when shown.
+    int scrollBarRoom() const;
     // The width the widest instrument or underlier row of the list needs to
     // show its name whole (0 without such rows).
     double instrumentRowsWidth(const std::vector<IntellisenseObjectPtr>& rows) const;

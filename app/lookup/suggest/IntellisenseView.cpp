@@ -183,21 +183,26 @@ void IntellisenseView::showIntellisense(const std::vector<IntellisenseObjectPtr>
 }
 
 double IntellisenseView::intellisensePanelWidth(const std::vector<IntellisenseObjectPtr>& suggestions) const {
-    double panelWidth = width();
+    if (!intellisencePanel) {
+        return width();
+    }
+    double needed = 0;
     const auto longest = std::max_element(suggestions.begin(), suggestions.end(),
                                           [](const IntellisenseObjectPtr& a, const IntellisenseObjectPtr& b) {
                                               return a->string().size() < b->string().size();
                                           });
-    if (longest != suggestions.end() && intellisencePanel) {
-        panelWidth =
-            std::max(panelWidth, intellisencePanel->plainTextWidth((*longest)->string()) + offsetToText);
+    if (longest != suggestions.end()) {
+        needed = intellisencePanel->plainTextWidth((*longest)->string()) + offsetToText;
     }
     // An instrument row also shows its type sign, flag and exchange beside
     // the name: the list is as wide as the widest name needs.
-    if (intellisencePanel) {
-        panelWidth = std::max(panelWidth, intellisencePanel->instrumentRowsWidth(suggestions));
+    needed = std::max(needed, intellisencePanel->instrumentRowsWidth(suggestions));
+    // More rows than the list shows at once: its scroll bar takes its room
+    // beside the names.
+    if (static_cast<int>(suggestions.size()) > MAX_ROW_COUNT) {
+        needed += intellisencePanel->scrollBarRoom();
     }
-    return panelWidth;
+    return std::max<double>(width(), needed);
 }
 
 bool IntellisenseView::focusWentToSuggestions() const {

@@ -93,6 +93,65 @@ TEST(SuggestionPictures, ANarrowFieldsListShowsEachNameWhole) {
     currentSearchText().clear();
 }
 
+// The same at the widths of the panels' instrument fields, with few rows and
+// with more than the list shows at once (a scroll bar then takes its room
+// beside the names): every visible name whole.
+TEST(SuggestionPictures, EveryFieldWidthAndRowCountShowsEachNameWhole) {
+    const auto forex = suggestionInstrument(5, KXInstrumentType::forex, "FXALL");
+    const auto futures = suggestionInstrument(7, KXInstrumentType::futures, "CME");
+    const std::vector<std::pair<const char*, const char*>> names = {
+        {"GBP/USD", "British pound / US dollar"},
+        {"ESH7", "E-mini S&P 500 March 2027"},
+        {"EUR/USD", "Euro / US dollar"},
+        {"USD/JPY", "US dollar / Japanese yen"},
+        {"EUR/GBP", "Euro / British pound"},
+        {"AUD/USD", "Australian dollar / US dollar"},
+        {"NZD/USD", "New Zealand dollar / US dollar"},
+        {"USD/CHF", "US dollar / Swiss franc"},
+        {"USD/CAD", "US dollar / Canadian dollar"},
+        {"EUR/JPY", "Euro / Japanese yen"},
+        {"GBP/JPY", "British pound / Japanese yen"},
+        {"EUR/CHF", "Euro / Swiss franc"},
+    };
+    for (const int fieldWidth : {90, 140, 180, 240}) {
+        for (const std::size_t count : {std::size_t{2}, names.size()}) {
+            SCOPED_TRACE(std::to_string(fieldWidth) + " wide, " + std::to_string(count) + " rows");
+            test::SuggestWindow shown;
+            shown.window->resize(520, 500);
+            shown.field->resize(fieldWidth, 20);
+            std::vector<IntellisenseObjectPtr> rows;
+            for (std::size_t i = 0; i < count; ++i) {
+                rows.push_back(suggestionSymbolRow(i == 1 ? futures : forex, 20 + std::int64_t(i),
+                                                   names[i].first, names[i].second));
+            }
+            currentSearchText() = QStringLiteral("e");
+            shown.field->textEdit->setText(QStringLiteral("e"));
+            shown.field->showIntellisense(rows);
+            ASSERT_TRUE(shown.listShown());
+            QApplication::processEvents();
+            IntellisensePanel& panel = *shown.panel();
+            int checked = 0;
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+                auto* cell = dynamic_cast<SymbolIntellisenseTableCellView*>(panel.cellAt(row));
+                if (cell == nullptr || !cell->isVisible()) {
+                    continue;
+                }
+                ++checked;
+                QFont bold = cell->labelName->font();
+                bold.setBold(true);
+                const QString name = rows[static_cast<std::size_t>(row)]->string();
+                EXPECT_GE(cell->labelName->width(), QFontMetrics(bold).horizontalAdvance(name))
+                    << name.toStdString() << " in a list " << panel.width() << " wide, its cell "
+                    << cell->width();
+                EXPECT_LE(cell->mapTo(&panel, cell->flagImg->geometry().topRight()).x(), panel.width())
+                    << name.toStdString() << ": the flag within the list";
+            }
+            EXPECT_GE(checked, 2);
+            currentSearchText().clear();
+        }
+    }
+}
+
 TEST(SuggestionPictures, RowsWithTheTypedTextColoured) {
     test::SuggestWindow shown;
     shown.window->resize(520, 500);
