@@ -687,7 +687,7 @@ TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotK
          true,
          {"panel.bulk.closeAllAndCancel"},
          {},
-         {"closePositions(all)", "cancelOrders(all)"}},
+         {"closePositions(all)", "cancelOrders(filter)"}},
         {"refused without an account", Qt::Key_X, false, {}, {HotKeyTradingPolicy::noAccountKey}, {}},
     };
     for (const Case& c : cases) {

@@ -143,7 +143,7 @@ TEST_F(HotKeyTradingTest, TradingKeysAskAsTheSettingsSayAndRefuseWithoutWhatThey
          true,
          true,
          Answer::yes,
-         {"closePositions(all)", "cancelOrders(all)"},
+         {"closePositions(all)", "cancelOrders(filter)"},
          1,
          {}},
         {"cancel all, not logged in",
