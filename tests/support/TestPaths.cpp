@@ -36,14 +36,19 @@ public:
         std::lock_guard lock(mutex_);
         dirs_.push_back(dir);
     }
-    ~MadeTempDirs() {
+    ~MadeTempDirs() { removeAll(); }
+
+    // Only in the process that made them (a child it forks leaves them).
+    void removeAll() {
         if (::getpid() != owner_) {
             return;
         }
+        std::lock_guard lock(mutex_);
         for (const std::filesystem::path& dir : dirs_) {
             std::error_code ignored;
             std::filesystem::remove_all(dir, ignored);
         }
+        dirs_.clear();
     }
 
 private:
@@ -67,6 +72,11 @@ std::filesystem::path makeTempDir(const char* prefix) {
     std::filesystem::create_directories(dir);
     madeTempDirs().add(dir);
     return dir;
+}
+
+void exitRemovingTempDirs(int code) {
+    madeTempDirs().removeAll();
+    std::_Exit(code);
 }
 
 } // namespace quantelo::test

@@ -15,5 +15,9 @@ std::filesystem::path artefactFolder(const char* kind);
 
 // A fresh empty folder under the system's temporary folder, unique per call.
 std::filesystem::path makeTempDir(const char* prefix);
+// Ends the process at once with the code (std::_Exit: a death test's child
+// that must not run the program's exit handlers), having removed the folders
+// makeTempDir made in it.
+[[noreturn]] void exitRemovingTempDirs(int code);
 
 } // namespace quantelo::test

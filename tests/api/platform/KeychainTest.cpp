@@ -107,7 +107,7 @@ TEST(KeychainDeathTest, AServiceThatNeverAnswersGivesUpInTime) {
             std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
             if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
                 ::listen(listener, 4) != 0) {
-                std::_Exit(2);
+                test::exitRemovingTempDirs(2);
             }
             ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
             SecretServiceKeychain silent(schema("org.quantelo.Quantelo.KeychainTest"),
@@ -117,7 +117,7 @@ TEST(KeychainDeathTest, AServiceThatNeverAnswersGivesUpInTime) {
             KeychainStatus status = silent.copy("anything", data);
             bool inTime = std::chrono::steady_clock::now() - started < std::chrono::seconds(5);
             bool said = silent.lastError().find("did not answer") != std::string::npos;
-            std::_Exit(status == KeychainStatus::unavailable && inTime && said ? 0 : 1);
+            test::exitRemovingTempDirs(status == KeychainStatus::unavailable && inTime && said ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

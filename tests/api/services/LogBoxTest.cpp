@@ -221,8 +221,9 @@ TEST(LogBoxFileTest, WithoutDocumentsFolderNothingIsRedirectedAndItIsReportedOnc
 
 // In a child process (the test process keeps its standard error): standard
 // error goes to the error log; an upload takes what was written before it and
-// leaves what comes after it for the next one.
-void redirectUploadAndKeepLaterOutput() {
+// leaves what comes after it for the next one. The run gives its code back
+// for the exit, so that its documents folder goes before.
+int redirectUploadAndKeepLaterOutputRun() {
     ScopedDocumentsFolder documents;
     auto server = std::make_shared<test::FakeServer>();
     const auto api = test::RecordingApi::make("trade");
@@ -232,24 +233,26 @@ void redirectUploadAndKeepLaterOutput() {
     environment.requests = [requests] { return requests; };
     const auto box = std::make_shared<LogBox>(environment);
     if (!box->redirectStandardError()) {
-        std::exit(2);
+        return 2;
     }
     std::fprintf(stderr, "2026-12-17 10:00:00 before the upload\n");
     test::runOnTradeQueue([&] { box->sendErrorLogs(); });
     std::fprintf(stderr, "2026-12-17 10:00:01 after it\n");
     const auto sent = api->sentMessages();
     if (sent.size() != 1) {
-        std::exit(3);
+        return 3;
     }
     const auto content = getStringArray(*sent[0], FieldID::content).value_or(std::vector<std::string>{});
     if (bodiesOf(content) != std::vector<std::string>{"2026-12-17 10:00:00 before the upload\n"}) {
-        std::exit(4);
+        return 4;
     }
     if (readErrorLog() != "2026-12-17 10:00:01 after it\n") {
-        std::exit(5);
+        return 5;
     }
-    std::exit(0);
+    return 0;
 }
+
+[[noreturn]] void redirectUploadAndKeepLaterOutput() { std::exit(redirectUploadAndKeepLaterOutputRun()); }
 
 TEST(LogBoxFileTest, StandardErrorGoesToTheLogAndLaterOutputWaits) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -407,7 +407,7 @@ int silentKeychainRun() {
 
 TEST(AuthDataManagerDeathTest, ASilentKeychainCostsOneTimeOutAndSavesNone) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(silentKeychainRun()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(test::exitRemovingTempDirs(silentKeychainRun()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

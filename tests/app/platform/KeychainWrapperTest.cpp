@@ -214,7 +214,7 @@ TEST(KeychainWrapperDeathTest, ASilentSecretServiceDoesNotHangTheCaller) {
             std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
             if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
                 ::listen(listener, 4) != 0) {
-                std::_Exit(2);
+                test::exitRemovingTempDirs(2);
             }
             ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
             KeychainWrapper::setKeychain(KeychainWrapper::makeKeychain(
@@ -226,7 +226,7 @@ TEST(KeychainWrapperDeathTest, ASilentSecretServiceDoesNotHangTheCaller) {
             const bool absent = !wrapper.readString("key");
             const bool refused = !wrapper.writeString("secret", "key");
             const bool inTime = std::chrono::steady_clock::now() - started < std::chrono::seconds(6);
-            std::_Exit(unanswered && absent && refused && inTime ? 0 : 1);
+            test::exitRemovingTempDirs(unanswered && absent && refused && inTime ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
