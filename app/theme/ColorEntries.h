@@ -33,6 +33,7 @@
     ENTRY(borderColor, BorderColor)                                                                          \
     ENTRY(loginScreenSettingButtonColor, LoginScreenSettingButtonColor)                                      \
     ENTRY(grayTextColor, GrayTextColor)                                                                      \
+    ENTRY(tradingLockedMarkColor, TradingLockedMarkColor)                                                    \
     ENTRY(settingsToolbarBackground, SettingsToolbarBackground)                                              \
     ENTRY(alternativeDarkBackground, AlternativeDarkBackground)                                              \
     ENTRY(highlightedBackColor, HighlightedBackColor)                                                        \

@@ -37,7 +37,7 @@ inline constexpr std::size_t kColorEntryCount =
 inline constexpr std::size_t kColorGroupCount =
     0 QUANTELO_COLOR_TABLE(QUANTELO_COLOR_COUNT_ONE, QUANTELO_COLOR_SKIP_ENTRY);
 #undef QUANTELO_COLOR_COUNT_ONE
-static_assert(kColorEntryCount == 517, "the palette has 517 entries");
+static_assert(kColorEntryCount == 518, "the palette has 518 entries");
 
 constexpr std::size_t colorIndex(ColorEntry entry) noexcept { return static_cast<std::size_t>(entry); }
 

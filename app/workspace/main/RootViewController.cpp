@@ -578,14 +578,20 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
     return written;
 }
 
+QImage RootViewController::lockedMark() {
+    return tintedImage(namedImage(QStringLiteral("lock-hover")),
+                       Colors::shared().color(ColorEntry::tradingLockedMarkColor));
+}
+
 void RootViewController::updateTradingLockButton() {
     static const PanelContext none;
     const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
     isTradingLocked = context.connection.isTradingUnlocked ? !context.connection.isTradingUnlocked() : false;
     // Unlocked, the mark is a grey glyph in the theme's grey text colour (its
-    // own grey read 2.2:1 on the light footer); locked, it keeps its colour.
+    // own grey read 2.2:1 on the light footer); locked, an amber one of the
+    // theme's (the picture's own amber read 1.7:1 on the light footer).
     const QImage mark =
-        isTradingLocked ? namedImage(QStringLiteral("lock-hover"))
+        isTradingLocked ? lockedMark()
                         : tintedImage(namedImage(QStringLiteral("unlock")), Colors::shared().grayTextColor());
     tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(mark)));
     tradingPasswordBtn->setToolTip(isTradingLocked
@@ -643,7 +649,7 @@ void RootViewController::toggleTradingLock(QWidget* sender) {
     connect(popup, &QObject::destroyed, this, [this] { isTradingPasswordOpened = false; });
     popoverTradingPassword = popup;
     isTradingPasswordOpened = true;
-    tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(namedImage(QStringLiteral("lock-hover")))));
+    tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(lockedMark())));
     popup->show();
 }
 

@@ -18,6 +18,7 @@
 #include "workspace/containers/CollectionViewControllerDelegate.h"
 #include "workspace/main/RootViewServices.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -96,6 +97,8 @@ public:
     // unless the session needs none; while the form is open only clears
     // the opened flag.
     void toggleTradingLock(QWidget* sender);
+    // The mark of locked trading in the theme's colour for it.
+    static QImage lockedMark();
     // The button's image and tooltip by the session's lock state.
     void updateTradingLockButton();
     void closeTradingPasswordPopover();

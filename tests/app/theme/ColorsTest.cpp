@@ -11,7 +11,7 @@ namespace quantelo {
 namespace {
 
 TEST(Colors, EveryEntryHasOneNameInDeclarationOrderAndOneGroup) {
-    ASSERT_EQ(allColorEntries().size(), 517u);
+    ASSERT_EQ(allColorEntries().size(), 518u);
     std::set<std::string_view> names;
     for (std::size_t i = 0; i < allColorEntries().size(); ++i) {
         const ColorEntry entry = allColorEntries()[i];
@@ -19,7 +19,7 @@ TEST(Colors, EveryEntryHasOneNameInDeclarationOrderAndOneGroup) {
         names.insert(colorEntryName(entry));
         EXPECT_EQ(colorEntryFromName(colorEntryName(entry)), entry) << colorEntryName(entry);
     }
-    EXPECT_EQ(names.size(), 517u);
+    EXPECT_EQ(names.size(), 518u);
     EXPECT_EQ(colorEntryName(allColorEntries().front()), "lightBlackDarkWhiteColor");
     EXPECT_EQ(colorEntryName(allColorEntries().back()), "drawingsElliottDoubleComboWaveColor");
 
@@ -38,7 +38,7 @@ TEST(Colors, EveryEntryHasOneNameInDeclarationOrderAndOneGroup) {
             EXPECT_EQ(colorGroupOf(entry), group.group);
         }
     }
-    EXPECT_EQ(next, 517u);
+    EXPECT_EQ(next, 518u);
     EXPECT_EQ(colorGroups().size(), 33u);
     EXPECT_EQ(colorGroups()[3].title, "Tables");
     EXPECT_EQ(colorGroups()[3].entries.size(), 29u);

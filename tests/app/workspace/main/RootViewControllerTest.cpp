@@ -24,6 +24,7 @@
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
+#include "theme/ThemeNotification.h"
 #include "workspace/containers/CollectionViewController.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
@@ -392,6 +393,72 @@ TEST_F(RootViewControllerTest, TheFootersTextsAreReadableInBothThemes) {
                                             << QColor(colours.background).name().toStdString();
         }
     }
+}
+
+// The lock's mark reads on the footer (3:1, a mark) in both themes, locked
+// and unlocked, and after a switch of theme either way.
+TEST_F(RootViewControllerTest, TheLockMarkReadsOnTheFooterLockedAndUnlockedInBothThemes) {
+    fixture.writeWorkspace(nullptr);
+    const std::filesystem::path shipped = test::sourceRoot() / "app" / "resources";
+    const ScopedBundleResourceFolder bundle(shipped);
+    LanguageSwitch::setResourceRoot(shipped);
+    AppLocale::setLanguage(AppLocale::English);
+    bool unlocked = true;
+    auto context = std::make_shared<PanelContext>(fixture.registry().context());
+    context->connection.isTradingUnlocked = [&unlocked] { return unlocked; };
+    context->connection.setTradingUnlocked = [&unlocked](bool value) { unlocked = value; };
+    context->connection.tradingUnlockLogic = [] { return TradingUnlockLogic::unlockPassword; };
+    PanelRegistry registry;
+    registry.setContext(context);
+    OpenPanels panels;
+    panels.registry = &registry;
+    panels.notifications = context->notifications;
+    for (const bool switched : {false, true}) {
+        for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+            const ColorTheme other = theme == ColorTheme::dark ? ColorTheme::light : ColorTheme::dark;
+            ColorManager::applyTheme(switched ? other : theme);
+            RootViewController view(panels);
+            view.resize(900, 600);
+            view.show();
+            if (switched) {
+                // A live switch, as the View menu makes it.
+                ColorManager::applyTheme(theme);
+                announceColorThemeChange();
+                fixture.drain();
+                QApplication::processEvents();
+            }
+            for (const bool locked : {false, true}) {
+                if (view.isTradingLocked != locked) {
+                    // Locking never asks; the mark then shows its state.
+                    unlocked = !locked;
+                    view.updateTradingLockButton();
+                }
+                ASSERT_EQ(view.isTradingLocked, locked);
+                QApplication::processEvents();
+                const QImage picture = view.grab().toImage();
+                const test::PaintedColours colours =
+                    test::paintedColours(picture, test::areaInWindow(*view.tradingPasswordBtn, view, 2));
+                const std::string what = std::string(theme == ColorTheme::dark ? "dark" : "light") +
+                                         (switched ? " after a switch" : "") +
+                                         (locked ? ", locked" : ", unlocked");
+                EXPECT_GE(colours.ratio(), 3.0)
+                    << what << ": the mark paints " << QColor(colours.text).name().toStdString() << " on "
+                    << QColor(colours.background).name().toStdString();
+                if (locked && !switched) {
+                    picture
+                        .copy(QRect(view.tradingPasswordBtn->mapTo(&view, QPoint()),
+                                    view.tradingPasswordBtn->size()))
+                        .save(QString::fromStdString(
+                            (test::artefactFolder("workspace") /
+                             ("footer-locked-" + std::string(theme == ColorTheme::dark ? "dark" : "light") +
+                              ".png"))
+                                .string()));
+                }
+            }
+            unlocked = true;
+        }
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 // "Event Log", "Check for updates" and "Lock trading" did nothing when
