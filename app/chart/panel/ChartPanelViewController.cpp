@@ -1297,16 +1297,17 @@ void ChartPanelViewController::applyToolbarControlsLook() {
         // empty pop-up waits for the first aggregation.
         rebuildDrawingTypeMenu();
     }
-    // In the dark theme each mode button shows its active image whether it
-    // is on or off. The active glyph takes the theme's colour of an active
-    // toolbar button in the dark theme (its own blue read 2.6:1 on the dark
-    // button); in the light theme it shows only while the button is on, drawn
-    // pressed (the embedded colour, a white title), so it is white there (the
-    // blue read 1.3:1 on that face).
+    // Each mode button is a switch. Off, in the dark theme it shows its
+    // active glyph in the theme's colour of an active toolbar button (its own
+    // blue read 2.6:1 on the dark button), in the light theme its plain one.
+    // On, it fills with the selection's colour, as the SuperDOM's switches
+    // do, its glyph in the bar's ground: the on face then stands 3:1 or more
+    // from the off face and from the bar in both themes (the embedded
+    // colour's face stood 1.2:1 from the off face in the dark theme).
     const bool dark = currentColorTheme() == ColorTheme::dark;
     const Colors& colors = Colors::shared();
-    const QColor activeGlyph =
-        dark ? colors.color(ColorEntry::toolbarButtonTextColorActive) : QColor(Qt::white);
+    const QColor activeGlyph = colors.color(ColorEntry::toolbarButtonTextColorActive);
+    const QColor onGlyph = colors.color(ColorEntry::activeTabBackgroundColor);
     for (const auto& [button, name] : {std::pair{drawingToolbarButton.data(), "drawingsModeIcon"},
                                        std::pair{mouseTradingButton_.data(), "mouseTradingIcon"},
                                        std::pair{oeTradingButton.data(), "oeModeIcon"},
@@ -1315,11 +1316,13 @@ void ChartPanelViewController::applyToolbarControlsLook() {
             continue;
         }
         button->applyStyle();
-        const QImage active =
-            tintedImage(namedImage(QLatin1String(name) + QStringLiteral("Active")), activeGlyph);
+        const QImage glyph = namedImage(QLatin1String(name) + QStringLiteral("Active"));
+        const QImage active = tintedImage(glyph, activeGlyph);
         button->setImage(dark ? active : namedImage(QLatin1String(name)));
         button->setAlternateImage(active);
+        button->setPressedImage(tintedImage(glyph, onGlyph));
         button->backgroundColor = colors.buttonBackground();
+        button->highlightedBackgroundColor = colors.ecStrokeSelectColor();
         button->borderColor = colors.borderColor();
         button->update();
     }

@@ -142,7 +142,7 @@ QRectF QLButton::imageRect() const {
 const QImage& QLButton::lookImage(Look look) const {
     switch (look) {
     case Look::disabled: return disabledImage_;
-    case Look::pressed: return alternateImage_;
+    case Look::pressed: return pressedImage_.isNull() ? alternateImage_ : pressedImage_;
     case Look::normal:
     case Look::focused: break;
     }
@@ -270,6 +270,11 @@ void QLButton::keyReleaseEvent(QKeyEvent* event) {
 void QLButton::setImage(const QImage& image) {
     image_ = image;
     updateGeometry();
+    update();
+}
+
+void QLButton::setPressedImage(const QImage& image) {
+    pressedImage_ = image;
     update();
 }
 

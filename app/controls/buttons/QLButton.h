@@ -154,6 +154,9 @@ public:
     // Drawn pressed, and in the dark theme; the image when there is none.
     const QImage& alternateImage() const { return alternateImage_; }
     void setAlternateImage(const QImage& image);
+    // The image of the pressed look (a switch that is on) when it differs
+    // from the alternate one; none: the alternate image.
+    void setPressedImage(const QImage& image);
     const QImage& disabledImage() const { return disabledImage_; }
     ImagePosition imagePosition() const { return imagePosition_; }
     void setImagePosition(ImagePosition position);
@@ -225,6 +228,7 @@ private:
     mutable std::optional<TitleAdvance> titleAdvance_;
     QImage image_;
     QImage alternateImage_;
+    QImage pressedImage_;
     QImage disabledImage_;
     ImagePosition imagePosition_ = ImagePosition::imageLeft;
     bool imageHugsTitle_ = false;

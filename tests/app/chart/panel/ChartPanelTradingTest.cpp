@@ -24,12 +24,15 @@
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/BoolDynProperty.h"
 #include "settings/Settings.h"
 #include "support/ConnectedTradingContext.h"
 #include "support/ManualMainQueue.h"
+#include "support/PaintedColours.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "trading/Order.h"
@@ -45,6 +48,9 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 #include <algorithm>
 #include <memory>
@@ -491,6 +497,90 @@ TEST_F(ChartPanelTradingTest, PicturesOfTheOrderEntryAndMouseTradingLightAndDark
         EXPECT_EQ(panel->mouseTradingWidgets().size(), 1U);
         EXPECT_TRUE(panel->tradingController->isVisible());
     }
+    ColorManager::applyTheme(ColorTheme::light);
+}
+
+// The toolbar's mode buttons are switches: on, each fills so that its face
+// stands 3:1 or more from its off face and from the bar, and its glyph
+// reads on it (3:1), in both themes and after a switch of theme either way.
+TEST_F(ChartPanelTradingTest, AModeSwitchThatIsOnStandsOutFromOffAndFromTheBar) {
+    const std::filesystem::path shipped = test::sourceRoot() / "app" / "resources";
+    const ScopedBundleResourceFolder bundle(shipped);
+    notices_->suppressed = true;
+    makeTradable(std::make_shared<test::ConnectedTradingContext>());
+    ColorTheme current = ColorTheme::light;
+    installColorThemeReader([&current] { return current; });
+    const auto apply = [&current](ColorTheme theme) {
+        current = theme;
+        ColorManager::applyTheme(theme);
+    };
+    for (const bool switched : {false, true}) {
+        for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+            const ColorTheme other = theme == ColorTheme::dark ? ColorTheme::light : ColorTheme::dark;
+            apply(switched ? other : theme);
+            const auto panel = makePanel();
+            if (switched) {
+                apply(theme);
+                panel->applyColorTheme();
+            }
+            QApplication::processEvents();
+            const std::string phase = std::string(theme == ColorTheme::dark ? "dark" : "light") +
+                                      (switched ? " after a switch" : "");
+            for (const auto& [button, what] : {std::pair{panel->drawingToolbarButton.data(), "drawings"},
+                                               std::pair{panel->mouseTradingButton_.data(), "mouse trading"},
+                                               std::pair{panel->oeTradingButton.data(), "trade column"}}) {
+                if (button == nullptr || !button->isVisible()) {
+                    continue;
+                }
+                SCOPED_TRACE(phase + ", " + what);
+                const bool was = button->isChecked();
+                button->setCheckable(true);
+                // The face: the colour most shown where the glyph's picture
+                // (centred on the button) leaves it bare; and the glyph on it.
+                QRgb face = 0;
+                const auto faceWhen = [&](bool on) {
+                    button->setChecked(on);
+                    button->repaint();
+                    const QImage picture = panel->grab().toImage();
+                    const QImage glyph = button->alternateImage().convertToFormat(QImage::Format_ARGB32);
+                    const QPoint origin = button->mapTo(panel.get(), QPoint());
+                    const QPoint inset((button->width() - glyph.width()) / 2,
+                                       (button->height() - glyph.height()) / 2);
+                    std::map<QRgb, int> bare;
+                    for (int y = 2; y < button->height() - 2; ++y) {
+                        for (int x = 2; x < button->width() - 2; ++x) {
+                            const QPoint at = QPoint(x, y) - inset;
+                            if (!glyph.rect().contains(at) || qAlpha(glyph.pixel(at)) == 0) {
+                                ++bare[picture.pixel(origin + QPoint(x, y))];
+                            }
+                        }
+                    }
+                    face = std::max_element(bare.begin(), bare.end(), [](const auto& a, const auto& b) {
+                               return a.second < b.second;
+                           })->first;
+                    return test::paintedColours(picture, test::areaInWindow(*button, *panel, 3));
+                };
+                const QImage bar = panel->toolbarStack->grab().toImage();
+                const QRgb ground = bar.pixel(bar.width() / 2, 1);
+                const test::PaintedColours off = faceWhen(false);
+                const QRgb offFace = face;
+                const test::PaintedColours on = faceWhen(true);
+                const QRgb onFace = face;
+                EXPECT_GE(test::contrastRatio(onFace, offFace), 3.0)
+                    << QColor(onFace).name().toStdString() << " on, " << QColor(offFace).name().toStdString()
+                    << " off";
+                EXPECT_GE(test::contrastRatio(onFace, ground), 3.0)
+                    << QColor(onFace).name().toStdString() << " on the bar's "
+                    << QColor(ground).name().toStdString();
+                EXPECT_GE(on.ratio(), 3.0) << "the glyph " << QColor(on.text).name().toStdString() << " on "
+                                           << QColor(on.background).name().toStdString();
+                EXPECT_GE(off.ratio(), 3.0) << "off, the glyph " << QColor(off.text).name().toStdString()
+                                            << " on " << QColor(off.background).name().toStdString();
+                button->setChecked(was);
+            }
+        }
+    }
+    installColorThemeReader(nullptr);
     ColorManager::applyTheme(ColorTheme::light);
 }
 
