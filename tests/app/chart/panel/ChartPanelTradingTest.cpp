@@ -580,7 +580,8 @@ TEST_F(ChartPanelTradingTest, AModeSwitchThatIsOnStandsOutFromOffAndFromTheBar) 
             }
         }
     }
-    installColorThemeReader(nullptr);
+    // The program's light theme again, as the chart tests start in it.
+    installColorThemeReader([] { return ColorTheme::light; });
     ColorManager::applyTheme(ColorTheme::light);
 }
 

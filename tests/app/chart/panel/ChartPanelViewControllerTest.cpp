@@ -1267,12 +1267,11 @@ TEST_F(ChartPanelTest, ModeButtonsShowTheirImagesByTheTheme) {
             ASSERT_FALSE(plain.isNull());
             ASSERT_FALSE(active.isNull());
             EXPECT_NE(plain, active);
-            // The active glyph in the dark theme's colour of an active toolbar
-            // button, or white on the light theme's pressed face.
+            // The active glyph in the theme's colour of an active toolbar
+            // button (the pressed look has a glyph of its own, on the
+            // selection's colour: AModeSwitchThatIsOnStandsOutFromOffAndFromTheBar).
             const QImage shownActive =
-                tintedImage(active, theme == ColorTheme::dark
-                                        ? Colors::shared().color(ColorEntry::toolbarButtonTextColorActive)
-                                        : QColor(Qt::white));
+                tintedImage(active, Colors::shared().color(ColorEntry::toolbarButtonTextColorActive));
             EXPECT_EQ(button->image(), theme == ColorTheme::dark ? shownActive : plain);
             EXPECT_EQ(button->alternateImage(), shownActive);
             EXPECT_EQ(button->backgroundColor, Colors::shared().buttonBackground());
