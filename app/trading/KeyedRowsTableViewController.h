@@ -56,10 +56,8 @@ public:
     // Renews the table's subscriptions; the roads start anew.
     void updateSubscriptions() override;
 
-    // The line across the top that says what the panel shows is not live
-    // (after a logout, until the next logon is ready); none before the view
-    // loads.
-    NotLiveBanner* notLiveBanner() const { return notLiveBanner_; }
+    // Whether what the panel shows is not live (after a logout, until the
+    // next logon is ready): its banner says so.
     bool isNotLive() const;
 
 protected:
@@ -112,10 +110,10 @@ protected:
     std::atomic<bool> allowTrading_{false};
     OrderRoads roads_;
     TradingMessageLine* messageLine_ = nullptr;
-    NotLiveBanner* notLiveBanner_ = nullptr;
-    NotLiveControls* notLiveControls_ = nullptr;
 
 private:
+    NotLiveBanner* notLiveBanner_ = nullptr;
+    NotLiveControls* notLiveControls_ = nullptr;
     void postRowsPass();
 
     std::vector<ObserverRegistration> observers_;

@@ -19,14 +19,15 @@ void NotLiveControls::add(QLButton* button) {
     held_.push_back({button, button->isEnabled()});
     button->installEventFilter(this);
     if (notLive_) {
-        hold(held_.back());
+        put(held_.back(), true, true);
     }
 }
 
-void NotLiveControls::hold(Held& held) {
+void NotLiveControls::put(Held& held, bool enabled, bool drawnDisabled) {
+    // The filter does not take these changes for the panel's.
     const bool was = std::exchange(applying_, true);
-    held.button->setEnabled(true);
-    held.button->setDrawnDisabled(true);
+    held.button->setDrawnDisabled(drawnDisabled);
+    held.button->setEnabled(enabled);
     applying_ = was;
 }
 
@@ -42,12 +43,9 @@ void NotLiveControls::setNotLive(bool notLive) {
         }
         if (notLive) {
             held.wanted = held.button->isEnabled();
-            hold(held);
+            put(held, true, true);
         } else {
-            const bool was = std::exchange(applying_, true);
-            held.button->setDrawnDisabled(false);
-            held.button->setEnabled(held.wanted);
-            applying_ = was;
+            put(held, held.wanted, false);
         }
     }
 }
@@ -64,7 +62,7 @@ bool NotLiveControls::eventFilter(QObject* watched, QEvent* event) {
         // meanwhile the button keeps taking presses.
         held.wanted = held.button->isEnabled();
         if (notLive_ && !held.wanted) {
-            hold(held);
+            put(held, true, true);
         }
         break;
     }

@@ -33,7 +33,7 @@ private:
         QPointer<QLButton> button;
         bool wanted = true; // the enabled state the panel gave it
     };
-    void hold(Held& held);
+    void put(Held& held, bool enabled, bool drawnDisabled);
 
     std::vector<Held> held_;
     bool notLive_ = false;

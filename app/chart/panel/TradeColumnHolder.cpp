@@ -33,9 +33,9 @@ void TradeColumnHolder::fitWidth() {
         return;
     }
     const bool scrolls = column->minimumSizeHint().height() > height();
-    const int bar = scrolls ? verticalScrollBar()->sizeHint().width() : 0;
-    if (width() != column->minimumWidth() + bar || minimumWidth() != column->minimumWidth() + bar) {
-        setFixedWidth(column->minimumWidth() + bar);
+    const int fitting = column->minimumWidth() + (scrolls ? verticalScrollBar()->sizeHint().width() : 0);
+    if (minimumWidth() != fitting || maximumWidth() != fitting) {
+        setFixedWidth(fitting);
     }
 }
 
