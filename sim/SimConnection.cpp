@@ -98,6 +98,14 @@ void SimConnection::send(const std::shared_ptr<Message>& message) {
                    error.what() + ")");
         return;
     }
+    // A held frame waits aside for releaseHeld; the frames after it go on,
+    // as a platform answers one request while another is still being made.
+    if (plan.hold) {
+        host_.note("connection " + std::to_string(id()) + ": " + what + " held until released");
+        for (int copy = 0; copy <= plan.extraCopies; ++copy)
+            held_.push_back(frame);
+        return;
+    }
     const Clock::time_point due = Clock::now() + plan.delay;
     if (plan.delay.count() > 0)
         host_.note("connection " + std::to_string(id()) + ": " + what + " held for " +
@@ -112,6 +120,16 @@ void SimConnection::send(const std::shared_ptr<Message>& message) {
             host_.note("connection " + std::to_string(id()) + ": " + what + " sent " +
                        std::to_string(plan.extraCopies + 1) + " times");
     }
+    pump();
+}
+
+void SimConnection::releaseHeld() {
+    if (held_.empty() || ended_)
+        return;
+    const Clock::time_point now = Clock::now();
+    for (Bytes& frame : held_)
+        queue_.push_back({std::move(frame), now, false});
+    held_.clear();
     pump();
 }
 

@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quantelo::sim {
 
@@ -55,6 +56,8 @@ public:
     void closeWhenSent();
     // Ends the connection at once.
     void abort();
+    // Queues the frames the controls held, in the order they came.
+    void releaseHeld();
 
     ConnectionState& state() { return state_; }
     uint64_t id() const { return state_.id; }
@@ -87,6 +90,8 @@ private:
     MessageDecoder decoder_;
     std::array<uint8_t, 4096> buffer_{};
     std::deque<Outgoing> queue_;
+    // The frames the controls hold, in the order they came.
+    std::vector<Bytes> held_;
     // The frames of the write in progress, taken off the queue.
     Bytes sending_;
     bool writing_ = false;

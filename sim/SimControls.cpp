@@ -31,6 +31,16 @@ void SimControls::delay(MessageMatch match, std::chrono::milliseconds delay) {
     delays_.emplace_back(std::move(match), std::max(delay, std::chrono::milliseconds(0)));
 }
 
+void SimControls::hold(MessageMatch match) {
+    MutexLock lock(mutex_);
+    holds_.push_back(std::move(match));
+}
+
+void SimControls::stopHolding() {
+    MutexLock lock(mutex_);
+    holds_.clear();
+}
+
 void SimControls::dropMidFrame(MessageMatch match) {
     MutexLock lock(mutex_);
     cuts_.push_back(std::move(match));
@@ -51,6 +61,7 @@ void SimControls::clear() {
     std::fill(std::begin(silent_), std::end(silent_), false);
     repeats_.clear();
     delays_.clear();
+    holds_.clear();
     cuts_.clear();
     silentAfter_.clear();
     quoteRate_.reset();
@@ -102,6 +113,8 @@ SimControls::Plan SimControls::plan(SimRole role, const Message& message) {
         if (match.matches(message))
             plan.delay = std::max(plan.delay, held);
     }
+    plan.hold =
+        std::any_of(holds_.begin(), holds_.end(), [&](const MessageMatch& m) { return m.matches(message); });
     auto cut =
         std::find_if(cuts_.begin(), cuts_.end(), [&](const MessageMatch& m) { return m.matches(message); });
     if (cut != cuts_.end()) {

@@ -32,6 +32,9 @@ public:
         std::chrono::milliseconds delay{0};
         // Write the first half of the frame, then end the connection.
         bool cutMidFrame = false;
+        // Keep the frame aside until the simulator lets held frames go; the
+        // frames after it go on.
+        bool hold = false;
     };
 
     // A silent role leaves new connections alone (no TLS handshake, nothing
@@ -44,6 +47,11 @@ public:
     void repeat(MessageMatch match, int extraCopies);
     // Every matching message is held this long before it is written.
     void delay(MessageMatch match, std::chrono::milliseconds delay);
+    // Every matching message is kept aside, the others going on past it,
+    // until `stopHolding` (through Simulator::releaseHeld, which sends what
+    // was held).
+    void hold(MessageMatch match);
+    void stopHolding();
     // The next matching message is cut in the middle of its frame and its
     // connection ended there. Each call arms one cut.
     void dropMidFrame(MessageMatch match);
@@ -81,6 +89,7 @@ private:
     bool silent_[std::size(kAllSimRoles)] GUARDED_BY(mutex_) = {};
     std::vector<std::pair<MessageMatch, int>> repeats_ GUARDED_BY(mutex_);
     std::vector<std::pair<MessageMatch, std::chrono::milliseconds>> delays_ GUARDED_BY(mutex_);
+    std::vector<MessageMatch> holds_ GUARDED_BY(mutex_);
     std::vector<MessageMatch> cuts_ GUARDED_BY(mutex_);
     std::vector<std::pair<SimRole, MessageMatch>> silentAfter_ GUARDED_BY(mutex_);
     std::optional<double> quoteRate_ GUARDED_BY(mutex_);

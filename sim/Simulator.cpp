@@ -835,6 +835,19 @@ void Simulator::closeConnection(uint64_t connection) {
     });
 }
 
+void Simulator::releaseHeld() {
+    impl_->controlsState.stopHolding();
+    impl_->onThread([](Impl& self) {
+        std::map<uint64_t, std::shared_ptr<SimConnection>> open;
+        {
+            MutexLock lock(self.registryMutex);
+            open = self.connectionsById;
+        }
+        for (auto& [id, connection] : open)
+            connection->releaseHeld();
+    });
+}
+
 void Simulator::expireTokens() { impl_->tokens.expireAll(); }
 
 void Simulator::outage(std::chrono::milliseconds duration) {

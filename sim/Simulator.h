@@ -139,6 +139,8 @@ public:
     void send(uint64_t connection, std::shared_ptr<Message> message);
     // Ends a connection at once, without a logout.
     void closeConnection(uint64_t connection);
+    // Stops holding (SimControls::hold) and sends every frame held so far.
+    void releaseHeld();
     // Ends every issued token, so that the next token logon or refresh is refused.
     void expireTokens();
     // A short outage of the whole platform: every connection ends at once,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace quantelo::sim {
@@ -156,6 +157,36 @@ TEST_F(FaultsTest, DelayedReplyKeepsTheOrder) {
             order.push_back(getString(*message, FieldID::name).value_or(""));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// A held reply waits aside: what follows it goes on, and the release sends
+// it after them; a reply made after the release is not held.
+TEST_F(FaultsTest, AHeldReplyLetsTheOthersPassUntilReleased) {
+    auto node = loggedOnNode();
+    sim_->controls().hold(MessageMatch::named(MessageID::route, "B"));
+    node->send(MessageBuilder().initDataRequest({}, {}, std::nullopt, false));
+    node->journal().waitUntil([](const auto& messages, const auto&) { return countFinished(messages) == 1; });
+    const auto names = [&node] {
+        std::vector<std::string> order;
+        for (const auto& message : node->journal().messages()) {
+            if (message->type() == rawType(MessageID::route))
+                order.push_back(getString(*message, FieldID::name).value_or(""));
+        }
+        return order;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
+
+    sim_->releaseHeld();
+    node->journal().waitUntil([](const auto& messages, const auto&) {
+        return std::count_if(messages.begin(), messages.end(), [](const auto& message) {
+                   return message->type() == rawType(MessageID::route);
+               }) == 3;
+    });
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C", "B"}));
+
+    node->send(MessageBuilder().initDataRequest({}, {}, std::nullopt, false));
+    node->journal().waitUntil([](const auto& messages, const auto&) { return countFinished(messages) == 2; });
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C", "B", "A", "B", "C"}));
 }
 
 // Controls written in the scenario are on from the start.

@@ -114,7 +114,19 @@ const Message* findMessage(const std::vector<std::shared_ptr<Message>>& messages
     return nullptr;
 }
 
-TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
+// The demo without its price walk, whose steps send the account figures to
+// every logged-on trade connection at any moment: a transfer slowed by a
+// busy machine would meet one among its messages.
+class QuietTradeNodeTest : public TradeNodeTest {
+protected:
+    Scenario platform() const override {
+        Scenario demo = loadScenario(scenarioFile("demo.json"));
+        demo.quotes.randomWalkMilliseconds.reset();
+        return demo;
+    }
+};
+
+TEST_F(QuietTradeNodeTest, TokenLogonAndTheWholeTransfer) {
     auto client = tradeConnection();
     const Scenario demo = loadScenario(scenarioFile("demo.json"));
     client->send(MessageBuilder().initDataRequest({}, {}, std::nullopt, false));
@@ -230,7 +242,7 @@ TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
 
 // The user whose password expired owns an account of its own and gets none of
 // the demo user's accounts, orders or positions.
-TEST_F(TradeNodeTest, TheExpiredUserGetsOnlyItsOwnAccount) {
+TEST_F(QuietTradeNodeTest, TheExpiredUserGetsOnlyItsOwnAccount) {
     SimClient entry;
     ASSERT_TRUE(entry.connect(sim_->address(SimRole::entryPoint), true));
     auto reply = entry.logon("expired", "expired");

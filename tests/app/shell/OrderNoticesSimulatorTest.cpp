@@ -504,16 +504,55 @@ TEST_F(OrderNoticesSimulatorTest, FillsThatComeWhileTheFilledOrdersLoadTheirRepo
     EXPECT_EQ(runTerminal(std::move(steps)), 0) << seen_;
 }
 
-// The platform's report answers come a while after they are asked: the
+// The platform's report answers are held until the test lets them go: the
 // order events of a buy placed meanwhile reach the panel while it loads.
 class OrdersHistoryLoadSimulatorTest : public OrderNoticesSimulatorTest {
 protected:
     sim::Scenario platform() const override {
         return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
             json["quotes"].erase("randomWalkMilliseconds");
-            json["controls"]["delay"] = nlohmann::ordered_json::array(
-                {{{"match", {{"type", "reportGroupResponse"}}}, {"milliseconds", 1500}}});
         });
+    }
+
+    // The buy's rows in the Orders History and the report's, told in seen_.
+    int boughtRows() {
+        auto* panel = shownPanel<OrdersHistoryTableViewController>();
+        if (panel == nullptr) {
+            return 0;
+        }
+        int reported = 0;
+        int bought = 0;
+        for (const auto& row : panel->adapter()->arrayRowItems) {
+            const Order* order = row ? row->order() : nullptr;
+            if (order != nullptr) {
+                (order->orderID < kFirstOrder ? reported : bought) += 1;
+            }
+        }
+        seen_ = std::to_string(reported) + " of the report's rows, " + std::to_string(bought) +
+                " of the buy's events, " + (panel->loadingView()->isLoading() ? "loading" : "loaded");
+        return bought;
+    }
+
+    // Each of the buy's events once, its fill among them.
+    static void expectTheBuysEventsOnce() {
+        auto* panel = shownPanel<OrdersHistoryTableViewController>();
+        ASSERT_NE(panel, nullptr);
+        std::multiset<std::string> events;
+        bool filled = false;
+        for (const auto& row : panel->adapter()->arrayRowItems) {
+            const Order* order = row ? row->order() : nullptr;
+            if (order == nullptr || order->orderID < kFirstOrder) {
+                continue;
+            }
+            const int kind = order->executionType ? static_cast<int>(*order->executionType) : -1;
+            events.insert(std::to_string(kind) + "/" + order->filledAmount().stringValue() + "/" +
+                          std::to_string(millisecondsSince1970(order->timestamp)));
+            filled = filled || order->executionType == OrderStatus::filled;
+        }
+        EXPECT_TRUE(filled) << "the buy's fill";
+        for (const std::string& event : events) {
+            EXPECT_EQ(events.count(event), 1u) << "shown once: " << event;
+        }
     }
 };
 
@@ -528,6 +567,16 @@ TEST_F(OrdersHistoryLoadSimulatorTest, OrderEventsThatComeWhileTheOrdersHistoryL
                          sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
                          menuItemTitled("panel.menu.OrderEntry")->trigger();
                      }});
+    const auto reportsAsked = [this] {
+        std::size_t asked = 0;
+        for (const auto& received : sim_->received()) {
+            asked += received.message->type() == static_cast<int16_t>(rawValue(MessageID::reportGroupRequest))
+                         ? 1
+                         : 0;
+        }
+        return asked;
+    };
+    const auto askedBefore = std::make_shared<std::size_t>(0);
     steps.push_back({"the order entry is ready",
                      [] {
                          auto* entry = shownPanel<OrderEntryViewController>();
@@ -535,73 +584,47 @@ TEST_F(OrdersHistoryLoadSimulatorTest, OrderEventsThatComeWhileTheOrdersHistoryL
                                 entry->marketOperationsDynPropertyDict.count(PropertyType::account) != 0 &&
                                 entry->tradeButton->isEnabled();
                      },
-                     [this] {
+                     [this, askedBefore, reportsAsked] {
+                         // The report's answers wait until the buy's events are in the panel.
+                         sim_->controls().hold(sim::MessageMatch::ofType(MessageID::reportGroupResponse));
+                         *askedBefore = reportsAsked();
                          menuItemTitled("panel.orderHistory")->trigger();
-                         auto* panel = shownPanel<OrdersHistoryTableViewController>();
-                         ASSERT_NE(panel, nullptr) << "the panel shows as its menu item is chosen";
-                         const std::shared_ptr<DataCache> cache = panel->panelContext().lookups.dataCache();
-                         ASSERT_NE(cache, nullptr);
-                         // The main thread is busy from here until the buy's fills are in
-                         // the session: what the platform sends meanwhile waits for it.
-                         // First the panel's report requests leave (their queue runs in
-                         // turn), then the buy.
-                         const auto asked = std::make_shared<std::atomic<bool>>(false);
-                         ReportTableViewController::reportQueue()->async([asked] { *asked = true; });
-                         const auto deadline = test::deadlineAfter(std::chrono::seconds(20));
-                         const auto busyUntil = [&deadline](const std::function<bool()>& done) {
-                             while (!done() && std::chrono::steady_clock::now() < deadline) {
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                             }
-                             return done();
-                         };
-                         ASSERT_TRUE(busyUntil([asked] { return asked->load(); }))
-                             << "the report requests left";
-                         buyFromOrderEntry("7");
-                         ASSERT_TRUE(busyUntil([&cache] {
-                             int fills = 0;
-                             for (const auto& trade : cache->tradesDictionary.allValues()) {
-                                 fills += trade && trade->orderID >= kFirstOrder ? 1 : 0;
-                             }
-                             return fills == 2;
-                         })) << "the buy's fills reached the session";
+                         ASSERT_NE(shownPanel<OrdersHistoryTableViewController>(), nullptr)
+                             << "the panel shows as its menu item is chosen";
                      }});
-    steps.push_back({"the report's rows and the buy's events in the panel",
+    steps.push_back({"the panel's report asked and loading",
+                     [askedBefore, reportsAsked] {
+                         auto* panel = shownPanel<OrdersHistoryTableViewController>();
+                         return reportsAsked() > *askedBefore && panel != nullptr &&
+                                panel->loadingView()->isLoading();
+                     },
+                     [] { buyFromOrderEntry("7"); }});
+    steps.push_back({"the buy's events in the panel while its report is held",
                      [this] {
                          auto* panel = shownPanel<OrdersHistoryTableViewController>();
-                         int reported = 0;
-                         int bought = 0;
-                         for (const auto& row : panel->adapter()->arrayRowItems) {
-                             const Order* order = row ? row->order() : nullptr;
-                             if (order != nullptr) {
-                                 (order->orderID < kFirstOrder ? reported : bought) += 1;
-                             }
+                         const std::shared_ptr<DataCache> cache = panel->panelContext().lookups.dataCache();
+                         int fills = 0;
+                         for (const auto& trade : cache->tradesDictionary.allValues()) {
+                             fills += trade && trade->orderID >= kFirstOrder ? 1 : 0;
                          }
-                         seen_ = std::to_string(reported) + " of the report's rows, " +
-                                 std::to_string(bought) + " of the buy's events";
+                         return fills == 2 && boughtRows() > 0;
+                     },
+                     [this] {
+                         auto* panel = shownPanel<OrdersHistoryTableViewController>();
+                         ASSERT_TRUE(panel->loadingView()->isLoading()) << "the report is held: " << seen_;
+                         sim_->releaseHeld();
+                     }});
+    steps.push_back({"the report's answer in",
+                     [this] {
+                         boughtRows();
+                         auto* panel = shownPanel<OrdersHistoryTableViewController>();
+                         return !panel->loadingView()->isLoading();
+                     },
+                     [this] {
                          // The report's own rows are of the platform's day, which
                          // is not the terminal's in every zone; the buy's are of now.
-                         return bought > 0 && !panel->loadingView()->isLoading();
-                     },
-                     [] {
-                         auto* panel = shownPanel<OrdersHistoryTableViewController>();
-                         // Each of the buy's events once, its fill among them.
-                         std::multiset<std::string> events;
-                         bool filled = false;
-                         for (const auto& row : panel->adapter()->arrayRowItems) {
-                             const Order* order = row ? row->order() : nullptr;
-                             if (order == nullptr || order->orderID < kFirstOrder) {
-                                 continue;
-                             }
-                             const int kind =
-                                 order->executionType ? static_cast<int>(*order->executionType) : -1;
-                             events.insert(std::to_string(kind) + "/" + order->filledAmount().stringValue() +
-                                           "/" + std::to_string(millisecondsSince1970(order->timestamp)));
-                             filled = filled || order->executionType == OrderStatus::filled;
-                         }
-                         EXPECT_TRUE(filled) << "the buy's fill";
-                         for (const std::string& event : events) {
-                             EXPECT_EQ(events.count(event), 1u) << "shown once: " << event;
-                         }
+                         EXPECT_GT(boughtRows(), 0) << seen_;
+                         expectTheBuysEventsOnce();
                          mainWindow()->close();
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0) << seen_;

@@ -35,22 +35,6 @@ using terminal_run::menuItemTitled;
 using terminal_run::shownWindows;
 using terminal_run::Step;
 
-// The window of the chart shown in a window of its own, or null.
-TabWindowController* chartWindow() {
-    for (TabWindowController* window : shownWindows<TabWindowController>()) {
-        if (auto* chart = dynamic_cast<ChartPanelViewController*>(window->contentPanel());
-            chart != nullptr && chart->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
-ChartPanelViewController* chartInWindow() {
-    TabWindowController* window = chartWindow();
-    return window != nullptr ? dynamic_cast<ChartPanelViewController*>(window->contentPanel()) : nullptr;
-}
-
 bool columnShown(const ChartPanelViewController* chart) {
     return chart != nullptr && chart->tradingController && chart->tradingController->isVisible() &&
            chart->tradingController->height() > 0;
