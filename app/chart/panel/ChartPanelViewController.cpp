@@ -65,6 +65,7 @@
 #include "trading/MarginLeverage.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingMessageLine.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/INotificationViewFactory.h"
@@ -150,6 +151,8 @@ ChartPanelViewController::ChartPanelViewController(const PanelContext& context, 
     content->setSpacing(0);
     column->addWidget(toolbarStack);
     column->addWidget(contentStackView, 1);
+    messageLine = new TradingMessageLine(this);
+    column->addWidget(messageLine);
     toolBarItem = new QAction(QString::fromStdString(localized("chart.view.toolbar")), this);
     toolBarItem->setCheckable(true);
     commands = new ChartPanelCommands(*this);
@@ -1635,6 +1638,13 @@ void ChartPanelViewController::createTradingController() {
         holder);
     tradingController = made.release();
     holder->hold(tradingController);
+    // Refusals of the column's and the chart's requests show on the panel's
+    // line, not in a box of their own.
+    tradingController->tellAnswer = [line = messageLine](const std::string& text) {
+        if (line) {
+            line->showMessage(text);
+        }
+    };
     // The chart's lines and quick trading trade through the column.
     if (chart) {
         chart->setTradingDelegate(tradingController);

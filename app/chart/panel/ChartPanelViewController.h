@@ -53,6 +53,7 @@ class ColoredStackView;
 class MarketOperationsBuilder;
 class MouseTradingWidget;
 class TradeColumnHolder;
+class TradingMessageLine;
 class KXPopUpButton;
 class PanelRegistry;
 class PropertyManager;
@@ -311,6 +312,10 @@ public:
     // Holds the column: the column scrolls where the window is lower than it,
     // and the window keeps the size the user gave it.
     QPointer<TradeColumnHolder> tradeColumnHolder;
+    // Under the chart: what the platform answered against the column's and
+    // the chart's requests (a refused order, cancel or change) and why a
+    // press placed nothing, as the SuperDOM's line tells it.
+    QPointer<TradingMessageLine> messageLine;
     // The order every trading view of the panel edits; none before the set-up.
     std::shared_ptr<MarketOperationsBuilder> tradingBuilder() const;
     void createTradingController();
