@@ -769,6 +769,8 @@ Simulator::~Simulator() { stop(); }
 
 void Simulator::stop() { impl_->shutDown(); }
 
+std::thread::id Simulator::threadId() const { return impl_->thread.get_id(); }
+
 uint16_t Simulator::port(SimRole role) const {
     const auto* listener = impl_->listenerOf(role);
     return listener ? listener->port : 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quantelo {
@@ -122,6 +123,10 @@ public:
     // The moment a "time.day…" name of the scenario stands for in this run
     // (RunDay), in milliseconds since 1970; none for another name.
     std::optional<int64_t> runDayMoment(std::string_view name) const;
+
+    // The thread that serves every connection (a test watching the
+    // terminal's threads leaves it out).
+    std::thread::id threadId() const;
 
     // ---- what arrived
     std::vector<ReceivedMessage> received() const;

@@ -3,7 +3,10 @@
 // server's, and those of every connection the server made (entry point,
 // trade and quote nodes). Each test types a password no other field holds
 // and keeps the servers the session makes, so that a server the session
-// lets go of is read too.
+// lets go of is read too. And what the session's threads give back to the
+// allocator on the roads a secret takes (a refused logon, a served one with
+// a long password, the trading unlock, the password's change): no freed
+// block holds a part of it.
 
 #include "session/Session.h"
 
@@ -12,8 +15,10 @@
 #include "session/connection/EntryPointApi.h"
 #include "session/connection/Server.h"
 #include "session/internal/ClusterSessionServer.h"
+#include "session/requests/ServerRequests.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
+#include "support/freedblocks/FreedBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +187,144 @@ TEST_F(SessionLogonSecretsSimulatorTest, AWaitedVerificationKeepsOneCopyUntilThe
     EXPECT_GE(nodes, 2u);
     EXPECT_EQ(passwords, std::vector<std::string>(passwords.size(), std::string()));
     EXPECT_EQ(holders(kSmsCode), std::vector<std::string>{});
+}
+
+// The roads of a secret, each watched on every thread but the simulator's
+// (whose copies are the platform's) from before the secret is handed to the
+// session until its answer is in and the session has let go of the request.
+class SessionSecretBlocksSimulatorTest : public SessionLogonSecretsSimulatorTest {
+protected:
+    static std::string longSecret(std::size_t length) {
+        // Of runs no other text holds.
+        const std::string_view pattern = "Lq7#Zx!9K/Jm4%vR^8/";
+        std::string text;
+        text.reserve(length);
+        while (text.size() < length) {
+            text += pattern.substr(0, std::min(pattern.size(), length - text.size()));
+        }
+        return text;
+    }
+
+    // The platform whose user `demo` has the password.
+    void startPlatformWith(const std::string& password) {
+        startSimulator(test::scenario("demo.json", [&password](nlohmann::ordered_json& json) {
+            for (auto& user : json["users"]) {
+                if (user["login"] == "demo") {
+                    user["password"] = password;
+                }
+            }
+        }));
+    }
+
+    std::unique_ptr<test::FreedBlocksWatch> watch(std::initializer_list<std::string_view> secrets) {
+        auto made =
+            std::make_unique<test::FreedBlocksWatch>(secrets, 6, test::FreedBlocksWatch::Threads::every);
+        made->leaveOut(sim_->threadId());
+        return made;
+    }
+
+    // Lets the session's queues end what they hold, then the main queue.
+    void settle() {
+        test::session().queues().tradeQueue().sync([] {});
+        main_->drain();
+        test::session().queues().tradeQueue().sync([] {});
+    }
+};
+
+TEST_F(SessionSecretBlocksSimulatorTest, ARefusedLogonFreesNoBlockHoldingThePassword) {
+    const std::string typed = longSecret(24);
+    startPlatformWith("not-" + typed.substr(0, 8));
+    {
+        const auto watched = watch({typed});
+        connect("demo", typed);
+        ASSERT_TRUE(waitFor(
+            [this] {
+                return receivedCount(MessageID::logon) >= 1 &&
+                       test::session().sessionStatus() == SessionStatus::empty;
+            },
+            20s));
+        settle();
+        if (watched->freed() == 0) {
+            GTEST_SKIP() << "this build's allocation shows the watch no block";
+        }
+        EXPECT_EQ(watched->holding(), 0u) << "of " << watched->freed() << " blocks freed";
+    }
+}
+
+TEST_F(SessionSecretBlocksSimulatorTest, AServedLogonWithALongPasswordFreesNoBlockHoldingIt) {
+    for (const std::size_t length : {12u, 500u}) {
+        SCOPED_TRACE(length);
+        const std::string typed = longSecret(length);
+        startPlatformWith(typed);
+        {
+            const auto watched = watch({typed});
+            connect("demo", typed);
+            ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s));
+            settle();
+            if (watched->freed() == 0) {
+                GTEST_SKIP() << "this build's allocation shows the watch no block";
+            }
+            EXPECT_EQ(watched->holding(), 0u) << "of " << watched->freed() << " blocks freed";
+        }
+        test::session().stop(std::nullopt);
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }, 20s));
+        sim_->stop();
+        servers_.clear();
+    }
+}
+
+TEST_F(SessionSecretBlocksSimulatorTest, TheTradingUnlockFreesNoBlockHoldingTheTradingPassword) {
+    const std::string trading = longSecret(20);
+    startSimulator(test::scenario("demo.json", [&trading](nlohmann::ordered_json& json) {
+        for (auto& user : json["users"]) {
+            if (user["login"] == "unlock") {
+                user["tradingPassword"] = trading;
+            }
+        }
+    }));
+    connect("unlock", "unlock");
+    ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s));
+    ASSERT_FALSE(test::session().isTradingUnlocked());
+    {
+        const auto watched = watch({trading});
+        test::session().requestTradingUnlock(trading);
+        ASSERT_TRUE(waitFor([] { return test::session().isTradingUnlocked(); }, 20s));
+        settle();
+        if (watched->freed() == 0) {
+            GTEST_SKIP() << "this build's allocation shows the watch no block";
+        }
+        EXPECT_EQ(watched->holding(), 0u) << "of " << watched->freed() << " blocks freed";
+    }
+}
+
+TEST_F(SessionSecretBlocksSimulatorTest, ThePasswordsChangeFreesNoBlockHoldingEitherPassword) {
+    const std::string current = longSecret(16);
+    const std::string next = "New-" + longSecret(30).substr(5);
+    startPlatformWith(current);
+    connect("demo", current);
+    ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s));
+    ASSERT_TRUE(waitFor(
+        [] {
+            const auto cache = test::session().dataCache();
+            return cache->mainUsersAccount() != nullptr && cache->user.get() != nullptr;
+        },
+        10s));
+    const auto account = test::session().dataCache()->mainUsersAccount();
+    const auto user = test::session().dataCache()->user.get();
+    const std::shared_ptr<ServerRequests> requests = test::session().requests();
+    ASSERT_NE(requests, nullptr);
+    {
+        const auto watched = watch({current, next});
+        requests->changePassword(next, current, std::nullopt, user->userId, account->accountID);
+        ASSERT_TRUE(waitFor([this] { return receivedCount(MessageID::changePassword) == 1; }, 20s));
+        // The platform answers and ends the connection; the session reconnects.
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() != SessionStatus::ready; }, 20s));
+        settle();
+        if (watched->freed() == 0) {
+            GTEST_SKIP() << "this build's allocation shows the watch no block";
+        }
+        EXPECT_EQ(watched->holding(), 0u) << "of " << watched->freed() << " blocks freed";
+    }
 }
 
 } // namespace

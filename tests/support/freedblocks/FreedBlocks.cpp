@@ -1,5 +1,6 @@
 #include "support/freedblocks/FreedBlocks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -51,6 +52,21 @@ FreedBlocksWatch::~FreedBlocksWatch() {
     }
 }
 
+void FreedBlocksWatch::leaveOut(std::thread::id thread) {
+    // Only the watch's maker writes the list: it is copied without the lock,
+    // and what it allocates and frees is done outside it (a free takes it).
+    std::vector<std::thread::id> threads(leftOut_);
+    threads.push_back(thread);
+    {
+        const std::lock_guard<std::mutex> lock(gEveryLock);
+        leftOut_.swap(threads);
+    }
+}
+
+bool FreedBlocksWatch::watches(std::thread::id thread) const noexcept {
+    return std::find(leftOut_.begin(), leftOut_.end(), thread) == leftOut_.end();
+}
+
 void FreedBlocksWatch::noteFreed(const void* block, std::size_t size) noexcept {
     if (tSearching || block == nullptr) {
         return;
@@ -63,7 +79,8 @@ void FreedBlocksWatch::noteFreed(const void* block, std::size_t size) noexcept {
         return;
     }
     const std::lock_guard<std::mutex> lock(gEveryLock);
-    if (FreedBlocksWatch* watch = gEvery.load()) {
+    if (FreedBlocksWatch* watch = gEvery.load();
+        watch != nullptr && watch->watches(std::this_thread::get_id())) {
         watch->search(block, size);
     }
 }

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <new>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     FreedBlocksWatch(const FreedBlocksWatch&) = delete;
     FreedBlocksWatch& operator=(const FreedBlocksWatch&) = delete;
 
+    // A watch of every thread leaves this one out (a simulator's thread,
+    // whose copies of a secret are the platform's, not the terminal's). Called
+    // before the threads it names free anything the test reads.
+    void leaveOut(std::thread::id thread);
+
     // Blocks freed since the watch began, on the threads it watches.
     std::size_t freed() const { return freed_; }
     // Those among them that held a part of a secret when freed.
@@ -52,7 +58,10 @@ public:
 private:
     void search(const void* block, std::size_t size) noexcept;
 
+    bool watches(std::thread::id thread) const noexcept;
+
     std::vector<std::string_view> secrets_;
+    std::vector<std::thread::id> leftOut_;
     std::size_t run_;
     Threads threads_;
     std::atomic<std::size_t> freed_ = 0;
