@@ -10,6 +10,8 @@
 
 #include "session/Session.h"
 
+#include "cache/DataCache.h"
+#include "messages/LogonMessage.h"
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "session/connection/EntryPointApi.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>

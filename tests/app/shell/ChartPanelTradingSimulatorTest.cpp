@@ -6,6 +6,7 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
+#include "cache/DataCache.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/tradepanel/ChartTradingController.h"
