@@ -712,7 +712,12 @@ SelectInstrumentView::intellisensePanelWidth(const std::vector<IntellisenseObjec
     };
     const double widest = std::max({measured(ordinary, 108, true), measured(contracts, 155, true),
                                     measured(underliers, 135, true), measured(series, 132, false)});
-    return std::max(static_cast<double>(width()), std::min(600.0, widest));
+    // Never narrower than the rows' own layout needs for each name whole
+    // (the typed part bold, beside the sign, flag and exchange, and the
+    // scroll bar of a list longer than it shows), up to 600 points; never
+    // narrower than the field.
+    const double rows = IntellisenseView::intellisensePanelWidth(suggestions);
+    return std::max(static_cast<double>(width()), std::min(600.0, std::max(widest, rows)));
 }
 
 QString SelectInstrumentView::itemNotExistMessage() const {
