@@ -138,11 +138,13 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
     executor_->placeOrder(order);
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::newOrder), test::patience(5s),
                                      SimRole::tradeNode));
+    // The balance before the fill: read before the quote that fills the
+    // order, whose account status may reach the cache at once.
+    const double start = account(kFundAccount)->assetAccounts.at(1)->balance;
     sim_->setQuote(kAccountsRoute, kAccountsEurUsd, 1.0828, 1.0830);
     // The fill's account status: the transfer's balance less the commission
     // of 2 lots, the plan's 2.5 a lot less its rebate of 0.2 for a resting
     // limit's liquidity.
-    const double start = account(kFundAccount)->assetAccounts.at(1)->balance;
     ASSERT_TRUE(waitFor([&] {
         for (const auto& updated : objectsOf<Account>(StoreNotification::accountUpdate())) {
             if (updated->accountID == kFundAccount && updated->assetAccounts.at(1)->balance < start) {
