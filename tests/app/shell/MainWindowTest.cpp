@@ -7,6 +7,7 @@
 #include "ShellTestSupport.h"
 #include "session/connection/SessionNotification.h"
 #include "shell/Application.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
 
@@ -87,7 +88,8 @@ TEST(MainWindowTest, TheStatusLineFollowsTheSessionsStateAndIsDrawn) {
     const QPixmap picture = window.grab();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), window.size() * window.devicePixelRatio());
-    const auto file = std::filesystem::temp_directory_path() / "quantelo-main-window.png";
+    // Among the shell's pictures, not loose in the temporary folder.
+    const auto file = test::artefactFolder("shell") / "main-window.png";
     EXPECT_TRUE(picture.save(QString::fromStdString(file.string())));
     std::printf("main window picture: %s\n", file.c_str());
 }
