@@ -670,6 +670,12 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         });
     }
 
+    // The connections open now, taken under the registry's lock.
+    std::map<uint64_t, std::shared_ptr<SimConnection>> openConnections() {
+        MutexLock lock(registryMutex);
+        return connectionsById;
+    }
+
     std::shared_ptr<SimConnection> find(uint64_t id) {
         MutexLock lock(registryMutex);
         auto it = connectionsById.find(id);
@@ -687,12 +693,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                 }
                 if (self.news)
                     self.news->stop();
-                std::map<uint64_t, std::shared_ptr<SimConnection>> open;
-                {
-                    MutexLock lock(self.registryMutex);
-                    open = self.connectionsById;
-                }
-                for (auto& [id, connection] : open)
+                for (auto& [id, connection] : self.openConnections())
                     connection->abort();
                 self.timed.stop();
                 self.io.stop();
@@ -840,12 +841,7 @@ void Simulator::closeConnection(uint64_t connection) {
 void Simulator::releaseHeld() {
     impl_->controlsState.stopHolding();
     impl_->onThread([](Impl& self) {
-        std::map<uint64_t, std::shared_ptr<SimConnection>> open;
-        {
-            MutexLock lock(self.registryMutex);
-            open = self.connectionsById;
-        }
-        for (auto& [id, connection] : open)
+        for (auto& [id, connection] : self.openConnections())
             connection->releaseHeld();
     });
 }
