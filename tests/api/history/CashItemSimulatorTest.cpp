@@ -195,7 +195,10 @@ TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
     const auto owner = std::make_shared<SimulatedSeriesOwner>();
     auto series = fiveMinuteSeries();
     series->setDelegate(owner);
-    series->reloadHistory(threeHours(series));
+    // One range for both loads: taken again, it would move on at the turn
+    // of an hour between them.
+    const ReloadHistoryParams range = threeHours(series);
+    series->reloadHistory(range);
     ASSERT_TRUE(owner->loadedWell(1));
     const auto loaded = series->bars();
     // Three hours of five-minute bars.
@@ -233,7 +236,7 @@ TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
     const auto again = fiveMinuteSeries();
     const auto secondOwner = std::make_shared<SimulatedSeriesOwner>();
     again->setDelegate(secondOwner);
-    again->reloadHistory(threeHours(again));
+    again->reloadHistory(range);
     ASSERT_TRUE(secondOwner->loadedWell(1));
     EXPECT_EQ(again->bars().count(), loaded.count());
     EXPECT_EQ(receivedCount(MessageID::historyFilesRequest), requests);
