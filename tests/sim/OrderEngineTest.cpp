@@ -1171,6 +1171,11 @@ TEST_F(OrderEngineTest, OnlyALimitThatRestedAddsLiquidity) {
          std::pair{1.0845, 1.0847}, std::pair{1.0851, 1.0853}, std::nullopt, false},
         {"a sell stop that rested until the bid fell to it", OrderSpec().type(2).side(1).price(1.0830),
          std::pair{1.0835, 1.0837}, std::pair{1.0828, 1.0830}, std::nullopt, false},
+        // So does a trailing stop: 20 ticks under the bid of 1.0842, it rests
+        // at 1.0840 while the bid stays above.
+        {"a sell trailing stop that rested until the bid fell to it",
+         OrderSpec().type(5).side(1).trailingOffset(20), std::pair{1.0841, 1.0843}, std::pair{1.0839, 1.0841},
+         std::nullopt, false},
     };
     const auto countOf = [](const std::vector<std::shared_ptr<Message>>& messages, MessageID type) {
         return static_cast<size_t>(std::count_if(messages.begin(), messages.end(), [&](const auto& message) {

@@ -233,6 +233,21 @@ TEST_F(QuietTradeNodeTest, TokenLogonAndTheWholeTransfer) {
                     contract->contractID == (*options->expirationGroups)[1].contractID);
     }
 
+    // The node values every open position at the bid or the ask: each
+    // instrument names that price for its risk, or the terminal would value
+    // it at the last trade and its figures would miss the node's.
+    int instruments = 0;
+    for (const auto& message : transfer) {
+        if (message->type() != rawType(MessageID::instrument))
+            continue;
+        const auto decoded = InstrumentMessageDecoder::decode(*message);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->priceTypeForRisk, std::optional(PriceForRiskType::latestBidAsk))
+            << "instrument " << decoded->name.value_or("?");
+        ++instruments;
+    }
+    EXPECT_GE(instruments, 4);
+
     // Trade sessions with periods and holidays.
     const Message* session = findMessage(transfer, MessageID::tradeSession, FieldID::id, 2);
     ASSERT_NE(session, nullptr);
@@ -265,6 +280,27 @@ TEST_F(QuietTradeNodeTest, TheExpiredUserGetsOnlyItsOwnAccount) {
     const Message* account = findMessage(all, MessageID::accountStatus, FieldID::accountId, 1701);
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(AccountMessageDecoder::decode(*account)->userId.value_or(-1), 17);
+}
+
+// The demo's price walk moves the logged-on account's figures by itself:
+// after the transfer, with no price set by anyone, the account's status
+// comes again.
+TEST_F(TradeNodeTest, ThePriceWalkSendsTheAccountFiguresUnasked) {
+    auto client = tradeConnection();
+    client->send(MessageBuilder().initDataRequest({}, {}, std::nullopt, false));
+    const std::size_t transferred = waitForTransfer(*client).size();
+    ASSERT_GT(transferred, 2u);
+    const bool moved = client->journal().waitUntil(
+        [&](const auto& messages, const auto&) {
+            for (std::size_t i = transferred; i < messages.size(); ++i) {
+                if (messages[i]->type() == rawType(MessageID::accountStatus) &&
+                    getInt32(*messages[i], FieldID::accountId) == 1001)
+                    return true;
+            }
+            return false;
+        },
+        quantelo::test::patience(10s));
+    EXPECT_TRUE(moved) << "no figures after the transfer";
 }
 
 TEST_F(TradeNodeTest, NoTransferBeforeLogon) {

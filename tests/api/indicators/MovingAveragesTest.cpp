@@ -83,6 +83,13 @@ TEST(MovingAveragesTest, FormulasOverAPlainSeries) {
          {1, kAvgNaN, 3, 5, 6},
          {kAvgNaN, kAvgNaN, kAvgNaN, 13.0 / 3, 17.0 / 3}},
         {"smoothed", averageOf<IndSMMADataSource>(), 2, {2, 4, 6, 8}, {kAvgNaN, 3, 4.5, 6.25}},
+        // Unlike the simple average's, the smoothed one's seed takes no NaN
+        // as 0: without a seed there is nothing to smooth.
+        {"smoothed over a gap in its seed",
+         averageOf<IndSMMADataSource>(),
+         2,
+         {2, kAvgNaN, 6, 8},
+         {kAvgNaN, kAvgNaN, kAvgNaN, kAvgNaN}},
         {"too short", averageOf<IndSMADataSource>(), 5, {1, 2, 3, 4}, {kAvgNaN, kAvgNaN, kAvgNaN, kAvgNaN}},
     };
     for (const auto& c : cases) {

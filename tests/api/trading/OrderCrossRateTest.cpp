@@ -107,6 +107,7 @@ TEST_F(OrderCrossRateTest, TheOrderValueIsTheInstrumentsMoneyAtTheRateToTheAccou
         {0.8, "10", 1600.0},  // ten units a lot
         {1.25, "0.5", 125.0}, // half a unit a lot
         {0.625, "1", 125.0},  // a rate with a third decimal, taken whole
+        {1.5625, "1", 312.5}, // and one with a fourth
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.usdInEur << " EUR a USD, " << c.multiplier << " a lot");
@@ -153,6 +154,7 @@ TEST_F(OrderCrossRateTest, TheRiskAmountTurnsTheAccountsMoneyIntoTheInstruments)
         {0.8, "1", false, "2", "50"},     // 2% of 4,000 EUR = 80 EUR = 100 USD
         {1.25, "4", false, "2", "8"},     // 80 EUR = 64 USD, 8 USD a lot
         {0.625, "1", true, "100", "80"},  // 100 EUR = 160 USD: the rate taken whole
+        {1.5625, "1", true, "100", "32"}, // 100 EUR = 64 USD: four decimals taken whole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.usdInEur << " EUR a USD, " << c.multiplier << " a lot, risk "

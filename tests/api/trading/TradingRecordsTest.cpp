@@ -1,3 +1,5 @@
+#include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
 #include "instruments/SymbolInfo.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace quantelo {
 namespace {
@@ -156,6 +160,40 @@ TEST(TimeSalesTest, DefaultsEqualityAndText) {
     EXPECT_FALSE(timeSalesTradePresentTypeFromRaw(6));
     EXPECT_FALSE(timeSalesQuotePresentTypeFromRaw(4));
     EXPECT_EQ(timeSalesTradePresentTypeFromRaw(5), TimeSalesTradePresentType::betweenSpread);
+}
+
+// The money P/L a positions bar and the position markers write: cut toward
+// zero to the account's money, after a nudge away from zero that takes back
+// what binary fractions lose, on both sides of zero alike.
+TEST(PositionBalanceTest, TheMoneyPlIsCutTowardZeroOnBothSides) {
+    struct Case {
+        double value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // 0.29 is 0.28999999999999998 as a double: the nudge keeps its cent,
+        // for a loss as for a profit.
+        {0.29, "0.29"},
+        {-0.29, "-0.29"},
+        {1.13, "1.13"},
+        {-1.13, "-1.13"},
+        // Beyond the cent: cut, never rounded, on either side.
+        {12.349, "12.34"},
+        {-12.349, "-12.34"},
+        {0.005, "0.00"},
+        {-0.009, "0.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PositionBalance::moneyPlText(c.value, nullptr), c.shown) << c.value;
+    }
+
+    // The account's money decides the decimals.
+    Account account;
+    auto asset = std::make_shared<AssetAccount>();
+    asset->assetPresission = 0;
+    account.currentAsset = asset;
+    EXPECT_EQ(PositionBalance::moneyPlText(-7.99, &account), "-7");
+    EXPECT_EQ(PositionBalance::moneyPlText(7.99, &account), "7");
 }
 
 } // namespace

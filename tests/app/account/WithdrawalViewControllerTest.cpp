@@ -152,6 +152,10 @@ TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountLessAFixedPart) {
     both.comissionTypeForWithdrawal = TransferCommissionType::fixedAndPercentage;
     both.withdrawalCommissionFixedFee = 4;
     both.withdrawalCommissionCurrencyId = 920;
+    // 4.014 USD = 2.007 EUR: a fixed part with a third decimal, cut to the
+    // cent as the fee itself is (rounded, the amount would be 1,007.99).
+    CommissionPlan thirdDecimal = fixed;
+    thirdDecimal.withdrawalCommissionFixedFee = 4.014;
     struct Case {
         const char* name;
         CommissionPlan plan;
@@ -160,8 +164,13 @@ TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountLessAFixedPart) {
     const Case cases[] = {
         // 4 USD = 2 EUR.
         {"fixed 2", fixed, 1008},
+        {"fixed 2.007", thirdDecimal, 1008},
         // (1,010 - 2) / 1.01 = 998.0198; its fee 2 + 9.98 cut to the cent.
         {"fixed 2 and 1 %", both, 998.02},
+        // 1,010 / 1.01 = 1,000 would pay 10: the plan's most, 3, leaves 1,007.
+        {"1 %, at most 3", percentPlan(1, 0, 3), 1007},
+        // And its least: 1 % of 1,010 / 1.01 is 10, below 12.
+        {"1 %, at least 12", percentPlan(1, 12, 0), 998},
     };
     const auto panel = open();
     for (const Case& c : cases) {

@@ -164,6 +164,12 @@ TEST_F(UserNotificationListenerTest, EachEventBecomesABoxANoticeOrNothing) {
          {Sound::order}},
         {"filled, tickets off: nothing", EventType::filled, false, false, std::nullopt, false, false, {}},
         {"modified", EventType::modify, true, false, std::nullopt, true, false, {Sound::modify}},
+        // Every other order event and a margin call: the order sound.
+        {"created", EventType::create, true, false, std::nullopt, true, false, {Sound::order}},
+        {"accepted", EventType::accepted, true, false, std::nullopt, true, false, {Sound::order}},
+        {"rejected", EventType::reject, true, false, std::nullopt, true, false, {Sound::order}},
+        {"removed", EventType::remove, true, false, std::nullopt, true, false, {Sound::order}},
+        {"margin call", EventType::marginCall, true, false, std::nullopt, true, false, {Sound::order}},
         {"business reject",
          EventType::businessReject,
          true,

@@ -19,6 +19,7 @@
 #include "properties/kinds/TestConnectionDynProperty.h"
 #include "properties/kinds/TimePickerDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
+#include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/GroupDynProperty.h"
 #include "properties/model/LabelDynProperty.h"
 #include "properties/model/LineDynProperty.h"
@@ -177,6 +178,43 @@ TEST_F(EveryKindRoundTripTest, APropertyListWritesTheTextOfItsObject) {
         PropertyManager::writePropertyObjectText(list, writer);
         EXPECT_EQ(text, "[" + object.toJson().dump());
     }
+}
+
+// A stored value without its own key is refused whole, never made with a
+// default: a line style without its pen would draw an invisible line, a
+// font without its value the default font.
+TEST_F(EveryKindRoundTripTest, AStoredValueWithoutItsOwnKeyIsRefused) {
+    test::testApplication();
+    const std::pair<std::string_view, const char*> ownKeys[] = {
+        {"LineStyleDynProperty", "pen"},
+        {"FontDynProperty", "value"},
+        {"MultiSelectAccountDynProperty", "value"},
+        {"RespondersDynProperty", "value"},
+        {"TestConnectionDynProperty", "value"},
+        {"ConnectionSelectorDynproperty", "value"},
+        {"MultiselectDynProperty", "value"},
+    };
+    std::size_t checked = 0;
+    for (const auto& property : holderList(true)) {
+        for (const auto& [kind, key] : ownKeys) {
+            if (property->className() != kind) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(kind));
+            const DynPropertyClass* row = findDynPropertyClass(kind);
+            ASSERT_NE(row, nullptr);
+            const DynPropertyDecoder decode = decoderOf(*row);
+            ASSERT_NE(decode, nullptr);
+            nlohmann::json stored;
+            property->encode(stored);
+            ASSERT_TRUE(stored.contains(key));
+            EXPECT_NE(decode(stored), nullptr) << "whole, it decodes";
+            stored.erase(key);
+            EXPECT_EQ(decode(stored), nullptr) << "without \"" << key << "\"";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, std::size(ownKeys));
 }
 
 } // namespace

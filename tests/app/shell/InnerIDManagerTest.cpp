@@ -7,8 +7,14 @@
 #include "platform/FileTroubles.h"
 #include "support/TestPaths.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace quantelo {
@@ -101,6 +107,52 @@ TEST(InnerIDManagerTest, AnUnreadableFileIsSetAsideAndTold) {
     EXPECT_EQ(test::readText(userInfo), kWrittenUserInfo);
     EXPECT_TRUE(fs::exists(sandbox.data() / "Workspace" / "panel.json"));
     EXPECT_EQ(InnerIDManager::innerVersion(), 5);
+}
+
+// A file that can be neither read nor moved aside (mode 000 in a folder
+// its user may not write, read by a user without the power to override
+// modes: a child that drops to one) is told once, at the first read: the
+// later reads of the run, and the launch's reset, neither tell it again nor
+// replace it.
+TEST(InnerIDManagerTest, AFileThatCannotBeReadNorMovedIsToldOnceAndKept) {
+    test::ShellSandbox sandbox;
+    const fs::path userInfo = sandbox.data() / "UserInfo.json";
+    test::writeText(userInfo, R"({"innerVersion": 5})");
+    ::chmod(userInfo.c_str(), 0);
+    for (const fs::path& folder : {sandbox.root(), sandbox.root() / "support"}) {
+        ::chmod(folder.c_str(), 0755);
+    }
+    ::chmod(sandbox.data().c_str(), 0555);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(10);
+        }
+        if (std::FILE* probe = std::fopen(userInfo.c_str(), "r"); probe != nullptr) {
+            _exit(11); // the mode is overridden: nothing to see
+        }
+        int told = 0;
+        setFileTroubleListener([&told, &userInfo](FileTrouble trouble, const std::string& path) {
+            told += trouble == FileTrouble::notRead && path == userInfo.string() ? 1 : 0;
+        });
+        bool unreadable = true;
+        for (int read = 0; read < 3; ++read) {
+            unreadable = unreadable && InnerIDManager::innerVersion() == InnerIDManager::kUnreadable;
+        }
+        InnerIDManager::resetOutdatedData(InnerIDManager::kUnreadable);
+        unreadable = unreadable && InnerIDManager::innerVersion() == InnerIDManager::kUnreadable;
+        setFileTroubleListener(nullptr);
+        _exit(!unreadable ? 12 : told == 1 ? 0 : 20 + std::min(told, 9));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ::chmod(sandbox.data().c_str(), 0755);
+    ::chmod(userInfo.c_str(), 0644);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "12: a read found a version; 2N: told N times";
+    EXPECT_EQ(test::readText(userInfo), R"({"innerVersion": 5})") << "kept where it is, unchanged";
+    EXPECT_FALSE(fs::exists(sandbox.data() / "UserInfo.json.bad"));
 }
 
 TEST(InnerIDManagerTest, AMissingDataFolderIsCreatedWithItsParents) {

@@ -208,6 +208,31 @@ TEST_F(OrderEntryRefusalSimulatorTest, ARefusedMarketOrderIsToldOnTheFormThatSen
     EXPECT_EQ(receivedCount(MessageID::newOrder), sent + 3);
     EXPECT_EQ(opened()->operationType, MarketOperationType::buy);
     EXPECT_EQ(panel->messageLineText(), std::nullopt);
+
+    // A limit order's price is part of the order: 13 lots at a limit well
+    // under the market, refused; the line stays while the form holds that
+    // price and goes once it holds another.
+    typeRow = orderTypeRow(panel->marketOperationsDynProperties);
+    ASSERT_NE(typeRow, nullptr);
+    typeRow->userChose(positionOf(*typeRow, OrderType::limit));
+    drain();
+    ASSERT_EQ(builder->orderType, OrderType::limit);
+    const QuoteSnapshot quote = context.lookups.symbol(pair)->quote();
+    ASSERT_TRUE(quote);
+    const Decimal limit = Decimal::fromDouble(quote->askForAccount(kRefusalAccount) - 0.0050)
+                              .rounded(4, Decimal::RoundingMode::plain);
+    builder->price = limit;
+    ASSERT_NO_FATAL_FAILURE(buy("13"));
+    ASSERT_TRUE(waitFor([&] { return !panel->isSending(); }));
+    EXPECT_EQ(receivedCount(MessageID::newOrder), sent + 4);
+    ASSERT_EQ(builder->price, std::optional<Decimal>(limit));
+    EXPECT_EQ(panel->messageLineText(), std::optional<std::string>("Refused by the risk desk"));
+    panel->validate(ValidationLevel::level1);
+    EXPECT_EQ(panel->messageLineText(), std::optional<std::string>("Refused by the risk desk"))
+        << "the same limit order";
+    builder->price = limit.subtracting(Decimal::fromString("0.0001"));
+    panel->validate(ValidationLevel::level1);
+    EXPECT_EQ(panel->messageLineText(), std::nullopt) << "another price makes another order";
     panel.reset();
     context.quotes->unsubscribe(KXSubscriptionType::quoteLevel1, pair, listener);
 }

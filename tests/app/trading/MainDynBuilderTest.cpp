@@ -225,6 +225,24 @@ TEST_F(MainDynBuilderTest, EditsGoIntoTheOrderAndTellTheHost) {
     EXPECT_FALSE(order->slControlEnabled || order->slPrice) << "the stop loss is cleared";
     EXPECT_EQ(host->calls, (std::vector<std::string>{"margin", "rebuild(reset)", "validate1"}));
 
+    // Another instrument: the order starts over on it, its quantity, prices
+    // and protective orders those of the new one, not what the old one had.
+    host->calls.clear();
+    order->amount = dec("5");
+    order->price = dec("50.02");
+    order->slControlEnabled = true;
+    order->slPrice = dec("40");
+    order->tpControlEnabled = true;
+    order->tpPrice = dec("60");
+    const SymbolID other(100, 2, false, 1001);
+    static_cast<SelectSymbolDynProperty&>(*rows.at(PropertyType::symbol)).symbolSelected(other);
+    EXPECT_EQ(order->symbolID, std::optional<SymbolID>(other));
+    EXPECT_FALSE(order->amount) << "the old instrument's quantity";
+    EXPECT_FALSE(order->price);
+    EXPECT_FALSE(order->slControlEnabled || order->slPrice) << "the old instrument's stop loss";
+    EXPECT_FALSE(order->tpControlEnabled || order->tpPrice);
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"rebuild(reset)", "validate1"}));
+
     form->setRowError(std::string("too low"), PropertyType::price, ValidationLevel::level2);
     EXPECT_EQ(order->errors.at(PropertyType::price), "too low");
     form->setRowError(std::nullopt, PropertyType::price, ValidationLevel::level2);

@@ -186,6 +186,16 @@ TEST_F(OrderToolViewTest, PositionShowsItsResultInTheAccountsAsset) {
     held->grossPnL = 12.5;
     EXPECT_EQ(PositionToolView::make(held, renderer_)->descriptionText().toStdString(),
               usd->formattedText(12.5, CurrencySymbolFormat::acronym, true));
+    // Cut toward zero to the cent, as the positions bar cuts it: never
+    // rounded, a loss as a profit.
+    const std::pair<double, double> cut[] = {
+        {12.349, 12.34}, {-12.349, -12.34}, {0.29, 0.29}, {-0.29, -0.29}, {-1.005, -1.0}};
+    for (const auto& [gross, shown] : cut) {
+        held->grossPnL = gross;
+        EXPECT_EQ(PositionToolView::make(held, renderer_)->descriptionText().toStdString(),
+                  usd->formattedText(shown, CurrencySymbolFormat::acronym, true))
+            << gross;
+    }
 
     // A multi-asset account's position without an instrument: empty text.
     account_->accountType = AccountType::multiAsset;

@@ -534,6 +534,7 @@ TEST_F(SymbolInfoMarginFeeRowsTest, RebateRowsNegatedPerValueGroup) {
         std::vector<Commission> removing;
         Rows expected;
         std::uint64_t tradeMode = 3;
+        T type = T::forex;
     };
     const std::vector<Case> cases{
         {"a per-lot rebate",
@@ -553,6 +554,18 @@ TEST_F(SymbolInfoMarginFeeRowsTest, RebateRowsNegatedPerValueGroup) {
           {text("symbolInfo.RemoveLiqudityRebatePerVolume"), "0.1 USD"}}},
         {"other kinds give no row", {commission(K::perFill, {tier(O::all, 0, -1, -1)})}, {}, {}},
         {"an indicative route shows none", {commission(K::perLot, {tier(O::all, 0, -1, -0.25)})}, {}, {}, 1},
+        {"an index, traded nowhere, shows none",
+         {commission(K::perLot, {tier(O::all, 0, -1, -0.25)})},
+         {},
+         {},
+         3,
+         T::indices},
+        {"a future on the same plan shows its rebate",
+         {commission(K::perLot, {tier(O::all, 0, -1, -0.25)})},
+         {},
+         {{text("symbolInfo.AddLiqudityRebatePerLot"), "0.25 USD"}},
+         3,
+         T::futures},
         {"after tiers, a single value has no second value",
          {commission(K::perLot, {tier(O::all, 0, -1, -0.75)})},
          {},
@@ -560,7 +573,7 @@ TEST_F(SymbolInfoMarginFeeRowsTest, RebateRowsNegatedPerValueGroup) {
     };
     for (const Case& test : cases) {
         setCommissions({}, test.adding, test.removing);
-        EXPECT_EQ(rebates(symbol(T::forex, test.tradeMode)), test.expected) << test.title;
+        EXPECT_EQ(rebates(symbol(test.type, test.tradeMode)), test.expected) << test.title;
     }
 }
 
