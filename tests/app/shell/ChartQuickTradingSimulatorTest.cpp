@@ -6,6 +6,7 @@
 // does a click through the hint laid over the chart; each is then shown to
 // trade once the load or the hint is gone.
 #include "ShellTestSupport.h"
+#include "app/chart/FakeIndicator.h"
 
 #include "cache/DataCache.h"
 #include "chart/core/ChartMVCModel.h"
@@ -426,6 +427,56 @@ TEST_F(ChartQuickTradingSimulatorTest, AClickThroughTheHintPlacesNoOrder) {
         << (information_.empty() ? std::string() : information_.front());
     EXPECT_EQ(newOrders(), 1u);
     hint->closeAction();
+}
+
+// Only the price pane trades: a click on its price scale or in an
+// indicator's pane places nothing, nor does a click while trading is locked,
+// nor one whose button was pressed before the lock and released after it.
+// Unlocked again, a click in the price pane trades once.
+TEST_F(ChartQuickTradingSimulatorTest, NoOrderFromTheScaleAPaneOrWhileTradingIsLocked) {
+    Chart& chart = loadedChart();
+    ASSERT_TRUE(chart.addIndicator(std::make_shared<test::FakeIndicator>(QStringLiteral("PANE"), true)));
+    chart.layoutContainers();
+    ChartWindow* pane = nullptr;
+    for (const auto& window : chart.windowContainer->windows) {
+        if (window.get() != chart.mainWindow.get()) {
+            pane = window.get();
+        }
+    }
+    ASSERT_NE(pane, nullptr) << "the indicator's own pane";
+    const QPointF at = belowTheBid(chart, 400);
+    const QRectF area = chart.mainWindow->clientRectangle();
+    ASSERT_TRUE(area.contains(at));
+    const QPointF onScale(area.right() + 10, at.y());
+    const QPointF inPane = pane->clientRectangle().center();
+    ASSERT_LT(onScale.x(), chart.width());
+    ASSERT_FALSE(area.contains(inPane));
+    ASSERT_TRUE(QRectF(chart.rect()).contains(inPane));
+
+    for (const auto& [what, where] : {std::pair{"the price scale", onScale}, std::pair{"the pane", inPane}}) {
+        SCOPED_TRACE(what);
+        mouse(chart, QEvent::MouseMove, where);
+        EXPECT_TRUE(chart.chartTradingRenderer->labels().empty());
+        click(chart, where);
+    }
+
+    test::session().setIsTradingUnlocked(false);
+    mouse(chart, QEvent::MouseMove, at);
+    EXPECT_TRUE(chart.chartTradingRenderer->labels().empty()) << "locked";
+    click(chart, at);
+    test::session().setIsTradingUnlocked(true);
+    mouse(chart, QEvent::MouseMove, at);
+    ASSERT_FALSE(chart.chartTradingRenderer->labels().empty()) << "unlocked";
+    mouse(chart, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    test::session().setIsTradingUnlocked(false);
+    mouse(chart, QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::LeftButton);
+    test::session().setIsTradingUnlocked(true);
+
+    const double price = chart.chartTradingRenderer->quickOrderAt(at, MarketOperationType::buy).value().price;
+    click(chart, at);
+    ASSERT_TRUE(pump([&] { return workingOrderAt(price) != nullptr; }))
+        << (information_.empty() ? std::string() : information_.front());
+    EXPECT_EQ(newOrders(), 1u) << "a click on the scale, the pane, or while locked placed an order";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "support/TestPaths.h"
 
 #include "chart/panel/ChartPanelViewController.h"
+#include "chart/tradepanel/ChartTradingController.h"
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
@@ -707,6 +708,41 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
                          EXPECT_EQ(boxesOpened_, 0) << "no key asked a question";
                          EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
                          EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
+                     }});
+    // A chart opened after the end: its trade column, shown by its button,
+    // starts not live too, and a press of its buy says why on the chart's
+    // line.
+    openFromMenu(steps, "panel.chart", "chart",
+                 [] { return shownPanels<ChartPanelViewController>().size(); });
+    steps.push_back(
+        {"the new chart's trade column button",
+         [] {
+             auto* chart = lastShown<ChartPanelViewController>();
+             return chart && chart->oeTradingButton && chart->oeTradingButton->isVisible() &&
+                    chart->oeTradingButton->isEnabled();
+         },
+         [] { QTest::mouseClick(lastShown<ChartPanelViewController>()->oeTradingButton, Qt::LeftButton); }});
+    steps.push_back({"the new chart's column not live",
+                     [] {
+                         auto* chart = lastShown<ChartPanelViewController>();
+                         return chart->tradingController && chart->tradingController->isVisible() &&
+                                chart->tradingController->buyMarketButton &&
+                                chart->tradingController->buyMarketButton->isVisible();
+                     },
+                     [] {
+                         auto* chart = lastShown<ChartPanelViewController>();
+                         QLButton* buy = chart->tradingController->buyMarketButton;
+                         EXPECT_TRUE(buy->isEnabled()) << "it takes the pointer";
+                         EXPECT_TRUE(drawnDisabled(buy));
+                         chart->messageLine->clearMessage();
+                         QTest::mouseClick(buy, Qt::LeftButton);
+                     }});
+    steps.push_back({"the chart's press told why",
+                     [] { return !lastShown<ChartPanelViewController>()->messageLine->message().empty(); },
+                     [&] {
+                         EXPECT_EQ(lastShown<ChartPanelViewController>()->messageLine->message(), why);
+                         EXPECT_TRUE(shownBoxes().empty()) << "no box";
+                         EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
                      }});
     steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);

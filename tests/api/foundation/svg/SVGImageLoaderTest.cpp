@@ -110,7 +110,9 @@ TEST_F(SVGImageLoaderTest, FailuresGiveTheirCodesAndReasons) {
         {"/broken.svg", 200, "<html>not an image</html>", 200,
          "Disconnect on downloading caused by HTTPStatusCode: 200"},
         {"/empty.svg", 204, "", 204, "Disconnect on downloading caused by HTTPStatusCode: 204"},
-        // The answered range ends at 399: both sides of each of its bounds.
+        // The answered range runs from 200 to 399: both sides of each of its
+        // bounds (an answer below 200, a server switching protocols, is none).
+        {"/switching.svg", 101, "upgrade", -999, "Failure when convert image"},
         {"/choices.svg", 300, "pick one", 300, "Disconnect on downloading caused by HTTPStatusCode: 300"},
         {"/last.svg", 399, "odd", 399, "Disconnect on downloading caused by HTTPStatusCode: 399"},
         {"/bad.svg", 400, "bad request", -999, "Failure when convert image"},

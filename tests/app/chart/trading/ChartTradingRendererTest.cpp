@@ -84,6 +84,7 @@ protected:
         };
         renderer_.chart.tradingDelegate = [this]() -> ChartTradingDelegate* { return &delegate_; };
         renderer_.chart.tradingLineBusy = [this] { return lineBusy; };
+        renderer_.chart.hasBars = [this] { return bars; };
         renderer_.services.useStopLimitInsteadStop = [this] { return stopLimit; };
         renderer_.services.limitOffsetTicks = [] { return Decimal(std::int64_t{2}); };
         renderer_.mouseTradeEnabled = true;
@@ -143,6 +144,7 @@ protected:
     std::shared_ptr<Account> account_;
     bool hasPrice = true;
     bool lineBusy = false;
+    bool bars = true;
     bool stopLimit = false;
 };
 
@@ -214,9 +216,14 @@ TEST_F(ChartTradingRendererTest, GesturesThatPlaceNothingOrOneOrder) {
         EXPECT_EQ(delegate_.placed.size(), 1u);
     }
 
-    // No price (a relative chart without its base), a line hovered or
-    // dragged, outside the price area, mouse trading off: no label, no order.
+    // No price (a relative chart without its base), no bar on show, a line
+    // hovered or dragged, outside the price area, mouse trading off: no
+    // label, no order.
     delegate_.placed.clear();
+    bars = false;
+    EXPECT_EQ(labelsAt(between), 0u);
+    click(between, Qt::LeftButton);
+    bars = true;
     hasPrice = false;
     EXPECT_EQ(labelsAt(between), 0u);
     click(between, Qt::LeftButton);
@@ -269,6 +276,21 @@ TEST_F(ChartTradingRendererTest, PriceLimitsAndTheTradingRulesKeepOrdersBack) {
     EXPECT_EQ(labelsAt(quickTradingY(103.0)), 0u);
     click(quickTradingY(103.0), Qt::LeftButton);
     EXPECT_TRUE(delegate_.placed.empty());
+
+    // Asked again at the release: a right taken away while the button is
+    // down places nothing; given back before it, the click trades.
+    for (const bool allowedAtRelease : {false, true}) {
+        SCOPED_TRACE(allowedAtRelease ? "allowed again" : "taken away");
+        delegate_.placed.clear();
+        account_->rules.allowTrading = true;
+        ChartMouseEvent down = event(quickTradingY(103.0), Qt::RightButton);
+        renderer_.processMouseDown(down);
+        account_->rules.allowTrading = false;
+        account_->rules.allowTrading = allowedAtRelease;
+        ChartMouseEvent up = event(quickTradingY(103.0), Qt::RightButton);
+        EXPECT_TRUE(renderer_.processMouseUp(up)) << "a right release keeps the menu shut";
+        EXPECT_EQ(delegate_.placed.size(), allowedAtRelease ? 1u : 0u);
+    }
 }
 
 } // namespace

@@ -420,5 +420,74 @@ TEST_F(TabStripTest, TheScrollButtonsAndTheWheelMoveTheTabsAndTheSelectedTabCome
     EXPECT_EQ(childTabs(strip_), 99);
 }
 
+// A narrower strip keeps the selected tab in view; once the user scrolls
+// away from it, a later layout (a tab added) leaves the tabs where the user
+// put them, and so does a resize that finds the selected tab out of view.
+TEST_F(TabStripTest, AResizeKeepsTheSelectedTabInViewOnceAndTheUsersScrollStays) {
+    strip_.resize(800, 24);
+    const std::vector<TabItem*> tabs = chartTabs(strip_, 100);
+    strip_.show();
+    const int wide = strip_.shownTabCount();
+    ASSERT_GT(wide, 4);
+    TabItem* selected = tabs[static_cast<std::size_t>(wide - 1)];
+    selected->select();
+    ASSERT_EQ(strip_.firstShownTab(), 0);
+
+    strip_.resize(400, 24);
+    ASSERT_LT(strip_.shownTabCount(), wide);
+    EXPECT_TRUE(selected->isVisible()) << "kept in view";
+    EXPECT_GT(strip_.firstShownTab(), 0);
+
+    strip_.scrollBy(20);
+    const int scrolled = strip_.firstShownTab();
+    ASSERT_FALSE(selected->isVisible());
+    auto record = std::make_shared<WindowObject>();
+    record->contentClassName = "ChartPanelViewController";
+    record->id = 101;
+    strip_.addTab(new TabItem(record, QStringLiteral("Chart 101")));
+    EXPECT_EQ(strip_.firstShownTab(), scrolled) << "a layout after the scroll";
+    strip_.resize(420, 24);
+    EXPECT_EQ(strip_.firstShownTab(), scrolled) << "a resize with the selected tab out of view";
+    EXPECT_TRUE(selected->active);
+}
+
+// A press the window system queued while the strip's layout was held (a
+// large restore hides the strip meanwhile) was aimed at its empty place: as
+// the layout is released it selects no tab now under it. Two turns of the
+// loop later the strip takes presses again.
+TEST_F(TabStripTest, APressQueuedWhileTheLayoutWasHeldSelectsNoTab) {
+    QWidget host;
+    host.resize(600, 40);
+    strip_.setParent(&host);
+    strip_.setGeometry(0, 0, 600, 24);
+    struct GiveBack {
+        CollectionTabsView& strip;
+        ~GiveBack() { strip.setParent(nullptr); }
+    } giveBack{strip_};
+    const std::vector<TabItem*> tabs = addTabs("ABC");
+    tabs[0]->select();
+    host.show();
+    QWindow* window = host.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint onC = tabs[2]->mapTo(&host, tabs[2]->rect().center());
+
+    strip_.holdLayout();
+    ASSERT_FALSE(strip_.isVisible());
+    strip_.releaseLayout();
+    ASSERT_TRUE(tabs[2]->isVisible());
+    delegate_.calls.clear();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onC);
+    EXPECT_FALSE(tabs[2]->active);
+    EXPECT_TRUE(delegate_.calls.empty()) << delegate_.calls.front();
+
+    for (int turn = 0; turn < 100 && strip_.testAttribute(Qt::WA_TransparentForMouseEvents); ++turn) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(strip_.testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onC);
+    EXPECT_TRUE(tabs[2]->active);
+    EXPECT_EQ(delegate_.calls, std::vector<std::string>{"select:C"});
+}
+
 } // namespace
 } // namespace quantelo

@@ -6,6 +6,7 @@
 #include "platform/AppFolders.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/PropertyManager.h"
+#include "support/HeardFileTroubles.h"
 #include "support/ManualMainQueue.h"
 #include "support/TestPaths.h"
 #include "workspace/containers/CollectionTabsView.h"
@@ -610,6 +611,43 @@ TEST_F(TabRestoreTest, ASaveDuringARestoreWritesTheUnmadeTabsAsReadAndTheRestore
     QCoreApplication::processEvents();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], QStringList{QStringLiteral("Symbol Info")}) << console_;
+}
+
+// A tab not made yet carries its file into the save's folder as a link or,
+// where none can be made, a copy; where neither can be made (here a folder
+// with a file in it holds the name), the save fails and says why, naming
+// both failures.
+TEST_F(TabRestoreTest, AnUnmadeTabsFileThatCanBeNeitherLinkedNorCopiedFailsTheSaveAndIsTold) {
+    constexpr std::size_t kTabs = 2 * PanelRestoreQueue::kTabsPerTurn + 1;
+    WindowObject record;
+    for (std::size_t i = 0; i < kTabs; ++i) {
+        record.tabs.push_back(tab("SymbolInfoViewController"));
+    }
+    const std::string file = record.tabs.back()->panelFileName() + ".json";
+    test::writeTextFile(folders_.workspace() / file, R"({"from": "the last tab's file"})");
+    open_.registry = &folders_.registry;
+    testing::internal::CaptureStdout();
+    auto container = makeTabContainer(record, open_, unowned(&main_), folders_.workspace().string());
+    console_ = testing::internal::GetCapturedStdout();
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(open_.restoreQueue->pending());
+    ASSERT_LT(container->collectionTabsView()->tabItems.size(), kTabs) << "the last tab is not made yet";
+
+    const std::filesystem::path next = folders_.data() / "Next";
+    test::writeTextFile(next / file / "inside.json", "{}");
+    test::HeardFileTroubles troubles;
+    testing::internal::CaptureStderr();
+    WorkspaceManager manager;
+    WindowObject saved;
+    EXPECT_FALSE(storeTabContainer(saved, *container, manager, next.string()));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(troubles.heard, (std::vector<std::pair<FileTrouble, std::string>>{
+                                  {FileTrouble::notSaved, (next / file).string()}}));
+    EXPECT_NE(errors.find("### Save failed: " + (next / file).string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("could be neither linked ("), std::string::npos) << errors;
+    EXPECT_EQ(test::folderContents(folders_.workspace()).at(file), R"({"from": "the last tab's file"})")
+        << "the restore's own file is untouched";
+    finishRestoreByTheLoop();
 }
 
 } // namespace

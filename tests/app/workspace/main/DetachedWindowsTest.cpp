@@ -14,6 +14,7 @@
 #include "workspace/main/RootWindowController.h"
 #include "workspace/main/SymbolInfoPopup.h"
 #include "workspace/panel/LockPanelViewController.h"
+#include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QStringList>
 #include <QWindow>
 
 #include <algorithm>
@@ -463,6 +465,38 @@ TEST_F(DetachedWindowsTest, RestoringLocksWhatTheRulesWithholdAndNeverStops) {
         closeDetached();
         root.reset();
     }
+}
+
+// A window restored locked keeps its stored file for the user; a file that
+// cannot be read at all (here a folder in its place) is told by the
+// panel's name once the restore is done, as a panel that could not be made
+// from it is. A locked window whose file reads tells nothing.
+TEST_F(DetachedWindowsTest, ALockedWindowWhoseFileCannotBeReadIsToldByItsName) {
+    fixture.account().rules.allowReports = false;
+    auto unreadable = fixture.panelRecord("ReportViewController");
+    const std::filesystem::path file =
+        fixture.folders().workspace() / (unreadable->panelFileName() + ".json");
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "inside");
+    auto readable = fixture.panelRecord("PositionsTableViewController");
+    auto chart = fixture.panelRecord("ChartPanelViewController");
+    for (const auto& entry : {unreadable, readable, chart}) {
+        entry->contentFrame = QRectF(100, 100, 400, 300);
+    }
+    fixture.writeWorkspace(nullptr, {unreadable, readable, chart});
+    std::vector<QStringList> told;
+    openRoot();
+    root->openPanels.unreadablePanelsAlert = [&told](const QStringList& names, const QStringList&) {
+        told.push_back(names);
+    };
+    fixture.drain();
+    QApplication::processEvents();
+    EXPECT_EQ(shownKinds(),
+              (std::vector<std::string>{"lock:ReportViewController", "lock:PositionsTableViewController",
+                                        "ChartPanelViewController"}));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0],
+              QStringList{QString::fromStdString(PanelRegistry::displayName("ReportViewController"))});
 }
 
 TEST_F(DetachedWindowsTest, PicturesOfARestoredWorkspaceAndTheLimitMessage) {
