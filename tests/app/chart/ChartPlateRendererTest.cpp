@@ -199,6 +199,28 @@ TEST_F(ChartPlateRendererTest, RightClicksHoverAndCursor) {
     EXPECT_FALSE(row.processMouseDown(down));
 }
 
+// A plate scrolled in under an arrow lights up only where it shows: the
+// pointer on the arrow is the arrow's, on both sides of the arrow's edge.
+TEST_F(ChartPlateRendererTest, APlateUnderAnArrowLightsUpOnlyWhereItShows) {
+    row.leftArrowRectangle = QRectF(0, 0, 12, 19);
+    row.rightArrowRectangle = QRectF(288, 0, 12, 19);
+    row.clientRectangle = QRectF(12, 0, 276, 19);
+    ChartMouseEvent move;
+    const std::pair<QPointF, int> cases[] = {
+        {QPointF(6, 10), -1},   // the left arrow, over the first plate
+        {QPointF(13, 10), 0},   // just past it
+        {QPointF(287, 10), 2},  // the last plate, left of the right arrow
+        {QPointF(294, 10), -1}, // the right arrow, over the last plate
+    };
+    for (const auto& [at, lit] : cases) {
+        move.location = at;
+        row.processMouseMove(move);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(plate(i).hover(), i == lit) << at.x() << ": plate " << i;
+        }
+    }
+}
+
 TEST_F(ChartPlateRendererTest, AnOverflowingRowDrawsItsArrows) {
     for (int i = 0; i < 12; ++i) {
         row.platesIndicator.push_back(std::make_shared<HandPlate>(0, true));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -182,6 +183,27 @@ TEST_F(ChartTimeScaleRendererTest, MinuteLabelsFallOnTheStepAndOnDateChanges) {
                                                  FormatType::currentLocale(), "UTC"));
             EXPECT_EQ(label.separator, Separator::month);
         }
+    }
+}
+
+// Bars scrolled past the plot's right edge (the user looks back in time)
+// get no label: every label stands within the plot, up to its edge.
+TEST_F(ChartTimeScaleRendererTest, NoLabelStandsPastThePlotsRightEdge) {
+    show(1, kJan31, kTimeScaleMinute, 240, 4);
+    const double right = chart_->mainWindow->clientRectangle().right();
+    const double newest = chart_->mainWindow->i1;
+    for (const double back : {0.0, 60.0}) {
+        SCOPED_TRACE(back);
+        chart_->mainWindow->i1 = newest - back;
+        chart_->grab();
+        const std::vector<Label> labels = layout();
+        ASSERT_FALSE(labels.empty());
+        double last = -1;
+        for (const Label& label : labels) {
+            EXPECT_LE(label.item.x, right) << label.item.text.toStdString();
+            last = std::max(last, label.item.x);
+        }
+        EXPECT_GT(last, right - 100) << "labels run up to the edge";
     }
 }
 

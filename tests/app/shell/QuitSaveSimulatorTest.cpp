@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -38,8 +39,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +123,26 @@ bool chartShown() {
 }
 
 // Whether some file under the folder holds the text.
+// The run's own notice of a refused save ("settingsNotSaved"), shown.
+int runNoticesOfARefusedSave() {
+    int shown = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        shown += widget->objectName() == QStringLiteral("settingsNotSaved") && widget->isVisible() ? 1 : 0;
+    }
+    return shown;
+}
+
+// The end of the desktop session as the application hears it: the
+// session manager's request to keep the user's data. No session manager
+// runs offscreen, and the terminal reads nothing of the one the signal
+// names: it stands in as storage of its size.
+void endTheDesktopSession() {
+#ifndef QT_NO_SESSIONMANAGER
+    alignas(QSessionManager) static std::array<std::byte, sizeof(QSessionManager)> none{};
+    Q_EMIT qGuiApp->commitDataRequest(*reinterpret_cast<QSessionManager*>(none.data()));
+#endif
+}
+
 bool someFileHolds(const fs::path& folder, const std::string& text) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file() && test::readText(entry.path()).find(text) != std::string::npos) {
@@ -177,6 +200,9 @@ TEST_F(QuitSaveSimulatorTest, AQuitWhoseSaveTheDiskRefusesSaysWhyAndOffersToTryA
         const auto answer = [&told](bool again) {
             Alert* box = terminal_run::quitSaveBox();
             told.push_back(box->message.value_or(QString()));
+            // The quit's box tells it; the run's notice of a refused save
+            // does not tell it a second time.
+            EXPECT_EQ(runNoticesOfARefusedSave(), 0);
             ASSERT_NE(box->yesButton, nullptr);
             ASSERT_NE(box->noButton, nullptr);
             EXPECT_EQ(box->yesButton->text(), QStringLiteral("Try again"));
@@ -362,6 +388,8 @@ TEST_F(QuitSaveSimulatorTest, AStopWhileTheQuitsBoxAsksSavesOnceMoreAndTheNextSt
          "The quit (signal " + std::to_string(SIGTERM) + ") could not save the workspace layout: "},
         // The desktop session's end quits the application as this does.
         {"the application's quit", false, [] { QCoreApplication::quit(); },
+         "The quit could not save the workspace layout: "},
+        {"the desktop session's end", false, [] { endTheDesktopSession(); },
          "The quit could not save the workspace layout: "},
         {"a stop signal with room again", true, [] { std::raise(SIGTERM); }, ""},
     };

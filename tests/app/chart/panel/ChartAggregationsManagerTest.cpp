@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/PropertyManager.h"
+#include "support/HeardFileTroubles.h"
 
 #include <gtest/gtest.h>
 
@@ -374,6 +375,43 @@ TEST_F(ChartAggregationsManagerTest, AUserFileThatCannotBeReadIsSetAsideAndTold)
     EXPECT_NE(errors.find("### Cannot read: " + userFile().string()), std::string::npos) << errors;
     EXPECT_TRUE(fs::is_directory(userFile().string() + ".bad/inside"));
     EXPECT_FALSE(fs::exists(userFile()));
+}
+
+// Something at the general file's path that cannot be read at all (here a
+// folder) is set aside whole and told on a restore, by whichever reader
+// meets it first: the settings store on a restore of the factory settings,
+// the manager itself on a restore of the user's list where the bundle holds
+// no list to stand in for a missing user file. The bundle's list, or the
+// list the manager had, stays.
+TEST_F(ChartAggregationsManagerTest, AGeneralFileThatCannotBeReadIsSetAsideAndToldOnARestore) {
+    const ChartAggregationList general = {ChartAggregation::make(ChartAggregationType::tick, 1, 0)};
+    for (const bool factory : {true, false}) {
+        SCOPED_TRACE(factory ? "the factory settings" : "the user's list, no bundle list");
+        if (factory) {
+            writeList(bundleFile(), general);
+        } else {
+            fs::remove(bundleFile());
+        }
+        testing::internal::CaptureStdout();
+        auto manager = made();
+        testing::internal::GetCapturedStdout();
+        const ChartAggregationList before = manager->aggregations();
+        fs::remove(userFile());
+        fs::remove_all(generalFile());
+        fs::remove_all(generalFile().string() + ".bad");
+        fs::create_directories(generalFile() / "inside");
+        test::HeardFileTroubles troubles;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        manager->restoreStored(factory);
+        testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(sameAggregations(manager->aggregations(), factory ? general : before));
+        EXPECT_EQ(troubles.heard, (std::vector<std::pair<FileTrouble, std::string>>{
+                                      {FileTrouble::notRead, generalFile().string()}}));
+        EXPECT_NE(errors.find("### Cannot read: " + generalFile().string()), std::string::npos) << errors;
+        EXPECT_TRUE(fs::is_directory(generalFile().string() + ".bad/inside"));
+    }
 }
 
 // The list as one setting, made anew at each call: its stored form, its
