@@ -36,6 +36,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "properties/editors/PropertyTabPageMaker.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "shell/toolbar/ToolBarViewController.h"
 #include "support/ConnectedTradingContext.h"
 #include "support/ManualMainQueue.h"
@@ -45,6 +46,7 @@
 #include "theme/ColorTheme.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
@@ -373,13 +375,50 @@ const std::vector<DialogCase>& dialogCases() {
              showAndSettle(*cover, {400, 240});
              return keepShown(cover);
          }},
-        {"MessageBox", 2,
+        {"MessageBox", 4,
          [] {
              auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle, nullptr);
              alert->setTitle(QStringLiteral("Close the position?"));
              alert->setMessage(QStringLiteral("The position of EUR/USD is closed at the market price."));
+             // Its icon and its Yes and No, as its show sets them.
+             alert->configureButtons({}, {}, {});
              showAndSettle(*alert);
              return keepShown(alert);
+         }},
+        {"QuitSaveBox", 3,
+         [] {
+             // The quit's box when the disk refused the layout.
+             auto alert = std::make_shared<Alert>(AlertStyle::warningStyle, nullptr);
+             alert->setMessage(QString::fromStdString(localizedFormat(
+                 "files.LayoutNotSaved", {"/home/trader/Quantelo/Workspace.new: File too large"})));
+             alert->yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
+             alert->noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
+             // Its icon and its buttons' titles, as its show sets them.
+             alert->configureButtons({}, {}, {});
+             showAndSettle(*alert);
+             return keepShown(alert);
+         }},
+        {"InformationBox", 2,
+         [] {
+             // A notice that tells and asks nothing: a file the disk refused.
+             auto alert = std::make_shared<Alert>(AlertStyle::infoStyle, nullptr);
+             alert->setMessage(QString::fromStdString(localizedFormat(
+                 "files.NotSaved", {"/home/trader/Quantelo/GeneralProperties/Settings.json"})));
+             alert->configureButtons({}, {}, {});
+             showAndSettle(*alert);
+             return keepShown(alert);
+         }},
+        {"NotLiveBanner", 1,
+         [] {
+             // A trading panel's banner once the session has ended.
+             auto center = std::make_shared<NotificationCenter>();
+             auto host = std::shared_ptr<QWidget>(new QWidget, [center](QWidget* made) { delete made; });
+             auto* layout = new QVBoxLayout(host.get());
+             layout->setContentsMargins(0, 0, 0, 0);
+             layout->addWidget(new NotLiveBanner(center, host.get(), true));
+             layout->addStretch();
+             showAndSettle(*host, {420, 120});
+             return keepShown(host);
          }},
         {"About", 2,
          [] {
