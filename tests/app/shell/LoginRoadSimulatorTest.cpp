@@ -82,6 +82,17 @@ protected:
         // The shipped string table: the texts the user reads.
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         SimulatorFixture::SetUp();
+        // The product's silences and deadline, longer by the test time
+        // factor: on a loaded machine a healthy platform's answer to a logon
+        // may be held back longer than the product allows, and the connection
+        // check would end the logon with its own words in place of the
+        // platform's.
+        savedTimings_ = test::session().timings();
+        SessionTimings timings = savedTimings_;
+        const SessionTimings shipped;
+        timings.connectionTimeout = shipped.connectionTimeout * test::timeFactor();
+        timings.logonDeadline = test::patience(shipped.logonDeadline);
+        test::session().setTimings(timings);
         AsyncSocketSettings::reset();
         savedConnections_ = KXBrandingSettings::shared().serverSettings;
         SoundManager::shared().setPlayer(player_);
@@ -98,6 +109,7 @@ protected:
         root_.reset();
         test::session().stop(std::nullopt);
         waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; });
+        test::session().setTimings(savedTimings_);
         SimulatorFixture::TearDown();
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
@@ -135,6 +147,7 @@ protected:
 
     test::ShellSandbox sandbox_;
     std::vector<ServerSetting> savedConnections_;
+    SessionTimings savedTimings_;
     // The form's stored logins and initial instruments; goes after the form.
     std::optional<ApplicationRoot> root_;
     std::unique_ptr<LoginViewController> form_;
