@@ -18,6 +18,9 @@
 #include "session/connection/Server.h"
 #include "session/internal/ClusterSessionServer.h"
 #include "session/requests/ServerRequests.h"
+#include "sim/MessageMatch.h"
+#include "sim/SimControls.h"
+#include "sim/Simulator.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 #include "support/freedblocks/FreedBlocks.h"
@@ -292,6 +295,47 @@ TEST_F(SessionSecretBlocksSimulatorTest, TheTradingUnlockFreesNoBlockHoldingTheT
         const auto watched = watch({trading});
         test::session().requestTradingUnlock(trading);
         ASSERT_TRUE(waitFor([] { return test::session().isTradingUnlocked(); }, 20s));
+        settle();
+        if (watched->freed() == 0) {
+            GTEST_SKIP() << "this build's allocation shows the watch no block";
+        }
+        EXPECT_EQ(watched->holding(), 0u) << "of " << watched->freed() << " blocks freed";
+    }
+}
+
+// A second unlock typed before the platform answered the first replaces the
+// trading password the session holds: the one it replaces (here in a block
+// of the heap the longer one does not fit) is wiped before it goes.
+TEST_F(SessionSecretBlocksSimulatorTest, ASecondUnlockBeforeTheAnswerFreesNoBlockHoldingTheFirstPassword) {
+    const std::string trading = longSecret(40);
+    const std::string first = "Old-" + longSecret(24).substr(4);
+    startSimulator(test::scenario("demo.json", [&trading](nlohmann::ordered_json& json) {
+        for (auto& user : json["users"]) {
+            if (user["login"] == "unlock") {
+                user["tradingPassword"] = trading;
+            }
+        }
+    }));
+    connect("unlock", "unlock");
+    ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s));
+    ASSERT_FALSE(test::session().isTradingUnlocked());
+    // The platform's one-time passwords wait until both unlocks are asked.
+    sim_->controls().hold(sim::MessageMatch::ofType(MessageID::oneTimePasswordMessage));
+    const std::size_t asked = receivedCount(MessageID::oneTimePasswordMessage);
+    {
+        const auto watched = watch({first});
+        test::session().requestTradingUnlock(first);
+        ASSERT_TRUE(
+            waitFor([&] { return receivedCount(MessageID::oneTimePasswordMessage) == asked + 1; }, 20s));
+        test::session().requestTradingUnlock(trading);
+        ASSERT_TRUE(
+            waitFor([&] { return receivedCount(MessageID::oneTimePasswordMessage) == asked + 2; }, 20s));
+        // Each one-time password goes back with the password held then (the
+        // platform, which keeps only the latest one-time password, refuses
+        // the first): two unlock requests, the second one's answer in.
+        const std::size_t unlocks = receivedCount(MessageID::tradingUnlock);
+        sim_->releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::tradingUnlock) == unlocks + 2; }, 20s));
         settle();
         if (watched->freed() == 0) {
             GTEST_SKIP() << "this build's allocation shows the watch no block";
