@@ -16,6 +16,7 @@
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartServices.h"
+#include "chart/view/ChartWindowContainer.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
