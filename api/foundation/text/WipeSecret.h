@@ -23,4 +23,25 @@ inline void wipeSecret(std::optional<std::string>& secret) {
     }
 }
 
+// A secret a callback carries (a lambda's capture, a queued task): each copy
+// is wiped when it goes, however the callback ends (run, dropped, never
+// run). A move copies and wipes the source: a moved string keeps a short
+// text in its own buffer.
+class HeldSecret {
+public:
+    HeldSecret() = default;
+    explicit HeldSecret(const std::string& text) : text_(text) {}
+    explicit HeldSecret(const std::optional<std::string>& text) : text_(text) {}
+    HeldSecret(const HeldSecret& other) : text_(other.text_) {}
+    HeldSecret(HeldSecret&& other) : text_(other.text_) { wipeSecret(other.text_); }
+    HeldSecret& operator=(const HeldSecret&) = delete;
+    HeldSecret& operator=(HeldSecret&&) = delete;
+    ~HeldSecret() { wipeSecret(text_); }
+
+    const std::optional<std::string>& text() const { return text_; }
+
+private:
+    std::optional<std::string> text_;
+};
+
 } // namespace quantelo

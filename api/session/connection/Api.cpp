@@ -8,6 +8,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/concurrency/IdGenerator.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/text/WipeSecret.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/ApiDelegate.h"
 
@@ -209,9 +210,11 @@ void Api::sayHello(HelloPath path, std::optional<std::string> verificationPasswo
     auto hello = messagebuilder::makeRequest(MessageID::hello);
     messagebuilder::setMaxFieldIndex(*hello);
     messagebuilder::setProtocolId(*hello);
-    send(hello, [weak = weak_from_this(), path, verificationPassword = std::move(verificationPassword),
-                 source = std::move(source), tokenId = std::move(tokenId),
-                 accessToken = std::move(accessToken)](const ApiReply& reply) {
+    // The code rides in the reply's handler until the logon is built.
+    HeldSecret code(verificationPassword);
+    wipeSecret(verificationPassword);
+    send(hello, [weak = weak_from_this(), path, code = std::move(code), source = std::move(source),
+                 tokenId = std::move(tokenId), accessToken = std::move(accessToken)](const ApiReply& reply) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -232,7 +235,7 @@ void Api::sayHello(HelloPath path, std::optional<std::string> verificationPasswo
             }
             return;
         }
-        self->onHelloReply(*reply.message, path, verificationPassword, source, tokenId, accessToken);
+        self->onHelloReply(*reply.message, path, code.text(), source, tokenId, accessToken);
     });
 }
 

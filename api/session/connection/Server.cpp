@@ -230,7 +230,9 @@ void Server::connect() {
     prepareApi(*entry);
     if (!entry->connect(info, context_->needValidateSSL(), false))
         return;
-    entry->logon(user, context_->verificationPassword(), context_->sourceIp(), token_->externalToken());
+    std::optional<std::string> code = context_->verificationPassword();
+    entry->logon(user, code, context_->sourceIp(), token_->externalToken());
+    wipeSecret(code);
 }
 
 void Server::reconnect(bool allowCredentials) {
@@ -282,7 +284,9 @@ void Server::reconnectThroughEntryPoint(bool allowCredentials) {
     if (auto access = token_->accessToken()) {
         entry->logonWithToken(user, context_->sourceIp(), *access);
     } else if (allowCredentials) {
-        entry->logon(user, context_->verificationPassword(), context_->sourceIp(), token_->externalToken());
+        std::optional<std::string> code = context_->verificationPassword();
+        entry->logon(user, code, context_->sourceIp(), token_->externalToken());
+        wipeSecret(code);
     } else {
         context_->disconnectWithReason(localized("br_access_token_invalidate"));
     }

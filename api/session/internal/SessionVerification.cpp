@@ -22,11 +22,11 @@ void Session::serverNeedVerification(std::int64_t, VerificationType type) {
 }
 
 void Session::connectWithVerificationPassword(const std::string& password) {
-    onTradeQueue([this, password] {
+    onTradeQueue([this, code = HeldSecret(password)] {
         {
             MutexLock lock(stateMutex_);
             wipeSecret(verificationPasswort_);
-            verificationPasswort_ = password;
+            verificationPasswort_ = code.text();
         }
         reconnect(true);
     });

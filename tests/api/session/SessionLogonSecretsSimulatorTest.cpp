@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -341,6 +342,52 @@ TEST_F(SessionSecretBlocksSimulatorTest, ASecondUnlockBeforeTheAnswerFreesNoBloc
             GTEST_SKIP() << "this build's allocation shows the watch no block";
         }
         EXPECT_EQ(watched->holding(), 0u) << "of " << watched->freed() << " blocks freed";
+    }
+}
+
+// A long verification code (in blocks of the heap, where a six-digit one
+// fits inside its string) goes from the form to the logon through the
+// session's queue, the server and the hello's answer: no block freed on the
+// way holds it. A second code given before the first one's logon replaces
+// the code the session holds, and the one replaced is wiped too. The trade
+// queue takes both codes in one go, whatever the machine's speed: it is held
+// until both are handed over.
+TEST_F(SessionSecretBlocksSimulatorTest, AVerificationCodeFreesNoBlockHoldingIt) {
+    const std::string code = longSecret(40);
+    const std::string first = "Old-" + longSecret(24).substr(4);
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "a second code before the first one's logon" : "one code");
+        startSimulator(test::scenario("demo.json", [&code](nlohmann::ordered_json& json) {
+            for (auto& user : json["users"]) {
+                if (user["login"] == "sms") {
+                    user["verification"]["code"] = code;
+                }
+            }
+        }));
+        connect("sms", "sms");
+        ASSERT_TRUE(waitFor(
+            [] { return test::session().sessionStatus() == SessionStatus::verificationPassword; }, 20s));
+        {
+            const auto watched = second ? watch({first, code}) : watch({code});
+            std::promise<void> handedOver;
+            std::shared_future<void> bothIn = handedOver.get_future().share();
+            test::session().queues().tradeQueue().async([bothIn] { bothIn.wait(); });
+            if (second) {
+                test::session().connectWithVerificationPassword(first);
+            }
+            test::session().connectWithVerificationPassword(code);
+            handedOver.set_value();
+            ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s));
+            settle();
+            if (watched->freed() == 0) {
+                GTEST_SKIP() << "this build's allocation shows the watch no block";
+            }
+            EXPECT_EQ(watched->holding(), 0u) << "of " << watched->freed() << " blocks freed";
+        }
+        test::session().stop(std::nullopt);
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }, 20s));
+        sim_->stop();
+        servers_.clear();
     }
 }
 
