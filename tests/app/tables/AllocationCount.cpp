@@ -3,6 +3,21 @@
 #include <cstdlib>
 #include <new>
 
+// ThreadSanitizer's own allocation functions leave alone the frees of the
+// uninstrumented libraries its suppressions name (Qt's paint threads free
+// what the main thread made); a replacement would report those as races of
+// ours. Under it nothing is counted.
+#if defined(__SANITIZE_THREAD__)
+#define QUANTELO_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUANTELO_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef QUANTELO_COUNTS_ALLOCATIONS
+#define QUANTELO_COUNTS_ALLOCATIONS 1
+#endif
+
 // The replaced operator new pairs malloc with free on purpose.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -29,6 +44,7 @@ void* countedAllocation(std::size_t size) {
 
 } // namespace
 
+#if QUANTELO_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size) { return countedAllocation(size); }
 void* operator new[](std::size_t size) { return countedAllocation(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
@@ -51,6 +67,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 #pragma GCC diagnostic pop
 
@@ -68,5 +85,6 @@ AllocationCount::~AllocationCount() { t_counting = false; }
 std::uint64_t AllocationCount::calls() const { return t_calls; }
 std::uint64_t AllocationCount::bytes() const { return t_bytes; }
 std::size_t AllocationCount::largest() const { return t_largest; }
+bool AllocationCount::available() { return QUANTELO_COUNTS_ALLOCATIONS != 0; }
 
 } // namespace quantelo::test

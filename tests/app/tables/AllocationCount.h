@@ -19,6 +19,8 @@ public:
     std::uint64_t bytes() const;
     // The largest single request.
     std::size_t largest() const;
+    // Whether this build counts (a ThreadSanitizer build does not).
+    static bool available();
 };
 
 } // namespace quantelo::test

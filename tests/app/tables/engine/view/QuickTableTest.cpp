@@ -571,6 +571,9 @@ FrameAllocations frameAllocations(int rows, bool trades) {
 }
 
 TEST_F(QuickTableTest, AFrameAllocatesTheSameWhateverTheRowCount) {
+    if (!test::AllocationCount::available()) {
+        GTEST_SKIP() << "this build counts no allocations";
+    }
     // A page is painted from the rows in place (or from the band's rows
     // alone, with trades shown): ten times the rows, the same allocations,
     // none the size of the row list.
