@@ -85,9 +85,13 @@ TEST_F(TimedRepliesTest, RoundsComeOnThePeriod) {
     const auto start = TimedClock::now();
     timed_.subscribe(0, std::chrono::milliseconds(20), 1);
     runFor(std::chrono::milliseconds(250));
+    // A loaded machine may hold the run past its 250 ms: the rounds are
+    // counted against the time it took.
+    const auto periods = (TimedClock::now() - start) / std::chrono::milliseconds(20);
     const std::vector<Sent> sent = sentTo(1);
     ASSERT_GE(sent.size(), 3U) << "a loaded machine may lose a few, not most";
-    EXPECT_LE(sent.size(), 12U) << "never more than one a period";
+    EXPECT_LE(static_cast<int64_t>(sent.size()), static_cast<int64_t>(periods))
+        << "never more than one a period";
     for (std::size_t n = 0; n < sent.size(); ++n)
         EXPECT_GE(sent[n].at - start, std::chrono::milliseconds(20 * static_cast<int64_t>(n + 1)))
             << "round " << n + 1;
