@@ -368,9 +368,13 @@ TEST_F(QuantityTimeChartTest, UncheckingEveryBrokerShowsTheEmptyViewOnTheNextTic
 }
 
 TEST_F(QuantityTimeChartTest, TheTimerUpdatesOnlyWhatChanged) {
-    fill({{1, {{1000, 5}, {2000, 8}}}});
-    chart->needUpdate = true;
+    // What the layout made due is drawn first, on the timer's own queue; then
+    // the store's change is the one thing due: one frame comes for it, and no
+    // other after it. (A second flag set beside the store's could be taken by
+    // a later tick than the store's, and draw a second frame.)
+    chart->updateNow();
     const auto before = chart->frame();
+    fill({{1, {{1000, 5}, {2000, 8}}}});
     for (int i = 0; i < 40 && chart->frame() == before; ++i) {
         QApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
