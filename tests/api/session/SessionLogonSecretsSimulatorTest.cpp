@@ -201,9 +201,10 @@ TEST_F(SessionLogonSecretsSimulatorTest, AWaitedVerificationKeepsOneCopyUntilThe
 // session until its answer is in and the session has let go of the request.
 class SessionSecretBlocksSimulatorTest : public SessionLogonSecretsSimulatorTest {
 protected:
-    static std::string longSecret(std::size_t length) {
-        // Of runs no other text holds.
-        const std::string_view pattern = "Lq7#Zx!9K/Jm4%vR^8/";
+    // Of runs no other text holds; a test whose secrets must not match an
+    // earlier test's (whose blocks a program run whole may free late, while
+    // this one watches) names a pattern of its own.
+    static std::string longSecret(std::size_t length, std::string_view pattern = "Lq7#Zx!9K/Jm4%vR^8/") {
         std::string text;
         text.reserve(length);
         while (text.size() < length) {
@@ -308,8 +309,8 @@ TEST_F(SessionSecretBlocksSimulatorTest, TheTradingUnlockFreesNoBlockHoldingTheT
 // trading password the session holds: the one it replaces (here in a block
 // of the heap the longer one does not fit) is wiped before it goes.
 TEST_F(SessionSecretBlocksSimulatorTest, ASecondUnlockBeforeTheAnswerFreesNoBlockHoldingTheFirstPassword) {
-    const std::string trading = longSecret(40);
-    const std::string first = "Old-" + longSecret(24).substr(4);
+    const std::string trading = longSecret(40, "Mw4]Rc%7Xe!2Nh^Ut8");
+    const std::string first = longSecret(24, "Gs6{Lp#3Kb&9Fy*Qd1");
     startSimulator(test::scenario("demo.json", [&trading](nlohmann::ordered_json& json) {
         for (auto& user : json["users"]) {
             if (user["login"] == "unlock") {
@@ -353,8 +354,8 @@ TEST_F(SessionSecretBlocksSimulatorTest, ASecondUnlockBeforeTheAnswerFreesNoBloc
 // queue takes both codes in one go, whatever the machine's speed: it is held
 // until both are handed over.
 TEST_F(SessionSecretBlocksSimulatorTest, AVerificationCodeFreesNoBlockHoldingIt) {
-    const std::string code = longSecret(40);
-    const std::string first = "Old-" + longSecret(24).substr(4);
+    const std::string code = longSecret(40, "Vf3$Qp!8Wd/Tn2&Hs*6");
+    const std::string first = longSecret(24, "Bk5(Ye~1Gu]Pz9=Ja+");
     for (const bool second : {false, true}) {
         SCOPED_TRACE(second ? "a second code before the first one's logon" : "one code");
         startSimulator(test::scenario("demo.json", [&code](nlohmann::ordered_json& json) {
