@@ -149,9 +149,6 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
         // connection before a reconnect) stay in the log.
         setupDataCache_->takeOverEventItems(*dataCache_);
         replaced = std::exchange(dataCache_, setupDataCache_);
-        if (userParams_) {
-            wipeSecret(userParams_->password);
-        }
         // The verification code has served its logon.
         wipeSecret(verificationPasswort_);
     }

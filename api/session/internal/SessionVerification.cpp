@@ -103,7 +103,9 @@ void Session::serverDidReceiveOneTimePassword(const std::shared_ptr<const OneTim
     std::string password;
     {
         MutexLock lock(stateMutex_);
-        password = std::move(tradingPassword_);
+        // Copied, then wiped, not moved: a short password lives in the
+        // string itself, and a move would leave its characters there.
+        password = tradingPassword_;
         wipeSecret(tradingPassword_);
     }
     requests->unlockTrading(password, message->oneTimePassword, message->encryptionType,

@@ -30,6 +30,18 @@ TEST(UserParamsTest, ClearingThePasswordKeepsTheDigestAndDescriptionsNeverShowIt
     user.clearPassword();
     EXPECT_TRUE(user.password.empty());
     EXPECT_EQ(user.passSHA256, digest);
+    // Nothing of the password stays in the details, nor in a block the
+    // clearing gives back, short (inside the string) or long.
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "a password inside the string" : "a password in a block of its own");
+        const std::string typed = test::RecordWipeChecks<UserParams>::secret(false, inside);
+        test::OwnedStorage<UserParams> details;
+        details.make(params(typed));
+        const test::FreedBlocksWatch watch({typed});
+        details->clearPassword();
+        EXPECT_FALSE(test::holdsPartOf(details.bytes(), typed));
+        EXPECT_EQ(watch.holding(), 0u);
+    }
 }
 
 // A destroyed, a moved-from and an assigned-over copy of the details leave

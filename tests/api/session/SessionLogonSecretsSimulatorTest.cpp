@@ -422,5 +422,134 @@ TEST_F(SessionSecretBlocksSimulatorTest, ThePasswordsChangeFreesNoBlockHoldingEi
     }
 }
 
+// A secret short enough to live inside a string stays in the session's own
+// memory, not in a block of the heap: once its road has ended, none of its
+// characters is left there. ThreadSanitizer would take the read of the
+// session's bytes for a race with its threads, which the test leaves running.
+class SessionOwnMemorySimulatorTest : public SessionSecretBlocksSimulatorTest {
+protected:
+#if defined(__SANITIZE_THREAD__)
+    static constexpr bool kReadsTheSession = false;
+#else
+    static constexpr bool kReadsTheSession = true;
+#endif
+
+    bool sessionHolds(std::string_view secret) {
+        settle();
+        const Session& session = test::session();
+        return test::holdsPartOf(std::string_view(reinterpret_cast<const char*>(&session), sizeof(Session)),
+                                 secret);
+    }
+
+    void startUnlockPlatform(const std::string& trading) {
+        startSimulator(test::scenario("demo.json", [&trading](nlohmann::ordered_json& json) {
+            for (auto& user : json["users"]) {
+                if (user["login"] == "unlock") {
+                    user["tradingPassword"] = trading;
+                }
+            }
+        }));
+        connect("unlock", "unlock");
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s));
+        ASSERT_FALSE(test::session().isTradingUnlocked());
+    }
+};
+
+TEST_F(SessionOwnMemorySimulatorTest, AServedTradingUnlockLeavesNoneOfItsPassword) {
+    if (!kReadsTheSession) {
+        GTEST_SKIP() << "the session's bytes are not read under ThreadSanitizer";
+    }
+    const std::string trading = "Tq5!Wn8&Pe";
+    startUnlockPlatform(trading);
+    test::session().requestTradingUnlock(trading);
+    ASSERT_TRUE(waitFor([] { return test::session().isTradingUnlocked(); }, 20s));
+    EXPECT_FALSE(sessionHolds(trading));
+}
+
+// The session ends while the platform has not yet sent the one-time password
+// the unlock waits for: the trading password it held goes with the session.
+TEST_F(SessionOwnMemorySimulatorTest, TheSessionsEndBeforeTheUnlocksAnswerLeavesNoneOfItsPassword) {
+    if (!kReadsTheSession) {
+        GTEST_SKIP() << "the session's bytes are not read under ThreadSanitizer";
+    }
+    const std::string trading = "Hc3^Yv6#Ba";
+    startUnlockPlatform(trading);
+    sim_->controls().hold(sim::MessageMatch::ofType(MessageID::oneTimePasswordMessage));
+    const std::size_t asked = receivedCount(MessageID::oneTimePasswordMessage);
+    test::session().requestTradingUnlock(trading);
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::oneTimePasswordMessage) == asked + 1; }, 20s));
+    test::session().stop(std::nullopt);
+    ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }, 20s));
+    EXPECT_FALSE(test::session().isTradingUnlocked());
+    EXPECT_FALSE(sessionHolds(trading));
+}
+
+// A verification code the platform refuses ends the session: the code goes
+// with it, as a served one goes once its logon is in.
+TEST_F(SessionOwnMemorySimulatorTest, AVerificationCodeLeavesNoneOfItselfServedOrRefused) {
+    if (!kReadsTheSession) {
+        GTEST_SKIP() << "the session's bytes are not read under ThreadSanitizer";
+    }
+    const std::string code = "Zr7%Kd2!Mu";
+    for (const bool served : {true, false}) {
+        SCOPED_TRACE(served ? "served" : "refused");
+        startSimulator(test::scenario("demo.json", [&code, served](nlohmann::ordered_json& json) {
+            for (auto& user : json["users"]) {
+                if (user["login"] == "sms") {
+                    user["verification"]["code"] = served ? code : std::string("Other-6;Jx");
+                }
+            }
+        }));
+        connect("sms", "sms");
+        ASSERT_TRUE(waitFor(
+            [] { return test::session().sessionStatus() == SessionStatus::verificationPassword; }, 20s));
+        const std::size_t logons = receivedCount(MessageID::logon);
+        test::session().connectWithVerificationPassword(code);
+        if (served) {
+            ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s));
+        } else {
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    return receivedCount(MessageID::logon) > logons &&
+                           test::session().sessionStatus() == SessionStatus::empty;
+                },
+                20s));
+        }
+        EXPECT_FALSE(sessionHolds(code));
+        test::session().stop(std::nullopt);
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }, 20s));
+        sim_->stop();
+        servers_.clear();
+    }
+}
+
+
+// A new logon while the code's own logon still waits for its answer (the
+// user gave up and logs in again): the code goes before the new logon.
+TEST_F(SessionOwnMemorySimulatorTest, ANewLogonWhileTheCodesLogonWaitsLeavesNoneOfTheCode) {
+    if (!kReadsTheSession) {
+        GTEST_SKIP() << "the session's bytes are not read under ThreadSanitizer";
+    }
+    const std::string code = "Wy4&Nf9@Lc";
+    startSimulator(test::scenario("demo.json", [&code](nlohmann::ordered_json& json) {
+        for (auto& user : json["users"]) {
+            if (user["login"] == "sms") {
+                user["verification"]["code"] = code;
+            }
+        }
+    }));
+    connect("sms", "sms");
+    ASSERT_TRUE(
+        waitFor([] { return test::session().sessionStatus() == SessionStatus::verificationPassword; }, 20s));
+    // No logon is answered from here: the code's logon and the new one wait.
+    sim_->controls().hold(sim::MessageMatch::ofType(MessageID::logon));
+    const std::size_t logons = receivedCount(MessageID::logon);
+    test::session().connectWithVerificationPassword(code);
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::logon) > logons; }, 20s));
+    connect("demo", kTypedPassword);
+    EXPECT_FALSE(sessionHolds(code));
+    EXPECT_NE(test::session().sessionStatus(), SessionStatus::ready);
+}
+
 } // namespace
 } // namespace quantelo
