@@ -49,7 +49,15 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
                   const std::vector<std::string>& environment, const std::string& output,
                   std::chrono::milliseconds limit) {
     ChildRun run;
-    std::vector<std::string> entries = environment;
+    // A shard's variables would keep the child from the one test its filter
+    // names, when the parent runs as a shard of its program.
+    std::vector<std::string> entries;
+    for (const std::string& entry : environment) {
+        if (entry.rfind("GTEST_TOTAL_SHARDS=", 0) != 0 && entry.rfind("GTEST_SHARD_INDEX=", 0) != 0 &&
+            entry.rfind("GTEST_SHARD_STATUS_FILE=", 0) != 0) {
+            entries.push_back(entry);
+        }
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -12,8 +12,9 @@ struct ChildRun {
 };
 
 // Runs the program with the arguments and exactly the environment given
-// ("NAME=value" entries), its standard output and error into the file at
-// `output`, and waits at most `limit` for it (then kills it). Started with
+// ("NAME=value" entries; GoogleTest's shard variables left out), its
+// standard output and error into the file at `output`, and waits at most
+// `limit` for it (then kills it). Started with
 // posix_spawn, which ThreadSanitizer follows: QProcess starts a child with a
 // raw clone sharing this process's memory until the child's exec, and the
 // checker's calls made in the child on the parent's stack show as races.

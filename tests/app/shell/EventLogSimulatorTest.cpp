@@ -261,10 +261,22 @@ TEST_F(EventLogSimulatorTest, AThousandAlertsMetByOneQuoteAreAllInTheFileAfterTh
         "<eventItem title=\"Earlier 2\" eventType=\"8\" date=\"12/15/2026, 10:00:01.000\"/>"
         "<eventItem title=\"Earl";
     { std::ofstream(logsFolder() + "Logs.xml", std::ios::binary) << damaged; }
-    const auto toldBoxes = [] {
-        int count = 0;
+    // The boxes this run shows: one an earlier test of the program left on
+    // screen is not this run's.
+    const auto boxes = [] {
+        std::set<QWidget*> shown;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            count += window->objectName() == QStringLiteral("eventLogKeptAside") ? 1 : 0;
+            if (window->objectName() == QStringLiteral("eventLogKeptAside") && window->isVisible()) {
+                shown.insert(window);
+            }
+        }
+        return shown;
+    };
+    const std::set<QWidget*> earlier = boxes();
+    const auto toldBoxes = [&] {
+        int count = 0;
+        for (QWidget* box : boxes()) {
+            count += earlier.count(box) == 0 ? 1 : 0;
         }
         return count;
     };
@@ -452,10 +464,22 @@ TEST_F(EventLogSimulatorTest, ADamagedFileIsToldOnceARunHoweverOftenItIsFound) {
     AppLocale::setLanguage(AppLocale::English);
     startSimulator(test::scenario("demo.json"));
     std::filesystem::create_directories(logsFolder());
-    const auto toldBoxes = [] {
-        int count = 0;
+    // The boxes this run shows: one an earlier test of the program left on
+    // screen is not this run's.
+    const auto boxes = [] {
+        std::set<QWidget*> shown;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            count += window->objectName() == QStringLiteral("eventLogKeptAside") ? 1 : 0;
+            if (window->objectName() == QStringLiteral("eventLogKeptAside") && window->isVisible()) {
+                shown.insert(window);
+            }
+        }
+        return shown;
+    };
+    const std::set<QWidget*> earlier = boxes();
+    const auto toldBoxes = [&] {
+        int count = 0;
+        for (QWidget* box : boxes()) {
+            count += earlier.count(box) == 0 ? 1 : 0;
         }
         return count;
     };

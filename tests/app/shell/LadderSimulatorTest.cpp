@@ -619,7 +619,9 @@ TEST_F(LadderSimulatorTest, TheLaddersGesturesTradeThroughTheColumnOnceEach) {
     click(buyCell(at));
     EXPECT_EQ(questions, 1);
     ASSERT_TRUE(waitFor([&] { return marker(kLadderFirstOrder) != nullptr; }))
-        << (refusals.empty() ? std::string("no refusal") : refusals.front());
+        << (refusals.empty() ? std::string("no refusal") : refusals.front()) << "; "
+        << requests(MessageID::newOrder) - placed << " sent, " << (cached(kLadderFirstOrder) ? "" : "not ")
+        << "in the cache";
     EXPECT_EQ(requests(MessageID::newOrder), placed + 1);
     ASSERT_TRUE(cached(kLadderFirstOrder));
     EXPECT_EQ(ticksOf(cached(kLadderFirstOrder)), at);

@@ -482,7 +482,10 @@ TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarB
     EXPECT_EQ(newOrders().size(), before);
     ASSERT_TRUE(presenter.yes);
     presenter.yes();
-    ASSERT_TRUE(waitFor([&] { return newOrders().size() == before + 1; }));
+    // The bar takes no second press while an order waits for its first
+    // answer (one press, one order): the next press comes after it, as
+    // slowly as a loaded machine brings it.
+    ASSERT_TRUE(waitFor([&] { return newOrders().size() == before + 1 && !panel_->simpleOE->isSending(); }));
     // A request's order sits in its order group when it has one.
     const auto orderOf = [](const Message& message) -> const FieldOwner& {
         const auto* groups = message.groupsForType(GroupType::order);
