@@ -1,6 +1,7 @@
 #include "controls/views/InfoPopoverViewController.h"
 
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,11 +21,9 @@ InfoPopoverViewController::InfoPopoverViewController(const QString& text)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
-    const Colors& colors = Colors::shared();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colors.alertBackground());
-    palette.setColor(QPalette::WindowText, colors.textFieldTextColor());
-    setPalette(palette);
+    applyColors();
+    // A switch of the theme while it shows gives it the new theme's colours.
+    themeObserver_ = observeColorTheme([this](const Notification&) { applyColors(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     textField_ = new QLabel(this);
@@ -32,6 +31,14 @@ InfoPopoverViewController::InfoPopoverViewController(const QString& text)
     layout->addWidget(textField_);
     viewDidLoad();
     adjustSize();
+}
+
+void InfoPopoverViewController::applyColors() {
+    const Colors& colors = Colors::shared();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors.alertBackground());
+    palette.setColor(QPalette::WindowText, colors.textFieldTextColor());
+    setPalette(palette);
 }
 
 void InfoPopoverViewController::viewDidLoad() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -38,11 +40,13 @@ protected:
 
 private:
     void viewDidLoad();
+    void applyColors();
 
     QString text_;
     QLabel* textField_ = nullptr;
     // The window whose presses close the popover while it is shown.
     QPointer<QWidget> anchorWindow_;
+    ObserverRegistration themeObserver_;
 };
 
 } // namespace quantelo

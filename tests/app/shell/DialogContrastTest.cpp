@@ -15,8 +15,10 @@
 
 #include "cache/DataCache.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/views/CustomMenuItem.h"
 #include "controls/views/EmptyContentView.h"
+#include "controls/views/InfoPopoverViewController.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/AboutViewController.h"
@@ -63,7 +65,9 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -420,6 +424,22 @@ const std::vector<DialogCase>& dialogCases() {
              showAndSettle(*host, {420, 120});
              return keepShown(host);
          }},
+        {"RefusalPopover", 1,
+         [] {
+             // A press that cannot act in a trading table (a position's
+             // close after the session's end) says why in a popover beside
+             // the press.
+             auto host = std::make_shared<QWidget>();
+             showAndSettle(*host, {420, 160});
+             std::shared_ptr<InfoPopoverViewController> popover(InfoPopoverViewController::showPopover(
+                 *host, QRect(QPoint(200, 40), QSize(1, 1)),
+                 QString::fromStdString(NotLiveBanner::noOrderText()), PopoverEdge::maxY));
+             if (popover == nullptr) {
+                 return Shown{};
+             }
+             showAndSettle(*popover);
+             return keepShown(popover, host);
+         }},
         {"About", 2,
          [] {
              auto about = std::make_shared<AboutViewController>(
@@ -564,6 +584,61 @@ TEST_P(DialogContrastTest, EveryTextOfEveryDialogStandsOutFromItsBackground) {
 
 TEST_P(DialogContrastTest, OpenDialogsFollowALiveSwitchToTheTheme) {
     checkEveryDialog(GetParam(), GetParam() == ColorTheme::dark ? ColorTheme::light : ColorTheme::dark);
+}
+
+// The tip a press on a button that cannot act shows (a trading panel's
+// button after the session's end says why there). Qt closes the tip at the
+// next event that is not its own, so it is grabbed and read at the press,
+// before the event loop runs again: under the theme, and pressed after a
+// live switch to it from the other one.
+TEST_P(DialogContrastTest, ARefusalsTipStandsOutUnderTheThemeAndAfterALiveSwitch) {
+    const ColorTheme theme = GetParam();
+    const ColorTheme other = theme == ColorTheme::dark ? ColorTheme::light : ColorTheme::dark;
+    for (const std::optional<ColorTheme> openedIn : {std::optional<ColorTheme>(), std::optional(other)}) {
+        SCOPED_TRACE(openedIn ? "after a live switch" : "under the theme");
+        if (openedIn) {
+            installColorThemeReader([openedIn] { return *openedIn; });
+            ColorManager::applyTheme(*openedIn);
+        }
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        auto* button = new QLButton(&host);
+        button->setText(QStringLiteral("Buy"));
+        button->setCannotActReason(QString::fromStdString(NotLiveBanner::noOrderText()));
+        layout->addWidget(button);
+        layout->addStretch();
+        showAndSettle(host, {320, 120});
+        if (openedIn) {
+            installColorThemeReader([theme] { return theme; });
+            ColorManager::applyTheme(theme);
+            announceColorThemeChange();
+            for (int i = 0; i < 3; ++i) {
+                QApplication::processEvents();
+            }
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QToolTip::isVisible());
+        ASSERT_EQ(QToolTip::text().toStdString(), NotLiveBanner::noOrderText());
+        QWidget* tip = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits("QLabel") && widget->windowType() == Qt::ToolTip) {
+                tip = widget;
+            }
+        }
+        ASSERT_NE(tip, nullptr);
+        const QImage picture = tip->grab().toImage();
+        picture.save(
+            QString::fromStdString((test::artefactFolder("shell") /
+                                    ("contrast-" + std::string(theme == ColorTheme::dark ? "dark" : "light") +
+                                     (openedIn ? "-live" : "") + "-RefusalTip.png"))
+                                       .string()));
+        EXPECT_FALSE(test::drawnTexts(*tip).empty()) << "the tip draws its reason";
+        for (const std::string& line : test::unreadableTexts(*tip, picture)) {
+            ADD_FAILURE() << line;
+        }
+        QToolTip::hideText();
+        QApplication::processEvents();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, DialogContrastTest, ::testing::Values(ColorTheme::light, ColorTheme::dark),

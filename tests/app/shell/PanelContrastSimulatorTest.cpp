@@ -9,12 +9,14 @@
 
 #include "ContrastTestSupport.h"
 #include "TerminalRunFixture.h"
+#include "account/WithdrawalViewController.h"
 
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartZoomRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "controls/buttons/QLButton.h"
+#include "foundation/numbers/Decimal.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "settings/Settings.h"
 #include "shell/MainWindow.h"
@@ -24,6 +26,7 @@
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/TradingMessageLine.h"
 #include "trading/shell/MarketOperationViewController.h"
 #include "workspace/containers/BaseWindowController.h"
@@ -50,6 +53,7 @@ namespace quantelo::panel_contrast_sim {
 namespace {
 
 using terminal_run::mainWindow;
+using terminal_run::menuItemTitled;
 using terminal_run::Step;
 
 // The web pages of the broker's tools draw no text of the terminal's own.
@@ -184,6 +188,36 @@ void turnOnEveryChartsDrawingSwitch() {
     }
 }
 
+// Every withdrawal window has an amount typed, as the trader types one: its
+// Withdraw button is then enabled and read, with the remains that follow.
+void typeEveryWithdrawal() {
+    for (TabWindowController* window : panelWindows()) {
+        if (auto* withdrawal = dynamic_cast<WithdrawalViewController*>(window->contentPanel())) {
+            withdrawal->editorChanged(WithdrawalViewController::UpdatingControls::amount, Decimal(100));
+        }
+    }
+}
+
+// The panel windows' not-live banners (a plain label to Qt's meta-object
+// system: each label is asked what it is), and whether each is shown.
+std::vector<std::pair<std::string, bool>> banners() {
+    std::vector<std::pair<std::string, bool>> found;
+    for (TabWindowController* window : panelWindows()) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (auto* banner = dynamic_cast<NotLiveBanner*>(label)) {
+                found.emplace_back(kindOf(*window), banner->isVisibleTo(window) && banner->isNotLive());
+            }
+        }
+    }
+    return found;
+}
+
+bool everyBannerShown() {
+    const auto found = banners();
+    return !found.empty() &&
+           std::all_of(found.begin(), found.end(), [](const auto& banner) { return banner.second; });
+}
+
 // What of the window shows a control its widget draws itself as inactive
 // (a table's inactive button cell, the chart's greyed back-to-the-newest-
 // bars button): these may look disabled, as a disabled widget does.
@@ -256,6 +290,7 @@ TEST_P(PanelContrastSimulatorTest, EveryTextOfEveryPanelStandsOutOpenedUnderTheT
                      [] {
                          showEveryMessageLine();
                          turnOnEveryChartsDrawingSwitch();
+                         typeEveryWithdrawal();
                      }});
     steps.push_back({"the message lines shown", [&] { return ++turns > 2; },
                      [&] {
@@ -269,7 +304,23 @@ TEST_P(PanelContrastSimulatorTest, EveryTextOfEveryPanelStandsOutOpenedUnderTheT
                      }});
     // What follows the switch on later turns of the event loop has run.
     steps.push_back({"the switched theme in force", [&] { return themeInForce(switched) && ++turns > 2; },
-                     [&] { checkEveryWindow(switchedPhase); }});
+                     [&] {
+                         checkEveryWindow(switchedPhase);
+                         // Log out, as the Terminal menu's item does it: each
+                         // trading panel shows its banner in its own window.
+                         menuItemTitled("MainMenu.Item.Connections")->trigger();
+                     }});
+    steps.push_back({"every trading panel's banner shown", [] { return everyBannerShown(); },
+                     [&] {
+                         std::set<std::string> kinds;
+                         for (const auto& banner : banners()) {
+                             kinds.insert(banner.first);
+                         }
+                         // The order forms, the depth, the SuperDOM, the
+                         // chart's trade column, the positions and orders.
+                         EXPECT_GE(kinds.size(), 5u) << kinds.size() << " panel kinds show a banner";
+                         checkEveryWindow(std::string(themeName(switched)) + "-ended");
+                     }});
     steps.push_back({"the quit", [] { return true; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
     for (const std::string& kind : empty) {

@@ -84,6 +84,17 @@ const QImage& QuickTableButtonRenderer::restingCheckbox() {
     return restingCheckbox_;
 }
 
+const QImage& QuickTableButtonRenderer::restingMessage() {
+    // The envelope takes the theme's grey text colour: its picture's own
+    // dark grey read 1.4:1 on the dark rows.
+    const QColor tint = Colors::shared().grayTextColor();
+    if (restingMessage_.isNull() || restingMessageTint_ != tint.rgba()) {
+        restingMessage_ = premultiplied(tintedImage(messageImage, tint));
+        restingMessageTint_ = tint.rgba();
+    }
+    return restingMessage_;
+}
+
 const QImage& QuickTableButtonRenderer::image(const std::string& name) {
     auto found = images_.find(name);
     if (found == images_.end()) {
@@ -233,7 +244,7 @@ void QuickTableButtonRenderer::drawCell(QPainter& painter, Pass& pass, const Row
         default: break;
         }
         if (showDetailsButton) {
-            selectedImage = state == CellState::notActive ? &messageImage : &messageHoverImage;
+            selectedImage = state == CellState::notActive ? &restingMessage() : &messageHoverImage;
             imageRect = infoSizedCentredImageRect(rect);
         } else if (showCloseButton) {
             selectedImage = !pass.tradingAllowed            ? &closeDisabledImage

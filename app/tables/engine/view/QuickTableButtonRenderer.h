@@ -91,6 +91,8 @@ private:
     const QImage& image(const std::string& name);
     // The resting checkbox in the theme in force.
     const QImage& restingCheckbox();
+    // The resting details mark in the theme in force.
+    const QImage& restingMessage();
     // Loads the pair for the left image; the first stands in for a missing
     // second, and nothing changes when the first is missing too.
     void takeLeftImages(const std::string& normal, const std::string& hover);
@@ -99,6 +101,8 @@ private:
     // The resting checkbox as drawn, in the theme's colour it was made in.
     QImage restingCheckbox_;
     QRgb restingCheckboxFrame_ = 0;
+    QImage restingMessage_;
+    QRgb restingMessageTint_ = 0;
 };
 
 } // namespace quantelo
