@@ -316,8 +316,8 @@ TEST_P(PanelContrastSimulatorTest, EveryTextOfEveryPanelStandsOutOpenedUnderTheT
                          for (const auto& banner : banners()) {
                              kinds.insert(banner.first);
                          }
-                         // The order forms, the depth, the SuperDOM, the
-                         // chart's trade column, the positions and orders.
+                         // The order entry, the depth, the SuperDOM, the
+                         // positions and the working orders.
                          EXPECT_GE(kinds.size(), 5u) << kinds.size() << " panel kinds show a banner";
                          checkEveryWindow(std::string(themeName(switched)) + "-ended");
                      }});
