@@ -523,7 +523,6 @@ TEST_F(SessionOwnMemorySimulatorTest, AVerificationCodeLeavesNoneOfItselfServedO
     }
 }
 
-
 // A new logon while the code's own logon still waits for its answer (the
 // user gave up and logs in again): the code goes before the new logon.
 TEST_F(SessionOwnMemorySimulatorTest, ANewLogonWhileTheCodesLogonWaitsLeavesNoneOfTheCode) {
