@@ -112,6 +112,34 @@ protected:
     std::unique_ptr<ScopedQtMainQueue> mainQueue_;
 };
 
+// The boxes that tell of a damaged event log file shown since it was made:
+// one an earlier test of the program left on screen is not this run's.
+class KeptAsideBoxes {
+public:
+    KeptAsideBoxes() : earlier_(shown()) {}
+
+    int operator()() const {
+        int count = 0;
+        for (QWidget* box : shown()) {
+            count += earlier_.count(box) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+private:
+    static std::set<QWidget*> shown() {
+        std::set<QWidget*> boxes;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("eventLogKeptAside") && window->isVisible()) {
+                boxes.insert(window);
+            }
+        }
+        return boxes;
+    }
+
+    std::set<QWidget*> earlier_;
+};
+
 TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfterARestart) {
     // The texts the user reads.
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
@@ -261,25 +289,7 @@ TEST_F(EventLogSimulatorTest, AThousandAlertsMetByOneQuoteAreAllInTheFileAfterTh
         "<eventItem title=\"Earlier 2\" eventType=\"8\" date=\"12/15/2026, 10:00:01.000\"/>"
         "<eventItem title=\"Earl";
     { std::ofstream(logsFolder() + "Logs.xml", std::ios::binary) << damaged; }
-    // The boxes this run shows: one an earlier test of the program left on
-    // screen is not this run's.
-    const auto boxes = [] {
-        std::set<QWidget*> shown;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QStringLiteral("eventLogKeptAside") && window->isVisible()) {
-                shown.insert(window);
-            }
-        }
-        return shown;
-    };
-    const std::set<QWidget*> earlier = boxes();
-    const auto toldBoxes = [&] {
-        int count = 0;
-        for (QWidget* box : boxes()) {
-            count += earlier.count(box) == 0 ? 1 : 0;
-        }
-        return count;
-    };
+    const KeptAsideBoxes toldBoxes;
     {
         AppDelegate delegate(test::session(), sandbox_.defaults());
         delegate.launch();
@@ -464,25 +474,7 @@ TEST_F(EventLogSimulatorTest, ADamagedFileIsToldOnceARunHoweverOftenItIsFound) {
     AppLocale::setLanguage(AppLocale::English);
     startSimulator(test::scenario("demo.json"));
     std::filesystem::create_directories(logsFolder());
-    // The boxes this run shows: one an earlier test of the program left on
-    // screen is not this run's.
-    const auto boxes = [] {
-        std::set<QWidget*> shown;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QStringLiteral("eventLogKeptAside") && window->isVisible()) {
-                shown.insert(window);
-            }
-        }
-        return shown;
-    };
-    const std::set<QWidget*> earlier = boxes();
-    const auto toldBoxes = [&] {
-        int count = 0;
-        for (QWidget* box : boxes()) {
-            count += earlier.count(box) == 0 ? 1 : 0;
-        }
-        return count;
-    };
+    const KeptAsideBoxes toldBoxes;
     const auto keptAside = [] {
         int count = 0;
         for (const auto& entry : std::filesystem::directory_iterator(logsFolder())) {

@@ -71,6 +71,7 @@ QuickTableButtonRenderer::QuickTableButtonRenderer(QuickTable& table)
           &checkboxNotActiveHover, &checkboxActive, &checkboxActiveHover}) {
         *each = premultiplied(*each);
     }
+    restingMessage_ = TintedGlyph(messageImage);
 }
 
 const QImage& QuickTableButtonRenderer::restingCheckbox() {
@@ -82,17 +83,6 @@ const QImage& QuickTableButtonRenderer::restingCheckbox() {
         restingCheckboxFrame_ = frame.rgba();
     }
     return restingCheckbox_;
-}
-
-const QImage& QuickTableButtonRenderer::restingMessage() {
-    // The envelope takes the theme's grey text colour: its picture's own
-    // dark grey read 1.4:1 on the dark rows.
-    const QColor tint = Colors::shared().grayTextColor();
-    if (restingMessage_.isNull() || restingMessageTint_ != tint.rgba()) {
-        restingMessage_ = premultiplied(tintedImage(messageImage, tint));
-        restingMessageTint_ = tint.rgba();
-    }
-    return restingMessage_;
 }
 
 const QImage& QuickTableButtonRenderer::image(const std::string& name) {
@@ -244,7 +234,11 @@ void QuickTableButtonRenderer::drawCell(QPainter& painter, Pass& pass, const Row
         default: break;
         }
         if (showDetailsButton) {
-            selectedImage = state == CellState::notActive ? &restingMessage() : &messageHoverImage;
+            // The envelope at rest takes the theme's grey text colour: its
+            // picture's own dark grey read 1.4:1 on the dark rows.
+            selectedImage = state == CellState::notActive
+                                ? &restingMessage_.in(Colors::shared().grayTextColor())
+                                : &messageHoverImage;
             imageRect = infoSizedCentredImageRect(rect);
         } else if (showCloseButton) {
             selectedImage = !pass.tradingAllowed            ? &closeDisabledImage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/views/ImageUtils.h"
 #include "tables/engine/model/RowItem.h"
 #include "tables/engine/view/QuickTableBaseRenderer.h"
 #include "tables/engine/view/QuickTableRenderer.h"
@@ -91,8 +92,6 @@ private:
     const QImage& image(const std::string& name);
     // The resting checkbox in the theme in force.
     const QImage& restingCheckbox();
-    // The resting details mark in the theme in force.
-    const QImage& restingMessage();
     // Loads the pair for the left image; the first stands in for a missing
     // second, and nothing changes when the first is missing too.
     void takeLeftImages(const std::string& normal, const std::string& hover);
@@ -101,8 +100,8 @@ private:
     // The resting checkbox as drawn, in the theme's colour it was made in.
     QImage restingCheckbox_;
     QRgb restingCheckboxFrame_ = 0;
-    QImage restingMessage_;
-    QRgb restingMessageTint_ = 0;
+    // The details mark at rest, in the theme's colour it was last drawn in.
+    TintedGlyph restingMessage_;
 };
 
 } // namespace quantelo
