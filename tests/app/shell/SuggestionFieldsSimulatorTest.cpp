@@ -1,8 +1,10 @@
 // End to end over the demo platform: the instrument field of each panel a
-// trader picks instruments in (SuperDOM, Market Depth, chart, order entry),
-// at the panel's width as it opens and at its narrowest, typed into key by
-// key until every demo instrument's name has shown: the suggestion list
-// shows every visible name whole, its flag within the list.
+// trader picks instruments in (SuperDOM, Market Depth, chart, order entry,
+// Time & Sales, aggressor balance, message log, and the watchlist's entry for
+// a new row, opened by Return), at the panel's width as it opens and at its
+// narrowest, typed into key by key until every demo instrument's name has
+// shown: the suggestion list shows every visible name whole, its flag within
+// the list.
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -12,6 +14,7 @@
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "info/aggressor/AggressorBalanceViewController.h"
 #include "instruments/SymbolInfo.h"
 #include "lookup/LookupPropertyEditors.h"
 #include "lookup/SelectInstrumentView.h"
@@ -20,8 +23,11 @@
 #include "lookup/suggest/SymbolIntellisenseTableCellView.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
+#include "market/timesales/TimeSalesTableViewController.h"
+#include "market/watchlist/WatchListTableViewController.h"
 #include "messages/LogonMessage.h"
 #include "platform/BundleResources.h"
+#include "reports/messagelog/FullLoggingTableViewController.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "shell/ApplicationRoot.h"
@@ -41,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <set>
 #include <string>
@@ -56,6 +63,8 @@ protected:
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         SimulatorFixture::SetUp();
+        // The data folder, as the application's start makes it: the panels save their settings there.
+        std::filesystem::create_directories(sandbox_.data());
         // The editors of the instrument and account rows, as the application's start installs them.
         installLookupPropertyEditors();
         startSimulator(test::scenario("demo.json"));
@@ -125,7 +134,23 @@ protected:
     test::ShellSandbox sandbox_;
 };
 
-TEST_F(SuggestionFieldsSimulatorTest, EveryPanelsInstrumentFieldShowsEachDemoNameWhole) {
+// A panel a trader picks instruments in; the watchlist's field for a new row
+// opens over the panel at Return, the others' fields are in the panel.
+struct FieldPanel {
+    const char* registry;
+    const char* what;
+    bool opensAtReturn = false;
+    int openedWidth = 640;
+    // The message log's field is fixed 150 wide in its toolbar, which hands
+    // it to the overflow popover when narrower: read at its opened width.
+    bool narrowestToo = true;
+};
+
+class SuggestionFieldsOfEachPanelSimulatorTest : public SuggestionFieldsSimulatorTest,
+                                                 public ::testing::WithParamInterface<FieldPanel> {};
+
+TEST_P(SuggestionFieldsOfEachPanelSimulatorTest, ItsInstrumentFieldShowsEachDemoNameWhole) {
+    const FieldPanel& kind = GetParam();
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "suggestion-fields-test"));
     ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere(executor_));
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
@@ -147,80 +172,119 @@ TEST_F(SuggestionFieldsSimulatorTest, EveryPanelsInstrumentFieldShowsEachDemoNam
     }
     ASSERT_GE(names.size(), 5u);
 
-    const struct {
-        const char* registry;
-        const char* what;
-    } panels[] = {
-        {SuperDOMViewController::registryName, "SuperDOM"},
-        {MarketDepthTableViewController::registryName, "Market Depth"},
-        {ChartPanelViewController::kRegistryName, "chart"},
-        {OrderEntryViewController::registryName, "order entry"},
+    const auto readField = [&](SelectInstrumentView& field, const std::string& where) {
+        // The names' first three letters, then each name a list did not show whole.
+        std::set<std::string> typedTexts;
+        for (const std::string& name : names) {
+            typedTexts.insert(name.substr(0, 3));
+        }
+        std::set<std::string> seen;
+        const auto typeAndRead = [&](const std::string& text) {
+            IntellisensePanel* list = typed(field, QString::fromStdString(text));
+            EXPECT_NE(list, nullptr) << where << ": no list for " << text;
+            if (list != nullptr) {
+                expectNamesWhole(*list, where, seen);
+            }
+            field.hideIntellisense();
+        };
+        for (const std::string& text : typedTexts) {
+            typeAndRead(text);
+        }
+        for (const std::string& option : options) {
+            typeAndRead(option);
+        }
+        for (const std::string& name : names) {
+            if (!seen.contains(name)) {
+                typeAndRead(name);
+            }
+        }
+        for (const std::string& name : names) {
+            EXPECT_TRUE(seen.contains(name)) << where << ": " << name << " never shown";
+        }
     };
-    for (const auto& kind : panels) {
-        std::unique_ptr<BaseViewController> panel = makePanelController(root.registry(), kind.registry);
-        ASSERT_NE(panel, nullptr) << kind.what;
-        panel->loadViewIfNeeded();
-        if (auto* entry = dynamic_cast<OrderEntryViewController*>(panel.get())) {
-            // As the menu opens it: on the main account and an instrument.
-            entry->builder()->accountID = test::session().dataCache()->mainUsersAccount()->accountID;
-            entry->builder()->symbolID = SymbolID(1, 1001);
-            entry->rebuildProperties(false);
-        }
-        panel->resize(640, 480);
-        panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get())) << kind.what;
-        std::vector<SelectInstrumentView*> fields;
-        pump([&] {
-            fields.clear();
-            for (SelectInstrumentView* field : panel->findChildren<SelectInstrumentView*>()) {
-                if (field->isVisibleTo(panel.get()) && field->width() > 0) {
-                    fields.push_back(field);
-                }
-            }
-            return !fields.empty();
-        });
-        ASSERT_FALSE(fields.empty()) << kind.what << " shows an instrument field";
-        const int opened = panel->width();
-        const int narrowest = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
-        for (const int width : {opened, narrowest}) {
-            panel->resize(width, panel->height());
-            QApplication::processEvents();
-            for (SelectInstrumentView* field : fields) {
-                const std::string where = std::string(kind.what) + " " + std::to_string(panel->width()) +
-                                          " wide, field " + std::to_string(field->width());
-                // The names' first three letters, then each name a list did not show whole.
-                std::set<std::string> typedTexts;
-                for (const std::string& name : names) {
-                    typedTexts.insert(name.substr(0, 3));
-                }
-                std::set<std::string> seen;
-                const auto typeAndRead = [&](const std::string& text) {
-                    IntellisensePanel* list = typed(*field, QString::fromStdString(text));
-                    EXPECT_NE(list, nullptr) << where << ": no list for " << text;
-                    if (list != nullptr) {
-                        expectNamesWhole(*list, where, seen);
-                    }
-                    field->hideIntellisense();
-                };
-                for (const std::string& text : typedTexts) {
-                    typeAndRead(text);
-                }
-                for (const std::string& option : options) {
-                    typeAndRead(option);
-                }
-                for (const std::string& name : names) {
-                    if (!seen.contains(name)) {
-                        typeAndRead(name);
-                    }
-                }
-                for (const std::string& name : names) {
-                    EXPECT_TRUE(seen.contains(name)) << where << ": " << name << " never shown";
-                }
-            }
-        }
-        panel->hide();
+
+    std::unique_ptr<BaseViewController> panel = makePanelController(root.registry(), kind.registry);
+    ASSERT_NE(panel, nullptr) << kind.what;
+    panel->loadViewIfNeeded();
+    if (auto* entry = dynamic_cast<OrderEntryViewController*>(panel.get())) {
+        // As the menu opens it: on the main account and an instrument.
+        entry->builder()->accountID = test::session().dataCache()->mainUsersAccount()->accountID;
+        entry->builder()->symbolID = SymbolID(1, 1001);
+        entry->rebuildProperties(false);
     }
+    panel->resize(kind.openedWidth, 480);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get())) << kind.what;
+    if (auto* entry = dynamic_cast<OrderEntryViewController*>(panel.get())) {
+        // The form takes its prices from the first quote, which rebuilds its
+        // rows: the typing starts on the settled form.
+        ASSERT_TRUE(pump([&] {
+            return !entry->builder()->needUpdatePriceToCurrentPrice &&
+                   !entry->builder()->needUpdatePrice2ToCurrentPrice;
+        }));
+    }
+    const int opened = panel->width();
+    const int narrowest = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
+    std::vector<int> widths{opened};
+    if (kind.narrowestToo) {
+        widths.push_back(narrowest);
+    }
+    for (const int width : widths) {
+        panel->resize(width, panel->height());
+        QApplication::processEvents();
+        std::vector<SelectInstrumentView*> fields;
+        if (kind.opensAtReturn) {
+            auto* watchList = dynamic_cast<WatchListTableViewController*>(panel.get());
+            ASSERT_NE(watchList, nullptr);
+            panel->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+            QTest::keyClick(panel->windowHandle(), Qt::Key_Return);
+            ASSERT_TRUE(pump([&] { return watchList->symbolEntry && watchList->symbolEntry->isVisible(); }))
+                << "Return opens the " << kind.what << "'s field, " << panel->width() << " wide";
+            fields.push_back(watchList->symbolEntry);
+        } else {
+            pump([&] {
+                fields.clear();
+                for (SelectInstrumentView* field : panel->findChildren<SelectInstrumentView*>()) {
+                    if (field->isVisibleTo(panel.get()) && field->width() > 0) {
+                        fields.push_back(field);
+                    }
+                }
+                return !fields.empty();
+            });
+            ASSERT_FALSE(fields.empty()) << kind.what << " shows an instrument field";
+        }
+        for (SelectInstrumentView* field : fields) {
+            readField(*field, std::string(kind.what) + " " + std::to_string(panel->width()) +
+                                  " wide, field " + std::to_string(field->width()));
+            if (kind.opensAtReturn) {
+                field->window()->close();
+            }
+        }
+    }
+    panel->hide();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, SuggestionFieldsOfEachPanelSimulatorTest,
+    ::testing::Values(FieldPanel{SuperDOMViewController::registryName, "SuperDOM"},
+                      FieldPanel{MarketDepthTableViewController::registryName, "Market Depth"},
+                      FieldPanel{ChartPanelViewController::kRegistryName, "chart"},
+                      FieldPanel{OrderEntryViewController::registryName, "order entry"},
+                      FieldPanel{WatchListTableViewController::kRegistryName, "watchlist", true},
+                      FieldPanel{TimeSalesTableViewController::kRegistryName, "Time & Sales"},
+                      FieldPanel{AggressorBalanceViewController::kRegistryName, "aggressor balance"},
+                      FieldPanel{FullLoggingTableViewController::kRegistryName, "message log", false, 1800,
+                                 false}),
+    [](const ::testing::TestParamInfo<FieldPanel>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what)) {
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                name += c;
+            }
+        }
+        return name;
+    });
 
 } // namespace
 } // namespace quantelo
