@@ -317,13 +317,16 @@ void SelectInstrumentView::updateAccessibilityIdentifiers() {
 void SelectInstrumentView::showInPopover(QWidget& anchor, PopoverEdge preferredEdge, int x, int y) {
     const QSize own = size();
     auto* popover = new QWidget(&anchor, Qt::Popup);
-    popover->resize(own.width() + 50, own.height() + 50);
+    auto* caption = new QLabel(QString::fromStdString(localized("symbolsLookup.Tooltip.Text")), popover);
+    caption->setFont(QFont(QStringLiteral("Trebuchet MS"), 11));
+    // The caption shows whole: the popover is as wide as the wider of it and the selector.
+    const int captionWidth = std::max(own.width(), caption->sizeHint().width());
+    popover->resize(captionWidth + 50, own.height() + 50);
     // Centred across, the caption directly above the selector.
     const int left = popover->width() / 2 - own.width() / 2;
     const int top = popover->height() / 2;
-    auto* caption = new QLabel(QString::fromStdString(localized("symbolsLookup.Tooltip.Text")), popover);
-    caption->setGeometry(left, top - own.height(), own.width(), own.height());
-    caption->setFont(QFont(QStringLiteral("Trebuchet MS"), 11));
+    caption->setGeometry(popover->width() / 2 - captionWidth / 2, top - own.height(), captionWidth,
+                         own.height());
     caption->setAutoFillBackground(false);
     caption->setTextInteractionFlags(Qt::NoTextInteraction);
     setParent(popover);

@@ -138,8 +138,12 @@ void fillSeriesRow(SerrieIntellisenseCellView& cell, const SerieObject& series) 
 
 } // namespace
 
+// Outside the window manager's stacking, as a popup is: the list shows above
+// the popover a selector may sit in (the watchlist's entry for a new row),
+// not under it.
 IntellisensePanel::IntellisensePanel(double rowHeight)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::X11BypassWindowManagerHint),
       tableRowHeight(rowHeight) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);

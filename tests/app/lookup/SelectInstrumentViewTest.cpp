@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -304,16 +306,22 @@ TEST_F(SelectInstrumentViewTest, InItsOwnPopoverTheSelectorHasACaptionAndTheFocu
     QWidget* popover = shown->ownPopover;
     EXPECT_TRUE(popover->isVisible());
     EXPECT_EQ(shown->parentWidget(), popover);
-    EXPECT_EQ(popover->size(), QSize(250, 72));
     const auto* caption = popover->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text().toStdString(), localized("symbolsLookup.Tooltip.Text"));
+    // The caption shows whole, wider than the selector; both centred across.
+    const int whole = QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+    EXPECT_GE(caption->width(), whole);
+    EXPECT_GE(caption->geometry().left(), 0);
+    EXPECT_LE(caption->geometry().right(), popover->width() - 1);
+    EXPECT_EQ(popover->size(), QSize(std::max(200, caption->width()) + 50, 72));
+    EXPECT_NEAR(shown->geometry().center().x(), popover->width() / 2, 1);
     EXPECT_EQ(caption->geometry().bottom() + 1, shown->geometry().top()) << "directly above the selector";
     EXPECT_EQ(QApplication::focusWidget(), shown->textEdit);
     // Below the rectangle (10, 20, anchor's size), centred across it (the
     // offscreen platform may add a window frame of a few pixels).
     const QPoint at = anchor.mapFromGlobal(popover->frameGeometry().topLeft());
-    EXPECT_NEAR(at.x(), QRect(10, 20, 300, 200).center().x() - 125, 2);
+    EXPECT_NEAR(at.x(), QRect(10, 20, 300, 200).center().x() - popover->width() / 2, 2);
     EXPECT_NEAR(at.y(), 220, 2);
 
     // Stepping reports nothing there; a plain choice closes it.
