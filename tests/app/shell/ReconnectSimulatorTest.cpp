@@ -53,6 +53,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quantelo {
@@ -251,13 +252,17 @@ void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
     };
 
     goAway();
+    // Ready, and the footer told so: the status's notice reaches the main
+    // thread after the session is ready, later on a busy machine.
     ASSERT_TRUE(pump(
         [&] {
             watch();
-            return reconnects > 0 && test::session().sessionStatus() == SessionStatus::ready;
+            return reconnects > 0 && test::session().sessionStatus() == SessionStatus::ready &&
+                   !shown.empty() && shown.back() == QStringLiteral("Connected");
         },
         40s))
-        << "status " << static_cast<int>(test::session().sessionStatus());
+        << "status " << static_cast<int>(test::session().sessionStatus()) << ", the footer last told "
+        << (shown.empty() ? std::string("nothing") : shown.back().toStdString());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), QStringLiteral("Reconnecting"));
     EXPECT_EQ(shown.back(), QStringLiteral("Connected"));
