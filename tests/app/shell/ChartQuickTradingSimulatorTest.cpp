@@ -297,7 +297,26 @@ TEST_F(ChartQuickTradingSimulatorTest, TheMarkerAndBothLabelsStandAtThePointer) 
         EXPECT_DOUBLE_EQ(label.rect.top(), at.y());
     }
 
-    const QImage shot = chart.grab().toImage();
+    // The labels follow the market (a buy limit under the pointer turns into
+    // a stop once the price falls past it): a picture is read against the
+    // labels it was drawn with, the same before and after its grab.
+    using Labels = std::vector<ChartTradingRenderer::Label>;
+    const auto sameLabels = [](const Labels& a, const Labels& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return x.rect == y.rect && x.text == y.text && x.buy == y.buy;
+        });
+    };
+    const auto steadyGrab = [&](Labels& drawnWith) {
+        QImage picture;
+        EXPECT_TRUE(pump([&] {
+            drawnWith = chart.chartTradingRenderer->labels();
+            picture = chart.grab().toImage();
+            return sameLabels(drawnWith, chart.chartTradingRenderer->labels());
+        }));
+        return picture;
+    };
+    Labels drawnWith;
+    const QImage shot = steadyGrab(drawnWith);
     shot.save(
         QString::fromStdString((test::artefactFolder("shell") / "chart-quick-trading-marker.png").string()));
     // Each opaque pixel of the marker stands where the marker is centred.
@@ -324,7 +343,8 @@ TEST_F(ChartQuickTradingSimulatorTest, TheMarkerAndBothLabelsStandAtThePointer) 
     const auto distance = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
     };
-    const auto labelsDrawnInThePalette = [&](const QImage& drawn, const char* theme) {
+    const auto labelsDrawnInThePalette = [&](const QImage& drawn, const Labels& drawnLabels,
+                                             const char* theme) {
         SCOPED_TRACE(theme);
         const QColor plate = Colors::shared().color(ColorEntry::chart_TradingCursorPlateColor);
         const QColor text = Colors::shared().color(ColorEntry::chart_TradingCursorTextColor);
@@ -333,7 +353,7 @@ TEST_F(ChartQuickTradingSimulatorTest, TheMarkerAndBothLabelsStandAtThePointer) 
         const auto near = [&](QColor pixel, QColor ink) {
             return distance(pixel, ink) < distance(pixel, plate);
         };
-        for (const auto& label : chart.chartTradingRenderer->labels()) {
+        for (const auto& label : drawnLabels) {
             SCOPED_TRACE(label.text.toStdString());
             const QRect inside = label.rect.toAlignedRect();
             EXPECT_EQ(drawn.pixelColor(inside.left() + 1, inside.center().y()).rgb(), plate.rgb());
@@ -347,21 +367,24 @@ TEST_F(ChartQuickTradingSimulatorTest, TheMarkerAndBothLabelsStandAtThePointer) 
             EXPECT_GT(inked, 20);
         }
     };
-    labelsDrawnInThePalette(shot, "light");
+    labelsDrawnInThePalette(shot, drawnWith, "light");
 
     installColorThemeReader([] { return ColorTheme::dark; });
     ColorManager::applyTheme(ColorTheme::dark);
     const QColor darkPlate = Colors::shared().color(ColorEntry::chart_TradingCursorPlateColor);
-    const QPoint plateAt = labels[0].rect.toAlignedRect().topLeft() + QPoint(1, 3);
     QImage switched;
     ASSERT_TRUE(pump([&] {
         mouse(chart, QEvent::MouseMove, at);
+        const Labels now = chart.chartTradingRenderer->labels();
         switched = chart.grab().toImage();
-        return switched.pixelColor(plateAt).rgb() == darkPlate.rgb();
+        return !now.empty() && sameLabels(now, chart.chartTradingRenderer->labels()) &&
+               switched.pixelColor(now[0].rect.toAlignedRect().topLeft() + QPoint(1, 3)).rgb() ==
+                   darkPlate.rgb();
     })) << "the plates kept the light theme's colour";
+    switched = steadyGrab(drawnWith);
     switched.save(QString::fromStdString(
         (test::artefactFolder("shell") / "chart-quick-trading-marker-dark.png").string()));
-    labelsDrawnInThePalette(switched, "dark, after a switch");
+    labelsDrawnInThePalette(switched, drawnWith, "dark, after a switch");
 }
 
 TEST_F(ChartQuickTradingSimulatorTest, NoOrderWhileTheChartReloadsItsHistory) {
