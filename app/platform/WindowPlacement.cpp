@@ -184,4 +184,13 @@ void WindowPlacement::keepOnScreen(QWidget& window) {
     }
 }
 
+void WindowPlacement::bringToFront(QWidget& window) {
+    if (window.isMinimized()) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace quantelo

@@ -65,6 +65,10 @@ public:
     // Moves a shown or restored window back onto a screen when its title bar
     // is on none.
     static void keepOnScreen(QWidget& window);
+
+    // Shows the top-level `window` where the user looks: back from
+    // minimised, shown, raised and given the keys.
+    static void bringToFront(QWidget& window);
 };
 
 } // namespace quantelo

@@ -501,6 +501,8 @@ void AppDelegate::logoutByUser() {
         return;
     }
     if (loginWC_ && loginWC_->isVisible()) {
+        // Shown already, perhaps minimised: the user asked to see it.
+        WindowPlacement::bringToFront(*loginWC_);
         return;
     }
     // The login window may be the last the user sees of this run.
@@ -510,6 +512,8 @@ void AppDelegate::logoutByUser() {
     }
     reopenLoginWindow();
 }
+
+bool AppDelegate::logoutApplies() const { return !(loginWC_ && loginWC_->isVisible()); }
 
 void AppDelegate::showAboutWindow() {
     QWidget* parent =

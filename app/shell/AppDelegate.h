@@ -121,10 +121,12 @@ public:
     // login-window factory).
     void reopenLoginWindow();
     // The user's logout: nothing while a broker message or the box of a
-    // changed password is on screen, or the login already shows; otherwise
-    // the session (when connected) stops with "Logout by user" and the login
-    // comes back.
+    // changed password is on screen; the login window brought to the front
+    // (from minimised too) when it already shows; otherwise the session
+    // (when connected) stops with "Logout by user" and the login comes back.
     void logoutByUser();
+    // Whether a logout has anything to end: no login window up.
+    bool logoutApplies() const;
     // The About window over the main window.
     void showAboutWindow();
 

@@ -254,6 +254,7 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         hooks.customUpdate = [] { return KXBrandingSettings::shared().customUpdate; };
         hooks.checkForUpdates = [owner] { owner->updaterController().checkForUpdates(); };
         hooks.logoutByUser = [owner] { owner->logoutByUser(); };
+        hooks.logoutApplies = [owner] { return owner->logoutApplies(); };
         hooks.confirmations = root->panelContext().confirmations;
         hooks.quit = [owner] { owner->quit(); };
         hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };

@@ -427,14 +427,29 @@ void Alert::show(QWidget* presenter, std::function<void()> completion, std::func
     presentingWindow_ = presenter != nullptr ? presenter->window() : nullptr;
     const Qt::WindowFlags flags = windowFlags();
     QWidget* const formerParent = parentWidget();
+    QMetaObject::Connection windowGone;
     if (presentingWindow_ != nullptr && presentingWindow_ != formerParent) {
         setParent(presentingWindow_, flags);
+        // The window lends the box its place, not its ownership: when the
+        // window goes while the box runs, the box closes unanswered and goes
+        // back to its owner before the window deletes its children (a
+        // widget tells its end before that).
+        windowGone = connect(presentingWindow_, &QObject::destroyed, this, [this, formerParent, flags] {
+            closingByCode_ = true;
+            stopFollowingPresentingWindow();
+            presentingWindow_ = nullptr;
+            done(QDialog::Rejected);
+            setParent(formerParent, flags);
+        });
     }
     setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     closingByCode_ = false;
     const std::weak_ptr<bool> alive = alive_;
     const QPointer<QWidget> asked(presentingWindow_);
     exec();
+    if (!alive.expired()) {
+        disconnect(windowGone);
+    }
     // The presenter does not own the box: its caller does.
     if (!alive.expired() && parentWidget() != formerParent) {
         setParent(formerParent, flags);
@@ -485,6 +500,19 @@ void Alert::showEvent(QShowEvent* event) {
     }
     if (windowTitle) {
         setWindowTitle(*windowTitle);
+    }
+    // A box that blocks comes above every window of the terminal (a notice
+    // shown before it too, which it blocks) and takes the keys; once more
+    // when the window system has mapped it.
+    if (windowModality() != Qt::NonModal) {
+        raise();
+        activateWindow();
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && QApplication::activeModalWidget() == this) {
+                raise();
+                activateWindow();
+            }
+        });
     }
     QPointer<Alert> self(this);
     eventMonitor_ = std::make_unique<EventMonitor>(EventMask::keyUp, nullptr, [self](QEvent* seen) {

@@ -5,6 +5,7 @@
 #include "controls/web/HtmlLinkPolicy.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/QueueAffinity.h"
+#include "platform/WindowPlacement.h"
 #include "services/LinkTool.h"
 #include "session/connection/SessionStatus.h"
 #include "settings/HotKeyManager.h"
@@ -256,14 +257,7 @@ void MainMenuManager::updateWindowItems() {
     windowItemsSeparator_->setVisible(!windowItems_.empty());
 }
 
-void MainMenuManager::bringToFront(QWidget& window) {
-    if (window.isMinimized()) {
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    }
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
+void MainMenuManager::bringToFront(QWidget& window) { WindowPlacement::bringToFront(window); }
 
 MainMenuManager::~MainMenuManager() {
     observers_.clear();
@@ -277,6 +271,10 @@ bool MainMenuManager::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     // A key pressed by mistake logs out no one: the key only asks.
+    // Logged out already, the question has nothing to ask.
+    if (hooks_.logoutApplies && !hooks_.logoutApplies()) {
+        return true;
+    }
     if (hooks_.confirmations && hooks_.logoutByUser) {
         // Over the window the key was pressed in.
         hooks_.confirmations->showConfirmation(

@@ -53,6 +53,9 @@ public:
         std::function<void()> checkForUpdates;
         // Logs the user out and brings back the login.
         std::function<void()> logoutByUser;
+        // Whether a logout applies now (a session to end, no login window
+        // up); unset: always.
+        std::function<bool()> logoutApplies;
         // Asks before the Connections item's key logs out (a click on the
         // item logs out at once); none: the key does nothing.
         std::shared_ptr<ConfirmationPresenter> confirmations;

@@ -340,6 +340,40 @@ TEST_F(AppDelegateTest, TheUsersOwnLogoutBringsTheLoginWindowBackWithoutALostCon
     delegate.saveAndCloseMainWindow();
 }
 
+// The toolbar's Log in and Quantelo › Connections take the user's logout
+// road: with the login window up already, minimised by the window manager or
+// not, that window comes back to the front, the same one, and the question
+// of a logout has nothing to ask.
+TEST_F(AppDelegateTest, TheUsersLogoutRoadBringsBackAMinimisedLoginWindow) {
+    ShellFactories factories;
+    int made = 0;
+    factories.loginWindow = [this, &made](ApplicationRoot& root) {
+        ++made;
+        return makeLoginWindow(root, sandbox_.defaults(), LoginRoadHooks{});
+    };
+    AppDelegate delegate(test::session(), sandbox_.defaults(), std::move(factories));
+    delegate.launch();
+    delegate.openMainWindow();
+    QWidget* login = delegate.loginWC();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_FALSE(delegate.logoutApplies()) << "the login window is up";
+    for (const bool minimised : {true, false}) {
+        if (minimised) {
+            login->showMinimized();
+            ASSERT_TRUE(login->isMinimized());
+        }
+        delegate.logoutByUser();
+        EXPECT_EQ(delegate.loginWC(), login) << "the window up is shown, no other made";
+        EXPECT_FALSE(login->isMinimized()) << (minimised ? "minimised" : "shown");
+        EXPECT_TRUE(login->isVisible());
+    }
+    EXPECT_EQ(made, 1);
+    login->close();
+    EXPECT_TRUE(delegate.logoutApplies()) << "logged on, no login window";
+    delegate.saveAndCloseMainWindow();
+}
+
 // The main window's root window tells the instrument selectors without a host
 // where their choices go: the first detached order entry window, none without
 // one, and none once the root window is gone.
