@@ -3,12 +3,33 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace quantelo {
 
 ScrollabelTextEdit::ScrollabelTextEdit(KXColoringStyle style, QWidget* parent) : KXTextEdit(style, parent) {}
 
+void ScrollabelTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        const auto* delegate = scrollabelDelegate_.get();
+        escapeTaken_ = delegate != nullptr && delegate->scrollabelTextEditTakesEscape(*this);
+        if (escapeTaken_) {
+            // Put away at the release; the page or window under the edit
+            // keeps what the user typed.
+            event->accept();
+            return;
+        }
+    }
+    KXTextEdit::keyPressEvent(event);
+}
+
 void ScrollabelTextEdit::keyReleaseEvent(QKeyEvent* event) {
-    KXTextEdit::keyReleaseEvent(event);
+    const bool escapeTaken = event->key() == Qt::Key_Escape && std::exchange(escapeTaken_, false);
+    if (escapeTaken) {
+        event->accept();
+    } else {
+        KXTextEdit::keyReleaseEvent(event);
+    }
     auto* delegate = scrollabelDelegate_.get();
     if (delegate == nullptr) {
         return;

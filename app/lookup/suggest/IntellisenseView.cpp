@@ -232,4 +232,8 @@ void IntellisenseView::scrollabelTextEditDown(ScrollabelTextEdit&) {
 
 void IntellisenseView::scrollabelTextEditEscape(ScrollabelTextEdit&) { cancelIntellisense(); }
 
+bool IntellisenseView::scrollabelTextEditTakesEscape(const ScrollabelTextEdit&) const {
+    return intellisencePanel && intellisencePanel->isVisible();
+}
+
 } // namespace quantelo

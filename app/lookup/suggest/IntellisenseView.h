@@ -85,6 +85,8 @@ public:
     void scrollabelTextEditUp(ScrollabelTextEdit& edit) override;
     void scrollabelTextEditDown(ScrollabelTextEdit& edit) override;
     void scrollabelTextEditEscape(ScrollabelTextEdit& edit) override;
+    // Escape is the list's while it shows.
+    bool scrollabelTextEditTakesEscape(const ScrollabelTextEdit& edit) const override;
 
 private:
     bool listReachable() const;
