@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -97,22 +98,55 @@ InfoPopoverViewController* InfoPopoverViewController::showPopover(QWidget& view,
     }
     popover->move(shown.topLeft());
     popover->anchorWindow_ = view.window();
+    // Its window going takes the hint down with it, whoever deletes it.
+    connect(view.window(), &QObject::destroyed, popover, [popover] { popover->dismiss(); });
     QCoreApplication::instance()->installEventFilter(popover);
     popover->show();
     return popover;
 }
 
 bool InfoPopoverViewController::eventFilter(QObject* watched, QEvent* event) {
-    // Working in the anchor's window closes the hint; the popover stays the
+    // The hint is read and done with: a press anywhere (its own panel,
+    // another window, a box), Escape, the terminal losing the keys, or its
+    // window moving, going or hiding closes it. The popover stays the
     // caller's to delete.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isVisible()) {
-        const QWidget* pressed = static_cast<QWidget*>(watched);
-        if (anchorWindow_ == nullptr || pressed->window() == anchorWindow_) {
-            hide();
-            QCoreApplication::instance()->removeEventFilter(this);
+    if (!isVisible()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+        if (watched->isWidgetType()) {
+            dismiss();
         }
+        break;
+    case QEvent::KeyPress:
+        if (watched->isWidgetType() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // The Escape that closes the hint closes nothing else.
+            dismiss();
+            return true;
+        }
+        break;
+    case QEvent::ApplicationDeactivate: dismiss(); break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+        if (watched == anchorWindow_.data()) {
+            dismiss();
+        }
+        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void InfoPopoverViewController::dismiss() {
+    hide();
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (anchorWindow_) {
+        disconnect(anchorWindow_, &QObject::destroyed, this, nullptr);
+    }
 }
 
 } // namespace quantelo

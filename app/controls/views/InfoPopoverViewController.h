@@ -17,7 +17,8 @@ enum class PopoverEdge { minX, minY, maxX, maxY };
 // shown beside a view, that ignores the mouse and takes its colours from the
 // colour theme. The text is laid out at most maxWidth points wide (wrapping
 // onto more lines) and its field is 10 points wider than the text. A press
-// anywhere in the anchor's window closes a shown popover. Main thread only.
+// anywhere, Escape, the terminal losing the keys, or the anchor's window
+// moving, hiding or going closes a shown popover. Main thread only.
 class InfoPopoverViewController : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ protected:
 
 private:
     void viewDidLoad();
+    // Hides it and stops watching.
+    void dismiss();
     void applyColors();
 
     QString text_;

@@ -6,13 +6,17 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace quantelo {
@@ -127,6 +131,84 @@ TEST_F(InfoPopoverTest, ItPointsAtTheRectangleOrTheWholeViewAndAPressInTheWindow
     QApplication::sendEvent(anchor_, &press);
     EXPECT_FALSE(whole->isVisible());
     EXPECT_FALSE(besideRect->isVisible());
+}
+
+// The hint goes however the user turns from it, through the window system:
+// a press in another window, Escape in its own (which closes nothing else),
+// a move or a minimise of its window, the window deleted. It stays the
+// caller's to delete, and is hidden once.
+TEST_F(InfoPopoverTest, AnOutsidePressEscapeAMoveOrItsWindowGoingClosesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget& window, QWidget& other)> act;
+    };
+    const Case cases[] = {
+        {"a press in another window",
+         [](QWidget&, QWidget& other) {
+             QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+         }},
+        {"Escape in its window",
+         [](QWidget& window, QWidget&) { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); }},
+        {"its window moved", [](QWidget& window, QWidget&) { window.move(window.pos() + QPoint(60, 30)); }},
+        {"its window minimised", [](QWidget& window, QWidget&) { window.showMinimized(); }},
+        {"its window resized",
+         [](QWidget& window, QWidget&) { window.resize(window.size() + QSize(40, 0)); }},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(300, 160);
+        window.move(120, 120);
+        auto* anchor = new QPushButton(QStringLiteral("anchor"), &window);
+        anchor->setGeometry(20, 20, 120, 24);
+        // Escape that reaches the window closes it: the hint's Escape must not.
+        bool windowSawEscape = false;
+        class EscapeWatch : public QObject {
+        public:
+            explicit EscapeWatch(bool& seen) : seen_(seen) {}
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::KeyPress &&
+                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                    seen_ = true;
+                }
+                return false;
+            }
+            bool& seen_;
+        } watch(windowSawEscape);
+        window.installEventFilter(&watch);
+        anchor->installEventFilter(&watch);
+        QWidget other;
+        other.resize(200, 100);
+        other.move(500, 500);
+        other.show();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << c.what;
+        anchor->setFocus();
+        std::unique_ptr<InfoPopoverViewController> popover(InfoPopoverViewController::showPopover(
+            *anchor, QRect(), QStringLiteral("tip"), PopoverEdge::maxY));
+        ASSERT_TRUE(popover->isVisible()) << c.what;
+        c.act(window, other);
+        EXPECT_FALSE(popover->isVisible()) << c.what;
+        EXPECT_FALSE(windowSawEscape) << c.what << ": the Escape went on to the window";
+        // Closed, it lets the next Escape through to the window.
+        QTest::keyClick(anchor, Qt::Key_Escape);
+        EXPECT_TRUE(windowSawEscape) << c.what << ": a later Escape is the window's";
+    }
+
+    QPointer<InfoPopoverViewController> kept;
+    {
+        auto window = std::make_unique<QWidget>();
+        window->resize(300, 160);
+        auto* anchor = new QPushButton(QStringLiteral("anchor"), window.get());
+        window->show();
+        kept = InfoPopoverViewController::showPopover(*anchor, QRect(), QStringLiteral("tip"),
+                                                      PopoverEdge::maxY);
+        ASSERT_TRUE(kept->isVisible());
+        window.reset();
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->isVisible()) << "its window deleted";
+    }
+    delete kept.data();
 }
 
 } // namespace
