@@ -1,5 +1,6 @@
 #include "support/ProcessDataHome.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,15 @@ __attribute__((constructor(101))) void makeProcessHome() {
         const std::string folder = pattern + "/" + name;
         if (!std::filesystem::create_directory(folder, error) || ::setenv(variable, folder.c_str(), 1) != 0) {
             fail(folder.c_str());
+        }
+    }
+    // Qt's runtime folder too (its default, a "runtime-" folder of the user
+    // in the temp folder, would outlive the run): private, as Qt asks.
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        const std::string runtime = pattern + "/runtime";
+        if (!std::filesystem::create_directory(runtime, error) || ::chmod(runtime.c_str(), 0700) != 0 ||
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1) != 0) {
+            fail(runtime.c_str());
         }
     }
     if (::setenv(kProcessHomeVariable, gFolder, 1) != 0) {

@@ -61,7 +61,9 @@ void writeTextFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 WorkspaceFolders::WorkspaceFolders()
-    : data_(makeTempDir("workspace-data")), bundle_(makeTempDir("workspace-bundle")) {
+    : data_(makeTempDir("workspace-data")), bundleParent_(makeTempDir("workspace-bundle")),
+      bundle_(bundleParent_ / "Resources") {
+    std::filesystem::create_directories(bundle_);
     workspaceApplication();
     dataGuard_.emplace(data_.string());
     bundleGuard_.emplace(bundle_);
@@ -72,7 +74,7 @@ WorkspaceFolders::~WorkspaceFolders() {
     dataGuard_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(data_, ignored);
-    std::filesystem::remove_all(bundle_, ignored);
+    std::filesystem::remove_all(bundleParent_, ignored);
 }
 
 void WorkspaceFolders::registerFakeKind(const std::string& name) {

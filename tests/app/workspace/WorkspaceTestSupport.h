@@ -51,8 +51,9 @@ std::map<std::string, std::string> folderContents(const std::filesystem::path& f
 
 void writeTextFile(const std::filesystem::path& path, const std::string& text);
 
-// A data folder and a bundle folder of their own, a panel registry of their own and
-// the console captured on demand.
+// A data folder and a bundle folder of their own (the bundle inside a folder
+// of its own too: a test's file beside the bundle stays the test's), a panel
+// registry of their own and the console captured on demand.
 class WorkspaceFolders {
 public:
     WorkspaceFolders();
@@ -71,6 +72,7 @@ public:
 
 private:
     std::filesystem::path data_;
+    std::filesystem::path bundleParent_;
     std::filesystem::path bundle_;
     std::optional<ScopedDataFolder> dataGuard_;
     std::optional<ScopedBundleResourceFolder> bundleGuard_;
