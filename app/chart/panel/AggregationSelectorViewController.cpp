@@ -1,13 +1,16 @@
 #include "chart/panel/AggregationSelectorViewController.h"
 
 #include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartAggregation.h"
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "properties/editors/DynPropertyTableView.h"
 #include "properties/editors/PropertyTabTableMask.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include <QColorDialog>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -118,6 +121,16 @@ void AggregationSelectorViewController::configurePage() {
     rows->selectedIndex = tableViewSelection;
     rows->reloadData();
     const DynPropertyList& listed = rows->dynProperties();
+    // A row names its aggregation as the page edits it.
+    for (const std::shared_ptr<DynProperty>& row : listed) {
+        if (auto* aggregation = dynamic_cast<ChartAggregation*>(row.get())) {
+            aggregation->displayNameChanged = [shown = QPointer<DynPropertyTableView>(rows)] {
+                if (shown) {
+                    shown->labelsChanged();
+                }
+            };
+        }
+    }
     if (tableViewSelection >= 0 && static_cast<std::size_t>(tableViewSelection) < listed.size()) {
         // The page shows the selected aggregation's settings.
         page()->dynPropertyDidSelect(*rows, listed[static_cast<std::size_t>(tableViewSelection)]);

@@ -394,12 +394,19 @@ void ChartAggregation::buildProperties() {
     for (ChartAggregationType allowed : allowedTypes_) {
         typeNames.push_back(localized(aggregationTypeNameKey(allowed)));
     }
-    auto typeDP = aggregationPopUpEditor(
-        kAggregationTypeKey, std::move(typeNames), static_cast<int>(rawValue(type_)),
-        write([](ChartAggregation& a, int index) {
-            a.setType(index >= 0 && index <= 2 ? static_cast<ChartAggregationType>(index)
-                                               : ChartAggregationType::tick);
-        }));
+    // The pop-up lists the kinds the broker allows, in their order: its
+    // items, what it selects and what a choice sets come from that list,
+    // never from a kind's raw value.
+    const std::vector<ChartAggregationType> allowed = allowedTypes_;
+    const auto shownType = std::find(allowed.begin(), allowed.end(), type_);
+    auto typeDP =
+        aggregationPopUpEditor(kAggregationTypeKey, std::move(typeNames),
+                               shownType == allowed.end() ? 0 : static_cast<int>(shownType - allowed.begin()),
+                               write([allowed](ChartAggregation& a, int index) {
+                                   if (index >= 0 && static_cast<std::size_t>(index) < allowed.size()) {
+                                       a.setType(allowed[static_cast<std::size_t>(index)]);
+                                   }
+                               }));
     auto valueDP = aggregationIntEditor(kAggregationValueKey, value_, 10000,
                                         write([](ChartAggregation& a, std::int64_t v) { a.setValue(v); }));
 
@@ -488,6 +495,9 @@ void ChartAggregation::updateDependentProperties() {
 void ChartAggregation::refreshListCell() {
     if (auto* field = qobject_cast<QLineEdit*>(showingView())) {
         field->setText(QString::fromStdString(displayName()));
+    }
+    if (displayNameChanged) {
+        displayNameChanged();
     }
 }
 

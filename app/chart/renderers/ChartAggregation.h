@@ -126,6 +126,8 @@ public:
     // Told after the shown editors changed (another kind, style or a
     // dependent editor): whoever lays the rows out does it again. Not copied.
     std::function<void()> shownEditorsChanged;
+    // Told after an edit changed the name it shows (a list's row shows it).
+    std::function<void()> displayNameChanged;
 
 private:
     // The list cell shows displayName when the group is shown in a text cell.

@@ -58,6 +58,13 @@ public:
         endResetModel();
     }
 
+    void labelsChanged() {
+        const int rows = rowCount(QModelIndex());
+        if (rows > 0) {
+            Q_EMIT dataChanged(index(0), index(rows - 1), {Qt::DisplayRole});
+        }
+    }
+
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(table_.dynProperties().size());
     }
@@ -247,6 +254,12 @@ void DynPropertyTableView::applyTableMask() {
 
 void DynPropertyTableView::setDynProperties(DynPropertyList properties) {
     dynProperties_ = std::move(properties);
+}
+
+void DynPropertyTableView::labelsChanged() {
+    if (model_ != nullptr) {
+        model_->labelsChanged();
+    }
 }
 
 void DynPropertyTableView::reloadData() {

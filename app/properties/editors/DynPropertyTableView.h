@@ -60,6 +60,9 @@ public:
     void setDynProperties(DynPropertyList properties);
     // Rebuilds the rows from the list and selects selectedIndex when set.
     void reloadData();
+    // The rows' properties tell other labels now: the rows show them, the
+    // selection kept.
+    void labelsChanged();
 
     // The select-all box was clicked: a mixed box turns on, every check-list
     // row takes the box's state.

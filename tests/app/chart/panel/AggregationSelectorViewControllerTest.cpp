@@ -15,6 +15,8 @@
 #include "platform/NotificationCenter.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/BoolDynProperty.h"
+#include "properties/model/IntDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "support/ManualMainQueue.h"
 #include "theme/ColorManager.h"
@@ -127,6 +129,74 @@ TEST_F(AggregationSelectorViewControllerTest, TheTableEditsTheList) {
     EXPECT_EQ(collection->aggregationsList, before);
     window.dynPropertiesDidReorder(*window.table(), {before[1], before[0]});
     EXPECT_EQ(collection->aggregationsList, (ChartAggregationList{before[1], before[0]}));
+}
+
+// The selected row names its aggregation as the page's editors change it:
+// the table is told at each edit (the value stepped twice, the kind chosen),
+// not only at the next reload.
+TEST_F(AggregationSelectorViewControllerTest, TheSelectedRowFollowsEveryEditOfItsAggregation) {
+    auto fiveMinutes = ChartAggregation::make(ChartAggregationType::time, 5, 1);
+    auto collection = std::make_shared<ChartAggregationsCollection>();
+    collection->aggregationsList = {ChartAggregation::make(ChartAggregationType::tick, 1, 0), fiveMinutes};
+    AggregationSelectorViewController window(context_.properties, collection);
+    ASSERT_NE(window.table(), nullptr);
+    selectRow(window, 1);
+    QAbstractItemModel* rows = window.table()->tableView()->model();
+    const auto rowText = [rows] { return rows->index(1, 0).data().toString().toStdString(); };
+    EXPECT_EQ(rowText(), fiveMinutes->displayName());
+    // The rows the table was told of, first and last.
+    std::vector<std::pair<int, int>> told;
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, rows,
+                     [&told](const QModelIndex& first, const QModelIndex& last) {
+                         told.emplace_back(first.row(), last.row());
+                     });
+    auto* value = dynamic_cast<IntDynProperty*>(fiveMinutes->editor("aggregation.setting.value").get());
+    ASSERT_NE(value, nullptr);
+    for (const int stepped : {6, 7}) {
+        const std::size_t before = told.size();
+        value->valueChanged(stepped);
+        ASSERT_GT(told.size(), before) << "the table told of " << stepped;
+        EXPECT_TRUE(told.back().first <= 1 && told.back().second >= 1)
+            << "the edited row among the changed ones";
+        EXPECT_EQ(rowText(), fiveMinutes->displayName());
+    }
+    EXPECT_NE(rowText().find('7'), std::string::npos) << rowText();
+    auto* kind = dynamic_cast<PopUpDynProperty*>(fiveMinutes->editor("aggregation.setting.type").get());
+    ASSERT_NE(kind, nullptr);
+    const std::size_t before = told.size();
+    kind->userChose(2);
+    EXPECT_EQ(fiveMinutes->type(), ChartAggregationType::renko);
+    EXPECT_GT(told.size(), before) << "the table told of the new kind";
+}
+
+// The kinds the broker allows, in their order, are the Type pop-up's items;
+// what it selects and what a choice sets come from that list: with tick
+// forbidden a Time row reads Time, a Renko row Renko, and choosing each sets
+// it, never the forbidden kind.
+TEST_F(AggregationSelectorViewControllerTest, TheTypePopUpSelectsAndSetsFromTheAllowedKinds) {
+    using T = ChartAggregationType;
+    const std::vector<T> allowed{T::time, T::renko};
+    struct Case {
+        T made;
+        int shown;
+        int chosen;
+        T becomes;
+    };
+    for (const Case& c : {Case{T::time, 0, 1, T::renko}, Case{T::renko, 1, 0, T::time},
+                          Case{T::time, 0, 0, T::time}, Case{T::renko, 1, 1, T::renko}}) {
+        auto aggregation = ChartAggregation::make(c.made, 5, 1, allowed);
+        auto* kind = dynamic_cast<PopUpDynProperty*>(aggregation->editor("aggregation.setting.type").get());
+        ASSERT_NE(kind, nullptr);
+        ASSERT_EQ(kind->items,
+                  (std::vector<std::string>{localized("aggregation.selector.controller.time"),
+                                            localized("aggregation.selector.controller.renko")}));
+        EXPECT_EQ(kind->value(), c.shown) << "made " << static_cast<int>(c.made);
+        kind->userChose(c.chosen);
+        EXPECT_EQ(aggregation->type(), c.becomes)
+            << "made " << static_cast<int>(c.made) << ", chose " << c.chosen;
+        kind->userChose(2);
+        EXPECT_EQ(aggregation->type(), c.becomes) << "an index past the allowed kinds sets nothing";
+    }
 }
 
 // Over a chart panel: Apply makes the selected aggregation the panel's (the
