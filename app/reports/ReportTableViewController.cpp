@@ -133,6 +133,7 @@ void ReportTableViewController::startReportOperation(const std::optional<QDateTi
     reportOperation_.reset();
     hideLoading();
     quickTable()->removeAllRows();
+    liveShown_.clear();
     const std::uint64_t operation = ++nextOperation_;
     reportOperation_ = operation;
     waitingMarketOperations.clear();
@@ -284,14 +285,23 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
         rows.push_back(std::move(row));
     }
     // The live rows the reply does not list, newest on top as they were.
+    // Events without an id of their own are dropped only by the reply's
+    // lines, never by another live one alike.
+    const bool aliveAlikeIsOne = liveRowsAlikeAreOneEvent();
     std::vector<RowItemPtr> kept;
     for (auto row = live.rbegin(); row != live.rend(); ++row) {
         const std::optional<std::int64_t> identity = rowIdentity(**row);
-        if (identity && reported.insert(*identity).second) {
+        if (identity && !reported.contains(*identity)) {
             kept.push_back(*row);
         }
     }
+    if (aliveAlikeIsOne) {
+        std::unordered_set<std::int64_t> seen;
+        std::erase_if(
+            kept, [this, &seen](const RowItemPtr& row) { return !seen.insert(*rowIdentity(*row)).second; });
+    }
     rows.insert(rows.begin(), kept.begin(), kept.end());
+    liveShown_ = std::unordered_set<RowItemPtr>(kept.begin(), kept.end());
     hideLoading();
     quickTable()->scheduleRowsChange(std::move(rows), true);
 }
@@ -301,6 +311,8 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
 std::optional<std::int64_t> ReportTableViewController::rowIdentity(const RowItem& /*row*/) const {
     return std::nullopt;
 }
+
+bool ReportTableViewController::liveRowsAlikeAreOneEvent() const { return true; }
 
 void ReportTableViewController::showLiveRow(RowItemPtr row) {
     assertOnMainThread();
@@ -325,14 +337,18 @@ void ReportTableViewController::showLiveRow(RowItemPtr row) {
             if (!adapter) {
                 return;
             }
-            // A reply made after the operation lists it already.
+            // A reply made after the operation lists it already; another
+            // live event alike (two changes in a second) is an event too.
             if (const std::optional<std::int64_t> identity = panel.rowIdentity(*row)) {
                 const auto& shown = adapter->arrayRowItems;
                 if (std::any_of(shown.begin(), shown.end(), [&panel, identity](const RowItemPtr& other) {
-                        return other && panel.rowIdentity(*other) == identity;
+                        return other &&
+                               (panel.liveRowsAlikeAreOneEvent() || !panel.liveShown_.contains(other)) &&
+                               panel.rowIdentity(*other) == identity;
                     })) {
                     return;
                 }
+                panel.liveShown_.insert(row);
             }
             panel.quickTable()->insertRow(std::move(row));
         },

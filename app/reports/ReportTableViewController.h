@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quantelo {
@@ -127,6 +128,10 @@ protected:
     // What makes two rows one operation (a trade's id). None: the row is
     // never taken for another, and a reply that replaces the rows takes it.
     virtual std::optional<std::int64_t> rowIdentity(const RowItem& row) const;
+    // Whether two live rows of one identity are one operation told twice (a
+    // trade by its id: yes, the default); otherwise only a reply's line
+    // drops a live row.
+    virtual bool liveRowsAlikeAreOneEvent() const;
     // The panel menu's column items (restore, settings) in the header menu
     // too, once each.
     void copyColumnItemsToHeaderMenu();
@@ -146,6 +151,10 @@ private:
     bool keepsLiveRows_ = false;
     std::vector<RowItemPtr> liveRows_;
     std::vector<std::int64_t> removedOrders_;
+    // The live rows shown since the last reply (and those it kept): a live
+    // event is dropped only when a reply's line holds it, never for another
+    // live event alike.
+    std::unordered_set<RowItemPtr> liveShown_;
     EmptyContentView* loadingView_ = nullptr;
     // Held by the panel alone; queued work keeps it weakly.
     std::shared_ptr<ReportTableViewController*> alive_;

@@ -178,13 +178,22 @@ std::optional<std::int64_t> OrdersHistoryTableViewController::rowIdentity(const 
     if (order == nullptr || order->orderID == 0) {
         return std::nullopt;
     }
-    // The report gives times to the second: a live event's milliseconds do
-    // not make it another event.
+    // Every field that tells two events of an order apart: its kind, the
+    // order's type, prices and quantities, and the time as the report gives
+    // it, to the second (a live event's milliseconds do not make it another
+    // event). Two changes of one order within a second differ in price.
     const std::int64_t second = millisecondsSince1970(order->timestamp) / 1000;
+    const auto decimal = [](const std::optional<Decimal>& value) {
+        return value ? value->stringValue() : std::string("-");
+    };
     return EventIdentity()
         .add(order->orderID)
         .add(order->executionType ? static_cast<std::int64_t>(*order->executionType) : -1)
+        .add(static_cast<std::int64_t>(order->orderType))
         .add(second)
+        .add(order->price().stringValue())
+        .add(decimal(order->price2()))
+        .add(decimal(order->trailingStopPrice()))
         .add(order->amount().stringValue())
         .add(order->filledAmount().stringValue())
         .add(order->lastAmount().stringValue())

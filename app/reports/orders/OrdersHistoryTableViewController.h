@@ -45,12 +45,15 @@ public:
     bool hasSymbolInfoItem() const override { return true; }
     bool clearsRowsOnReconnect() const override { return true; }
     void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
+    // An order event is one event by its order, kind, type, time (to the
+    // second, as the report gives it), prices and quantities together: a
+    // line the report also holds is shown once.
+    std::optional<std::int64_t> rowIdentity(const RowItem& row) const override;
+    // Order events have no id of their own: two alike are two events.
+    bool liveRowsAlikeAreOneEvent() const override { return false; }
 
 protected:
     void viewDidLoad() override;
-    // An order event is one event by its order, kind, time and quantities
-    // together: a line the report also holds is shown once.
-    std::optional<std::int64_t> rowIdentity(const RowItem& row) const override;
 
 private:
     std::shared_ptr<OrdersHistoryTableAdapter> adapter_;

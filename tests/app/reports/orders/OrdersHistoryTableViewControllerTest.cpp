@@ -185,6 +185,66 @@ TEST_F(OrdersHistoryTableViewControllerTest, LiveEventsGoOnTopAndARemovedOrderLe
     EXPECT_TRUE(panel->periodTakes(dateNow() - std::chrono::hours(24 * 30)));
 }
 
+// Live events of one order, each listed once and none less: two changes in
+// one second with the same quantities at other prices (two quick drags of
+// its line), two fills of one size in one second, a stop moved. Only a
+// report's own line drops a live event.
+TEST_F(OrdersHistoryTableViewControllerTest, EveryLiveEventIsListedEvenWhenAnotherIsAlikeInItsSecond) {
+    const Date second = std::chrono::floor<std::chrono::seconds>(dateNow());
+    const auto at = [&](std::optional<OrderStatus> kind, double price, double filled, int milliseconds,
+                        std::optional<double> stop = std::nullopt) {
+        auto order = std::const_pointer_cast<Order>(event(1, kind));
+        order->setPrice(Decimal::fromDouble(price));
+        order->setFilledAmount(Decimal::fromDouble(filled));
+        if (stop) {
+            order->setPrice2(Decimal::fromDouble(*stop));
+        }
+        order->timestamp = second + std::chrono::milliseconds(milliseconds);
+        return std::shared_ptr<const Order>(order);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<const Order>> events;
+        std::size_t listed;
+    };
+    const Case cases[] = {
+        {"two changes in one second",
+         {at(OrderStatus::accepted, 1.5, 0, 0), at(OrderStatus::replaced, 1.6, 0, 200),
+          at(OrderStatus::replaced, 1.7, 0, 700)},
+         3},
+        {"two fills of one size in one second",
+         {at(OrderStatus::partFilled, 1.5, 1, 100), at(OrderStatus::partFilled, 1.5, 2, 600)},
+         2},
+        {"a stop moved in its second",
+         {at(OrderStatus::replaced, 1.5, 0, 100, 1.4), at(OrderStatus::replaced, 1.5, 0, 300, 1.3)},
+         2},
+    };
+    for (const Case& c : cases) {
+        auto panel = openPanel();
+        for (const auto& order : c.events) {
+            post(order);
+        }
+        EXPECT_EQ(rows(*panel).size(), c.listed) << c.what;
+    }
+
+    // The identity: every field that tells two events apart changes it; the
+    // milliseconds the report does not give leave it.
+    auto panel = openPanel();
+    const auto identity = [&panel](const std::shared_ptr<const Order>& order) {
+        const RowItemPtr row =
+            RowItem::make<WorkingOrdersRowItem>(&panel->adapter()->columnsDictionary, order);
+        return panel->rowIdentity(*row);
+    };
+    const auto base = identity(at(OrderStatus::replaced, 1.5, 1, 100));
+    ASSERT_TRUE(base);
+    EXPECT_EQ(identity(at(OrderStatus::replaced, 1.5, 1, 900)), base) << "another millisecond";
+    EXPECT_NE(identity(at(OrderStatus::replaced, 1.5, 1, 1100)), base) << "the next second";
+    EXPECT_NE(identity(at(OrderStatus::replaced, 1.6, 1, 100)), base) << "another price";
+    EXPECT_NE(identity(at(OrderStatus::replaced, 1.5, 2, 100)), base) << "another filled quantity";
+    EXPECT_NE(identity(at(OrderStatus::replaced, 1.5, 1, 100, 1.4)), base) << "a stop price";
+    EXPECT_NE(identity(at(OrderStatus::accepted, 1.5, 1, 100)), base) << "another kind";
+}
+
 TEST_F(OrdersHistoryTableViewControllerTest, SymbolInfoFollowsTheSelectionAndTheAccountsRule) {
     auto panel = openPanel();
     post(event(1, OrderStatus::accepted));
