@@ -798,8 +798,8 @@ std::vector<Order> OrderBox::snapshotOfSetupOrders() const {
     return orders;
 }
 
-void OrderBox::cancelMatchingOrders(const OrderFilter& filter) {
-    cancelOrderList(snapshotOfSetupOrders(), filter);
+void OrderBox::cancelMatchingOrders(const OrderFilter& filter, TradeAnswersHandler answers) {
+    cancelOrderList(snapshotOfSetupOrders(), filter, std::move(answers));
 }
 
 void OrderBox::cancelWithFilter(std::optional<KXPanelId> panel, std::function<bool(const Order&)> matches) {

@@ -169,7 +169,8 @@ public:
     // skipped.
     void cancelOrderList(const std::vector<Order>& orders, const OrderFilter& filter = {},
                          TradeAnswersHandler answers = {});
-    void cancelMatchingOrders(const OrderFilter& filter = {});
+    // cancelOrderList over the setup cache's orders.
+    void cancelMatchingOrders(const OrderFilter& filter = {}, TradeAnswersHandler answers = {});
     void cancelBuyOrders(std::optional<KXPanelId> panel = std::nullopt);
     void cancelSellOrders(std::optional<KXPanelId> panel = std::nullopt);
     void cancelLimitOrders(std::optional<KXPanelId> panel = std::nullopt);

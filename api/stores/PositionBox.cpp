@@ -600,8 +600,8 @@ std::vector<Position> stampedSelection(std::vector<Position> positions,
 } // namespace
 
 void PositionBox::closePositionsWhere(const std::function<bool(const Position&)>& predicate,
-                                      std::optional<KXPanelId> panel) {
-    closePositions(stampedSelection(mainPositionsOfSetupCache(), predicate, panel), {});
+                                      std::optional<KXPanelId> panel, TradeAnswersHandler answers) {
+    closePositions(stampedSelection(mainPositionsOfSetupCache(), predicate, panel), {}, std::move(answers));
 }
 
 void PositionBox::reversePositionsWhere(const std::function<bool(const Position&)>& predicate,

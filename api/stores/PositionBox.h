@@ -116,7 +116,7 @@ public:
     // The main positions of the setup cache passing the predicate; with a
     // panel, the copies that go out carry it.
     void closePositionsWhere(const std::function<bool(const Position&)>& predicate,
-                             std::optional<KXPanelId> panel = std::nullopt);
+                             std::optional<KXPanelId> panel = std::nullopt, TradeAnswersHandler answers = {});
     void reversePositionsWhere(const std::function<bool(const Position&)>& predicate,
                                std::optional<KXPanelId> panel = std::nullopt);
     void closeProfitablePositions(std::optional<KXPanelId> panel = std::nullopt);

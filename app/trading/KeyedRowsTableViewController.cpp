@@ -230,4 +230,12 @@ void KeyedRowsTableViewController::scheduleButtonPass() {
     });
 }
 
+bool KeyedRowsTableViewController::tellTradeRefusal(const std::string& text) {
+    if (messageLine_ == nullptr) {
+        return false;
+    }
+    messageLine_->showMessage(text);
+    return true;
+}
+
 } // namespace quantelo

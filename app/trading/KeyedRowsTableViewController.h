@@ -86,6 +86,8 @@ protected:
     bool tellsNotLive();
     // A trading hot key pressed while not live says why on the line.
     bool refusesTradingNow() override { return tellsNotLive(); }
+    // On the panel's message line.
+    bool tellTradeRefusal(const std::string& text) override;
     // While not live the menu's trading items are off, their tool tip
     // saying why; live, nothing changes.
     void explainNotLive(std::initializer_list<QAction*> items) const;

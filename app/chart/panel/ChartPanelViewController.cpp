@@ -1892,4 +1892,12 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
     return registry.registerPanel(ChartPanelViewController::kRegistryName, std::move(factory));
 }
 
+bool ChartPanelViewController::tellTradeRefusal(const std::string& text) {
+    if (!messageLine) {
+        return false;
+    }
+    messageLine->showMessage(text);
+    return true;
+}
+
 } // namespace quantelo

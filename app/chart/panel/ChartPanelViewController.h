@@ -241,6 +241,8 @@ public:
     // ---- ChartDelegate
     Chart* delegateChart() override { return chart.get(); }
     QAbstractButton* mouseTradingButton() override;
+    // On the panel's message line.
+    bool tellTradeRefusal(const std::string& text) override;
     // The panel's properties window.
     void showChartProperties() override { showSettingsAction(nullptr); }
     void showChartSettings() override { showChartProperties(); }

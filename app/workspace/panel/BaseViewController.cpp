@@ -37,8 +37,10 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -844,7 +846,8 @@ void BaseViewController::cancelLastPriceBuyOrders() { cancelLastPriceOrders(Mark
 void BaseViewController::cancelLastPriceSellOrders() { cancelLastPriceOrders(MarketOperationType::sell); }
 
 bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
-                                               HotKeyTradingPolicy::Facts facts, QWidget* over) {
+                                               HotKeyTradingPolicy::Facts facts, QWidget* over,
+                                               std::function<void(const std::string& text)> tell) {
     facts.sessionEnded = facts.sessionEnded || sessionEndedIn(context);
     const char* question = nullptr;
     bool close = false;
@@ -873,13 +876,32 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
     // cancel of it could leave the position open).
     return policy.run(
         action, facts, context.settings.get(), context.confirmations.get(), question,
-        [orders = context.orders, lookups = context.lookups, close, cancel] {
+        [orders = context.orders, lookups = context.lookups, close, cancel, tell = std::move(tell),
+         asker = QPointer<QWidget>(over)] {
             PanelOrderCommands* commands = orders.get();
             if (commands == nullptr) {
                 return;
             }
+            // The answers come on any thread; the asker's line hears each
+            // refusal on the main thread while the asker lives.
+            TradeAnswersHandler answers;
+            if (tell) {
+                answers = [tell, asker](std::int64_t, const TradeAnswer& answer) {
+                    if (answer.kind == TradeAnswer::Kind::accepted || answer.text.empty()) {
+                        return;
+                    }
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [tell, asker, text = answer.text] {
+                            if (asker) {
+                                tell(text);
+                            }
+                        },
+                        Qt::QueuedConnection);
+                };
+            }
             if (!close) {
-                commands->cancelOrders({});
+                commands->cancelOrdersAnswering({}, answers);
                 return;
             }
             std::unordered_set<std::int64_t> working;
@@ -892,11 +914,13 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
                     }
                 }
             }
-            commands->closePositions({});
+            commands->closePositionsAnswering({}, answers);
             if (cancel) {
-                commands->cancelOrders([working = std::move(working)](const Order& order) {
-                    return working.count(order.orderID) != 0;
-                });
+                commands->cancelOrdersAnswering(
+                    [working = std::move(working)](const Order& order) {
+                        return working.count(order.orderID) != 0;
+                    },
+                    answers);
             }
         },
         over);
@@ -911,7 +935,12 @@ void BaseViewController::runBulkCommand(HotKeyAction action) {
     facts.hasInstrument = selectedSymbolID().has_value();
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
-    runBulkTradingCommand(context_, action, facts, this);
+    runBulkTradingCommand(context_, action, facts, this,
+                          [panel = QPointer<BaseViewController>(this)](const std::string& text) {
+                              if (panel) {
+                                  panel->tellTradeRefusal(text);
+                              }
+                          });
 }
 
 void BaseViewController::cancelAllOrdersImmediatly() {

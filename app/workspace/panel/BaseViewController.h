@@ -254,8 +254,11 @@ public:
     // or the main window without one): asked under the confirmation
     // settings, refused by the facts, its boxes over the window of `over`;
     // false for another action.
+    // A request refused or unanswered is told through `tell` (the asking
+    // panel's line), on the main thread, besides the notice the stores give.
     static bool runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
-                                      HotKeyTradingPolicy::Facts facts, QWidget* over);
+                                      HotKeyTradingPolicy::Facts facts, QWidget* over,
+                                      std::function<void(const std::string& text)> tell = {});
     // Gives the panel the keyboard focus of its window.
     bool becomeFirstResponder();
 
@@ -303,6 +306,9 @@ protected:
     // having told the user why where the panel tells its refusals: its
     // trading actions then ask nothing and send nothing. None by default.
     virtual bool refusesTradingNow() { return false; }
+    // Tells a trading request's refusal where the panel tells its answers
+    // (its message line); false for a panel without one, the default.
+    virtual bool tellTradeRefusal(const std::string& /*text*/) { return false; }
     // A bulk command with the panel's facts.
     void runBulkCommand(HotKeyAction action);
     // The context's quote store; one that subscribes nothing without one.

@@ -27,15 +27,20 @@ public:
         }
     }
     void cancelOrders(std::function<bool(const Order&)> filter) override {
+        cancelOrdersAnswering(std::move(filter), {});
+    }
+    void cancelOrdersAnswering(std::function<bool(const Order&)> filter,
+                               TradeAnswersHandler answers) override {
         const std::shared_ptr<OrderBox> box = orderBox();
         if (!box) {
             return;
         }
         if (!filter) {
-            box->cancelMatchingOrders();
+            box->cancelMatchingOrders({}, std::move(answers));
             return;
         }
-        box->cancelMatchingOrders([filter = std::move(filter)](Order& order) { return filter(order); });
+        box->cancelMatchingOrders([filter = std::move(filter)](Order& order) { return filter(order); },
+                                  std::move(answers));
     }
     void cancelLastPriceOrders(MarketOperationType side, std::shared_ptr<const SymbolInfo> symbol,
                                std::shared_ptr<const Account> account) override {
@@ -55,10 +60,15 @@ public:
         }
     }
     void closePositions(std::function<bool(const Position&)> filter) override {
+        closePositionsAnswering(std::move(filter), {});
+    }
+    void closePositionsAnswering(std::function<bool(const Position&)> filter,
+                                 TradeAnswersHandler answers) override {
         const std::shared_ptr<IPositionActions> actions =
             executor_->targets().positionBox ? executor_->targets().positionBox() : nullptr;
         if (const auto box = std::dynamic_pointer_cast<PositionBox>(actions)) {
-            box->closePositionsWhere(filter ? filter : [](const Position&) { return true; });
+            box->closePositionsWhere(
+                filter ? filter : [](const Position&) { return true; }, std::nullopt, std::move(answers));
         }
     }
 

@@ -41,6 +41,16 @@ public:
                                        std::shared_ptr<const Account> account) = 0;
     // Every position the filter accepts (all of them without one).
     virtual void closePositions(std::function<bool(const Position&)> filter) = 0;
+    // The two with the answers by order (or position) id, on any thread;
+    // by default sent without them.
+    virtual void cancelOrdersAnswering(std::function<bool(const Order&)> filter,
+                                       TradeAnswersHandler /*answers*/) {
+        cancelOrders(std::move(filter));
+    }
+    virtual void closePositionsAnswering(std::function<bool(const Position&)> filter,
+                                         TradeAnswersHandler /*answers*/) {
+        closePositions(std::move(filter));
+    }
 
     // The positions panel's commands: the listed positions (or orders), each
     // stamped with the panel id, closed, reversed or cancelled by the stores,

@@ -748,7 +748,34 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutEveryTradingPanelShowsTheBannerA
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 
+// Ctrl+Shift+X (close all, cancel all) in each panel that trades with a
+// line of its own, asked nothing: the refused cancel is told on the line of
+// the panel the key was pressed in and once in a notice, the row stays.
 TEST_F(TradingRefusalsSimulatorTest, TheCloseAndCancelAllKeysToldARefusedCancelAndTheRowStays) {
+    // Each panel, opened from the Terminal menu, and its line's text.
+    struct KeyedPanel {
+        const char* titleKey;
+        const char* what;
+        std::function<QWidget*()> shown;
+        std::function<std::string()> line;
+    };
+    const KeyedPanel panels[] = {
+        {"panel.orders", "Working Orders", [] { return lastShown<WorkingOrdersTableViewController>(); },
+         [] {
+             auto* panel = lastShown<WorkingOrdersTableViewController>();
+             return panel && panel->messageLine() ? panel->messageLine()->message() : std::string();
+         }},
+        {"panel.menu.Chart", "chart", [] { return lastShown<ChartPanelViewController>(); },
+         [] {
+             auto* panel = lastShown<ChartPanelViewController>();
+             return panel && panel->messageLine ? panel->messageLine->message() : std::string();
+         }},
+        {"panel.superDOM", "SuperDOM", [] { return lastShown<SuperDOMViewController>(); },
+         [] {
+             auto* panel = lastShown<SuperDOMViewController>();
+             return panel && panel->messageLine ? panel->messageLine->message() : std::string();
+         }},
+    };
     std::vector<Step> steps = logOn();
     steps.push_back({"no confirmation of cancels or closes", [] { return rootView() != nullptr; },
                      [] {
@@ -773,26 +800,40 @@ TEST_F(TradingRefusalsSimulatorTest, TheCloseAndCancelAllKeysToldARefusedCancelA
                              }
                          }
                      }});
-    pressKey(
-        steps, "Ctrl+Shift+X in the orders panel",
-        [] {
-            auto* panel = lastShown<WorkingOrdersTableViewController>();
-            return panel ? panel->window() : nullptr;
-        },
-        Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier);
-    steps.push_back({"the refusal told in a notice",
-                     [&] { return requestsOf(MessageID::cancelOrder) > 0 && noticesSaying(kUnknown) > 0; },
-                     [&] {
-                         auto* panel = lastShown<WorkingOrdersTableViewController>();
-                         EXPECT_EQ(noticesSaying(kUnknown), 1) << "one notice";
-                         EXPECT_EQ(boxesOpened_, 0) << "nothing asked";
-                         EXPECT_TRUE(showsOrder(*panel, kUnknownOrder)) << "the row stays";
-                         for (const Order& order : panel->displayedOrders()) {
-                             if (order.orderID == kUnknownOrder) {
-                                 EXPECT_EQ(order.status, statusBefore) << "its state stays";
-                             }
-                         }
-                     }});
+    int notices = 0;
+    for (const KeyedPanel& panel : panels) {
+        const std::string what = panel.what;
+        if (std::string(panel.titleKey) != "panel.orders") {
+            openFromMenu(steps, panel.titleKey, what,
+                         [&panel] { return panel.shown() != nullptr ? 1u : 0u; });
+        }
+        steps.push_back({what + ": its line empty before the key",
+                         [&panel] { return panel.shown() != nullptr; },
+                         [&panel, what] { EXPECT_EQ(panel.line(), "") << what; }});
+        pressKey(
+            steps, "Ctrl+Shift+X in the " + what,
+            [&panel] {
+                QWidget* shown = panel.shown();
+                return shown ? shown->window() : nullptr;
+            },
+            Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier);
+        steps.push_back(
+            {what + ": the refusal told on its line and in a notice",
+             [&panel, &notices] { return panel.line() == kUnknown && noticesSaying(kUnknown) > notices; },
+             [&, what] {
+                 ++notices;
+                 EXPECT_EQ(noticesSaying(kUnknown), notices) << what << ": one notice more";
+                 EXPECT_EQ(boxesOpened_, 0) << what << ": nothing asked";
+                 auto* orders = lastShown<WorkingOrdersTableViewController>();
+                 ASSERT_NE(orders, nullptr);
+                 EXPECT_TRUE(showsOrder(*orders, kUnknownOrder)) << what << ": the row stays";
+                 for (const Order& order : orders->displayedOrders()) {
+                     if (order.orderID == kUnknownOrder) {
+                         EXPECT_EQ(order.status, statusBefore) << what << ": its state stays";
+                     }
+                 }
+             }});
+    }
     steps.push_back({"the quit", [] { return true; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }

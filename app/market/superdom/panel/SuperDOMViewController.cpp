@@ -1275,4 +1275,12 @@ QMenu* SuperDOMViewController::buildContextMenu() {
     return menu;
 }
 
+bool SuperDOMViewController::tellTradeRefusal(const std::string& text) {
+    if (messageLine == nullptr) {
+        return false;
+    }
+    messageLine->showMessage(text);
+    return true;
+}
+
 } // namespace quantelo

@@ -208,6 +208,8 @@ protected:
     void viewDidLoad() override;
     // Not live: the message line says why.
     bool refusesTradingNow() override;
+    // On the panel's message line.
+    bool tellTradeRefusal(const std::string& text) override;
     void showEvent(QShowEvent* event) override;
 
 private:
