@@ -195,8 +195,15 @@ TEST_F(QLButtonTest, ReturnAndTabInFocusArePostedAndQtsTraversalStaysOff) {
     EXPECT_EQ(recorder.received[2].name, FocusNotification::enterPressed());
     EXPECT_EQ(*recorder.received[2].objectAs<QWidget*>(), button);
 
-    QTest::keyClick(window.windowHandle(), Qt::Key_A);
-    EXPECT_EQ(recorder.received.size(), 3u);
+    // Any other key does nothing: a letter, and Space, which would click a
+    // plain button (a trade sent by a key pressed by mistake).
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, button, [&clicks] { ++clicks; });
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Space}) {
+        QTest::keyClick(window.windowHandle(), key);
+        EXPECT_EQ(recorder.received.size(), 3u) << key;
+        EXPECT_EQ(clicks, 0) << key << " clicked the focused button";
+    }
 
     other->setFocus();
     QApplication::processEvents();
