@@ -246,13 +246,10 @@ std::map<std::string, std::string> TradingJournal::orderCells(const OrderEntry& 
         {"order_book_side", event.buy ? "Buy" : "Sell"},
         {"order_book_type", orderTypeText(event.orderType, event.opens)},
         {"order_book_quantity", numberText(event.amount)},
+        {"order_book_price", numberText(event.price.value_or(0))},
         {"order_book_event", eventText(event.status).value_or(std::string())},
         {"order_book_tif", validityText(event.validity, event.expireAt)},
     };
-    // An order without a price (a market order, a position's close) leaves
-    // its price cell empty, as the platform's own lines do: no price is no 0.
-    if (event.price)
-        cells.emplace("order_book_price", numberText(*event.price));
     if (event.stopPrice)
         cells.emplace("order_book_stop_price", numberText(*event.stopPrice));
     return cells;

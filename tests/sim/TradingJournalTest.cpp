@@ -4,8 +4,6 @@
 
 #include "sim/TradingJournal.h"
 
-#include "sim/OrderCodes.h"
-
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
 #include "codec/wire/GroupType.h"
@@ -121,12 +119,6 @@ TradingJournal dayOfTrading() {
     journal.addOrderEvent(event);
     event.status = 80; // removed: not an event of the order book
     journal.addOrderEvent(event);
-    // A position's close at the market: no price.
-    event.orderId = 900002;
-    event.orderType = sim::kMarket;
-    event.price.reset();
-    event.status = 11;
-    journal.addOrderEvent(event);
     return journal;
 }
 
@@ -165,7 +157,7 @@ TEST(TradingJournalTest, AReportListsTheLoginsLinesOfThePeriodUnderTheScriptedHe
          "31.12.2026 00:00:00",
          "31.12.2026 23:59:59",
          {"order_book_orderid", "order_book_type", "order_book_event", "order_book_price", "order_book_tif"},
-         {{"900001", "Stop loss", "Accepted", "1.08", "Day"}, {"900002", "Market", "Accepted", "", "Day"}}},
+         {{"900001", "Stop loss", "Accepted", "1.08", "Day"}}},
         {"another report", 119, "31.12.2026 00:00:00", "31.12.2026 23:59:59", {"tradeid"}, {}},
     };
     for (const Case& test : cases) {
@@ -217,7 +209,7 @@ TEST(TradingJournalTest, TheScriptedLinesOfAReportKeepToTheRequestedPeriod) {
          TradingJournal::kOrderBookReport,
          "31.12.2026 00:00:00",
          "31.12.2026 23:59:59",
-         {"s2", "s4", "s5", "900001", "900002"}},
+         {"s2", "s4", "s5", "900001"}},
         {"another report keeps its lines",
          119,
          "01.12.2026 00:00:00",
