@@ -1541,6 +1541,8 @@ namespace {
 
 // The notice's distance from the chart's top edge.
 constexpr int kNoticeTop = 30;
+// Marks the mouse-trading notice among the chart's children.
+constexpr const char* kMouseTradingNoticeProperty = "quanteloMouseTradingNotice";
 // The widget's left edge and its width before its rows are known.
 constexpr int kWidgetLeft = 48;
 constexpr int kWidgetFirstWidth = 344;
@@ -1716,22 +1718,44 @@ void ChartPanelViewController::afterTradingModeChange() {
 }
 
 void ChartPanelViewController::showMouseTradingNotice() {
-    const std::shared_ptr<INotificationViewFactory>& factory = panelContext().notificationViews;
-    if (!chart || !factory) {
+    if (!chart) {
         return;
     }
-    // The hint's key is the panel's own name, without the namespace.
-    std::unique_ptr<QWidget> made = factory->makeNotificationView(
-        QStringLiteral("ChartPanelViewController"),
-        QString::fromStdString(localized("notificationView.chartMessage")), this);
-    if (!made) {
-        return;
+    // The notice the switch put away comes back with it: the notices'
+    // factory gives one notice of a target until the user closes it.
+    QWidget* notice = nullptr;
+    for (QWidget* child : chart->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property(kMouseTradingNoticeProperty).toBool()) {
+            notice = child;
+        }
     }
-    // 30 below the chart's top, against its trailing edge.
-    QWidget* notice = made.release();
-    notice->setParent(chart.get());
+    if (notice == nullptr) {
+        const std::shared_ptr<INotificationViewFactory>& factory = panelContext().notificationViews;
+        if (!factory) {
+            return;
+        }
+        // The hint's key is the panel's own name, without the namespace.
+        std::unique_ptr<QWidget> made = factory->makeNotificationView(
+            QStringLiteral("ChartPanelViewController"),
+            QString::fromStdString(localized("notificationView.chartMessage")), this);
+        if (!made) {
+            return;
+        }
+        notice = made.release();
+        notice->setProperty(kMouseTradingNoticeProperty, true);
+        notice->setParent(chart.get());
+    }
+    // 30 below the chart's top, against its trailing edge, clear of the
+    // trade column where that stands over the chart.
     notice->adjustSize();
-    notice->move(std::max(0, chart->width() - notice->width()), kNoticeTop);
+    int trailing = chart->width();
+    if (tradeColumnHolder && tradeColumnHolder->isVisible()) {
+        const QPoint columnLeft = chart->mapFromGlobal(tradeColumnHolder->mapToGlobal(QPoint(0, 0)));
+        if (columnLeft.x() > 0 && columnLeft.x() < trailing) {
+            trailing = columnLeft.x();
+        }
+    }
+    notice->move(std::max(0, trailing - notice->width()), kNoticeTop);
     notice->show();
     notice->raise();
 }
@@ -1756,7 +1780,20 @@ void ChartPanelViewController::showMouseTradingWidget() {
     widget->raise();
 }
 
+void ChartPanelViewController::removeMouseTradingNotice() {
+    if (!chart) {
+        return;
+    }
+    // Put away with the switch, kept for its coming back.
+    for (QWidget* notice : chart->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (notice->property(kMouseTradingNoticeProperty).toBool()) {
+            notice->hide();
+        }
+    }
+}
+
 void ChartPanelViewController::removeMouseTradingWidgets() {
+    removeMouseTradingNotice();
     for (MouseTradingWidget* widget : mouseTradingWidgets()) {
         widget->hide();
         widget->deleteLater();

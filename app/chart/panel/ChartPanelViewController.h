@@ -340,7 +340,10 @@ public:
     void afterTradingModeChange();
     void showMouseTradingNotice();
     void showMouseTradingWidget();
+    // The mouse-trading bar and its notice go with the switch (the notice
+    // hidden, shown again when the switch comes on).
     void removeMouseTradingWidgets();
+    void removeMouseTradingNotice();
     std::vector<MouseTradingWidget*> mouseTradingWidgets() const;
     // The order takes the panel's instrument and account, starts again
     // (price, quantity, stops) and every trading view follows.

@@ -328,11 +328,32 @@ TEST_F(ChartPanelTradingTest, MouseTradingShowsOneWidgetOverThePanelsOrderAndThe
         EXPECT_EQ(widget.rowCount(), 2);
         EXPECT_EQ(widget.geometry(), QRect(48, panel->toolbarStack->height() - 24, 2 * 158 + 28, 24));
         EXPECT_EQ(notices_->keys, (std::vector<QString>{QStringLiteral("ChartPanelViewController")}));
-        EXPECT_EQ(panel->chart->findChild<QLabel*>(QStringLiteral("notice")) != nullptr, !suppressed);
+        auto* notice = panel->chart->findChild<QLabel*>(QStringLiteral("notice"));
+        EXPECT_EQ(notice != nullptr, !suppressed);
+        if (notice != nullptr && panel->tradeColumnHolder && panel->tradeColumnHolder->isVisible()) {
+            const QPoint column =
+                panel->chart->mapFromGlobal(panel->tradeColumnHolder->mapToGlobal(QPoint(0, 0)));
+            if (column.x() > 0 && column.x() < panel->chart->width()) {
+                EXPECT_LE(notice->geometry().right(), column.x()) << "the notice clear of the trade column";
+            }
+        }
+        // Off, the notice goes with the switch; on again, it is back, one.
+        const auto shownNotices = [&panel] {
+            std::size_t shown = 0;
+            for (QLabel* label : panel->chart->findChildren<QLabel*>(QStringLiteral("notice"))) {
+                shown += label->isVisible() ? 1 : 0;
+            }
+            return shown;
+        };
+        panel->setMouseTrading(false);
+        EXPECT_EQ(shownNotices(), 0U) << "the notice goes with the switch";
+        panel->setMouseTrading(true);
+        EXPECT_EQ(shownNotices(), suppressed ? 0U : 1U);
 
         panel->setMouseTrading(false);
         EXPECT_TRUE(panel->mouseTradingWidgets().empty());
         EXPECT_FALSE(panel->chart->mouseTradeEnabled());
+        EXPECT_EQ(shownNotices(), 0U) << "the notice goes with the switch";
     }
     EXPECT_EQ(MouseTradingWidget::widthFor(3), 502);
 }
