@@ -287,18 +287,18 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
     // The live rows the reply does not list, newest on top as they were.
     // Events without an id of their own are dropped only by the reply's
     // lines, never by another live one alike.
-    const bool aliveAlikeIsOne = liveRowsAlikeAreOneEvent();
+    const bool alikeAreOne = liveRowsAlikeAreOneEvent();
     std::vector<RowItemPtr> kept;
     for (auto row = live.rbegin(); row != live.rend(); ++row) {
         const std::optional<std::int64_t> identity = rowIdentity(**row);
-        if (identity && !reported.contains(*identity)) {
+        if (!identity) {
+            continue;
+        }
+        // Where rows have an id, a live row kept already takes its twin too.
+        const bool listed = alikeAreOne ? !reported.insert(*identity).second : reported.contains(*identity);
+        if (!listed) {
             kept.push_back(*row);
         }
-    }
-    if (aliveAlikeIsOne) {
-        std::unordered_set<std::int64_t> seen;
-        std::erase_if(
-            kept, [this, &seen](const RowItemPtr& row) { return !seen.insert(*rowIdentity(*row)).second; });
     }
     rows.insert(rows.begin(), kept.begin(), kept.end());
     liveShown_ = std::unordered_set<RowItemPtr>(kept.begin(), kept.end());

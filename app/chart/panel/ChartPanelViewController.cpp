@@ -1541,8 +1541,6 @@ namespace {
 
 // The notice's distance from the chart's top edge.
 constexpr int kNoticeTop = 30;
-// Marks the mouse-trading notice among the chart's children.
-constexpr const char* kMouseTradingNoticeProperty = "quanteloMouseTradingNotice";
 // The widget's left edge and its width before its rows are known.
 constexpr int kWidgetLeft = 48;
 constexpr int kWidgetFirstWidth = 344;
@@ -1723,13 +1721,11 @@ void ChartPanelViewController::showMouseTradingNotice() {
     }
     // The notice the switch put away comes back with it: the notices'
     // factory gives one notice of a target until the user closes it.
-    QWidget* notice = nullptr;
-    for (QWidget* child : chart->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->property(kMouseTradingNoticeProperty).toBool()) {
-            notice = child;
-        }
+    // A notice its close button closed has left the chart.
+    if (mouseTradingNotice && mouseTradingNotice->parentWidget() != chart.get()) {
+        mouseTradingNotice = nullptr;
     }
-    if (notice == nullptr) {
+    if (!mouseTradingNotice) {
         const std::shared_ptr<INotificationViewFactory>& factory = panelContext().notificationViews;
         if (!factory) {
             return;
@@ -1741,10 +1737,10 @@ void ChartPanelViewController::showMouseTradingNotice() {
         if (!made) {
             return;
         }
-        notice = made.release();
-        notice->setProperty(kMouseTradingNoticeProperty, true);
-        notice->setParent(chart.get());
+        mouseTradingNotice = made.release();
+        mouseTradingNotice->setParent(chart.get());
     }
+    QWidget* const notice = mouseTradingNotice.data();
     // 30 below the chart's top, against its trailing edge, clear of the
     // trade column where that stands over the chart.
     notice->adjustSize();
@@ -1781,14 +1777,9 @@ void ChartPanelViewController::showMouseTradingWidget() {
 }
 
 void ChartPanelViewController::removeMouseTradingNotice() {
-    if (!chart) {
-        return;
-    }
     // Put away with the switch, kept for its coming back.
-    for (QWidget* notice : chart->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (notice->property(kMouseTradingNoticeProperty).toBool()) {
-            notice->hide();
-        }
+    if (mouseTradingNotice) {
+        mouseTradingNotice->hide();
     }
 }
 

@@ -314,6 +314,8 @@ public:
     // Holds the column: the column scrolls where the window is lower than it,
     // and the window keeps the size the user gave it.
     QPointer<TradeColumnHolder> tradeColumnHolder;
+    // The mouse-trading notice over the chart, shown or put away.
+    QPointer<QWidget> mouseTradingNotice;
     // Under the chart: what the platform answered against the column's and
     // the chart's requests (a refused order, cancel or change) and why a
     // press placed nothing, as the SuperDOM's line tells it.
