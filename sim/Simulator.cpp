@@ -852,6 +852,16 @@ void Simulator::outage(std::chrono::milliseconds duration) {
     impl_->onThread([duration](Impl& self) { self.goDown(duration); });
 }
 
+void Simulator::endOutage() {
+    impl_->onThread([](Impl& self) {
+        {
+            MutexLock lock(self.registryMutex);
+            self.downUntil.reset();
+        }
+        self.note("outage ended");
+    });
+}
+
 std::vector<uint64_t> Simulator::quoteSubscribers(int32_t route, int64_t tradableId, int32_t type) const {
     return impl_->feed.subscribers(route, tradableId, type);
 }

@@ -152,6 +152,9 @@ public:
     // and each new one is ended as soon as it arrives until `duration` has
     // passed. The listeners, the tokens and the market go on.
     void outage(std::chrono::milliseconds duration);
+    // The platform is back before its outage's end: new connections are
+    // served again.
+    void endOutage();
 
     // ---- the quote node
     // The quote connections subscribed to the instrument's data of the raw

@@ -37,6 +37,10 @@ bool KeyedRowsTableViewController::isNotLive() const {
     return notLiveBanner_ != nullptr && notLiveBanner_->isNotLive();
 }
 
+std::string KeyedRowsTableViewController::notLiveText() const {
+    return notLiveBanner_ ? notLiveBanner_->noOrderTextNow() : NotLiveBanner::noOrderText();
+}
+
 bool KeyedRowsTableViewController::quickTableTradingAllowed(QuickTable& table) {
     return !isNotLive() && TableViewController::quickTableTradingAllowed(table);
 }
@@ -57,7 +61,7 @@ void KeyedRowsTableViewController::addNotLiveBanner(const std::vector<QLButton*>
     notLiveBanner_->follow([this](bool notLive) {
         notLiveControls_->setNotLive(notLive);
         // Once live again, the reason a press gave no longer holds.
-        if (!notLive && messageLine_ && messageLine_->message() == NotLiveBanner::noOrderText()) {
+        if (!notLive && messageLine_ && NotLiveBanner::isNoOrderText(messageLine_->message())) {
             messageLine_->clearMessage();
         }
         quickTable()->update();
@@ -75,7 +79,7 @@ bool KeyedRowsTableViewController::tellsNotLive() {
         return false;
     }
     if (messageLine_) {
-        messageLine_->showMessage(NotLiveBanner::noOrderText());
+        messageLine_->showMessage(notLiveBanner_->noOrderTextNow());
     }
     return true;
 }
@@ -84,7 +88,7 @@ void KeyedRowsTableViewController::explainNotLive(std::initializer_list<QAction*
     if (!isNotLive()) {
         return;
     }
-    const QString why = QString::fromStdString(NotLiveBanner::noOrderText());
+    const QString why = QString::fromStdString(notLiveBanner_->noOrderTextNow());
     for (QAction* item : items) {
         if (item != nullptr) {
             item->setEnabled(false);

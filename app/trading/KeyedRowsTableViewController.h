@@ -59,6 +59,8 @@ public:
     // Whether what the panel shows is not live (after a logout, until the
     // next logon is ready): its banner says so.
     bool isNotLive() const;
+    // What a press says while not live, for the reason now.
+    std::string notLiveText() const;
 
 protected:
     // While not live, a row's cells draw their trading images disabled.

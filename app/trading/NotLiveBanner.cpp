@@ -8,25 +8,38 @@
 
 #include <QPointer>
 
+#include <optional>
 #include <string>
 
 namespace quantelo {
 
-SessionEndFollower::SessionEndFollower(const std::shared_ptr<NotificationCenter>& center, QObject& owner,
-                                       Changed changed, bool endedNow) {
-    *ended_ = endedNow;
+NotLiveFollower::NotLiveFollower(const std::shared_ptr<NotificationCenter>& center, QObject& owner,
+                                 Changed changed, NotLiveReason now) {
+    *reason_ = now;
     if (!center) {
         return;
     }
-    const auto follow = [ended = ended_, changed, owner = QPointer<QObject>(&owner)](bool now) {
-        return [ended, changed, owner, now](const Notification&) {
-            const auto apply = [ended, changed, owner, now] {
-                if (!owner || *ended == now) {
+    // `next` answers the reason the notification brings, or none when it
+    // leaves the reason as it is.
+    const auto follow = [reason = reason_, changed, owner = QPointer<QObject>(&owner)](
+                            std::function<std::optional<NotLiveReason>(const Notification&)> next) {
+        return [reason, changed, owner, next](const Notification& notification) {
+            const std::optional<NotLiveReason> to = next(notification);
+            if (!to) {
+                return;
+            }
+            const auto apply = [reason, changed, owner, to = *to] {
+                if (!owner || *reason == to) {
                     return;
                 }
-                *ended = now;
+                // A session that ended stays so until the next logon is
+                // ready, whatever its connection's status says meanwhile.
+                if (*reason == NotLiveReason::ended && to == NotLiveReason::connectionLost) {
+                    return;
+                }
+                *reason = to;
                 if (changed) {
-                    changed(now);
+                    changed(to != NotLiveReason::live);
                 }
             };
             if (MainQueue::isOffInstalledThread()) {
@@ -36,19 +49,38 @@ SessionEndFollower::SessionEndFollower(const std::shared_ptr<NotificationCenter>
             }
         };
     };
-    observers_.push_back(observe(center, SessionNotification::connectionStop(), follow(true)));
-    observers_.push_back(observe(center, SessionNotification::didFinishTransfer(), follow(false)));
+    observers_.push_back(observe(center, SessionNotification::connectionStop(),
+                                 follow([](const Notification&) { return NotLiveReason::ended; })));
+    observers_.push_back(observe(center, SessionNotification::didFinishTransfer(),
+                                 follow([](const Notification&) { return NotLiveReason::live; })));
+    observers_.push_back(observe(center, SessionNotification::connectionStatusDidChanged(),
+                                 follow([](const Notification& notification) -> std::optional<NotLiveReason> {
+                                     const auto* status = notification.objectAs<SessionStatus>();
+                                     if (status != nullptr && (*status == SessionStatus::prepareReconnect ||
+                                                               *status == SessionStatus::reconnecting)) {
+                                         return NotLiveReason::connectionLost;
+                                     }
+                                     return std::nullopt;
+                                 })));
 }
 
-bool SessionEndFollower::endedIn(const PanelContext& context) {
-    return context.connection.status && context.connection.status() == SessionStatus::empty;
+NotLiveReason NotLiveFollower::reasonIn(const PanelContext& context) {
+    if (!context.connection.status) {
+        return NotLiveReason::live;
+    }
+    switch (context.connection.status()) {
+    case SessionStatus::empty: return NotLiveReason::ended;
+    case SessionStatus::prepareReconnect:
+    case SessionStatus::reconnecting: return NotLiveReason::connectionLost;
+    default: return NotLiveReason::live;
+    }
 }
 
 NotLiveBanner::NotLiveBanner(const PanelContext& context, QWidget* parent)
-    : NotLiveBanner(context.notifications, parent, SessionEndFollower::endedIn(context)) {}
+    : NotLiveBanner(context.notifications, parent, NotLiveFollower::reasonIn(context)) {}
 
 NotLiveBanner::NotLiveBanner(const std::shared_ptr<NotificationCenter>& center, QWidget* parent,
-                             bool notLiveNow)
+                             NotLiveReason now)
     : QLabel(parent) {
     setObjectName(QStringLiteral("NotLiveBanner"));
     setAccessibleName(QStringLiteral("NotLiveBanner"));
@@ -59,18 +91,25 @@ NotLiveBanner::NotLiveBanner(const std::shared_ptr<NotificationCenter>& center, 
     bold.setBold(true);
     setFont(bold);
     ThemeFollower::keepColor(*this, QPalette::WindowText, ColorEntry::ecErrorTextColor);
-    setText(QString::fromStdString(localized("panel.notLive.banner")));
-    setToolTip(QString::fromStdString(localized("panel.notLive.banner.toolTip")));
-    setHidden(!notLiveNow);
-    follower_ = SessionEndFollower(
+    follower_ = NotLiveFollower(
         center, *this,
-        [this](bool ended) {
-            setHidden(!ended);
+        [this](bool notLive) {
+            showReason();
             if (changed) {
-                changed(ended);
+                changed(notLive);
             }
         },
-        notLiveNow);
+        now);
+    showReason();
+}
+
+void NotLiveBanner::showReason() {
+    const bool lost = reason() == NotLiveReason::connectionLost;
+    setText(QString::fromStdString(
+        localized(lost ? "panel.notLive.banner.connectionLost" : "panel.notLive.banner")));
+    setToolTip(QString::fromStdString(
+        localized(lost ? "panel.notLive.banner.connectionLost.toolTip" : "panel.notLive.banner.toolTip")));
+    setHidden(!isNotLive());
 }
 
 void NotLiveBanner::follow(std::function<void(bool notLive)> handler) {
@@ -80,6 +119,13 @@ void NotLiveBanner::follow(std::function<void(bool notLive)> handler) {
     }
 }
 
-std::string NotLiveBanner::noOrderText() { return localized("panel.notLive.noOrder"); }
+std::string NotLiveBanner::noOrderText(NotLiveReason reason) {
+    return localized(reason == NotLiveReason::connectionLost ? "panel.notLive.connectionLost.noOrder"
+                                                             : "panel.notLive.noOrder");
+}
+
+bool NotLiveBanner::isNoOrderText(const std::string& text) {
+    return text == noOrderText(NotLiveReason::ended) || text == noOrderText(NotLiveReason::connectionLost);
+}
 
 } // namespace quantelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "trading/NotLiveReason.h"
 
 #include <QLabel>
 
@@ -14,54 +15,66 @@ namespace quantelo {
 
 struct PanelContext;
 
-// Follows whether the session the panels show has ended: ended at
-// "CONNECTION_STOP" (the user's logout, or a session the server ended),
-// live again once the next logon is ready ("DID_FINISH_TRANSFER"). The
-// handler runs on the main thread, while the owner lives, with ended true
-// or false at each change. A follower starts as `endedNow` says: a panel
-// opened while no session is logged on starts ended (endedIn).
-class SessionEndFollower {
+// The one place that decides whether what the panels show is live: not live
+// from "CONNECTION_STOP" (the session ended) or from a connection status of
+// a lost connection (prepareReconnect, reconnecting) until the next logon's
+// transfer is done ("DID_FINISH_TRANSFER"). The handler runs on the main
+// thread, while the owner lives, at each change of whether it is live; a
+// change of the reason alone (a lost connection that ends) runs it too. A
+// follower starts as `now` says: a panel opened while no session is logged
+// on, or while its connection is lost, starts not live (reasonIn).
+class NotLiveFollower {
 public:
-    using Changed = std::function<void(bool ended)>;
+    using Changed = std::function<void(bool notLive)>;
 
-    SessionEndFollower() = default;
-    SessionEndFollower(const std::shared_ptr<NotificationCenter>& center, QObject& owner, Changed changed,
-                       bool endedNow = false);
+    NotLiveFollower() = default;
+    NotLiveFollower(const std::shared_ptr<NotificationCenter>& center, QObject& owner, Changed changed,
+                    NotLiveReason now = NotLiveReason::live);
 
-    bool hasEnded() const { return *ended_; }
-    // Whether no session of the context is logged on now (after a logout,
-    // or a session the server ended); a context without a connection state
-    // counts as live.
-    static bool endedIn(const PanelContext& context);
+    bool isNotLive() const { return *reason_ != NotLiveReason::live; }
+    NotLiveReason reason() const { return *reason_; }
+    // How the context's session stands now; a context without a connection
+    // state counts as live.
+    static NotLiveReason reasonIn(const PanelContext& context);
+    static bool notLiveIn(const PanelContext& context) { return reasonIn(context) != NotLiveReason::live; }
 
 private:
-    std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
+    std::shared_ptr<NotLiveReason> reason_ = std::make_shared<NotLiveReason>(NotLiveReason::live);
     std::vector<ObserverRegistration> observers_;
 };
 
 // A line across the top of a trading panel that says what it shows is not
-// live: shown from the session's end until the next logon is ready, hidden
-// otherwise. The panel draws its trading controls disabled meanwhile and
-// tells a press why (noOrderText). Main thread only.
+// live and why: shown while the follower says so, hidden otherwise. The
+// panel draws its trading controls disabled meanwhile and tells a press why
+// (noOrderText). Main thread only.
 class NotLiveBanner : public QLabel {
 public:
     NotLiveBanner(const std::shared_ptr<NotificationCenter>& center, QWidget* parent = nullptr,
-                  bool notLiveNow = false);
-    // Starts as the context's session stands: not live when none is logged on.
+                  NotLiveReason now = NotLiveReason::live);
+    // Starts as the context's session stands: not live when none is logged
+    // on or its connection is lost.
     NotLiveBanner(const PanelContext& context, QWidget* parent = nullptr);
 
-    bool isNotLive() const { return follower_.hasEnded(); }
+    bool isNotLive() const { return follower_.isNotLive(); }
+    NotLiveReason reason() const { return follower_.reason(); }
     // Runs after each change, with the new state.
     std::function<void(bool notLive)> changed;
     // Sets `changed` and runs it once with the state as it is now, so that a
     // panel opened while not live draws its controls so from the start.
     void follow(std::function<void(bool notLive)> handler);
 
-    // What a press of a trading control says while not live.
-    static std::string noOrderText();
+    // What a press of a trading control says while not live, for the
+    // reason now; the session's end when live.
+    std::string noOrderTextNow() const { return noOrderText(reason()); }
+    static std::string noOrderText(NotLiveReason reason = NotLiveReason::ended);
+    // Whether a line's text is what a press said while not live, for either
+    // reason (a panel clears it once live again).
+    static bool isNoOrderText(const std::string& text);
 
 private:
-    SessionEndFollower follower_;
+    void showReason();
+
+    NotLiveFollower follower_;
 };
 
 } // namespace quantelo

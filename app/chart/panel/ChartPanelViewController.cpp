@@ -63,6 +63,7 @@
 #include "theme/ThemedColor.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/MarginLeverage.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingMessageLine.h"
@@ -150,9 +151,18 @@ ChartPanelViewController::ChartPanelViewController(const PanelContext& context, 
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
     column->addWidget(toolbarStack);
+    // A chart opened while not live starts so.
+    notLiveBanner = new NotLiveBanner(context, this);
+    column->addWidget(notLiveBanner);
     column->addWidget(contentStackView, 1);
     messageLine = new TradingMessageLine(this);
     column->addWidget(messageLine);
+    // Once live again, the reason a press gave no longer holds.
+    notLiveBanner->changed = [line = messageLine](bool notLive) {
+        if (!notLive && line && NotLiveBanner::isNoOrderText(line->message())) {
+            line->clearMessage();
+        }
+    };
     toolBarItem = new QAction(QString::fromStdString(localized("chart.view.toolbar")), this);
     toolBarItem->setCheckable(true);
     commands = new ChartPanelCommands(*this);

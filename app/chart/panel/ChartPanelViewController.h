@@ -53,6 +53,7 @@ class ColoredStackView;
 class MarketOperationsBuilder;
 class MouseTradingWidget;
 class TradeColumnHolder;
+class NotLiveBanner;
 class TradingMessageLine;
 class KXPopUpButton;
 class PanelRegistry;
@@ -320,6 +321,8 @@ public:
     // the chart's requests (a refused order, cancel or change) and why a
     // press placed nothing, as the SuperDOM's line tells it.
     QPointer<TradingMessageLine> messageLine;
+    // Under the toolbar while what the chart shows and trades on is not live.
+    NotLiveBanner* notLiveBanner = nullptr;
     // The order every trading view of the panel edits; none before the set-up.
     std::shared_ptr<MarketOperationsBuilder> tradingBuilder() const;
     void createTradingController();

@@ -227,9 +227,9 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
         validateHotButtons();
     };
     // A column opened after the session ended starts so.
-    const bool endedNow = SessionEndFollower::endedIn(context_);
-    sessionEnd_ = SessionEndFollower(context_.notifications, *this, drawEnded, endedNow);
-    if (endedNow) {
+    const NotLiveReason now = NotLiveFollower::reasonIn(context_);
+    sessionEnd_ = NotLiveFollower(context_.notifications, *this, drawEnded, now);
+    if (now != NotLiveReason::live) {
         drawEnded(true);
     }
 }
@@ -426,7 +426,7 @@ void ChartTradingController::setError(TradeButton button, std::optional<std::str
     // After the session's end the button takes presses, drawn disabled, to
     // say why: the checks refuse then, and a disabled button would swallow
     // the press.
-    view->setEnabled(!field || sessionEnd_.hasEnded());
+    view->setEnabled(!field || sessionEnd_.isNotLive());
     view->setToolTip(field ? QString::fromStdString(*field) : QString());
 }
 
@@ -502,7 +502,7 @@ void ChartTradingController::updateTradeButtonErrors(ValidationLevel level) {
 void ChartTradingController::validateHotButtons() {
     const std::array<QLButton*, 5> hotButtons{closeButton, reverseButton, cancelBuyButton, cancelSellButton,
                                               cancelAllButton};
-    if (sessionEnd_.hasEnded()) {
+    if (sessionEnd_.isNotLive()) {
         // Drawn disabled, and a press says why.
         for (QLButton* button : hotButtons) {
             button->setEnabled(true);
@@ -950,13 +950,13 @@ void ChartTradingController::roadEnded(const TradeAnswer& answer) {
 }
 
 bool ChartTradingController::refusedAfterSessionEnd() {
-    if (!sessionEnd_.hasEnded()) {
+    if (!sessionEnd_.isNotLive()) {
         return false;
     }
     if (tellAnswer) {
-        tellAnswer(NotLiveBanner::noOrderText());
+        tellAnswer(NotLiveBanner::noOrderText(sessionEnd_.reason()));
     } else if (!asking_) {
-        inform(NotLiveBanner::noOrderText());
+        inform(NotLiveBanner::noOrderText(sessionEnd_.reason()));
     }
     return true;
 }

@@ -472,7 +472,7 @@ void MarketDepthTableViewController::viewDidLoad() {
     simpleOE->clientPanelID = KXPanelId::desktop_MarketDepth;
     simpleOE->delegate = this;
     mainStack->layout()->addWidget(simpleOE);
-    notLiveBanner->follow([this](bool notLive) { simpleOE->setNotLive(notLive); });
+    notLiveBanner->follow([this](bool) { simpleOE->setNotLive(notLiveBanner->reason()); });
 
     toolBarItem->setChecked(true);
     for (QAction* item : {level1MenuItem, positionBarMenuItem, orderEntryBarMenuItem}) {

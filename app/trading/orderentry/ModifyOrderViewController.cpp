@@ -127,6 +127,7 @@ void ModifyOrderViewController::viewDidLoad() {
         column->insertWidget(0, makeSpacer(10));
     }
     setupTradeButton();
+    addNotLiveBanner();
     setupInfoStack();
     fillInfoRows();
 

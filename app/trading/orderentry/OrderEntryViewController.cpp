@@ -318,31 +318,8 @@ void OrderEntryViewController::viewDidLoad() {
     } else {
         setupTradeButton();
     }
-    // A form opened after the session ended starts not live.
-    notLiveBanner = new NotLiveBanner(panelContext(), marketOperationContainerView);
-    if (auto* column = qobject_cast<QVBoxLayout*>(marketOperationContainerView->layout())) {
-        column->insertWidget(0, notLiveBanner);
-    }
-    notLiveBanner->follow([this, followed = std::make_shared<bool>(false)](bool notLive) {
-        const bool change = std::exchange(*followed, true);
-        if (notLive) {
-            // The button back in its place, if a check had hidden it.
-            setError(std::nullopt);
-        }
-        if (tradeButton) {
-            tradeButton->setDrawnDisabled(notLive);
-        }
-        // Once live again, the reason a press gave no longer holds, and the
-        // order's checks speak again.
-        if (!notLive) {
-            if (messageLineText() == std::optional<std::string>(NotLiveBanner::noOrderText())) {
-                setMessageLine(std::nullopt);
-            }
-            if (change) {
-                validateAllLevels();
-            }
-        }
-    });
+    // A form opened while not live starts so.
+    addNotLiveBanner();
 
     if (LinkControl* links = linkControl()) {
         LinkStyleMask mask = links->styleMask;
@@ -652,7 +629,7 @@ void OrderEntryViewController::validate(ValidationLevel level) {
     // Not live, the banner says why nothing can be sent: no check of the
     // order takes the trade button's place, whatever changed (side, type,
     // quantity, instrument, account). The checks run again once live.
-    if (notLiveBanner ? notLiveBanner->isNotLive() : SessionEndFollower::endedIn(panelContext())) {
+    if (notLiveBanner ? notLiveBanner->isNotLive() : NotLiveFollower::notLiveIn(panelContext())) {
         lastErrorLevel = ValidationLevel::level0;
         setError(std::nullopt);
         return;
@@ -853,13 +830,7 @@ void OrderEntryViewController::updateMarginInfo() {
     }
 }
 
-bool OrderEntryViewController::refusesTradingNow() {
-    if (!notLiveBanner || !notLiveBanner->isNotLive()) {
-        return false;
-    }
-    setMessageLine(NotLiveBanner::noOrderText());
-    return true;
-}
+bool OrderEntryViewController::refusesTradingNow() { return tellsNotLive(); }
 
 void OrderEntryViewController::onClickTradeButton() { sendOperation(tradeButton); }
 
@@ -869,8 +840,7 @@ void OrderEntryViewController::sendOperation(QWidget* sender) {
     if (sending_ || roads_.isOnRoad()) {
         return;
     }
-    if (notLiveBanner && notLiveBanner->isNotLive()) {
-        setMessageLine(NotLiveBanner::noOrderText());
+    if (tellsNotLive()) {
         return;
     }
     setMessageLine(std::nullopt);

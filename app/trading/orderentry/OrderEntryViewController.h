@@ -103,9 +103,6 @@ public:
     QLModifyButton* addOrderBtn = nullptr;
     QLButton* alortCancelBtn = nullptr;
     OEInfoView* oeInfoView = nullptr;
-    // Over the form from the session's end until the next logon is ready;
-    // the trade button is drawn disabled meanwhile and a press says why.
-    NotLiveBanner* notLiveBanner = nullptr;
     // The data-source host in the quote block's slot.
     DataSourceButtonView* dswView = nullptr;
     OEMarginViewController* marginViewController = nullptr;

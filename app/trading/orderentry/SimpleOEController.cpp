@@ -537,8 +537,10 @@ void SimpleOEController::applyEnabled() {
     cancelAllButton->setEnabled(notLive_ || (!cancelAllError_ && !matchingOrders().empty()));
 }
 
-void SimpleOEController::setNotLive(bool notLive) {
+void SimpleOEController::setNotLive(NotLiveReason reason) {
+    const bool notLive = reason != NotLiveReason::live;
     notLive_ = notLive;
+    notLiveReason_ = reason;
     for (QLButton* button :
          std::initializer_list<QLButton*>{leftButton, rightButton, closeAllButton, cancelAllButton}) {
         if (button != nullptr) {
@@ -547,14 +549,14 @@ void SimpleOEController::setNotLive(bool notLive) {
     }
     applyEnabled();
     // Once live again, the reason a press gave no longer holds.
-    if (!notLive && messageLine->text() == simpleText(NotLiveBanner::noOrderText())) {
+    if (!notLive && NotLiveBanner::isNoOrderText(messageLine->text().toStdString())) {
         messageLine->clear();
         messageLine->setHidden(true);
     }
 }
 
 void SimpleOEController::tellNotLive() {
-    messageLine->setText(simpleText(NotLiveBanner::noOrderText()));
+    messageLine->setText(simpleText(NotLiveBanner::noOrderText(notLiveReason_)));
     messageLine->setHidden(false);
 }
 

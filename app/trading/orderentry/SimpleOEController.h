@@ -6,6 +6,7 @@
 #endif
 #include "platform/NotificationCenter.h"
 #include "protocol/SymbolID.h"
+#include "trading/NotLiveReason.h"
 #include "trading/OrderRoads.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
@@ -126,10 +127,10 @@ public:
     // Return on a focused button of the control (the "enterPressed" of the
     // styled buttons): that button's action; any other object is ignored.
     void enterPressed(QWidget* button);
-    // While what the panel shows is not live (the session has ended): the
-    // buttons are drawn disabled, and a press sends nothing and says why on
-    // the line, once a press.
-    void setNotLive(bool notLive);
+    // While what the panel shows is not live (the session has ended, or its
+    // connection is lost): the buttons are drawn disabled, and a press sends
+    // nothing and says why on the line, once a press.
+    void setNotLive(NotLiveReason reason);
     bool isNotLive() const { return notLive_; }
     void tellNotLive();
     // True from a trade press until the order's first answer or time-out.
@@ -188,6 +189,7 @@ private:
     bool sending_ = false;
     OrderRoads roads_;
     bool notLive_ = false;
+    NotLiveReason notLiveReason_ = NotLiveReason::live;
     bool quotesOn_ = false;
 };
 

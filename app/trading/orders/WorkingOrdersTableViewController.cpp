@@ -704,7 +704,7 @@ void WorkingOrdersTableViewController::quickTableCellImageClicked(const QInputEv
 void WorkingOrdersTableViewController::cellClicked(const Order& order, const std::string& column, QPoint at) {
     if (isNotLive()) {
         // Said beside the click, as a refusal of the row is.
-        showRefusalAt(NotLiveBanner::noOrderText(), at);
+        showRefusalAt(notLiveText(), at);
         return;
     }
     if (column != kCancelColumn) {

@@ -90,6 +90,7 @@ ModifyPositionViewController::~ModifyPositionViewController() { observers_.clear
 void ModifyPositionViewController::viewDidLoad() {
     CommonPositionOperationViewController::viewDidLoad();
     setupTradeButton();
+    addNotLiveBanner();
     tradeButton->setText(modifyPositionText(localized("screen.modifyOrder.modify")));
     rebuildProperties(false);
 }

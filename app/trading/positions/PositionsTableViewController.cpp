@@ -895,8 +895,7 @@ void PositionsTableViewController::quickTableCellImageClicked(const QInputEvent*
     }
     // The button closes whatever the trading permission: the check decides.
     // Not live, it says why.
-    std::optional<std::string> refusal =
-        isNotLive() ? std::optional(NotLiveBanner::noOrderText()) : closeRefusal(*found);
+    std::optional<std::string> refusal = isNotLive() ? std::optional(notLiveText()) : closeRefusal(*found);
     if (refusal) {
         const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
         const QPoint at = quickTable()->mapFromGlobal(pointer != nullptr ? pointer->globalPosition().toPoint()

@@ -2,11 +2,13 @@
 
 #include "controls/buttons/DoubleClickGuard.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "platform/QueueAffinity.h"
 #include "properties/model/DynFocusProtocol.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "theme/ThemeFollower.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/quote/CenterInfoView.h"
 #include "workspace/PanelContext.h"
@@ -18,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <memory>
+#include <utility>
 
 namespace quantelo {
 
@@ -131,7 +135,11 @@ void MarketOperationViewController::setupTradeButton() {
     tradeButton->setObjectName(QStringLiteral("MarketOperationTradeBtn"));
     tradeButton->setAccessibleName(QStringLiteral("MarketOperationTradeBtn"));
     tradeButton->setFixedHeight(20);
-    connect(tradeButton, &QAbstractButton::clicked, this, [this] { onClickTradeButton(); });
+    connect(tradeButton, &QAbstractButton::clicked, this, [this] {
+        if (!tellsNotLive()) {
+            onClickTradeButton();
+        }
+    });
     DoubleClickGuard::install(tradeButton);
     containerLayout_->addWidget(tradeButton);
 
@@ -160,6 +168,54 @@ void MarketOperationViewController::setupTradeButton() {
     tradeButton->setHidden(false);
 }
 
+void MarketOperationViewController::addNotLiveBanner() {
+    assertOnMainThread();
+    if (notLiveBanner != nullptr || containerLayout_ == nullptr) {
+        return;
+    }
+    notLiveBanner = new NotLiveBanner(panelContext(), marketOperationContainerView);
+    containerLayout_->insertWidget(0, notLiveBanner);
+    notLiveBanner->follow([this, followed = std::make_shared<bool>(false)](bool notLive) {
+        const bool change = std::exchange(*followed, true);
+        if (notLive) {
+            // The button back in its place, if a check had hidden it.
+            setError(std::nullopt);
+        }
+        if (tradeButton) {
+            tradeButton->setDrawnDisabled(notLive);
+        }
+        if (!notLive) {
+            // The reason a press gave no longer holds.
+            if (const auto line = messageLineText(); line && NotLiveBanner::isNoOrderText(*line)) {
+                setMessageLine(std::nullopt);
+            }
+        }
+        if (change) {
+            notLiveChanged(notLive);
+        }
+    });
+}
+
+bool MarketOperationViewController::isNotLive() const {
+    return notLiveBanner != nullptr && notLiveBanner->isNotLive();
+}
+
+bool MarketOperationViewController::tellsNotLive() {
+    if (!isNotLive()) {
+        return false;
+    }
+    setMessageLine(notLiveBanner->noOrderTextNow());
+    return true;
+}
+
+void MarketOperationViewController::notLiveChanged(bool notLive) {
+    if (!notLive) {
+        validate(ValidationLevel::level0);
+        validate(ValidationLevel::level1);
+        validate(ValidationLevel::level2);
+    }
+}
+
 QWidget* MarketOperationViewController::makeSpacer(int height) {
     auto* spacer = new QWidget;
     spacer->resize(10, 10);
@@ -168,6 +224,9 @@ QWidget* MarketOperationViewController::makeSpacer(int height) {
 }
 
 void MarketOperationViewController::setError(std::optional<std::string> error) {
+    if (error && isNotLive()) {
+        error.reset();
+    }
     std::optional<std::string> old = std::move(error_);
     error_ = std::move(error);
     errorDidChange(old);

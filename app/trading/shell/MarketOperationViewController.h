@@ -21,6 +21,7 @@ namespace quantelo {
 
 class CenterInfoView;
 class MarketOperationsBuilder;
+class NotLiveBanner;
 class PropertyTabViewController;
 class QLTradeButton;
 
@@ -85,6 +86,8 @@ public:
     static QWidget* makeSpacer(int height);
 
     // The error shown instead of the trade button; none shows the button.
+    // While not live no check's error takes the button's place: the banner
+    // says why nothing can be sent, and the checks run again once live.
     const std::optional<std::string>& error() const { return error_; }
     void setError(std::optional<std::string> error);
     // The message line under the trade button: what became of the last
@@ -105,6 +108,8 @@ public:
     ValidationLevel lastErrorLevel = ValidationLevel::level0;
     QWidget* marketOperationContainerView = nullptr;
     QLTradeButton* tradeButton = nullptr;
+    // Above the rows while what the form would trade on is not live.
+    NotLiveBanner* notLiveBanner = nullptr;
     PropertyTabViewController* tabViewController = nullptr;
     DynPropertyList marketOperationsDynProperties;
 
@@ -115,6 +120,19 @@ protected:
     // Hides or shows whatever sits beside the trade button (the order
     // entry's alert bar); nothing here.
     virtual void setTradeSurroundingsHidden(bool /*hidden*/) {}
+
+    // The banner at the top of the form, following whether the session is
+    // live (the session ended, its connection lost): meanwhile the trade
+    // button stays in its place drawn disabled, a press says why on the
+    // message line and sends nothing. Once, after setupTradeButton; a form
+    // opened while not live starts so.
+    void addNotLiveBanner();
+    bool isNotLive() const;
+    // Not live: says why on the message line and answers true.
+    bool tellsNotLive();
+    // After each change of whether it is live; live again, the form runs
+    // its checks (here every level).
+    virtual void notLiveChanged(bool notLive);
 
 private:
     class Relay;

@@ -419,7 +419,7 @@ const std::vector<DialogCase>& dialogCases() {
              auto host = std::shared_ptr<QWidget>(new QWidget, [center](QWidget* made) { delete made; });
              auto* layout = new QVBoxLayout(host.get());
              layout->setContentsMargins(0, 0, 0, 0);
-             layout->addWidget(new NotLiveBanner(center, host.get(), true));
+             layout->addWidget(new NotLiveBanner(center, host.get(), NotLiveReason::ended));
              layout->addStretch();
              showAndSettle(*host, {420, 120});
              return keepShown(host);

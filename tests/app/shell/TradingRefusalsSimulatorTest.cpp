@@ -8,7 +8,9 @@
 // its order bar's line. After Log out, Market Depth, the order entry and
 // the SuperDOM, those open then and those opened after it, show the
 // not-live banner, and a press or a trading hot key says why once, asks
-// nothing and sends nothing.
+// nothing and sends nothing. Every panel and form that trades does so on
+// both roads out of live: Log out, and the platform going away until it is
+// back.
 
 #include "TerminalRunFixture.h"
 #include "support/ChildRun.h"
@@ -25,6 +27,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/keys/HotKeyAction.h"
+#include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "market/level2/MarketDepthTableRenderer.h"
 #include "market/level2/MarketDepthTableViewController.h"
@@ -46,9 +49,11 @@
 #include "trading/TradingMessageLine.h"
 #include "trading/form/MainDynBuilderDelegate.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/ModifyOrderViewController.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orderentry/SimpleOEController.h"
 #include "trading/orders/WorkingOrdersTableViewController.h"
+#include "trading/positions/ModifyPositionViewController.h"
 #include "trading/positions/PositionsTableViewController.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/TabWindowController.h"
@@ -62,6 +67,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +99,8 @@ using terminal_run::shownWindows;
 using terminal_run::Step;
 
 constexpr std::int64_t kUnknownOrder = 5002;
+// The demo's buy limit order on EUR/USD, an opening order a trader modifies.
+constexpr std::int64_t kLimitOrder = 5001;
 constexpr const char* kUnknown = "Unknown order";
 constexpr const char* kRiskDesk = "Refused by the risk desk";
 
@@ -1084,6 +1092,459 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutTheTradingKeysOfEveryPanelSayWhy
     steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
+
+// How what the panels show stops being live, as a trader meets it: Log out
+// from the Terminal menu, or the platform going away (every connection cut
+// and each new one refused) until it comes back.
+enum class NotLiveRoad { logOut, connectionLost };
+
+std::string roadName(const ::testing::TestParamInfo<NotLiveRoad>& info) {
+    return info.param == NotLiveRoad::logOut ? "LogOut" : "ConnectionLost";
+}
+
+SessionStatus statusNow() {
+    RootViewController* root = rootView();
+    if (root == nullptr) {
+        return SessionStatus::empty;
+    }
+    const PanelContext& context = root->openPanels().registry->context();
+    return context.connection.status ? context.connection.status() : SessionStatus::empty;
+}
+
+template <class Dialog>
+Dialog* shownDialog() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* dialog = dynamic_cast<Dialog*>(widget); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// The shown menu holding the item, if one is up.
+QMenu* shownMenuWith(const QAction* item) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget);
+            menu && menu->isVisible() && menu->actions().contains(const_cast<QAction*>(item))) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+// The not-live banner of the panel or form, shown and saying the text.
+bool bannerSays(QWidget* panel, const std::string& text) {
+    if (panel == nullptr) {
+        return false;
+    }
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (auto* banner = dynamic_cast<NotLiveBanner*>(label)) {
+            return banner->isVisibleTo(panel) && banner->text().toStdString() == text;
+        }
+    }
+    return false;
+}
+
+// A point in the row of the rectangle (a row's button), at its leading side.
+QPoint rowPoint(const QRectF& button) { return QPoint(12, button.toRect().center().y()); }
+
+class NotLiveRoadsSimulatorTest : public TradingRefusalsSimulatorTest,
+                                  public ::testing::WithParamInterface<NotLiveRoad> {
+protected:
+    NotLiveReason reason() const {
+        return GetParam() == NotLiveRoad::logOut ? NotLiveReason::ended : NotLiveReason::connectionLost;
+    }
+    std::string bannerText() const {
+        return localized(reason() == NotLiveReason::ended ? "panel.notLive.banner"
+                                                          : "panel.notLive.banner.connectionLost");
+    }
+
+    void goNotLive(std::vector<Step>& steps) {
+        if (GetParam() == NotLiveRoad::logOut) {
+            steps.push_back({"Log out", [] { return choosable(menuItemTitled("MainMenu.Item.Connections")); },
+                             [] { menuItemTitled("MainMenu.Item.Connections")->trigger(); }});
+            steps.push_back({"the session ended", [] { return sessionEnded(); }, nullptr});
+            return;
+        }
+        // Long enough for every step; the platform comes back when told.
+        steps.push_back(
+            {"the platform goes away", [] { return true; }, [this] { sim_->outage(std::chrono::hours(1)); }});
+        steps.push_back({"the connection lost",
+                         [] {
+                             const SessionStatus now = statusNow();
+                             return now == SessionStatus::prepareReconnect ||
+                                    now == SessionStatus::reconnecting;
+                         },
+                         nullptr});
+    }
+
+    void comeBack(std::vector<Step>& steps) {
+        if (GetParam() == NotLiveRoad::logOut) {
+            for (Step& step : logOn()) {
+                steps.push_back(std::move(step));
+            }
+            return;
+        }
+        steps.push_back({"the platform back", [] { return true; }, [this] { sim_->endOutage(); }});
+        steps.push_back(
+            {"the session reconnected", [] { return statusNow() == SessionStatus::ready; }, nullptr});
+    }
+};
+
+// Every panel and form that trades, on both roads: each shows the banner
+// with the road's reason, keeps its trading controls in their place (each
+// checked visible, taking the pointer and drawn disabled before its press),
+// and a press says why once on the panel's own line (a row's button beside
+// it, a menu's item in its tip), asks nothing and sends nothing. The first
+// edit of a modify form changes none of that. Live again, the banners go
+// and the controls are as the panels' checks make them.
+TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnce) {
+    const std::string why = NotLiveBanner::noOrderText(reason());
+    const std::string banner = bannerText();
+    std::vector<Step> steps = logOn();
+    openFromMenu(steps, "panel.newOrderEntry.headerPanel", "order entry",
+                 [] { return shownPanels<OrderEntryViewController>().size(); });
+    openFromMenu(steps, "panel.level2", "Market Depth",
+                 [] { return shownPanels<MarketDepthTableViewController>().size(); });
+    openFromMenu(steps, "panel.superDOM", "SuperDOM",
+                 [] { return shownPanels<SuperDOMViewController>().size(); });
+    openFromMenu(steps, "panel.chart", "chart",
+                 [] { return shownPanels<ChartPanelViewController>().size(); });
+    openFromMenu(steps, "panel.orders", "orders panel",
+                 [] { return shownPanels<WorkingOrdersTableViewController>().size(); });
+    openFromMenu(steps, "panel.positions", "positions panel",
+                 [] { return shownPanels<PositionsTableViewController>().size(); });
+    steps.push_back(
+        {"every panel on its instrument and rows",
+         [] {
+             auto* entry = lastShown<OrderEntryViewController>();
+             auto* depth = lastShown<MarketDepthTableViewController>();
+             auto* ladder = lastShown<SuperDOMViewController>();
+             auto* chart = lastShown<ChartPanelViewController>();
+             auto* orders = lastShown<WorkingOrdersTableViewController>();
+             auto* positions = lastShown<PositionsTableViewController>();
+             return entry && entry->tradeButton && depth && depth->simpleOE && depth->selectedSymbol() &&
+                    ladder && dynamic_cast<ChartTradingController*>(ladder->tradingView()) && chart &&
+                    chart->selectedSymbol() && chart->oeTradingButton &&
+                    chart->oeTradingButton->isVisible() && chart->oeTradingButton->isEnabled() && orders &&
+                    cancelButtonOf(*orders, kUnknownOrder) && positions && closeButtonOf(*positions);
+         },
+         [] {
+             for (QWidget* panel : std::initializer_list<QWidget*>{
+                      lastShown<OrderEntryViewController>(), lastShown<MarketDepthTableViewController>(),
+                      lastShown<SuperDOMViewController>(), lastShown<ChartPanelViewController>(),
+                      lastShown<WorkingOrdersTableViewController>(),
+                      lastShown<PositionsTableViewController>()}) {
+                 EXPECT_FALSE(bannerShown(panel)) << panel->metaObject()->className();
+             }
+             QTest::mouseClick(lastShown<ChartPanelViewController>()->oeTradingButton, Qt::LeftButton);
+         }});
+    steps.push_back({"the chart's trade column",
+                     [] {
+                         auto* chart = lastShown<ChartPanelViewController>();
+                         return chart->tradingController && chart->tradingController->isVisible() &&
+                                chart->tradingController->buyMarketButton &&
+                                chart->tradingController->buyMarketButton->isVisible();
+                     },
+                     nullptr});
+    // The two modify forms, opened while live as a trader opens them: the
+    // row's menu and its Modify.
+    steps.push_back({"the order's menu", [] { return true; },
+                     [] {
+                         auto* orders = lastShown<WorkingOrdersTableViewController>();
+                         QTest::mouseClick(orders->quickTable(), Qt::RightButton, Qt::NoModifier,
+                                           rowPoint(*cancelButtonOf(*orders, kLimitOrder)));
+                     }});
+    steps.push_back({"the order menu's Modify",
+                     [] {
+                         QAction* modify = lastShown<WorkingOrdersTableViewController>()->modifyItem;
+                         return shownMenuWith(modify) && modify->isVisible() && modify->isEnabled();
+                     },
+                     [] {
+                         QAction* modify = lastShown<WorkingOrdersTableViewController>()->modifyItem;
+                         QMenu* menu = shownMenuWith(modify);
+                         modify->trigger();
+                         menu->close();
+                     }});
+    steps.push_back({"the Modify Order form",
+                     [] {
+                         auto* form = shownDialog<ModifyOrderViewController>();
+                         return form && form->tradeButton && form->tradeButton->isVisible();
+                     },
+                     [] {
+                         auto* positions = lastShown<PositionsTableViewController>();
+                         QTest::mouseClick(positions->quickTable(), Qt::RightButton, Qt::NoModifier,
+                                           rowPoint(*closeButtonOf(*positions)));
+                     }});
+    steps.push_back({"the position menu's Modify",
+                     [] {
+                         QAction* modify = lastShown<PositionsTableViewController>()->modifyItem;
+                         return shownMenuWith(modify) && modify->isVisible() && modify->isEnabled();
+                     },
+                     [] {
+                         QAction* modify = lastShown<PositionsTableViewController>()->modifyItem;
+                         QMenu* menu = shownMenuWith(modify);
+                         modify->trigger();
+                         menu->close();
+                     }});
+    steps.push_back({"the Modify Position form",
+                     [] {
+                         auto* form = shownDialog<ModifyPositionViewController>();
+                         return form && form->tradeButton && form->tradeButton->isVisible();
+                     },
+                     nullptr});
+
+    goNotLive(steps);
+    std::size_t placed = 0;
+    std::size_t cancels = 0;
+    std::size_t closes = 0;
+    std::size_t replaces = 0;
+    int notices = 0;
+    steps.push_back({"every panel and form not live",
+                     [banner] {
+                         return bannerSays(lastShown<OrderEntryViewController>(), banner) &&
+                                bannerSays(shownDialog<ModifyOrderViewController>(), banner) &&
+                                bannerSays(shownDialog<ModifyPositionViewController>(), banner) &&
+                                bannerSays(lastShown<MarketDepthTableViewController>(), banner) &&
+                                bannerSays(lastShown<SuperDOMViewController>(), banner) &&
+                                bannerSays(lastShown<ChartPanelViewController>(), banner) &&
+                                bannerSays(lastShown<WorkingOrdersTableViewController>(), banner) &&
+                                bannerSays(lastShown<PositionsTableViewController>(), banner);
+                     },
+                     [&] {
+                         placed = requestsOf(MessageID::newOrder);
+                         cancels = requestsOf(MessageID::cancelOrder);
+                         closes = requestsOf(MessageID::closePosition);
+                         replaces = requestsOf(MessageID::replaceOrder);
+                         notices = static_cast<int>(noticesShown());
+                         savePicture(*shownDialog<ModifyOrderViewController>()->window(),
+                                     "modify-order-not-live");
+                         savePicture(*lastShown<ChartPanelViewController>()->window(), "chart-not-live");
+                     }});
+
+    // Each trading button as the pointer meets it, and the line its press
+    // speaks on. A form's first edit (its stop loss switched on) and a late
+    // check of every level come before its press.
+    struct Control {
+        std::string what;
+        std::function<QLButton*()> button;
+        std::function<std::string()> line;
+        std::function<void()> clearLine;
+        std::function<void()> edit;
+    };
+    const auto formEdit = [](MarketOperationViewController* form) {
+        const QString toggle = QStringLiteral("panel.newOrderEntry.stopLossCheckBox_btn");
+        if (auto* stopLoss = form->findChild<QAbstractButton*>(toggle);
+            stopLoss && stopLoss->isVisible() && stopLoss->isEnabled()) {
+            // The switch acts on the press and the rows are built anew:
+            // the release goes to the switch only while it is still there.
+            const QPointer<QAbstractButton> pressed(stopLoss);
+            QTest::mousePress(stopLoss, Qt::LeftButton);
+            if (pressed) {
+                QTest::mouseRelease(pressed, Qt::LeftButton);
+            }
+        }
+        for (const ValidationLevel level :
+             {ValidationLevel::level0, ValidationLevel::level1, ValidationLevel::level2}) {
+            form->validate(level);
+        }
+        EXPECT_FALSE(form->errorBox && form->errorBox->isVisible()) << "no check's refusal in its place";
+    };
+    const auto formLine = [](MarketOperationViewController* form) {
+        return form ? form->messageLineText().value_or(std::string()) : std::string();
+    };
+    const auto depthLine = [] {
+        auto* depth = lastShown<MarketDepthTableViewController>();
+        return depth->simpleOE->messageLine->isHidden() ? std::string()
+                                                        : depth->simpleOE->messageLine->text().toStdString();
+    };
+    const auto clearDepth = [] {
+        auto* depth = lastShown<MarketDepthTableViewController>();
+        depth->simpleOE->messageLine->clear();
+        depth->simpleOE->messageLine->hide();
+    };
+    const auto ladderColumn = [] {
+        return dynamic_cast<ChartTradingController*>(lastShown<SuperDOMViewController>()->tradingView());
+    };
+    const std::vector<Control> controls = {
+        {"Modify Order", [] { return shownDialog<ModifyOrderViewController>()->tradeButton; },
+         [formLine] { return formLine(shownDialog<ModifyOrderViewController>()); },
+         [] { shownDialog<ModifyOrderViewController>()->setMessageLine(std::nullopt); },
+         [formEdit] { formEdit(shownDialog<ModifyOrderViewController>()); }},
+        {"Modify Position", [] { return shownDialog<ModifyPositionViewController>()->tradeButton; },
+         [formLine] { return formLine(shownDialog<ModifyPositionViewController>()); },
+         [] { shownDialog<ModifyPositionViewController>()->setMessageLine(std::nullopt); },
+         [formEdit] { formEdit(shownDialog<ModifyPositionViewController>()); }},
+        {"order entry", [] { return lastShown<OrderEntryViewController>()->tradeButton; },
+         [formLine] { return formLine(lastShown<OrderEntryViewController>()); },
+         [] { lastShown<OrderEntryViewController>()->setMessageLine(std::nullopt); },
+         [formEdit] { formEdit(lastShown<OrderEntryViewController>()); }},
+        {"Market Depth's Buy",
+         [] { return lastShown<MarketDepthTableViewController>()->simpleOE->buyButton(); }, depthLine,
+         clearDepth, nullptr},
+        {"Market Depth's Sell",
+         [] { return lastShown<MarketDepthTableViewController>()->simpleOE->sellButton(); }, depthLine,
+         clearDepth, nullptr},
+        {"SuperDOM's Buy Market", [ladderColumn] { return ladderColumn()->buyMarketButton; },
+         [] { return lastShown<SuperDOMViewController>()->messageLine->message(); },
+         [] { lastShown<SuperDOMViewController>()->messageLine->clearMessage(); }, nullptr},
+        {"SuperDOM's Sell Market", [ladderColumn] { return ladderColumn()->sellMarketButton; },
+         [] { return lastShown<SuperDOMViewController>()->messageLine->message(); },
+         [] { lastShown<SuperDOMViewController>()->messageLine->clearMessage(); }, nullptr},
+        {"the chart column's Buy Market",
+         [] { return lastShown<ChartPanelViewController>()->tradingController->buyMarketButton; },
+         [] { return lastShown<ChartPanelViewController>()->messageLine->message(); },
+         [] { lastShown<ChartPanelViewController>()->messageLine->clearMessage(); }, nullptr},
+    };
+    for (const Control& control : controls) {
+        steps.push_back({control.what + ": pressed", [] { return true; },
+                         [&control] {
+                             control.clearLine();
+                             if (control.edit) {
+                                 control.edit();
+                             }
+                             QLButton* button = control.button();
+                             ASSERT_NE(button, nullptr) << control.what;
+                             EXPECT_TRUE(button->isVisible()) << control.what << ": it stays in its place";
+                             EXPECT_TRUE(button->isEnabled()) << control.what << ": it takes the pointer";
+                             EXPECT_TRUE(drawnDisabled(button)) << control.what;
+                             QTest::mouseClick(button, Qt::LeftButton);
+                         }});
+        steps.push_back({control.what + ": told why", [&control] { return !control.line().empty(); },
+                         [&control, &why, this] {
+                             EXPECT_EQ(control.line(), why) << control.what;
+                             EXPECT_TRUE(shownBoxes().empty()) << control.what << ": no box";
+                         }});
+    }
+    // The forms go, as the trader closes them.
+    steps.push_back({"the modify forms closed", [] { return true; },
+                     [] {
+                         shownDialog<ModifyOrderViewController>()->close();
+                         shownDialog<ModifyPositionViewController>()->close();
+                     }});
+    steps.push_back({"the modify forms gone",
+                     [] {
+                         return !shownDialog<ModifyOrderViewController>() &&
+                                !shownDialog<ModifyPositionViewController>();
+                     },
+                     nullptr});
+    // Working Orders and Positions: every bar button, a row's own button,
+    // the double-click of an order and the order's menu.
+    for (const auto& [what, panel] :
+         std::vector<std::pair<std::string, std::function<KeyedRowsTableViewController*()>>>{
+             {"orders", [] { return lastShown<WorkingOrdersTableViewController>(); }},
+             {"positions", [] { return lastShown<PositionsTableViewController>(); }}}) {
+        steps.push_back({what + ": its bar's buttons", [] { return true; },
+                         [&why, what = what, panel = panel] {
+                             const std::vector<QLButton*> buttons = barButtonsNotLive(*panel(), what);
+                             EXPECT_GE(buttons.size(), 4u) << what << ": its bar shows";
+                             for (QLButton* button : buttons) {
+                                 const std::string name = what + ": " + button->text().toStdString();
+                                 panel()->messageLine()->clearMessage();
+                                 QTest::mouseClick(button, Qt::LeftButton);
+                                 EXPECT_EQ(panel()->messageLine()->message(), why) << name;
+                                 EXPECT_TRUE(shownBoxes().empty()) << name << ": no box";
+                             }
+                         }});
+    }
+    steps.push_back({"the order row's cancel button", [] { return true; },
+                     [] {
+                         auto* orders = lastShown<WorkingOrdersTableViewController>();
+                         const std::optional<QRectF> button = cancelButtonOf(*orders, kUnknownOrder);
+                         ASSERT_TRUE(button.has_value()) << "the row keeps its button";
+                         QTest::mouseClick(orders->quickTable(), Qt::LeftButton, Qt::NoModifier,
+                                           button->center().toPoint());
+                     }});
+    steps.push_back(
+        {"the order row told why",
+         [] { return lastShown<WorkingOrdersTableViewController>()->cancelRefusalPopover() != nullptr; },
+         [&] {
+             EXPECT_EQ(
+                 lastShown<WorkingOrdersTableViewController>()->cancelRefusalPopover()->text().toStdString(),
+                 why);
+             EXPECT_TRUE(shownBoxes().empty()) << "no box";
+             auto* orders = lastShown<WorkingOrdersTableViewController>();
+             orders->messageLine()->clearMessage();
+             QTest::mouseDClick(orders->quickTable(), Qt::LeftButton, Qt::NoModifier,
+                                rowPoint(*cancelButtonOf(*orders, kUnknownOrder)));
+         }});
+    steps.push_back(
+        {"the order's double-click told why",
+         [] { return !lastShown<WorkingOrdersTableViewController>()->messageLine()->message().empty(); },
+         [&] {
+             auto* orders = lastShown<WorkingOrdersTableViewController>();
+             EXPECT_EQ(orders->messageLine()->message(), why);
+             EXPECT_TRUE(shownBoxes().empty()) << "no box: nothing asked";
+             QTest::mouseClick(orders->quickTable(), Qt::RightButton, Qt::NoModifier,
+                               rowPoint(*cancelButtonOf(*orders, kUnknownOrder)));
+         }});
+    steps.push_back({"the order's menu",
+                     [] { return shownMenuWith(lastShown<WorkingOrdersTableViewController>()->modifyItem); },
+                     [&] {
+                         QAction* modify = lastShown<WorkingOrdersTableViewController>()->modifyItem;
+                         EXPECT_FALSE(modify->isEnabled()) << "Modify offered";
+                         EXPECT_EQ(modify->toolTip().toStdString(), why);
+                         shownMenuWith(modify)->close();
+                     }});
+    steps.push_back({"the position row's close button", [] { return true; },
+                     [] {
+                         auto* positions = lastShown<PositionsTableViewController>();
+                         const std::optional<QRectF> button = closeButtonOf(*positions);
+                         ASSERT_TRUE(button.has_value()) << "the row keeps its button";
+                         QTest::mouseClick(positions->quickTable(), Qt::LeftButton, Qt::NoModifier,
+                                           button->center().toPoint());
+                     }});
+    steps.push_back(
+        {"the position row told why",
+         [] { return lastShown<PositionsTableViewController>()->closeRefusalPopover() != nullptr; },
+         [&] {
+             EXPECT_EQ(lastShown<PositionsTableViewController>()->closeRefusalPopover()->text().toStdString(),
+                       why);
+             EXPECT_TRUE(shownBoxes().empty()) << "no box";
+         }});
+    steps.push_back({"nothing sent, no notice", [] { return true; },
+                     [&] {
+                         EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
+                         EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
+                         EXPECT_EQ(requestsOf(MessageID::closePosition), closes);
+                         EXPECT_EQ(requestsOf(MessageID::replaceOrder), replaces);
+                         EXPECT_EQ(noticesSaying(why), 0) << "said on the panels' lines only";
+                         EXPECT_EQ(static_cast<int>(noticesShown()), notices);
+                     }});
+
+    comeBack(steps);
+    steps.push_back(
+        {"every panel live again",
+         [] {
+             for (QWidget* panel : std::initializer_list<QWidget*>{
+                      lastShown<OrderEntryViewController>(), lastShown<MarketDepthTableViewController>(),
+                      lastShown<SuperDOMViewController>(), lastShown<ChartPanelViewController>(),
+                      lastShown<WorkingOrdersTableViewController>(),
+                      lastShown<PositionsTableViewController>()}) {
+                 if (panel == nullptr || bannerShown(panel)) {
+                     return false;
+                 }
+             }
+             return true;
+         },
+         [] {
+             EXPECT_FALSE(drawnDisabled(lastShown<OrderEntryViewController>()->tradeButton));
+             EXPECT_FALSE(drawnDisabled(lastShown<MarketDepthTableViewController>()->simpleOE->buyButton()));
+             EXPECT_FALSE(
+                 drawnDisabled(lastShown<ChartPanelViewController>()->tradingController->buyMarketButton));
+             EXPECT_FALSE(NotLiveBanner::isNoOrderText(
+                 lastShown<OrderEntryViewController>()->messageLineText().value_or(std::string())));
+             EXPECT_FALSE(
+                 NotLiveBanner::isNoOrderText(lastShown<SuperDOMViewController>()->messageLine->message()));
+             EXPECT_FALSE(NotLiveBanner::isNoOrderText(
+                 lastShown<WorkingOrdersTableViewController>()->messageLine()->message()));
+         }});
+    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, NotLiveRoadsSimulatorTest,
+                         ::testing::Values(NotLiveRoad::logOut, NotLiveRoad::connectionLost), roadName);
 
 } // namespace
 } // namespace quantelo::trading_refusals_sim

@@ -280,7 +280,7 @@ void SuperDOMViewController::buildViews() {
     layout->addWidget(messageLine);
     // Once live again, the reason a press gave no longer holds.
     notLiveBanner->changed = [this](bool notLive) {
-        if (!notLive && messageLine->message() == NotLiveBanner::noOrderText()) {
+        if (!notLive && NotLiveBanner::isNoOrderText(messageLine->message())) {
             messageLine->clearMessage();
         }
     };
@@ -550,7 +550,7 @@ bool SuperDOMViewController::refusesTradingNow() {
     if (!notLiveBanner || !notLiveBanner->isNotLive()) {
         return false;
     }
-    messageLine->showMessage(NotLiveBanner::noOrderText());
+    messageLine->showMessage(notLiveBanner->noOrderTextNow());
     return true;
 }
 
