@@ -245,22 +245,33 @@ public:
             std::fprintf(stderr, "UserDefaults: a key or text that is not UTF-8 was refused\n");
             return false;
         }
-        MutexLock guard(mutex_);
-        values_[key] = std::move(value);
-        return writeLocked();
+        std::optional<std::string> failure;
+        {
+            MutexLock guard(mutex_);
+            values_[key] = std::move(value);
+            failure = writeLocked();
+        }
+        return told(failure);
     }
 
     bool remove(const std::string& key) {
-        MutexLock guard(mutex_);
-        if (values_.erase(key) == 0) {
-            return true;
+        std::optional<std::string> failure;
+        {
+            MutexLock guard(mutex_);
+            if (values_.erase(key) == 0) {
+                return true;
+            }
+            failure = writeLocked();
         }
-        return writeLocked();
+        return told(failure);
     }
 
 private:
     void load() REQUIRES(mutex_);
-    bool writeLocked() REQUIRES(mutex_);
+    // Answers why the file was not written, or none when it was.
+    std::optional<std::string> writeLocked() REQUIRES(mutex_);
+    // Hands a failure to the handler; answers whether the write went well.
+    bool told(const std::optional<std::string>& failure) const EXCLUDES(mutex_);
 
     const std::string path_;
     mutable Mutex mutex_;
@@ -268,6 +279,8 @@ private:
     // The file could not be read, or kept aside when damaged: it is never
     // written, so nothing the user had is lost.
     bool readOnly_ GUARDED_BY(mutex_) = false;
+    // Why, as a write that it refuses tells it.
+    std::string readOnlyWhy_ GUARDED_BY(mutex_);
 };
 
 void UserDefaults::Store::load() {
@@ -278,6 +291,7 @@ void UserDefaults::Store::load() {
     case ReadOutcome::missing: return;
     case ReadOutcome::failed:
         readOnly_ = true;
+        readOnlyWhy_ = "it could not be read at the start (" + why + "); changes are kept for this run only";
         std::fprintf(stderr, "UserDefaults: cannot read %s (%s); changes are kept for this run only\n",
                      path_.c_str(), why.c_str());
         return;
@@ -298,15 +312,14 @@ void UserDefaults::Store::load() {
         return;
     }
     readOnly_ = true;
-    std::fprintf(stderr,
-                 "UserDefaults: %s is damaged and cannot be set aside (%s); changes are kept for "
-                 "this run only\n",
-                 path_.c_str(), std::strerror(errno));
+    readOnlyWhy_ = std::string("it is damaged and could not be set aside (") + std::strerror(errno) +
+                   "); changes are kept for this run only";
+    std::fprintf(stderr, "UserDefaults: %s %s\n", path_.c_str(), readOnlyWhy_.c_str());
 }
 
-bool UserDefaults::Store::writeLocked() {
+std::optional<std::string> UserDefaults::Store::writeLocked() {
     if (readOnly_) {
-        return false;
+        return readOnlyWhy_;
     }
     static std::atomic<unsigned> counter{0};
     std::filesystem::path target(path_);
@@ -319,22 +332,70 @@ bool UserDefaults::Store::writeLocked() {
         text = values_.dump(2) + "\n";
     } catch (const nlohmann::json::exception& failure) {
         std::fprintf(stderr, "UserDefaults: cannot save %s: %s\n", path_.c_str(), failure.what());
-        return false;
+        return std::string(failure.what());
     }
     std::string temporary = path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        std::fprintf(stderr, "UserDefaults: cannot write %s: %s\n", temporary.c_str(), std::strerror(errno));
-        return false;
+        const std::string why = std::strerror(errno);
+        std::fprintf(stderr, "UserDefaults: cannot write %s: %s\n", temporary.c_str(), why.c_str());
+        return why;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temporary.c_str(), path_.c_str()) == 0) {
+    // The first failure's reason: what comes after it may set errno anew.
+    int failed = 0;
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+        failed = errno;
+    }
+    if (::close(fd) != 0 && failed == 0) {
+        failed = errno;
+    }
+    if (failed == 0 && std::rename(temporary.c_str(), path_.c_str()) == 0) {
+        return std::nullopt;
+    }
+    if (failed == 0) {
+        failed = errno;
+    }
+    const std::string why = failed != 0 ? std::strerror(failed) : "the write was cut short";
+    std::fprintf(stderr, "UserDefaults: cannot save %s: %s\n", path_.c_str(), why.c_str());
+    ::unlink(temporary.c_str());
+    return why;
+}
+
+namespace {
+
+struct WriteFailureHandlerSlot {
+    Mutex mutex;
+    UserDefaults::WriteFailureHandler handler GUARDED_BY(mutex);
+};
+
+WriteFailureHandlerSlot& writeFailureHandler() {
+    // Never destroyed: a store may write while the process ends.
+    static auto* slot = new WriteFailureHandlerSlot;
+    return *slot;
+}
+
+} // namespace
+
+bool UserDefaults::Store::told(const std::optional<std::string>& failure) const {
+    if (!failure) {
         return true;
     }
-    std::fprintf(stderr, "UserDefaults: cannot save %s: %s\n", path_.c_str(), std::strerror(errno));
-    ::unlink(temporary.c_str());
+    UserDefaults::WriteFailureHandler handler;
+    {
+        WriteFailureHandlerSlot& slot = writeFailureHandler();
+        MutexLock lock(slot.mutex);
+        handler = slot.handler;
+    }
+    if (handler) {
+        handler(path_, *failure);
+    }
     return false;
+}
+
+void UserDefaults::setWriteFailureHandler(WriteFailureHandler handler) {
+    WriteFailureHandlerSlot& slot = writeFailureHandler();
+    MutexLock lock(slot.mutex);
+    slot.handler = std::move(handler);
 }
 
 namespace {

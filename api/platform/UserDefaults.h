@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ namespace quantelo {
 //    aside as "<file>.damaged" ("<file>.damaged.2", ... when that name is
 //    taken, so earlier copies are kept) and the store starts empty;
 //  - temporary files that a crashed writer left next to the file are removed.
+//
+// A write that fails (a full disk, a file-size limit, a file that could not
+// be read at the start) is reported on stderr and to the process's write
+// failure handler, which the application installs to tell the user.
 class UserDefaults {
 public:
     // Arrays and objects nested deeper than this make a file damaged.
@@ -40,6 +45,12 @@ public:
     static std::string standardPath();
 
     const std::string& path() const { return path_; }
+
+    // Hears each failed write of any store: the file and the reason in the
+    // system's words ("No space left on device"). Called on the writing
+    // thread once the store is unlocked; none installed: stderr only.
+    using WriteFailureHandler = std::function<void(const std::string& path, const std::string& reason)>;
+    static void setWriteFailureHandler(WriteFailureHandler handler);
 
     // A missing key or a value of another type reads as false / nothing.
     bool boolForKey(const std::string& key) const;

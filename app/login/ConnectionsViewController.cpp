@@ -2,6 +2,7 @@
 
 #include "controls/buttons/QLButton.h"
 #include "login/LocalizedFormat.h"
+#include "platform/FileTroubles.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "properties/kinds/ConnectionSelectorDynproperty.h"
@@ -304,10 +305,23 @@ void ConnectionsViewController::saveConnection() {
         }
         replacedAlias = old.alias;
     }
-    setStatus(existing >= 0 ? localizedText("connection.settingUpdated", "The connection was updated")
-                            : localizedText("connection.settingAdded", "The connection was added"),
-              false);
-    services_.branding->saveServerSetting(setting);
+    // Said once the list is on disk: a refused write is told here, with the
+    // file and the reason, and the connection lasts this run only.
+    SaveFailureCapture refused(true);
+    if (services_.branding->saveServerSetting(setting)) {
+        setStatus(existing >= 0 ? localizedText("connection.settingUpdated", "The connection was updated")
+                                : localizedText("connection.settingAdded", "The connection was added"),
+                  false);
+    } else {
+        const SaveFailure failure = refused.first().value_or(
+            SaveFailure{services_.branding->userDefaults().path(), "the write was refused"});
+        setStatus(formatted(formatted(localizedText("connection.settingNotSaved",
+                                                    "The connection could not be saved to %@: %@. It is "
+                                                    "kept until the terminal quits"),
+                                      QString::fromStdString(failure.path)),
+                            QString::fromStdString(failure.reason)),
+                  true);
+    }
     // The replaced connection's alias is gone: so are its keychain items.
     if (replacedAlias && *replacedAlias != setting.alias) {
         if (ConnectionKeyStore* keys = services_.branding->keyStore()) {

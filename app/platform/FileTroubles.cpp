@@ -16,8 +16,13 @@ constexpr std::size_t kMostWaitingReports = 64;
 
 struct Troubles {
     Mutex mutex;
-    FileTroubleListener listener GUARDED_BY(mutex);
-    std::vector<std::pair<FileTrouble, std::string>> waiting GUARDED_BY(mutex);
+    FileTroubleReasonListener listener GUARDED_BY(mutex);
+    struct Waiting {
+        FileTrouble trouble;
+        std::string path;
+        std::string reason;
+    };
+    std::vector<Waiting> waiting GUARDED_BY(mutex);
 };
 
 Troubles& troubles() {
@@ -32,19 +37,19 @@ void report(FileTrouble trouble, const char* what, const std::string& path, cons
     if (toldElsewhere) {
         return;
     }
-    FileTroubleListener listener;
+    FileTroubleReasonListener listener;
     {
         Troubles& shared = troubles();
         MutexLock lock(shared.mutex);
         if (!shared.listener) {
             if (shared.waiting.size() < kMostWaitingReports) {
-                shared.waiting.emplace_back(trouble, path);
+                shared.waiting.push_back({trouble, path, reason});
             }
             return;
         }
         listener = shared.listener;
     }
-    listener(trouble, path);
+    listener(trouble, path, reason);
 }
 
 } // namespace
@@ -72,8 +77,8 @@ void reportUnreadableFile(const std::string& path, const std::string& reason, bo
     report(FileTrouble::notRead, "Cannot read", path, reason, toldElsewhere);
 }
 
-void setFileTroubleListener(FileTroubleListener listener) {
-    std::vector<std::pair<FileTrouble, std::string>> waiting;
+void setFileTroubleReasonListener(FileTroubleReasonListener listener) {
+    std::vector<Troubles::Waiting> waiting;
     {
         Troubles& shared = troubles();
         MutexLock lock(shared.mutex);
@@ -82,9 +87,20 @@ void setFileTroubleListener(FileTroubleListener listener) {
             waiting.swap(shared.waiting);
         }
     }
-    for (const auto& [trouble, path] : waiting) {
-        listener(trouble, path);
+    for (const Troubles::Waiting& report : waiting) {
+        listener(report.trouble, report.path, report.reason);
     }
+}
+
+void setFileTroubleListener(FileTroubleListener listener) {
+    if (!listener) {
+        setFileTroubleReasonListener(nullptr);
+        return;
+    }
+    setFileTroubleReasonListener(
+        [listener = std::move(listener)](FileTrouble trouble, const std::string& path, const std::string&) {
+            listener(trouble, path);
+        });
 }
 
 } // namespace quantelo

@@ -52,8 +52,13 @@ private:
 };
 
 using FileTroubleListener = std::function<void(FileTrouble trouble, const std::string& path)>;
+// The same, with the reason in the system's words ("No space left on
+// device", "File too large").
+using FileTroubleReasonListener =
+    std::function<void(FileTrouble trouble, const std::string& path, const std::string& reason)>;
 // Installs the run's listener (none: reports wait again) and hands it the
 // reports made while none was installed.
 void setFileTroubleListener(FileTroubleListener listener);
+void setFileTroubleReasonListener(FileTroubleReasonListener listener);
 
 } // namespace quantelo

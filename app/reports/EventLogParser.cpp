@@ -20,8 +20,10 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -543,6 +545,30 @@ EventLogParser::Reading EventLogParser::readDocument(const QByteArray& bytes) {
 
 namespace {
 
+// Why a write of the file failed: the system's reason a write that stopped
+// part way left in errno (the file's own error string has none then), else
+// the file's.
+std::string whyNotWritten(const QFileDevice& file, int savedErrno) {
+    if (savedErrno != 0) {
+        return std::strerror(savedErrno);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        return file.errorString().toStdString();
+    }
+    return "the write was cut short";
+}
+
+// Writes all the bytes; on a failure `savedErrno` holds the system's reason
+// (0 when it gave none).
+bool writeWhole(QFileDevice& file, const QByteArray& bytes, int& savedErrno) {
+    errno = 0;
+    if (file.write(bytes) == bytes.size()) {
+        return true;
+    }
+    savedErrno = errno;
+    return false;
+}
+
 void forget(EventLogParser::KnownFile* known) {
     if (known != nullptr) {
         known->size = -1;
@@ -561,11 +587,12 @@ bool writeOverEnd(QFile& file, qint64 offset, qint64 size, const QByteArray& byt
     }
     const QByteArray oldEnd = file.read(size - offset);
     const qint64 end = offset + bytes.size();
-    if (oldEnd.size() == size - offset && file.seek(offset) && file.write(bytes) == bytes.size() &&
+    int savedErrno = 0;
+    if (oldEnd.size() == size - offset && file.seek(offset) && writeWhole(file, bytes, savedErrno) &&
         (file.size() <= end || file.resize(end))) {
         return true;
     }
-    reason = file.errorString().toStdString();
+    reason = whyNotWritten(file, savedErrno);
     // Within its old size the file takes its own bytes back.
     if (!file.seek(offset) || file.write(oldEnd) != oldEnd.size() || !file.resize(size)) {
         std::fprintf(stderr, "Event log: %s could not be put back as it was: %s\n",
@@ -610,11 +637,16 @@ bool appendInPlace(const QString& path, qint64 offset, qint64 size, const EventL
 // disk refuses shows here, before anything could be committed. Reports a
 // failure.
 bool writeSaveFile(QSaveFile& out, const QByteArray& document) {
-    if (out.isOpen() && out.write(document) == document.size() && out.flush() &&
-        out.error() == QFileDevice::NoError) {
-        return true;
+    int savedErrno = 0;
+    if (out.isOpen() && writeWhole(out, document, savedErrno)) {
+        // A buffered write meets the disk here.
+        errno = 0;
+        if (out.flush() && out.error() == QFileDevice::NoError) {
+            return true;
+        }
+        savedErrno = errno;
     }
-    reportSaveFailure(out.fileName().toStdString(), out.errorString().toStdString());
+    reportSaveFailure(out.fileName().toStdString(), whyNotWritten(out, savedErrno));
     out.cancelWriting();
     return false;
 }

@@ -60,6 +60,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -172,7 +173,9 @@ const std::shared_ptr<MarketOperationExecutor>& AppDelegate::executor() const {
 }
 
 AppDelegate::AppDelegate(Session& session, UserDefaults& defaults, ShellFactories factories)
-    : session_(session), defaults_(defaults), factories_(std::move(factories)) {}
+    : session_(session), defaults_(defaults),
+      stopNote_(std::filesystem::path(defaults.path()).parent_path() / "LastStop.note"),
+      factories_(std::move(factories)) {}
 
 AppDelegate::~AppDelegate() {
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
@@ -441,7 +444,11 @@ QuitSaveAnswer AppDelegate::quitSaveFailed(const SaveFailure& failure) {
             std::fprintf(stderr, "The quit could not save the workspace layout: %s\n", reason.c_str());
         }
         std::fflush(stderr);
-        defaults_.setString(reason, kLayoutNotSavedKey);
+        // A disk too full for the preferences still takes the note in its
+        // room.
+        if (!defaults_.setString(reason, kLayoutNotSavedKey)) {
+            stopNote_.leave(reason);
+        }
         return QuitSaveAnswer::quitWithoutSaving;
     }
     // On the heap and watched: while it asks, the box is a child of the main
@@ -465,8 +472,16 @@ QuitSaveAnswer AppDelegate::quitSaveFailed(const SaveFailure& failure) {
 }
 
 void AppDelegate::tellLayoutNotSavedAtStop() {
-    const std::optional<std::string> reason = defaults_.stringForKey(kLayoutNotSavedKey);
-    if (!reason || !root_) {
+    if (!root_) {
+        return;
+    }
+    std::optional<std::string> reason = defaults_.stringForKey(kLayoutNotSavedKey);
+    const std::optional<std::string> noted = stopNote_.take();
+    stopNote_.reserve();
+    if (!reason) {
+        reason = noted;
+    }
+    if (!reason) {
         return;
     }
     defaults_.removeObject(kLayoutNotSavedKey);

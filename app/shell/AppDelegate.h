@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/StopNote.h"
 #include "shell/UpdaterController.h"
 
 #include "properties/model/EPropertyGroupID.h"
@@ -154,7 +155,8 @@ private:
     // Brings the login window back when the session ends under the main window.
     void followConnectionLoss();
     // Tells, once, that the layout could not be saved when the terminal was
-    // stopped last (kLayoutNotSavedKey).
+    // stopped last (kLayoutNotSavedKey, or the stop note), and makes the
+    // note's room for the next stop.
     void tellLayoutNotSavedAtStop();
     // A stop (a signal, the application's quit, the desktop session's end)
     // came while the quit's box asks, which nobody is left to answer: the
@@ -165,6 +167,10 @@ private:
 
     Session& session_;
     UserDefaults& defaults_;
+    // Where a quit's failure waits for the next start when the preferences
+    // cannot be written either (a full disk): beside them, its room made at
+    // the start.
+    StopNote stopNote_;
     ShellFactories factories_;
     UpdaterController updaterController_;
     // Outlives the windows and their panels.

@@ -163,20 +163,25 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
             box->present(nullptr);
         });
     };
+    // The preferences' store reports its refused writes as every file does.
+    UserDefaults::setWriteFailureHandler(
+        [](const std::string& path, const std::string& reason) { reportSaveFailure(path, reason); });
     // A file the disk refused to save is told once a run, a file that could
     // not be read once by its name; both in a box that blocks nothing.
-    setFileTroubleListener([environment = std::weak_ptr<AlertEnvironment>(alertEnvironment_),
-                            told = std::make_shared<FileTroublesTold>()](FileTrouble trouble,
-                                                                         const std::string& path) {
+    setFileTroubleReasonListener([environment = std::weak_ptr<AlertEnvironment>(alertEnvironment_),
+                                  told = std::make_shared<FileTroublesTold>()](FileTrouble trouble,
+                                                                               const std::string& path,
+                                                                               const std::string& reason) {
         if (!told->first(trouble, path)) {
             return;
         }
-        MainQueue::async([environment, trouble, path] {
+        MainQueue::async([environment, trouble, path, reason] {
             const bool notSaved = trouble == FileTrouble::notSaved;
             auto* box = new Alert(AlertStyle::infoStyle, environment.lock());
             box->setObjectName(notSaved ? QStringLiteral("settingsNotSaved") : QStringLiteral("fileNotRead"));
-            box->setMessage(QString::fromStdString(
-                localizedFormat(notSaved ? "files.NotSaved" : "files.NotRead", {path})));
+            box->setMessage(QString::fromStdString(notSaved
+                                                       ? localizedFormat("files.NotSaved", {path, reason})
+                                                       : localizedFormat("files.NotRead", {path})));
             box->blocksWindows = false;
             box->present(nullptr);
         });
@@ -258,6 +263,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
 }
 
 ApplicationRoot::~ApplicationRoot() {
+    UserDefaults::setWriteFailureHandler(nullptr);
     setFileTroubleListener(nullptr);
     logging_.transport = nullptr;
     settings_->notificationProductsSource = nullptr;

@@ -430,7 +430,7 @@ UserDefaults& KXBrandingSettings::userDefaults() const {
 
 void KXBrandingSettings::loadTrackID() { trackID = userDefaults().stringForKey("trackID"); }
 
-void KXBrandingSettings::saveServerSetting(const ServerSetting& setting) {
+bool KXBrandingSettings::saveServerSetting(const ServerSetting& setting) {
     const auto same =
         std::find_if(serverSettings.begin(), serverSettings.end(),
                      [&](const ServerSetting& entry) { return entry.serverName == setting.serverName; });
@@ -446,7 +446,7 @@ void KXBrandingSettings::saveServerSetting(const ServerSetting& setting) {
             keys->writeKey(setting.alias, setting.brandingKey);
         }
     }
-    storeUserConnections();
+    return storeUserConnections();
 }
 
 void KXBrandingSettings::removeServerSetting(std::int64_t index) {
@@ -468,7 +468,7 @@ void KXBrandingSettings::removeServerSetting(std::int64_t index) {
     storeUserConnections();
 }
 
-void KXBrandingSettings::storeUserConnections() {
+bool KXBrandingSettings::storeUserConnections() {
     nlohmann::json list = nlohmann::json::array();
     for (const ServerSetting& entry : serverSettings) {
         if (entry.fromJson.value_or(false)) {
@@ -477,7 +477,7 @@ void KXBrandingSettings::storeUserConnections() {
         nlohmann::json object = nlohmann::json::parse(entry.toJson(), nullptr, false);
         if (!object.is_object()) {
             reportBrandingProblem("error while decoding ServerSettings " + entry.alias);
-            return;
+            return false;
         }
         // The secrets live in the secret store only.
         object["brandingKey"] = "";
@@ -491,9 +491,9 @@ void KXBrandingSettings::storeUserConnections() {
         text = list.dump();
     } catch (const std::exception& error) {
         reportBrandingProblem(std::string("error while decoding ServerSettings ") + error.what());
-        return;
+        return false;
     }
-    userDefaults().setString(text, "serverSettings");
+    return userDefaults().setString(text, "serverSettings");
 }
 
 } // namespace quantelo

@@ -139,7 +139,9 @@ public:
     // Replaces the first connection of the same serverName, else appends it
     // and selects it ("selectedServerIndex"); then stores the user's
     // connections.
-    void saveServerSetting(const ServerSetting& setting);
+    // Answers whether the list reached the file (a refused write is
+    // reported, reportSaveFailure); the list holds it for this run either way.
+    bool saveServerSetting(const ServerSetting& setting);
     // Removes the connection at the index (an index outside the list changes
     // nothing), selects the last one (-1 when none is left; readers clamp it
     // to 0) and stores the user's connections.
@@ -149,7 +151,7 @@ public:
     // "serverSettings": a JSON array of ServerSetting::toJson objects with
     // "brandingKey" (and a demo password) written as ""; each branding key
     // goes to the key store under the connection's alias.
-    void storeUserConnections();
+    bool storeUserConnections();
 
     // Where the branding keys of the user's connections are kept (not owned);
     // the shell sets the secret store at launch. Null: a save keeps no key
@@ -157,9 +159,10 @@ public:
     void setKeyStore(ConnectionKeyStore* keys) { keys_ = keys; }
     ConnectionKeyStore* keyStore() const { return keys_; }
 
-private:
+    // The store the user's connections are kept in.
     UserDefaults& userDefaults() const;
 
+private:
     UserDefaults* defaults_ = nullptr;
     ConnectionKeyStore* keys_ = nullptr;
 };

@@ -11,17 +11,25 @@
 #include "theme/branding/ConnectionKeyStore.h"
 #include "theme/branding/KXBrandingSettings.h"
 
+#include "controls/buttons/QLButton.h"
+#include "platform/FileTroubles.h"
+
+#include "support/FileSizeLimit.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -153,6 +161,85 @@ TEST_F(ConnectionsViewControllerTest, SavingChecksTheFieldsAndTheName) {
         EXPECT_EQ(view->statusIsError(), c.error);
         TearDown();
     }
+}
+
+// The names of the user's connections as the file on disk holds them, as
+// the next start reads them.
+std::vector<std::string> namesOnDisk(const fs::path& file) {
+    std::ifstream in(file);
+    const nlohmann::json values = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> names;
+    if (!values.is_object() || !values.contains("serverSettings") || !values["serverSettings"].is_string()) {
+        return names;
+    }
+    const nlohmann::json list =
+        nlohmann::json::parse(values["serverSettings"].get<std::string>(), nullptr, false);
+    for (const nlohmann::json& entry : list.is_array() ? list : nlohmann::json::array()) {
+        if (entry.is_object() && entry.contains("serverName") && entry["serverName"].is_string()) {
+            names.push_back(entry["serverName"].get<std::string>());
+        }
+    }
+    return names;
+}
+
+// Save, pressed as the user does, says "added" or "updated" only once the
+// list is on disk. A disk that refuses the write (a file-size limit, as a
+// full disk refuses it) is told in the status line with the file and the
+// system's reason; the connection is listed for the run, and the file keeps
+// what it had.
+TEST_F(ConnectionsViewControllerTest, SaveSaysAddedOnlyOnceTheFileHoldsIt) {
+    // As the terminal runs: the store's refusals reach the reports.
+    UserDefaults::setWriteFailureHandler(
+        [](const std::string& path, const std::string& reason) { reportSaveFailure(path, reason); });
+    test::FileSizeSignalAsTheTerminalSetsIt signal;
+    const fs::path file = folder / "defaults.json";
+    struct Case {
+        const char* what;
+        const char* name;
+        bool full;
+        QString status;
+        std::vector<std::string> onDisk;
+    };
+    const Case cases[] = {
+        {"a new name with room", "New", false, "The connection was added", {"Mine", "Other", "New"}},
+        {"a new name on a full disk", "Later", true, "", {"Mine", "Other", "New"}},
+        {"a changed one on a full disk", "Mine", true, "", {"Mine", "Other", "New"}},
+        // The list held for the run reaches the file with the next save.
+        {"a changed one with room",
+         "Mine",
+         false,
+         "The connection was updated",
+         {"Mine", "Other", "New", "Later"}},
+    };
+    auto view = editor();
+    view->show();
+    // The start's list, saved as it stands.
+    ASSERT_TRUE(branding->storeUserConnections());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(*view, c.name, std::string(c.name) + ".example:443");
+        ASSERT_TRUE(view->saveButton->isVisible() && view->saveButton->isEnabled());
+        {
+            std::optional<test::FileSizeLimit> limit;
+            if (c.full) {
+                limit.emplace(0);
+            }
+            QTest::mouseClick(view->saveButton, Qt::LeftButton);
+        }
+        if (c.full) {
+            EXPECT_TRUE(view->statusIsError());
+            const std::string status = view->statusText().toStdString();
+            EXPECT_NE(status.find("could not be saved to " + file.string()), std::string::npos) << status;
+            EXPECT_NE(status.find(std::strerror(EFBIG)), std::string::npos) << status;
+        } else {
+            EXPECT_FALSE(view->statusIsError());
+            EXPECT_EQ(view->statusText(), c.status);
+        }
+        const std::vector<std::string> listed = names();
+        EXPECT_NE(std::find(listed.begin(), listed.end(), c.name), listed.end()) << "listed for the run";
+        EXPECT_EQ(namesOnDisk(file), c.onDisk);
+    }
+    UserDefaults::setWriteFailureHandler(nullptr);
 }
 
 TEST_F(ConnectionsViewControllerTest, ANewNameIsSelectedAndTheTradingAddressFillsTheBrandingOne) {

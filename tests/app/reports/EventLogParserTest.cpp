@@ -428,7 +428,8 @@ TEST_F(EventLogParserTest, AWriteTheDiskRefusesLeavesTheFileWholeAndIsTriedAgain
         if (existed) {
             EXPECT_EQ(eventLogFileText(path), before) << title;
         }
-        EXPECT_NE(errors.find("### Save failed: " + path + ": "), std::string::npos)
+        // With the system's reason, also when the write went part way in.
+        EXPECT_NE(errors.find("### Save failed: " + path + ": " + std::strerror(EFBIG)), std::string::npos)
             << title << ": " << errors;
         for (const auto& file :
              std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {

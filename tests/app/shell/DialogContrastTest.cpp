@@ -406,8 +406,9 @@ const std::vector<DialogCase>& dialogCases() {
          [] {
              // A notice that tells and asks nothing: a file the disk refused.
              auto alert = std::make_shared<Alert>(AlertStyle::infoStyle, nullptr);
-             alert->setMessage(QString::fromStdString(localizedFormat(
-                 "files.NotSaved", {"/home/trader/Quantelo/GeneralProperties/Settings.json"})));
+             alert->setMessage(QString::fromStdString(
+                 localizedFormat("files.NotSaved", {"/home/trader/Quantelo/GeneralProperties/Settings.json",
+                                                    "No space left on device"})));
              alert->configureButtons({}, {}, {});
              showAndSettle(*alert);
              return keepShown(alert);

@@ -17,6 +17,7 @@
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginViewController.h"
+#include "platform/StopNote.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainWindow.h"
@@ -47,6 +48,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -368,6 +370,41 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart
 
     // The next start tells it, with the reason, and only once.
     expectTheNextStartTellsItOnce(std::strerror(EFBIG));
+}
+
+// A disk too full for the preferences too: the stop's note goes into the
+// room made for it at the start, and the next start tells it once all the
+// same. The disk takes no byte past the note's room (a file-size limit of
+// it, as a full disk takes nothing that needs new room), and the
+// preferences' file is larger than that.
+TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitOnADiskTooFullForThePreferencesIsToldByTheNextStart) {
+    const fs::path data = sandbox_.data();
+    seedWorkspaceWithALargeChart(data);
+    const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
+    sandbox_.defaults().setString(std::string(4 * StopNote::kRoom, 'x'), "test.roomTaker");
+    ASSERT_GT(fs::file_size(sandbox_.defaults().path()), StopNote::kRoom);
+    std::optional<test::FileSizeLimit> full;
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the chart", [] { return chartShown(); },
+                     [&full] {
+                         full.emplace(StopNote::kRoom);
+                         std::raise(SIGTERM);
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    full.reset();
+    EXPECT_EQ(filesUnder(data / "Workspace"), before);
+    // The preferences' file was refused: it has no word of the stop. The
+    // next process reads the file; this one drops what its store kept.
+    std::ifstream preferences(sandbox_.defaults().path());
+    const std::string onDisk((std::istreambuf_iterator<char>(preferences)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(onDisk.find(AppDelegate::kLayoutNotSavedKey), std::string::npos) << onDisk;
+    sandbox_.defaults().removeObject(AppDelegate::kLayoutNotSavedKey);
+
+    expectTheNextStartTellsItOnce(std::strerror(EFBIG));
+    // Told once: the note is blank again, its room kept for the next stop.
+    const fs::path note = fs::path(sandbox_.defaults().path()).parent_path() / "LastStop.note";
+    EXPECT_EQ(StopNote(note).take(), std::nullopt);
+    EXPECT_GE(fs::file_size(note), StopNote::kRoom);
 }
 
 // A quit that comes while the quit's box asks (a kill, the desktop session's
