@@ -18,7 +18,7 @@
 #include "chart/panel/AggregationSelectorViewController.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelCommands.h"
-#include "chart/panel/TradeColumnHolder.h"
+#include "controls/views/TradeColumnHolder.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"

@@ -7,6 +7,7 @@
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
 #include "controls/views/ImageUtils.h"
+#include "controls/views/TradeColumnHolder.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -175,6 +176,11 @@ SuperDOMViewController::~SuperDOMViewController() {
     shiftMonitor_.reset();
     stopQuoteUpdates();
     redrawTarget_.store(nullptr);
+    // The column is tradeColumn_'s: the holder, a child that goes later,
+    // must not delete it.
+    if (tradeColumnHolder_) {
+        tradeColumnHolder_->takeWidget();
+    }
 }
 
 // ---- Saved state
@@ -464,11 +470,16 @@ void SuperDOMViewController::createTradingController() {
     }
     tradeColumn_ = std::move(made);
     builder_ = std::move(builder);
-    // At the trailing side of the ladder, as high as the content stack; the
-    // data-source widget stays last.
+    // At the trailing side of the ladder, as high as the content stack, in a
+    // holder that scrolls it where the window is lower: the window keeps the
+    // size the user gave it. The data-source widget stays last.
     auto* bodyLayout = static_cast<QHBoxLayout*>(contentStackView->layout());
-    bodyLayout->insertWidget(bodyLayout->indexOf(superDOMView) + 1, tradeColumn_.view.get());
+    auto* holder = new TradeColumnHolder(contentStackView);
+    tradeColumnHolder_ = holder;
+    holder->hold(tradeColumn_.view.get());
+    bodyLayout->insertWidget(bodyLayout->indexOf(superDOMView) + 1, holder);
     tradeColumn_.view->setVisible(!oeIsHidden);
+    holder->setVisible(!oeIsHidden);
     superDOMView->tradingDelegate = tradeColumn_.delegate;
     // What became of the ladder's and the column's orders shows on the
     // panel's message line, as its own refused clicks do.
@@ -486,6 +497,9 @@ void SuperDOMViewController::setTradingFormHidden(bool hidden) {
     oeIsHidden = hidden;
     if (tradeColumn_.view) {
         tradeColumn_.view->setVisible(!hidden);
+    }
+    if (tradeColumnHolder_) {
+        tradeColumnHolder_->setVisible(!hidden);
     }
 }
 

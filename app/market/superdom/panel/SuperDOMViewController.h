@@ -41,6 +41,7 @@ class PanelRegistry;
 class PositionsBar;
 class QLButton;
 class SuperDOMView;
+class TradeColumnHolder;
 class TradingMessageLine;
 
 class SuperDOMViewController : public BaseViewController,
@@ -232,6 +233,9 @@ private:
     // the colours its settings gave).
     std::optional<int> appliedTheme_;
     PanelContext::TradeColumn tradeColumn_;
+    // Scrolls the column where the window is lower than it; takes it back
+    // before the panel goes, as the column is owned by tradeColumn_.
+    QPointer<TradeColumnHolder> tradeColumnHolder_;
     std::shared_ptr<MarketOperationsBuilder> builder_;
     std::vector<ObserverRegistration> observers_;
     // Shift presses and releases, at the windows, before the widgets.

@@ -9,7 +9,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "chart/panel/ChartPanelViewController.h"
-#include "chart/panel/TradeColumnHolder.h"
+#include "controls/views/TradeColumnHolder.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
 #include "chart/tools/PositionOrderPlan.h"

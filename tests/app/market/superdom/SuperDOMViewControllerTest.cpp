@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -296,7 +297,10 @@ TEST(SuperDOMViewControllerTest, TheTradeColumnComesFromTheContextsMaker) {
         ASSERT_NE(panel.tradingView(), nullptr);
         ASSERT_EQ(ids.size(), 1U);
         EXPECT_EQ(ids.front(), std::make_pair(KXPanelId::desktop_SuperDOM, KXPanelId::desktop_SuperDOM));
-        EXPECT_EQ(panel.tradingView()->parentWidget(), panel.contentStackView);
+        // In the content stack, in the holder that scrolls it.
+        QWidget* holder = panel.tradingView()->parentWidget()->parentWidget();
+        ASSERT_NE(qobject_cast<QScrollArea*>(holder), nullptr);
+        EXPECT_EQ(holder->parentWidget(), panel.contentStackView);
         EXPECT_EQ(panel.tradingView()->isVisible(), !storedHidden);
         EXPECT_EQ(panel.superDOMView->tradingDelegate.lock(), panel.tradingDelegate());
         ASSERT_EQ(handed, panel.orderBuilder());

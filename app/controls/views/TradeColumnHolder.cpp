@@ -1,4 +1,4 @@
-#include "chart/panel/TradeColumnHolder.h"
+#include "controls/views/TradeColumnHolder.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>

@@ -1,0 +1,306 @@
+// End to end over the demo platform, as the executable runs the terminal, on
+// a screen lower than the trade columns: a window of every panel kind the
+// Terminal menu opens keeps the size and place the user gave it through Log
+// out and the next logon, and the panels with a trade column (the chart's,
+// the SuperDOM's) scroll it where the window is lower than the column,
+// within the screen. The offscreen screen is made small for the run, so the
+// test runs in a child of this program started with that screen.
+
+#include "TerminalRunFixture.h"
+#include "support/ChildRun.h"
+#include "support/Patience.h"
+#include "support/ProcessDataHome.h"
+#include "support/TestPaths.h"
+
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/tradepanel/ChartTradingController.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/views/TradeColumnHolder.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "market/superdom/panel/SuperDOMViewController.h"
+#include "shell/MainWindow.h"
+#include "workspace/containers/TabWindowController.h"
+#include "workspace/panel/BaseViewController.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace quantelo::panel_window_sizes_sim {
+namespace {
+
+using terminal_run::mainWindow;
+using terminal_run::shownWindows;
+using terminal_run::Step;
+
+// Set in the child run: the screen is the small one.
+constexpr const char* kSmallScreenChild = "QUANTELO_TEST_SMALL_SCREEN_CHILD";
+// The small screen: lower than the chart's column (about 476) and the
+// SuperDOM's (about 520).
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 460;
+
+std::string text(const QRect& frame) {
+    return std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + " at " +
+           std::to_string(frame.x()) + "," + std::to_string(frame.y());
+}
+
+class PanelWindowSizesSimulatorTest : public terminal_run::TerminalRunFixture {
+protected:
+    void runTheSizes();
+};
+
+// The Terminal menu's panel items the user can choose now.
+std::vector<QAction*> terminalItems() {
+    std::vector<QAction*> items;
+    MainWindow* window = mainWindow();
+    if (window == nullptr) {
+        return items;
+    }
+    const QString title = QString::fromStdString(localized("MainMenu.Item.Terminal"));
+    for (QAction* entry : window->menuBar()->actions()) {
+        if (entry->menu() == nullptr || QString(entry->text()).remove(QLatin1Char('&')) != title) {
+            continue;
+        }
+        for (QAction* item : entry->menu()->actions()) {
+            if (!item->isSeparator() && item->menu() == nullptr && terminal_run::choosable(item)) {
+                items.push_back(item);
+            }
+        }
+    }
+    return items;
+}
+
+// The panel's kind: its class.
+std::string kindOf(const BaseViewController& panel) { return typeid(panel).name(); }
+
+// Each shown panel window by the kind of its panel.
+std::map<std::string, QRect> framesByKind() {
+    std::map<std::string, QRect> frames;
+    for (TabWindowController* window : shownWindows<TabWindowController>()) {
+        if (BaseViewController* panel = window->contentPanel(); panel != nullptr && panel->isVisible()) {
+            frames[kindOf(*panel)] = window->geometry();
+        }
+    }
+    return frames;
+}
+
+// Whether the panel's trade column is shown, held or not.
+bool columnShown(QWidget* panel) {
+    for (ChartTradingController* column : panel->findChildren<ChartTradingController*>()) {
+        if (column->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasTradeColumn(QWidget* panel) {
+    return dynamic_cast<ChartPanelViewController*>(panel) != nullptr ||
+           dynamic_cast<SuperDOMViewController*>(panel) != nullptr;
+}
+
+// The trade column's holder of a panel that has one, shown.
+TradeColumnHolder* shownHolderOf(QWidget* panel) {
+    for (TradeColumnHolder* holder : panel->findChildren<TradeColumnHolder*>()) {
+        if (holder->isVisible() && holder->widget() != nullptr && holder->widget()->isVisible()) {
+            return holder;
+        }
+    }
+    return nullptr;
+}
+
+// Every Terminal-menu panel opened in a window of its own and given a frame
+// within the small screen, lower than the trade columns; the chart's and the
+// SuperDOM's columns shown. Each window keeps its frame (the one it took,
+// for a panel whose least size is larger), the columns scroll within the
+// screen; after Log out and the next logon the windows built again have
+// the same frames.
+void PanelWindowSizesSimulatorTest::runTheSizes() {
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen.height(), kScreenHeight) << "the small screen";
+    std::vector<Step> steps = logOn();
+    auto items = std::make_shared<std::vector<QPointer<QAction>>>();
+    auto kept = std::make_shared<std::map<std::string, QRect>>();
+    steps.push_back({"the Terminal menu's items", [] { return !terminalItems().empty(); },
+                     [items] {
+                         for (QAction* item : terminalItems()) {
+                             items->emplace_back(item);
+                         }
+                     }});
+    // At most as many items as the menu has; each opens its panel and sizes
+    // its window: 520 wide, 320 high, stepped down the screen below where a
+    // window manager's title bar would be.
+    constexpr std::size_t kMostItems = 40;
+    for (std::size_t at = 0; at < kMostItems; ++at) {
+        auto before = std::make_shared<std::vector<QPointer<TabWindowController>>>();
+        const auto isNew = [before](TabWindowController* window) {
+            return std::find(before->begin(), before->end(), window) == before->end();
+        };
+        steps.push_back({"item " + std::to_string(at) + " chosen", [] { return true; },
+                         [items, at, before] {
+                             for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                                 before->emplace_back(window);
+                             }
+                             if (at < items->size() && (*items)[at]) {
+                                 (*items)[at]->trigger();
+                             }
+                         }});
+        steps.push_back({"item " + std::to_string(at) + "'s window sized",
+                         [items, at, isNew] {
+                             if (at >= items->size()) {
+                                 return true;
+                             }
+                             for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                                 if (isNew(window) && window->contentPanel() != nullptr) {
+                                     return true;
+                                 }
+                             }
+                             return false;
+                         },
+                         [items, at, isNew, screen] {
+                             for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                                 if (isNew(window) && window->contentPanel() != nullptr) {
+                                     const int offset = static_cast<int>(at % 8) * 10;
+                                     window->setGeometry(
+                                         QRect(screen.x() + 20 + offset, screen.y() + 40 + offset, 520, 320));
+                                 }
+                             }
+                         }});
+    }
+    // The columns shown, as their buttons show them.
+    steps.push_back({"the trade columns' buttons", [] { return true; },
+                     [] {
+                         for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                             if (auto* chart =
+                                     dynamic_cast<ChartPanelViewController*>(window->contentPanel());
+                                 chart && chart->oeTradingButton && chart->oeTradingButton->isVisible() &&
+                                 !chart->oeTradingButton->isChecked()) {
+                                 chart->oeTradingButton->click();
+                             }
+                         }
+                     }});
+    steps.push_back(
+        {"every window settled, the columns shown",
+         [] {
+             for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                 QWidget* panel = window->contentPanel();
+                 if (hasTradeColumn(panel) && !columnShown(panel)) {
+                     return false;
+                 }
+             }
+             return true;
+         },
+         [kept, screen] {
+             *kept = framesByKind();
+             EXPECT_GE(kept->size(), 8u) << "the Terminal menu's panels";
+             for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                 const std::string kind = kindOf(*window->contentPanel());
+                 EXPECT_TRUE(screen.contains(window->frameGeometry()))
+                     << kind << ": " << text(window->frameGeometry()) << " within " << text(screen);
+                 if (hasTradeColumn(window->contentPanel())) {
+                     TradeColumnHolder* holder = shownHolderOf(window->contentPanel());
+                     ASSERT_NE(holder, nullptr) << kind << ": its column in a holder that scrolls it";
+                     // Lower than its column: the column scrolls, whole in width.
+                     QWidget* column = holder->widget();
+                     EXPECT_LT(holder->height(), column->minimumSizeHint().height()) << kind;
+                     EXPECT_TRUE(holder->verticalScrollBar()->isVisible()) << kind << ": the column scrolls";
+                     EXPECT_EQ(column->width(), column->minimumWidth()) << kind << ": its width";
+                     window->grab().save(QString::fromStdString(
+                         (test::artefactFolder("shell") / ("small-screen-" + kind + ".png")).string()));
+                 }
+             }
+             terminal_run::menuItemTitled("MainMenu.Item.Connections")->trigger();
+         }});
+    auto before = std::make_shared<std::vector<QPointer<TabWindowController>>>();
+    steps.push_back({"the login window", [] { return terminal_run::loginForm() != nullptr; },
+                     [before] {
+                         for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                             before->emplace_back(window);
+                         }
+                     }});
+    std::vector<Step> again = logOn();
+    steps.push_back(again[0]);
+    steps.push_back(again[1]);
+    steps.push_back({"the windows built again for the new session",
+                     [before, kept] {
+                         const std::vector<TabWindowController*> shown = shownWindows<TabWindowController>();
+                         if (shown.size() != kept->size()) {
+                             return false;
+                         }
+                         for (TabWindowController* window : shown) {
+                             if (std::find(before->begin(), before->end(), window) != before->end()) {
+                                 return false;
+                             }
+                             QWidget* panel = window->contentPanel();
+                             if (hasTradeColumn(panel) && !columnShown(panel)) {
+                                 return false;
+                             }
+                         }
+                         return true;
+                     },
+                     [kept] {
+                         const std::map<std::string, QRect> now = framesByKind();
+                         for (const auto& [kind, frame] : *kept) {
+                             const auto found = now.find(kind);
+                             ASSERT_NE(found, now.end()) << kind;
+                             EXPECT_EQ(text(found->second), text(frame)) << kind << " after the new logon";
+                         }
+                     }});
+    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+TEST_F(PanelWindowSizesSimulatorTest, EveryPanelsWindowKeepsItsSizeThroughANewLogonOnASmallScreen) {
+    if (std::getenv(kSmallScreenChild) != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(runTheSizes());
+        return;
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString config = folder.filePath("screen.json");
+    {
+        std::ofstream out(config.toStdString());
+        out << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" << kScreenWidth
+            << R"(, "height": )" << kScreenHeight << R"(, "logicalDpi": 96}]})";
+    }
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view held(*entry);
+        if (held.rfind("QT_QPA_PLATFORM=", 0) != 0 && held.rfind(kSmallScreenChild, 0) != 0 &&
+            held.rfind(std::string(test::kProcessHomeVariable) + "=", 0) != 0) {
+            environment.emplace_back(held);
+        }
+    }
+    environment.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + config.toStdString());
+    environment.push_back(std::string(kSmallScreenChild) + "=1");
+    const test::ChildRun run = test::runChild(
+        QCoreApplication::applicationFilePath().toStdString(), {test::currentTestFilter()}, environment,
+        folder.filePath("output.txt").toStdString(), test::patience(std::chrono::minutes(4)));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+}
+
+} // namespace
+} // namespace quantelo::panel_window_sizes_sim
