@@ -49,6 +49,9 @@ std::optional<std::string> HotKeyTradingPolicy::refusal(const HotKeyTradingRule&
     if (facts.sessionEnded) {
         return std::string(notLiveKey);
     }
+    if (facts.connectionLost) {
+        return std::string(connectionLostKey);
+    }
     switch (rule.need) {
     case Need::accountAndInstrument:
         if (!facts.hasAccount) {

@@ -52,8 +52,10 @@ public:
         bool hasInstrument = false;
         bool loggedIn = false;
         // The session the panels show has ended (after a logout, or a session
-        // the server ended): every trading action is refused, asking nothing.
+        // the server ended), or its connection is lost until it is back:
+        // every trading action is refused, asking nothing.
         bool sessionEnded = false;
+        bool connectionLost = false;
     };
     // The refusal message key when the facts miss the rule's need.
     static std::optional<std::string> refusal(const HotKeyTradingRule& rule, const Facts& facts);
@@ -63,6 +65,7 @@ public:
     static constexpr const char* noAccountKey = "general.settings.hotkeys.refused.noAccount";
     static constexpr const char* noInstrumentKey = "general.settings.hotkeys.refused.noInstrument";
     static constexpr const char* notLiveKey = "panel.notLive.noOrder";
+    static constexpr const char* connectionLostKey = "panel.notLive.connectionLost.noOrder";
     static constexpr const char* questionTitleKey = "panel.bulk.title";
 
     // Runs a trading action: refused (information box, nothing sent) when the

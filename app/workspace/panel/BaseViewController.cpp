@@ -761,6 +761,13 @@ bool sessionEndedIn(const PanelContext& context) {
     return context.connection.status && context.connection.status() == SessionStatus::empty;
 }
 
+// Lost and being made again: not live until it is back.
+bool connectionLostIn(const PanelContext& context) {
+    const SessionStatus status =
+        context.connection.status ? context.connection.status() : SessionStatus::ready;
+    return status == SessionStatus::prepareReconnect || status == SessionStatus::reconnecting;
+}
+
 } // namespace
 
 bool BaseViewController::runTradingAction(HotKeyAction action, const std::string& question,
@@ -774,6 +781,7 @@ bool BaseViewController::runTradingAction(HotKeyAction action, const std::string
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
     facts.sessionEnded = sessionEndedIn(context_);
+    facts.connectionLost = connectionLostIn(context_);
     HotKeyTradingPolicy& policy =
         context_.hotKeys ? context_.hotKeys->tradingPolicy() : fallbackTradingPolicy();
     // The box opens over this panel's window, where the key was pressed.
@@ -849,6 +857,7 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
                                                HotKeyTradingPolicy::Facts facts, QWidget* over,
                                                std::function<void(const std::string& text)> tell) {
     facts.sessionEnded = facts.sessionEnded || sessionEndedIn(context);
+    facts.connectionLost = facts.connectionLost || connectionLostIn(context);
     const char* question = nullptr;
     bool close = false;
     bool cancel = false;

@@ -1035,64 +1035,6 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutWorkingOrdersAndPositionsKeepThe
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 
-// Panels without a banner of their own: after Log out each trading key of
-// theirs says why in one information box, asks nothing and sends nothing.
-TEST_F(TradingRefusalsSimulatorTest, AfterLogOutTheTradingKeysOfEveryPanelSayWhyOnceAndAskNothing) {
-    const std::string why = NotLiveBanner::noOrderText();
-    std::vector<Step> steps = logOn();
-    openFromMenu(steps, "panel.watchlist", "watchlist",
-                 [] { return shownPanels<WatchListTableViewController>().size(); });
-    openFromMenu(steps, "panel.chart", "chart",
-                 [] { return shownPanels<ChartPanelViewController>().size(); });
-    std::size_t placed = 0;
-    std::size_t cancels = 0;
-    std::size_t closes = 0;
-    steps.push_back({"the chart on its instrument",
-                     [] {
-                         auto* chart = lastShown<ChartPanelViewController>();
-                         return chart && chart->selectedSymbol();
-                     },
-                     [] { menuItemTitled("MainMenu.Item.Connections")->trigger(); }});
-    steps.push_back({"the session ended", [] { return sessionEnded(); },
-                     [&] {
-                         placed = requestsOf(MessageID::newOrder);
-                         cancels = requestsOf(MessageID::cancelOrder);
-                         closes = requestsOf(MessageID::closePosition);
-                     }});
-    struct Press {
-        const char* what;
-        std::function<QWidget*()> window;
-        Qt::Key key;
-    };
-    const auto windowOf = [](auto* panel) -> QWidget* { return panel ? panel->window() : nullptr; };
-    // (Working Orders and Positions tell it on their own line: the test above.)
-    const std::vector<Press> presses = {
-        {"watchlist", [=] { return windowOf(lastShown<WatchListTableViewController>()); }, Qt::Key_X},
-        {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_1},
-        {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_X},
-    };
-    for (const Press& press : presses) {
-        const std::string what = std::string("Shift+Ctrl+") + char(press.key) + " in the " + press.what;
-        pressKey(steps, what, press.window, press.key, Qt::ShiftModifier | Qt::ControlModifier);
-        steps.push_back({what + ": told why once", [] { return true; },
-                         [this, what, why] {
-                             ASSERT_EQ(boxes_.size(), 1u) << what;
-                             EXPECT_EQ(boxes_.front().style, AlertStyle::infoStyle)
-                                 << what << ": nothing asked";
-                             EXPECT_EQ(boxes_.front().message, why) << what;
-                             boxes_.clear();
-                         }});
-    }
-    steps.push_back({"nothing sent", [] { return true; },
-                     [&] {
-                         EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
-                         EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
-                         EXPECT_EQ(requestsOf(MessageID::closePosition), closes);
-                     }});
-    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
-    EXPECT_EQ(runTerminal(std::move(steps)), 0);
-}
-
 // How what the panels show stops being live, as a trader meets it: Log out
 // from the Terminal menu, or the platform going away (every connection cut
 // and each new one refused) until it comes back.
@@ -1539,6 +1481,66 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
              EXPECT_FALSE(NotLiveBanner::isNoOrderText(
                  lastShown<WorkingOrdersTableViewController>()->messageLine()->message()));
          }});
+    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// Panels whose keys are refused by the hot keys' rules (the watchlist, the
+// chart): on both roads each trading key of theirs says why in one
+// information box, asks nothing and sends nothing.
+TEST_P(NotLiveRoadsSimulatorTest, TheTradingKeysOfThePanelsSayWhyOnceInABoxAndAskNothing) {
+    const std::string why = NotLiveBanner::noOrderText(reason());
+    std::vector<Step> steps = logOn();
+    openFromMenu(steps, "panel.watchlist", "watchlist",
+                 [] { return shownPanels<WatchListTableViewController>().size(); });
+    openFromMenu(steps, "panel.chart", "chart",
+                 [] { return shownPanels<ChartPanelViewController>().size(); });
+    std::size_t placed = 0;
+    std::size_t cancels = 0;
+    std::size_t closes = 0;
+    steps.push_back({"the chart on its instrument",
+                     [] {
+                         auto* chart = lastShown<ChartPanelViewController>();
+                         return chart && chart->selectedSymbol();
+                     },
+                     nullptr});
+    goNotLive(steps);
+    steps.push_back({"the requests so far", [] { return true; },
+                     [&] {
+                         placed = requestsOf(MessageID::newOrder);
+                         cancels = requestsOf(MessageID::cancelOrder);
+                         closes = requestsOf(MessageID::closePosition);
+                     }});
+    struct Press {
+        const char* what;
+        std::function<QWidget*()> window;
+        Qt::Key key;
+    };
+    const auto windowOf = [](auto* panel) -> QWidget* { return panel ? panel->window() : nullptr; };
+    // (Working Orders and Positions tell it on their own line: the test above.)
+    const std::vector<Press> presses = {
+        {"watchlist", [=] { return windowOf(lastShown<WatchListTableViewController>()); }, Qt::Key_X},
+        {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_1},
+        {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_X},
+    };
+    for (const Press& press : presses) {
+        const std::string what = std::string("Shift+Ctrl+") + char(press.key) + " in the " + press.what;
+        pressKey(steps, what, press.window, press.key, Qt::ShiftModifier | Qt::ControlModifier);
+        steps.push_back({what + ": told why once", [] { return true; },
+                         [this, what, why] {
+                             ASSERT_EQ(boxes_.size(), 1u) << what;
+                             EXPECT_EQ(boxes_.front().style, AlertStyle::infoStyle)
+                                 << what << ": nothing asked";
+                             EXPECT_EQ(boxes_.front().message, why) << what;
+                             boxes_.clear();
+                         }});
+    }
+    steps.push_back({"nothing sent", [] { return true; },
+                     [&] {
+                         EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
+                         EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
+                         EXPECT_EQ(requestsOf(MessageID::closePosition), closes);
+                     }});
     steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
