@@ -175,18 +175,19 @@ void MarketOperationExecutor::cancelOrder(const Order& order, TradeAnswerHandler
 }
 
 void MarketOperationExecutor::runCancelOperation(const std::vector<Order>& orders,
-                                                 const std::function<bool(Order&)>& filter) const {
+                                                 const std::function<bool(Order&)>& filter,
+                                                 TradeAnswersHandler answers) const {
     if (orders.empty()) {
         return;
     }
     runChecked(orders.front().account, orders.front().clientPanelID,
-               [weak = std::weak_ptr<State>(state_), orders, filter] {
+               [weak = std::weak_ptr<State>(state_), orders, filter, answers] {
                    const auto state = weak.lock();
                    if (!state) {
                        return;
                    }
                    withOrderBox(state->currentTargets(),
-                                [&](OrderBox& box) { box.cancelOrderList(orders, filter); });
+                                [&](OrderBox& box) { box.cancelOrderList(orders, filter, answers); });
                });
 }
 

@@ -74,8 +74,9 @@ public:
     void modifyOrder(const Order& order, TradeAnswerHandler answer = {}) const;
     void executeAtMarket(const Order& order, TradeAnswerHandler answer = {}) const;
     void cancelOrder(const Order& order, TradeAnswerHandler answer = {}) const;
-    void runCancelOperation(const std::vector<Order>& orders,
-                            const std::function<bool(Order&)>& filter = {}) const;
+    // The answers by order id, on any thread, when given.
+    void runCancelOperation(const std::vector<Order>& orders, const std::function<bool(Order&)>& filter = {},
+                            TradeAnswersHandler answers = {}) const;
     // Each order goes on its own account's trade connection.
     void placeOrders(const std::vector<Order>& orders) const;
     void modifyPosition(const Position& position, TradeAnswerHandler answer = {}) const;

@@ -1354,6 +1354,14 @@ void MarketDepthTableViewController::prepareLMTOrder() {
     });
 }
 
+bool MarketDepthTableViewController::tellTradeRefusal(const std::string& text) {
+    if (!simpleOE) {
+        return false;
+    }
+    simpleOE->tellRefusal(text);
+    return true;
+}
+
 bool MarketDepthTableViewController::refusesTradingNow() {
     if (!notLiveBanner || !notLiveBanner->isNotLive()) {
         return false;

@@ -289,6 +289,8 @@ protected:
     void viewDidLoad() override;
     // Not live: the order bar's line says why.
     bool refusesTradingNow() override;
+    // On the order bar's line, where the bar's own answers show.
+    bool tellTradeRefusal(const std::string& text) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

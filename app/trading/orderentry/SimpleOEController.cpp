@@ -555,6 +555,11 @@ void SimpleOEController::setNotLive(NotLiveReason reason) {
     }
 }
 
+void SimpleOEController::tellRefusal(const std::string& text) {
+    messageLine->setText(simpleText(text));
+    messageLine->setHidden(text.empty());
+}
+
 void SimpleOEController::tellNotLive() {
     messageLine->setText(simpleText(NotLiveBanner::noOrderText(notLiveReason_)));
     messageLine->setHidden(false);

@@ -133,6 +133,9 @@ public:
     void setNotLive(NotLiveReason reason);
     bool isNotLive() const { return notLive_; }
     void tellNotLive();
+    // A refusal of a request the panel sent for the bar (a trading key's),
+    // on the bar's line.
+    void tellRefusal(const std::string& text);
     // True from a trade press until the order's first answer or time-out.
     bool isSending() const { return sending_ || roads_.isOnRoad(); }
     OrderRoads& roads() { return roads_; }

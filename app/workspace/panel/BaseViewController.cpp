@@ -761,6 +761,27 @@ bool sessionEndedIn(const PanelContext& context) {
     return context.connection.status && context.connection.status() == SessionStatus::empty;
 }
 
+// Each refused or unanswered request of a command, told through `tell` on
+// the main thread while the asker lives; none without a `tell`.
+TradeAnswersHandler answersTold(std::function<void(const std::string& text)> tell, QPointer<QWidget> asker) {
+    if (!tell) {
+        return {};
+    }
+    return [tell = std::move(tell), asker](std::int64_t, const TradeAnswer& answer) {
+        if (answer.kind == TradeAnswer::Kind::accepted || answer.text.empty()) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [tell, asker, text = answer.text] {
+                if (asker) {
+                    tell(text);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+}
+
 // Lost and being made again: not live until it is back.
 bool connectionLostIn(const PanelContext& context) {
     const SessionStatus status =
@@ -808,12 +829,21 @@ std::string BaseViewController::tradingQuestion(const char* key) {
     return formattedQuestion(key, {account, symbol});
 }
 
+std::function<void(const std::string& text)> BaseViewController::lineTeller() {
+    return [panel = QPointer<BaseViewController>(this)](const std::string& text) {
+        if (panel) {
+            panel->tellTradeRefusal(text);
+        }
+    };
+}
+
 void BaseViewController::cancelLastOrder() {
     runTradingAction(HotKeyAction::cancelLastOrder,
                      tradingQuestion("general.settings.hotkeys.ask.cancelLastOrder"),
-                     [orders = context_.orders, accountID = selectedAccountID, symbolID = selectedSymbolID_] {
+                     [orders = context_.orders, accountID = selectedAccountID, symbolID = selectedSymbolID_,
+                      answers = answersTold(lineTeller(), this)] {
                          if (PanelOrderCommands* commands = orders.get()) {
-                             commands->cancelLastOrder(accountID, symbolID);
+                             commands->cancelLastOrderAnswering(accountID, symbolID, answers);
                          }
                      });
 }
@@ -824,29 +854,32 @@ void BaseViewController::cancelAllOrdersForSelectedSymbol() {
         return;
     }
     // The account and symbol as they are when the command is given.
-    runTradingAction(
-        HotKeyAction::cancelAllOrdersForSelectedSymbol,
-        tradingQuestion("general.settings.hotkeys.ask.cancelSymbolOrders"),
-        [orders = context_.orders, accountID = selectedAccountID, symbolID = *selectedSymbolID_] {
-            if (PanelOrderCommands* commands = orders.get()) {
-                commands->cancelOrders([accountID, symbolID](const Order& order) {
-                    return order.accountID == accountID && order.symbolID && *order.symbolID == symbolID;
-                });
-            }
-        });
+    runTradingAction(HotKeyAction::cancelAllOrdersForSelectedSymbol,
+                     tradingQuestion("general.settings.hotkeys.ask.cancelSymbolOrders"),
+                     [orders = context_.orders, accountID = selectedAccountID, symbolID = *selectedSymbolID_,
+                      answers = answersTold(lineTeller(), this)] {
+                         if (PanelOrderCommands* commands = orders.get()) {
+                             commands->cancelOrdersAnswering(
+                                 [accountID, symbolID](const Order& order) {
+                                     return order.accountID == accountID && order.symbolID &&
+                                            *order.symbolID == symbolID;
+                                 },
+                                 answers);
+                         }
+                     });
 }
 
 void BaseViewController::cancelLastPriceOrders(MarketOperationType side) {
     const bool buy = side == MarketOperationType::buy;
-    runTradingAction(
-        buy ? HotKeyAction::cancelLastPriceBuyOrders : HotKeyAction::cancelLastPriceSellOrders,
-        tradingQuestion(buy ? "general.settings.hotkeys.ask.cancelLastPriceBuyOrders"
-                            : "general.settings.hotkeys.ask.cancelLastPriceSellOrders"),
-        [orders = context_.orders, side, symbol = selectedSymbol(), account = selectedAccount()] {
-            if (PanelOrderCommands* commands = orders.get()) {
-                commands->cancelLastPriceOrders(side, symbol, account);
-            }
-        });
+    runTradingAction(buy ? HotKeyAction::cancelLastPriceBuyOrders : HotKeyAction::cancelLastPriceSellOrders,
+                     tradingQuestion(buy ? "general.settings.hotkeys.ask.cancelLastPriceBuyOrders"
+                                         : "general.settings.hotkeys.ask.cancelLastPriceSellOrders"),
+                     [orders = context_.orders, side, symbol = selectedSymbol(), account = selectedAccount(),
+                      answers = answersTold(lineTeller(), this)] {
+                         if (PanelOrderCommands* commands = orders.get()) {
+                             commands->cancelLastPriceOrdersAnswering(side, symbol, account, answers);
+                         }
+                     });
 }
 
 void BaseViewController::cancelLastPriceBuyOrders() { cancelLastPriceOrders(MarketOperationType::buy); }
@@ -893,22 +926,7 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
             }
             // The answers come on any thread; the asker's line hears each
             // refusal on the main thread while the asker lives.
-            TradeAnswersHandler answers;
-            if (tell) {
-                answers = [tell, asker](std::int64_t, const TradeAnswer& answer) {
-                    if (answer.kind == TradeAnswer::Kind::accepted || answer.text.empty()) {
-                        return;
-                    }
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [tell, asker, text = answer.text] {
-                            if (asker) {
-                                tell(text);
-                            }
-                        },
-                        Qt::QueuedConnection);
-                };
-            }
+            const TradeAnswersHandler answers = answersTold(tell, asker);
             if (!close) {
                 commands->cancelOrdersAnswering({}, answers);
                 return;
@@ -944,12 +962,7 @@ void BaseViewController::runBulkCommand(HotKeyAction action) {
     facts.hasInstrument = selectedSymbolID().has_value();
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
-    runBulkTradingCommand(context_, action, facts, this,
-                          [panel = QPointer<BaseViewController>(this)](const std::string& text) {
-                              if (panel) {
-                                  panel->tellTradeRefusal(text);
-                              }
-                          });
+    runBulkTradingCommand(context_, action, facts, this, lineTeller());
 }
 
 void BaseViewController::cancelAllOrdersImmediatly() {

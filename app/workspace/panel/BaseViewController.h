@@ -311,6 +311,9 @@ protected:
     virtual bool tellTradeRefusal(const std::string& /*text*/) { return false; }
     // A bulk command with the panel's facts.
     void runBulkCommand(HotKeyAction action);
+    // Tells a refusal on the panel's line (tellTradeRefusal) while the panel
+    // lives; main thread only. What a trading command's requests answer to.
+    std::function<void(const std::string& text)> lineTeller();
     // The context's quote store; one that subscribes nothing without one.
     PanelQuoteStore& quoteStore() const;
     // The panel's quote listener as the store holds it (made on first use),

@@ -22,8 +22,21 @@ public:
         : executor_(std::move(executor)), lookups_(std::move(lookups)) {}
 
     void cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID) override {
-        if (const std::shared_ptr<OrderBox> box = orderBox()) {
-            box->cancelLastOrder(*executor_, accountID, symbolID);
+        cancelLastOrderAnswering(accountID, symbolID, {});
+    }
+    void cancelLastOrderAnswering(std::int64_t accountID, const std::optional<SymbolID>& symbolID,
+                                  TradeAnswersHandler answers) override {
+        const std::shared_ptr<DataCache> cache = lookups_.dataCache();
+        if (!cache) {
+            return;
+        }
+        if (const std::shared_ptr<const Order> order =
+                OrderBox::lastReportedOrder(*cache, accountID, symbolID)) {
+            TradeAnswerHandler answer;
+            if (answers) {
+                answer = [answers, id = order->orderID](const TradeAnswer& told) { answers(id, told); };
+            }
+            executor_->cancelOrder(*order, std::move(answer));
         }
     }
     void cancelOrders(std::function<bool(const Order&)> filter) override {
@@ -44,6 +57,11 @@ public:
     }
     void cancelLastPriceOrders(MarketOperationType side, std::shared_ptr<const SymbolInfo> symbol,
                                std::shared_ptr<const Account> account) override {
+        cancelLastPriceOrdersAnswering(side, std::move(symbol), std::move(account), {});
+    }
+    void cancelLastPriceOrdersAnswering(MarketOperationType side, std::shared_ptr<const SymbolInfo> symbol,
+                                        std::shared_ptr<const Account> account,
+                                        TradeAnswersHandler answers) override {
         const std::shared_ptr<DataCache> cache = lookups_.dataCache();
         if (!cache) {
             return;
@@ -56,7 +74,7 @@ public:
             }
         }
         if (!orders.empty()) {
-            executor_->runCancelOperation(orders);
+            executor_->runCancelOperation(orders, {}, std::move(answers));
         }
     }
     void closePositions(std::function<bool(const Position&)> filter) override {

@@ -51,6 +51,16 @@ public:
                                          TradeAnswersHandler /*answers*/) {
         closePositions(std::move(filter));
     }
+    virtual void cancelLastOrderAnswering(std::int64_t accountID, const std::optional<SymbolID>& symbolID,
+                                          TradeAnswersHandler /*answers*/) {
+        cancelLastOrder(accountID, symbolID);
+    }
+    virtual void cancelLastPriceOrdersAnswering(MarketOperationType side,
+                                                std::shared_ptr<const SymbolInfo> symbol,
+                                                std::shared_ptr<const Account> account,
+                                                TradeAnswersHandler /*answers*/) {
+        cancelLastPriceOrders(side, std::move(symbol), std::move(account));
+    }
 
     // The positions panel's commands: the listed positions (or orders), each
     // stamped with the panel id, closed, reversed or cancelled by the stores,

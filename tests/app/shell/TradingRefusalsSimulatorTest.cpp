@@ -846,6 +846,78 @@ TEST_F(TradingRefusalsSimulatorTest, TheCloseAndCancelAllKeysToldARefusedCancelA
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 
+// The single-order key (Shift+Ctrl+1, cancel the last order of the panel's
+// account and instrument) in each panel of an account and an instrument
+// that trades with a line of its own, asked nothing: the refused cancel is
+// told on that panel's line and once in a notice.
+TEST_F(TradingRefusalsSimulatorTest, TheCancelLastOrderKeyToldARefusedCancelOnThePanelsLine) {
+    struct KeyedPanel {
+        const char* titleKey;
+        const char* what;
+        std::function<BaseViewController*()> shown;
+        std::function<std::string()> line;
+    };
+    const KeyedPanel panels[] = {
+        {"panel.menu.Chart", "chart", [] { return lastShown<ChartPanelViewController>(); },
+         [] {
+             auto* panel = lastShown<ChartPanelViewController>();
+             return panel && panel->messageLine ? panel->messageLine->message() : std::string();
+         }},
+        {"panel.superDOM", "SuperDOM", [] { return lastShown<SuperDOMViewController>(); },
+         [] {
+             auto* panel = lastShown<SuperDOMViewController>();
+             return panel && panel->messageLine ? panel->messageLine->message() : std::string();
+         }},
+        {"panel.level2", "Market Depth", [] { return lastShown<MarketDepthTableViewController>(); },
+         [] {
+             auto* panel = lastShown<MarketDepthTableViewController>();
+             return panel && panel->simpleOE && !panel->simpleOE->messageLine->isHidden()
+                        ? panel->simpleOE->messageLine->text().toStdString()
+                        : std::string();
+         }},
+    };
+    // The instrument of the order the platform does not hold: the last one
+    // reported on it.
+    const SymbolID unknownOrdersInstrument(1, 2001);
+    std::vector<Step> steps = logOn();
+    steps.push_back(
+        {"no confirmation of cancels", [] { return rootView() != nullptr; },
+         [] { rootView()->openPanels().registry->context().settings->confirmOrderCancelation = false; }});
+    int notices = 0;
+    for (const KeyedPanel& panel : panels) {
+        const std::string what = panel.what;
+        openFromMenu(steps, panel.titleKey, what, [&panel] { return panel.shown() != nullptr ? 1u : 0u; });
+        steps.push_back({what + " on the order's instrument", [&panel] { return panel.shown() != nullptr; },
+                         [&panel, unknownOrdersInstrument] {
+                             BaseViewController* shown = panel.shown();
+                             shown->setSelectedSymbol(
+                                 shown->panelContext().lookups.symbol(unknownOrdersInstrument));
+                         }});
+        steps.push_back({what + ": its line empty before the key",
+                         [&panel, unknownOrdersInstrument] {
+                             return panel.shown()->selectedSymbolID() == unknownOrdersInstrument;
+                         },
+                         [&panel, what] { EXPECT_EQ(panel.line(), "") << what; }});
+        pressKey(
+            steps, "Ctrl+Shift+1 in the " + what,
+            [&panel] {
+                QWidget* shown = panel.shown();
+                return shown ? shown->window() : nullptr;
+            },
+            Qt::Key_1, Qt::ShiftModifier | Qt::ControlModifier);
+        steps.push_back(
+            {what + ": the refusal told on its line and in a notice",
+             [&panel, &notices] { return panel.line() == kUnknown && noticesSaying(kUnknown) > notices; },
+             [&, what] {
+                 ++notices;
+                 EXPECT_EQ(noticesSaying(kUnknown), notices) << what << ": one notice more";
+                 EXPECT_EQ(boxesOpened_, 0) << what << ": nothing asked";
+             }});
+    }
+    steps.push_back({"the quit", [] { return true; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
 // The close button's rectangle in the row of the position, or none while
 // the table draws none.
 std::optional<QRectF> closeButtonOf(PositionsTableViewController& panel) {
