@@ -231,6 +231,30 @@ void Alert::applyThemeColors() {
     setAlertTextColor(*titleLabel, colors.textFieldTextColor());
     setAlertTextColor(*checkBox, colors.textFieldTextColor());
     setAlertTextColor(*secondMessageLbl, colors.ecErrorTextColor());
+    applyIconColor();
+}
+
+QColor Alert::markOn(const QColor& fill) {
+    const auto luminance = [](const QColor& color) {
+        const auto channel = [](double value) {
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+               0.0722 * channel(color.blueF());
+    };
+    const QColor dark(0x11, 0x14, 0x18);
+    const double onFill = luminance(fill);
+    const double white = 1.05 / (onFill + 0.05);
+    const double black = (onFill + 0.05) / (luminance(dark) + 0.05);
+    return white >= black ? QColor(Qt::white) : dark;
+}
+
+void Alert::applyIconColor() {
+    if (!imageColorEntry || plainIcon_.isNull()) {
+        return;
+    }
+    const QColor fill = Colors::shared().color(*imageColorEntry);
+    setIcon(iconName_, twoToneImage(plainIcon_, fill, markOn(fill)));
 }
 
 void Alert::setIcon(const QString& name, const QImage& image) {
@@ -316,7 +340,11 @@ void Alert::configureButtons(std::function<void()> completion, std::function<voi
         noButton->setVisible(false);
         yesButton->setText(alertText("general.button.Ok"));
     }
-    if (imageColor) {
+    if (imageColorEntry) {
+        // Tinted from the icon as drawn, so that a theme switch tints it anew.
+        plainIcon_ = iconImage_;
+        applyIconColor();
+    } else if (imageColor) {
         // The icon's fill takes the colour, its white mark stays white (a
         // plain tint would fill the mark too: the bell became a disc).
         setIcon(iconName_, twoToneImage(iconImage_, *imageColor, Qt::white));

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ class QTextBrowser;
 class QTimer;
 
 namespace quantelo {
+
+enum class ColorEntry : std::uint16_t;
 
 class AlertQueue;
 class EventMonitor;
@@ -101,6 +104,13 @@ public:
     int id = -1;
     std::optional<QString> imageName;
     std::optional<QColor> imageColor; // the icon's fill; its white mark stays
+    // The icon's fill as the theme in force gives it, after a switch too
+    // (wins over imageColor); its mark then takes white or black, whichever
+    // reads on the fill.
+    std::optional<ColorEntry> imageColorEntry;
+    // The mark's colour on a fill: white or near black, whichever stands
+    // out more.
+    static QColor markOn(const QColor& fill);
     std::optional<QString> headerTitle;
     std::optional<QString> yesButtonTitle;
     std::optional<QString> noButtonTitle;
@@ -172,6 +182,8 @@ private:
     QWidget* presenterOrDefault(QWidget* presenter) const;
     // The background and text colours of the theme in force.
     void applyThemeColors();
+    // Tints the icon with imageColorEntry's colour in the theme in force.
+    void applyIconColor();
     void setIcon(const QString& name, const QImage& image);
     void showLinkedText(QTextBrowser& view, const QString& text);
     void closeWindow();
@@ -186,6 +198,8 @@ private:
     std::weak_ptr<AlertEnvironment> environment_;
     QString iconName_;
     QImage iconImage_;
+    // The icon before its tint by imageColorEntry.
+    QImage plainIcon_;
     QWidget* presentingWindow_ = nullptr;
     QPointer<QWidget> followedWindow_;
     QTimer* timer_ = nullptr;

@@ -132,13 +132,15 @@ void UserNotificationListener::presentAlort(const EventItem& item, const AlortMo
     auto* box = new Alert(AlertStyle::alortOk, services_.alertEnvironment);
     box->setObjectName(QStringLiteral("alortFiredBox"));
     // The bell's disc shows the alert's importance, in the saturated shade
-    // of its family (the pale grounds the alert rows use would leave the
-    // white bell unreadable).
-    const Colors& colors = Colors::shared();
+    // of its family in the theme in force (the pale grounds the alert rows
+    // use would leave the bell unreadable); the bell takes the mark that
+    // reads on it.
     switch (alort.importance) {
-    case AlortImportance::low: box->imageColor = colors.chart_AlortImportanceLowDivider(); break;
-    case AlortImportance::medium: box->imageColor = colors.chart_AlortImportanceMediumDivider(); break;
-    case AlortImportance::high: box->imageColor = colors.chart_AlortImportanceHighDivider(); break;
+    case AlortImportance::low: box->imageColorEntry = ColorEntry::chart_AlortImportanceLowDivider; break;
+    case AlortImportance::medium:
+        box->imageColorEntry = ColorEntry::chart_AlortImportanceMediumDivider;
+        break;
+    case AlortImportance::high: box->imageColorEntry = ColorEntry::chart_AlortImportanceHighDivider; break;
     }
     box->setTitle(qs(title));
     box->setMessage(qs(text));

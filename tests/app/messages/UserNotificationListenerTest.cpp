@@ -28,6 +28,7 @@
 
 #include <tuple>
 
+#include <cmath>
 #include <map>
 
 namespace quantelo {
@@ -49,26 +50,56 @@ struct Shown {
 
 // The fired alert's bell as the box shows it: its disc in the importance's
 // colour, its bell still white on it.
+double luminance(const QColor& color) {
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& one, const QColor& other) {
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The bell as drawn: its disc in the colour, the bell on it and the disc on
+// the box's ground each at least 3:1.
 void expectBellOf(const Alert& box, const QColor& colour) {
     ASSERT_NE(box.icon, nullptr);
     const QImage picture = box.icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(picture.isNull());
     std::map<QRgb, int> counts;
-    int white = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb pixel = picture.pixel(x, y);
             if (qAlpha(pixel) == 255) {
                 ++counts[pixel];
-                white += qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245 ? 1 : 0;
             }
         }
     }
     ASSERT_FALSE(counts.empty());
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_EQ(QColor(most->first).name().toStdString(), colour.name().toStdString()) << "the disc";
-    EXPECT_GT(white, 20) << "the white bell on it";
+    const auto byCount = [](const auto& a, const auto& b) { return a.second < b.second; };
+    const auto most = std::max_element(counts.begin(), counts.end(), byCount);
+    const QColor disc(most->first);
+    EXPECT_EQ(disc.name().toStdString(), colour.name().toStdString()) << "the disc";
+    // The bell: the commonest colour far from the disc's.
+    std::map<QRgb, int> marks;
+    int marked = 0;
+    for (const auto& [pixel, count] : counts) {
+        if (contrast(QColor(pixel), disc) >= 2.0) {
+            marks[pixel] = count;
+            marked += count;
+        }
+    }
+    ASSERT_GT(marked, 20) << "the bell on its disc";
+    const QColor mark(std::max_element(marks.begin(), marks.end(), byCount)->first);
+    EXPECT_GE(contrast(mark, disc), 3.0)
+        << "the bell " << mark.name().toStdString() << " on its disc " << disc.name().toStdString();
+    const QColor ground = box.palette().color(QPalette::Window);
+    EXPECT_GE(contrast(disc, ground), 3.0)
+        << "the disc " << disc.name().toStdString() << " on the box " << ground.name().toStdString();
 }
 
 class UserNotificationListenerTest : public ::testing::Test {
@@ -310,6 +341,18 @@ TEST_F(UserNotificationListenerTest, FiredAlertsGatherIntoOneBoxThatBlocksNothin
             QCoreApplication::processEvents();
         }
     }
+    // A box open through a live switch takes the new theme's disc and bell.
+    ColorManager::applyTheme(ColorTheme::light);
+    fire(AlortImportance::medium);
+    QCoreApplication::processEvents();
+    Alert* open = boxes.current();
+    ASSERT_TRUE(open);
+    expectBellOf(*open, Colors::shared().chart_AlortImportanceMediumDivider());
+    ColorManager::applyTheme(ColorTheme::dark);
+    QCoreApplication::processEvents();
+    expectBellOf(*open, Colors::shared().chart_AlortImportanceMediumDivider());
+    open->okAction();
+    QCoreApplication::processEvents();
     ColorManager::applyTheme(ColorTheme::light);
 
     // Never a notice; without its alert no box either.
