@@ -273,6 +273,8 @@ TEST_F(UserNotificationListenerTest, FiredAlertsGatherIntoOneBoxThatBlocksNothin
     services.alorts = alorts.alortEnvironment();
     services.openEventLog = [&eventLogs] { ++eventLogs; };
     listener = std::make_unique<UserNotificationListener>(std::move(services));
+    // The real palette: the bell is measured against it.
+    ColorManager::applyTheme(ColorTheme::light);
     AlertQueue& boxes = AlertQueue::application();
     const auto fire = [this](AlortImportance importance) {
         AlortModel fired = alorts.storedAlort(3, AlortStatus::deactivate);
