@@ -56,8 +56,8 @@ NotLiveFollower::NotLiveFollower(const std::shared_ptr<NotificationCenter>& cent
     observers_.push_back(observe(center, SessionNotification::connectionStatusDidChanged(),
                                  follow([](const Notification& notification) -> std::optional<NotLiveReason> {
                                      const auto* status = notification.objectAs<SessionStatus>();
-                                     if (status != nullptr && (*status == SessionStatus::prepareReconnect ||
-                                                               *status == SessionStatus::reconnecting)) {
+                                     if (status != nullptr &&
+                                         notLiveReasonOf(*status) == NotLiveReason::connectionLost) {
                                          return NotLiveReason::connectionLost;
                                      }
                                      return std::nullopt;
@@ -65,15 +65,7 @@ NotLiveFollower::NotLiveFollower(const std::shared_ptr<NotificationCenter>& cent
 }
 
 NotLiveReason NotLiveFollower::reasonIn(const PanelContext& context) {
-    if (!context.connection.status) {
-        return NotLiveReason::live;
-    }
-    switch (context.connection.status()) {
-    case SessionStatus::empty: return NotLiveReason::ended;
-    case SessionStatus::prepareReconnect:
-    case SessionStatus::reconnecting: return NotLiveReason::connectionLost;
-    default: return NotLiveReason::live;
-    }
+    return context.connection.status ? notLiveReasonOf(context.connection.status()) : NotLiveReason::live;
 }
 
 NotLiveBanner::NotLiveBanner(const PanelContext& context, QWidget* parent)

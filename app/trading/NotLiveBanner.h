@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
-#include "trading/NotLiveReason.h"
+#include "workspace/NotLiveReason.h"
 
 #include <QLabel>
 

@@ -228,7 +228,7 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
     };
     // A column opened after the session ended starts so.
     const NotLiveReason now = NotLiveFollower::reasonIn(context_);
-    sessionEnd_ = NotLiveFollower(context_.notifications, *this, drawEnded, now);
+    notLive_ = NotLiveFollower(context_.notifications, *this, drawEnded, now);
     if (now != NotLiveReason::live) {
         drawEnded(true);
     }
@@ -426,7 +426,7 @@ void ChartTradingController::setError(TradeButton button, std::optional<std::str
     // After the session's end the button takes presses, drawn disabled, to
     // say why: the checks refuse then, and a disabled button would swallow
     // the press.
-    view->setEnabled(!field || sessionEnd_.isNotLive());
+    view->setEnabled(!field || notLive_.isNotLive());
     view->setToolTip(field ? QString::fromStdString(*field) : QString());
 }
 
@@ -502,7 +502,7 @@ void ChartTradingController::updateTradeButtonErrors(ValidationLevel level) {
 void ChartTradingController::validateHotButtons() {
     const std::array<QLButton*, 5> hotButtons{closeButton, reverseButton, cancelBuyButton, cancelSellButton,
                                               cancelAllButton};
-    if (sessionEnd_.isNotLive()) {
+    if (notLive_.isNotLive()) {
         // Drawn disabled, and a press says why.
         for (QLButton* button : hotButtons) {
             button->setEnabled(true);
@@ -950,13 +950,13 @@ void ChartTradingController::roadEnded(const TradeAnswer& answer) {
 }
 
 bool ChartTradingController::refusedAfterSessionEnd() {
-    if (!sessionEnd_.isNotLive()) {
+    if (!notLive_.isNotLive()) {
         return false;
     }
     if (tellAnswer) {
-        tellAnswer(NotLiveBanner::noOrderText(sessionEnd_.reason()));
+        tellAnswer(NotLiveBanner::noOrderText(notLive_.reason()));
     } else if (!asking_) {
-        inform(NotLiveBanner::noOrderText(sessionEnd_.reason()));
+        inform(NotLiveBanner::noOrderText(notLive_.reason()));
     }
     return true;
 }

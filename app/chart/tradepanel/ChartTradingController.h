@@ -283,7 +283,7 @@ private:
     OrderRoads modifyRoads_;
     OrderRoads clickRoads_;
     std::int64_t lastClick_ = 0;
-    NotLiveFollower sessionEnd_;
+    NotLiveFollower notLive_;
 };
 
 } // namespace quantelo

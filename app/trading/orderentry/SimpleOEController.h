@@ -6,10 +6,10 @@
 #endif
 #include "platform/NotificationCenter.h"
 #include "protocol/SymbolID.h"
-#include "trading/NotLiveReason.h"
 #include "trading/OrderRoads.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
+#include "workspace/NotLiveReason.h"
 #include "workspace/PanelContext.h"
 
 #include <QPointer>

@@ -184,11 +184,9 @@ void MarketOperationViewController::addNotLiveBanner() {
         if (tradeButton) {
             tradeButton->setDrawnDisabled(notLive);
         }
-        if (!notLive) {
-            // The reason a press gave no longer holds.
-            if (const auto line = messageLineText(); line && NotLiveBanner::isNoOrderText(*line)) {
-                setMessageLine(std::nullopt);
-            }
+        // Live again, the reason a press gave no longer holds.
+        if (const auto line = messageLineText(); !notLive && line && NotLiveBanner::isNoOrderText(*line)) {
+            setMessageLine(std::nullopt);
         }
         if (change) {
             notLiveChanged(notLive);

@@ -24,6 +24,7 @@
 #include "settings/connection/InitialSymbolsManager.h"
 #include "trading/MarketOperation.h"
 #include "trading/Order.h"
+#include "workspace/NotLiveReason.h"
 #include "workspace/panel/FSViewController.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/LinkManager.h"
@@ -755,10 +756,10 @@ HotKeyTradingPolicy& fallbackTradingPolicy() {
     return policy;
 }
 
-// No session of the context is logged on now (after a logout, or a session
-// the server ended); a context without a connection state counts as live.
-bool sessionEndedIn(const PanelContext& context) {
-    return context.connection.status && context.connection.status() == SessionStatus::empty;
+// Why the context's session is not live now, if it is not; a context
+// without a connection state counts as live.
+NotLiveReason notLiveReasonIn(const PanelContext& context) {
+    return context.connection.status ? notLiveReasonOf(context.connection.status()) : NotLiveReason::live;
 }
 
 // Each refused or unanswered request of a command, told through `tell` on
@@ -782,13 +783,6 @@ TradeAnswersHandler answersTold(std::function<void(const std::string& text)> tel
     };
 }
 
-// Lost and being made again: not live until it is back.
-bool connectionLostIn(const PanelContext& context) {
-    const SessionStatus status =
-        context.connection.status ? context.connection.status() : SessionStatus::ready;
-    return status == SessionStatus::prepareReconnect || status == SessionStatus::reconnecting;
-}
-
 } // namespace
 
 bool BaseViewController::runTradingAction(HotKeyAction action, const std::string& question,
@@ -801,8 +795,9 @@ bool BaseViewController::runTradingAction(HotKeyAction action, const std::string
     facts.hasInstrument = selectedSymbolID().has_value();
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
-    facts.sessionEnded = sessionEndedIn(context_);
-    facts.connectionLost = connectionLostIn(context_);
+    const NotLiveReason notLive = notLiveReasonIn(context_);
+    facts.sessionEnded = notLive == NotLiveReason::ended;
+    facts.connectionLost = notLive == NotLiveReason::connectionLost;
     HotKeyTradingPolicy& policy =
         context_.hotKeys ? context_.hotKeys->tradingPolicy() : fallbackTradingPolicy();
     // The box opens over this panel's window, where the key was pressed.
@@ -889,8 +884,9 @@ void BaseViewController::cancelLastPriceSellOrders() { cancelLastPriceOrders(Mar
 bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
                                                HotKeyTradingPolicy::Facts facts, QWidget* over,
                                                std::function<void(const std::string& text)> tell) {
-    facts.sessionEnded = facts.sessionEnded || sessionEndedIn(context);
-    facts.connectionLost = facts.connectionLost || connectionLostIn(context);
+    const NotLiveReason notLive = notLiveReasonIn(context);
+    facts.sessionEnded = facts.sessionEnded || notLive == NotLiveReason::ended;
+    facts.connectionLost = facts.connectionLost || notLive == NotLiveReason::connectionLost;
     const char* question = nullptr;
     bool close = false;
     bool cancel = false;
