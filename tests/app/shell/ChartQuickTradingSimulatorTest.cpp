@@ -85,7 +85,14 @@ protected:
         folder_ = test::makeTempDir("chart-quick-trading");
         startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
             test::makeDemoTradable(json, kQuickAccount);
+            // The walk starts the quote where the history's last bar ends
+            // and sends it every 100 ms, but never moves it: the price a
+            // point of the chart reads is the one its click places (a step
+            // between the two would rescale the price axis).
             json["quotes"]["randomWalkMilliseconds"] = 100;
+            for (auto& instrument : json["quotes"]["instruments"]) {
+                instrument["step"] = 0;
+            }
         }));
         auto history =
             std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(test::session()));
