@@ -39,6 +39,7 @@
 #include "controls/inputs/SettablePopupButton.h"
 #include "controls/views/ColoredStackView.h"
 #include "controls/views/ImageUtils.h"
+#include "controls/views/OverflowRow.h"
 #include "controls/views/TradeColumnHolder.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
@@ -138,12 +139,15 @@ ChartPanelViewController::ChartPanelViewController(const PanelContext& context, 
     QBoxLayout* strip = toolbarStack->stack();
     strip->setContentsMargins(4, 3, 4, 3);
     strip->setSpacing(4);
-    leadingToolbar_ = new QHBoxLayout();
-    leadingToolbar_->setSpacing(4);
+    // The fields and buttons at the left give their last ones to the
+    // overflow at a width too small for them; the trading switches at the
+    // right stay.
+    leadingToolbar_ = new OverflowRow(toolbarStack);
+    leadingToolbar_->setObjectName(QStringLiteral("chartToolbarRow"));
+    leadingToolbar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     trailingToolbar_ = new QHBoxLayout();
     trailingToolbar_->setSpacing(4);
-    strip->addLayout(leadingToolbar_);
-    strip->addStretch(1);
+    strip->addWidget(leadingToolbar_, 1);
     strip->addLayout(trailingToolbar_);
     contentStackView = new QWidget(this);
     contentStackView->setObjectName(QStringLiteral("contentStackView"));
@@ -551,7 +555,11 @@ void ChartPanelViewController::createChart() {
 
 void ChartPanelViewController::addToolbarView(QWidget* view, int width, int height, bool trailing) {
     view->setFixedSize(width, height);
-    (trailing ? trailingToolbar_ : leadingToolbar_)->addWidget(view);
+    if (trailing) {
+        trailingToolbar_->addWidget(view);
+    } else {
+        leadingToolbar_->addView(view);
+    }
 }
 
 void ChartPanelViewController::viewDidLoad() {
@@ -968,11 +976,11 @@ void ChartPanelViewController::rebuildPeriodMenu() {
         return;
     }
     if (currentAggregation->type() != ChartAggregationType::renko) {
-        periodTypeButton->hide();
+        leadingToolbar_->setViewShown(periodTypeButton, false);
         return;
     }
     fillingMenus_ = true;
-    periodTypeButton->show();
+    leadingToolbar_->setViewShown(periodTypeButton, true);
     periodTypeButton->clear();
     const std::vector<PeriodDesc>& periods = chart->model->currentAllowedPeriods;
     for (std::size_t at = 0; at < periods.size(); ++at) {

@@ -50,6 +50,7 @@ class Chart;
 class ChartPanelCommands;
 class ChartTradingController;
 class ColoredStackView;
+class OverflowRow;
 class MarketOperationsBuilder;
 class MouseTradingWidget;
 class TradeColumnHolder;
@@ -386,7 +387,7 @@ private:
     ChartPanelServices services_;
     // The trading modes' hook-ups (key filter, focus and application state).
     void setUpTradingModes();
-    QBoxLayout* leadingToolbar_ = nullptr;
+    OverflowRow* leadingToolbar_ = nullptr;
     QBoxLayout* trailingToolbar_ = nullptr;
     std::vector<ObserverRegistration> observers_;
     // Set while the panel fills its own pop-ups (their change signals are

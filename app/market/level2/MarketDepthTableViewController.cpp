@@ -15,6 +15,7 @@
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/keys/HotKeyAction.h"
 #include "controls/views/LabelWithViewStack.h"
+#include "controls/views/OverflowRow.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -360,9 +361,16 @@ void MarketDepthTableViewController::buildViews() {
     toolBar->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(4, 2, 4, 2);
+    // At a width too small for both fields the account goes to the row's
+    // overflow.
+    toolBarRow = new OverflowRow(toolBar);
+    toolBarRow->setObjectName(QStringLiteral("MarketDepthToolBarRow"));
+    toolBarRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    toolBarRow->setFixedHeight(20);
+    bar->addWidget(toolBarRow, 1);
     selectInstrumentView = new SelectInstrumentView(panelContext().lookups, toolBar);
     selectInstrumentView->setFixedSize(140, 20);
-    bar->addWidget(selectInstrumentView);
+    toolBarRow->addView(selectInstrumentView);
     AccountSelectorServices accounts;
     accounts.lookups = panelContext().lookups;
     accounts.notifications = panelContext().notifications;
@@ -371,8 +379,7 @@ void MarketDepthTableViewController::buildViews() {
     }
     selectAccountView = new SelectAccountView(std::move(accounts), toolBar);
     selectAccountView->setFixedSize(140, 20);
-    bar->addWidget(selectAccountView);
-    bar->addStretch(1);
+    toolBarRow->addView(selectAccountView);
     auto* toolBarMenu = new QMenu(toolBar);
     toolBarMenu->addAction(toolBarItem);
     toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -434,7 +441,7 @@ void MarketDepthTableViewController::viewDidLoad() {
     selectAccountView->makeAccountItems();
     updateAccountSelectorState();
     selectInstrumentView->setDelegate(this);
-    selectAccountView->setVisible(selectAccountView->allAvailableObjects().size() != 1);
+    toolBarRow->setViewShown(selectAccountView, selectAccountView->allAvailableObjects().size() != 1);
     selectAccountView->setAccessibilityPrefix(QString::fromStdString(registryName));
     {
         AccountPtr account;

@@ -51,6 +51,7 @@ class MarketDepthView;
 class MarketOperationsBuilder;
 class NotLiveBanner;
 class Order;
+class OverflowRow;
 class PanelRegistry;
 class PositionsBar;
 class SerialQueue;
@@ -92,6 +93,8 @@ public:
     SelectInstrumentView* selectInstrumentView = nullptr;
     SelectAccountView* selectAccountView = nullptr;
     QWidget* toolBar = nullptr;
+    // The toolbar's fields, overflowing at a small width.
+    OverflowRow* toolBarRow = nullptr;
     QWidget* mainStack = nullptr;
     // Over the depth view's header: carries the columns menu.
     QWidget* headerView = nullptr;

@@ -3,7 +3,9 @@
 // Terminal menu opens keeps the size and place the user gave it through Log
 // out and the next logon, and the panels with a trade column (the chart's,
 // the SuperDOM's) scroll it where the window is lower than the column,
-// within the screen. The offscreen screen is made small for the run, so the
+// within the screen. At each window's least width every toolbar shows its
+// fields whole and apart, the chart's giving the rest to its overflow. The
+// offscreen screen is made small for the run, so the
 // test runs in a child of this program started with that screen.
 
 #include "TerminalRunFixture.h"
@@ -15,12 +17,16 @@
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/inputs/FilterView.h"
+#include "controls/views/OverflowRow.h"
 #include "controls/views/TradeColumnHolder.h"
+#include "controls/views/TransientPopover.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
 #include "shell/MainWindow.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/ToolBarView.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +37,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +137,88 @@ TradeColumnHolder* shownHolderOf(QWidget* panel) {
         }
     }
     return nullptr;
+}
+
+// The fields and buttons a panel's toolbars show now: those of each
+// toolbar's strip, of each overflowing row and of the chart's strip.
+std::vector<QWidget*> toolbarItems(QWidget& panel) {
+    std::vector<QWidget*> items;
+    const auto shownChildren = [&items](QWidget& parent, const QWidget* except) {
+        for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child != except && child->isVisible()) {
+                items.push_back(child);
+            }
+        }
+    };
+    for (ToolBarView* bar : panel.findChildren<ToolBarView*>()) {
+        if (bar->isVisible()) {
+            shownChildren(*bar->stackView(), nullptr);
+            for (QWidget* fixed :
+                 {static_cast<QWidget*>(bar->menuButton()), static_cast<QWidget*>(bar->filterView())}) {
+                if (fixed != nullptr && fixed->isVisible()) {
+                    items.push_back(fixed);
+                }
+            }
+        }
+    }
+    for (OverflowRow* row : panel.findChildren<OverflowRow*>()) {
+        if (row->isVisible()) {
+            shownChildren(*row, nullptr);
+            // The strip the row stands in, beside the row.
+            if (QWidget* strip = row->parentWidget(); strip != nullptr) {
+                shownChildren(*strip, row);
+            }
+        }
+    }
+    return items;
+}
+
+// Each field a toolbar of the panel shows is whole (no narrower than it
+// needs), within the panel and clear of every other.
+// Answers whether the panel has a toolbar.
+bool expectToolbarFieldsWhole(QWidget& panel) {
+    const std::vector<QWidget*> items = toolbarItems(panel);
+    std::vector<QRect> frames;
+    for (QWidget* item : items) {
+        const QString name = item->objectName().isEmpty()
+                                 ? QString::fromLatin1(item->metaObject()->className())
+                                 : item->objectName();
+        const QRect frame(item->mapTo(&panel, QPoint(0, 0)), item->size());
+        EXPECT_GE(frame.left(), 0) << name.toStdString();
+        EXPECT_LE(frame.right(), panel.rect().right()) << name.toStdString() << " " << text(frame);
+        EXPECT_GE(item->width(), std::max(item->minimumWidth(), item->minimumSizeHint().width()))
+            << name.toStdString() << " squeezed";
+        for (std::size_t other = 0; other < frames.size(); ++other) {
+            EXPECT_FALSE(frame.intersects(frames[other]))
+                << name.toStdString() << " " << text(frame) << " over "
+                << items[other]->objectName().toStdString() << " " << text(frames[other]);
+        }
+        frames.push_back(frame);
+    }
+    return !items.empty();
+}
+
+// The chart's toolbar at its least width: the instrument field stays, the
+// overflow button opens a popover with the aggregation and the rest, each
+// shown and enabled, and Escape gives them back to the toolbar.
+void expectOverflowOffersTheRest(ChartPanelViewController& chart) {
+    auto* row = chart.findChild<OverflowRow*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(chart.selectInstrumentView->isVisible()) << "the instrument field stays";
+    QToolButton* more = row->overflowButton();
+    ASSERT_TRUE(more->isVisible() && more->isEnabled()) << "the overflow";
+    ASSERT_FALSE(chart.timeSelector->isVisible()) << "the aggregation went to the overflow";
+    QTest::mouseClick(more, Qt::LeftButton);
+    QPointer<TransientPopover> popover = row->popover();
+    ASSERT_TRUE(popover && popover->isVisible());
+    EXPECT_EQ(chart.timeSelector->window(), popover.data());
+    EXPECT_TRUE(chart.timeSelector->isVisible() && chart.timeSelector->isEnabled());
+    EXPECT_TRUE(chart.addIndicatorButton->isVisible());
+    QTest::keyClick(popover.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popover.isNull()) << "Escape closed it";
+    EXPECT_EQ(chart.timeSelector->parentWidget(), row);
+    EXPECT_FALSE(chart.timeSelector->isVisible());
 }
 
 // Every Terminal-menu panel opened in a window of its own and given a frame
@@ -231,8 +321,54 @@ void PanelWindowSizesSimulatorTest::runTheSizes() {
                          (test::artefactFolder("shell") / ("small-screen-" + kind + ".png")).string()));
                  }
              }
-             terminal_run::menuItemTitled("MainMenu.Item.Connections")->trigger();
          }});
+    // Each window at its least width: every toolbar keeps each field it
+    // shows whole, clear of the others and within the panel; the chart's
+    // give the rest to its overflow, whose popover offers them.
+    steps.push_back({"each window narrowed to its least width", [] { return true; },
+                     [] {
+                         for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                             window->resize(1, window->height());
+                         }
+                     }});
+    steps.push_back(
+        {"every window at its least width",
+         [kept] {
+             for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                 const auto frame = kept->find(kindOf(*window->contentPanel()));
+                 if (frame != kept->end() && window->width() >= frame->second.width()) {
+                     return false;
+                 }
+             }
+             return true;
+         },
+         [kept] {
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+             std::size_t charts = 0;
+             std::size_t withToolbars = 0;
+             for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                 BaseViewController* panel = window->contentPanel();
+                 const std::string kind = kindOf(*panel);
+                 SCOPED_TRACE(kind + " at " + std::to_string(window->width()) + " wide");
+                 withToolbars += expectToolbarFieldsWhole(*panel) ? 1 : 0;
+                 if (auto* chart = dynamic_cast<ChartPanelViewController*>(panel)) {
+                     ++charts;
+                     expectOverflowOffersTheRest(*chart);
+                 }
+                 window->grab().save(QString::fromStdString(
+                     (test::artefactFolder("shell") / ("least-width-" + kind + ".png")).string()));
+             }
+             EXPECT_GE(charts, 1u);
+             EXPECT_GE(withToolbars, 8u) << "the panels' toolbars were found";
+             for (TabWindowController* window : shownWindows<TabWindowController>()) {
+                 const auto frame = kept->find(kindOf(*window->contentPanel()));
+                 if (frame != kept->end()) {
+                     window->setGeometry(frame->second);
+                 }
+             }
+         }});
+    steps.push_back({"the windows at their sizes again", [kept] { return framesByKind() == *kept; },
+                     [] { terminal_run::menuItemTitled("MainMenu.Item.Connections")->trigger(); }});
     auto before = std::make_shared<std::vector<QPointer<TabWindowController>>>();
     steps.push_back({"the login window", [] { return terminal_run::loginForm() != nullptr; },
                      [before] {

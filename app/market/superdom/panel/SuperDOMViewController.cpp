@@ -7,6 +7,7 @@
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
 #include "controls/views/ImageUtils.h"
+#include "controls/views/OverflowRow.h"
 #include "controls/views/TradeColumnHolder.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
@@ -221,10 +222,18 @@ void SuperDOMViewController::buildViews() {
     toolbarStack->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(toolbarStack);
     bar->setContentsMargins(4, 2, 4, 2);
-    bar->setSpacing(4);
+    bar->setSpacing(0);
+    // The fields, then the switches at the right end; at a width too small
+    // for them the last ones go to the row's overflow.
+    auto* row = new OverflowRow(toolbarStack);
+    toolbarRow = row;
+    row->setObjectName(QStringLiteral("SuperDOMToolBarRow"));
+    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    row->setFixedHeight(kControlHeight);
+    bar->addWidget(row, 1);
     selectInstrumentView = new SelectInstrumentView(panelContext().lookups, toolbarStack);
     selectInstrumentView->setFixedSize(kSelectorWidth, kControlHeight);
-    bar->addWidget(selectInstrumentView);
+    row->addView(selectInstrumentView);
     AccountSelectorServices accounts;
     accounts.lookups = panelContext().lookups;
     accounts.notifications = panelContext().notifications;
@@ -233,8 +242,8 @@ void SuperDOMViewController::buildViews() {
     }
     selectAccountView = new SelectAccountView(std::move(accounts), toolbarStack);
     selectAccountView->setFixedSize(kSelectorWidth, kControlHeight);
-    bar->addWidget(selectAccountView);
-    bar->addStretch(1);
+    row->addView(selectAccountView);
+    row->addStretch();
     const auto toggle = [&](const char* picture, void (SuperDOMViewController::*clicked)(bool)) {
         QLButton* button = new ToolbarSwitch(toolbarStack);
         button->setButtonType(QLButtonType::checkBox);
@@ -243,7 +252,7 @@ void SuperDOMViewController::buildViews() {
         button->setProperty("switchPicture", QString::fromLatin1(picture));
         showSwitchState(*button, false);
         connect(button, &QAbstractButton::clicked, this, [this, clicked](bool on) { (this->*clicked)(on); });
-        bar->addWidget(button);
+        row->addView(button);
         return button;
     };
     compressSpreadButton = toggle("collapseSpread", &SuperDOMViewController::compressSpreadButtonClicked);
@@ -374,7 +383,7 @@ void SuperDOMViewController::viewDidLoad() {
     selectAccountView->setAccessibilityPrefix(QString::fromStdString(registryName));
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     // One account: no selector.
-    selectAccountView->setVisible(!cache || cache->accountsDictionary.count() >= 2);
+    toolbarRow->setViewShown(selectAccountView, !cache || cache->accountsDictionary.count() >= 2);
     AccountPtr account;
     if (cache) {
         account = cache->accountWithID(selectedAccountID);

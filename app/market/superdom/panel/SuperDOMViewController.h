@@ -37,6 +37,7 @@ class DataSourceParentView;
 class EventMonitor;
 class MarketOperationsBuilder;
 class NotLiveBanner;
+class OverflowRow;
 class PanelRegistry;
 class PositionsBar;
 class QLButton;
@@ -62,6 +63,8 @@ public:
     SuperDOMView* superDOMView = nullptr;
     PositionsBar* positionsBar = nullptr;
     QWidget* toolbarStack = nullptr;
+    // The toolbar's fields and switches, overflowing at a small width.
+    OverflowRow* toolbarRow = nullptr;
     QPointer<DataSourceParentView> dswView;
     SelectInstrumentView* selectInstrumentView = nullptr;
     SelectAccountView* selectAccountView = nullptr;
