@@ -4,6 +4,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "workspace/PanelContext.h"
@@ -46,6 +47,8 @@ void ExercisePositionViewController::viewDidLoad() {
     row->addWidget(exerciseBtn);
     if (auto* layout = qobject_cast<QVBoxLayout*>(mainStackView->layout())) {
         layout->addWidget(buttons);
+        // Above the buttons: the form's rows are not shown here.
+        addNotLiveBanner(layout, layout->indexOf(buttons));
     }
     connect(exerciseBtn, &QPushButton::clicked, this, [this] { exerciseAction(); });
     connect(cancelBtn, &QPushButton::clicked, this, [this] { cancelAction(); });
@@ -91,7 +94,8 @@ void ExercisePositionViewController::updateExerciseButton() {
     if (!exerciseBtn) {
         return;
     }
-    const auto refusal = exerciseRefusal();
+    // Not live: nothing can be exercised, and the banner says why.
+    const auto refusal = isNotLive() ? std::optional(notLiveBanner->noOrderTextNow()) : exerciseRefusal();
     if (refusal) {
         // The reason of the moment it was disabled stays while it stays so.
         if (exerciseBtn->isEnabled()) {
@@ -111,7 +115,8 @@ void ExercisePositionViewController::exerciseAction() {
     }
     // Checked again at the press: the state may have changed since the last
     // update.
-    if (const auto refusal = exerciseRefusal()) {
+    if (const auto refusal =
+            isNotLive() ? std::optional(notLiveBanner->noOrderTextNow()) : exerciseRefusal()) {
         exerciseBtn->setEnabled(false);
         setButtonToolTip(*exerciseBtn, exerciseText(*refusal));
         return;
@@ -124,5 +129,17 @@ void ExercisePositionViewController::exerciseAction() {
 }
 
 void ExercisePositionViewController::cancelAction() { dismiss(); }
+
+void ExercisePositionViewController::notLiveChanged(bool notLive) {
+    if (!exerciseBtn) {
+        return;
+    }
+    if (!notLive) {
+        // Live again: the reason it was disabled for no longer holds.
+        exerciseBtn->setEnabled(true);
+        setButtonToolTip(*exerciseBtn, QString());
+    }
+    updateExerciseButton();
+}
 
 } // namespace quantelo

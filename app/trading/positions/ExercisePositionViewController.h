@@ -18,7 +18,8 @@ namespace quantelo {
 // its tool tip (kept while it stays disabled), a pass enables it. Exercise
 // hands the position to the stores once (an exercise, or the cancelling of
 // one when the position began waiting meanwhile) and closes; Cancel only
-// closes. Main thread.
+// closes. While the session is not live a banner says why and Exercise is
+// disabled. Main thread.
 class ExercisePositionViewController : public CommonPositionOperationViewController {
     Q_OBJECT
 public:
@@ -43,6 +44,9 @@ protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Not live, Exercise is disabled with the reason as its tool tip; live
+    // again, it follows the check.
+    void notLiveChanged(bool notLive) override;
 
 private:
     // The library's exercise check of the position (or the services' own).

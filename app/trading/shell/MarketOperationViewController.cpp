@@ -168,13 +168,17 @@ void MarketOperationViewController::setupTradeButton() {
     tradeButton->setHidden(false);
 }
 
-void MarketOperationViewController::addNotLiveBanner() {
+void MarketOperationViewController::addNotLiveBanner(QBoxLayout* into, int at) {
     assertOnMainThread();
-    if (notLiveBanner != nullptr || containerLayout_ == nullptr) {
+    if (into == nullptr) {
+        into = containerLayout_;
+        at = 0;
+    }
+    if (notLiveBanner != nullptr || into == nullptr) {
         return;
     }
-    notLiveBanner = new NotLiveBanner(panelContext(), marketOperationContainerView);
-    containerLayout_->insertWidget(0, notLiveBanner);
+    notLiveBanner = new NotLiveBanner(panelContext(), into->parentWidget());
+    into->insertWidget(at, notLiveBanner);
     notLiveBanner->follow([this, followed = std::make_shared<bool>(false)](bool notLive) {
         const bool change = std::exchange(*followed, true);
         if (notLive) {

@@ -125,8 +125,9 @@ protected:
     // live (the session ended, its connection lost): meanwhile the trade
     // button stays in its place drawn disabled, a press says why on the
     // message line and sends nothing. Once, after setupTradeButton; a form
-    // opened while not live starts so.
-    void addNotLiveBanner();
+    // opened while not live starts so. A form without its rows shown puts
+    // it at `at` of its own layout instead.
+    void addNotLiveBanner(QBoxLayout* into = nullptr, int at = 0);
     bool isNotLive() const;
     // Not live: says why on the message line and answers true.
     bool tellsNotLive();

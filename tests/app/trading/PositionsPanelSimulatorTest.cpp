@@ -31,6 +31,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "trading/NotLiveBanner.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -361,6 +362,80 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
         return found && *found && (*found)->optionExerciseStatus == OptionExerciseStatus::pendingExercise;
     }));
     EXPECT_EQ(dialogs_, 2);
+}
+
+// The Exercise dialog while the platform is gone: its banner says the
+// connection is lost and Exercise is disabled with that reason, so nothing
+// is sent; once the connection is back the banner goes and the button
+// follows the exercise check again.
+TEST_F(PositionsPanelSimulatorTest, TheExerciseDialogSaysWhyWhileTheConnectionIsLost) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "positions-panel-test"));
+    test::session().setIsTradingUnlocked(true);
+    PositionsTableViewController& panel = openPanel();
+    ASSERT_TRUE(waitFor([&] { return hasRow(7001) && hasRow(kOptionPosition); }));
+    // The option's row under a right click, as its context menu's Exercise
+    // takes it.
+    QuickTable& table = *panel.quickTable();
+    table.grab();
+    auto& renderer = table.renderer();
+    const auto& shown = panel.adapter()->filteredArrayRowItems;
+    for (std::size_t index = 0; index < shown.size() && index < renderer.rowRects.size(); ++index) {
+        const auto* row = dynamic_cast<const PositionsRowItem*>(shown[index].get());
+        if (row != nullptr && row->position() != nullptr && row->position()->positionID == kOptionPosition) {
+            renderer.processRightMouseDown(renderer.rowRects[index].rect.center());
+        }
+    }
+    // In the money: the call's underlier above its strike.
+    const auto inTheMoney = [] {
+        test::session().queues().tradeQueue().sync([] {
+            const auto found = test::session().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
+            const auto underlier =
+                found && *found && (*found)->symbol() ? (*found)->symbol()->underlierContract() : nullptr;
+            if (underlier) {
+                auto quote = std::make_shared<Quote>(std::weak_ptr<const SymbolInfo>(underlier));
+                quote->setLastPrice(6010.0);
+                underlier->liveQuote()->publish(std::move(quote));
+            }
+        });
+    };
+    inTheMoney();
+    panel.exerciseAction();
+    QPointer<ExercisePositionViewController> exercise =
+        dynamic_cast<ExercisePositionViewController*>(panel.openDialog());
+    ASSERT_FALSE(exercise.isNull());
+    ASSERT_NE(exercise->notLiveBanner, nullptr);
+    ASSERT_TRUE(waitFor([&] { return exercise && exercise->exerciseBtn->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] {
+        if (exercise) {
+            exercise->updateExerciseButton();
+        }
+        return exercise && exercise->exerciseBtn->isEnabled();
+    })) << (exercise ? exercise->exerciseBtn->toolTip().toStdString() : std::string());
+    EXPECT_FALSE(exercise->notLiveBanner->isVisible());
+
+    sim_->outage(std::chrono::hours(1));
+    const QString lost = QString::fromStdString(NotLiveBanner::noOrderText(NotLiveReason::connectionLost));
+    ASSERT_TRUE(waitFor([&] { return exercise && exercise->notLiveBanner->isVisible(); }));
+    EXPECT_TRUE(exercise->exerciseBtn->isVisible());
+    EXPECT_FALSE(exercise->exerciseBtn->isEnabled());
+    EXPECT_EQ(exercise->exerciseBtn->toolTip(), lost);
+    // A click, and the action however it is reached, send nothing.
+    exercise->exerciseBtn->click();
+    exercise->exerciseAction();
+    EXPECT_FALSE(exercise.isNull()) << "the dialog stays";
+    EXPECT_EQ(exercise->exerciseBtn->toolTip(), lost);
+    EXPECT_EQ(receivedCount(MessageID::exerciseRequest), 0u);
+
+    sim_->endOutage();
+    ASSERT_TRUE(waitFor([&] { return exercise && !exercise->notLiveBanner->isVisible(); }));
+    EXPECT_NE(exercise->exerciseBtn->toolTip(), lost) << "the lost connection's reason is gone";
+    inTheMoney();
+    ASSERT_TRUE(waitFor([&] {
+        if (exercise) {
+            exercise->updateExerciseButton();
+        }
+        return exercise && exercise->exerciseBtn->isEnabled();
+    })) << (exercise ? exercise->exerciseBtn->toolTip().toStdString() : std::string());
 }
 
 // The demo's positions alone: 0.5 of GBP/USD and a contract of the future.
