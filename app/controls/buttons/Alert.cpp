@@ -326,7 +326,15 @@ void Alert::configureButtons(std::function<void()> completion, std::function<voi
     case AlertStyle::confirmationStyle: styleIcon("questionIcon"); break;
     case AlertStyle::errorStyle: styleIcon("errorIcon"); break;
     case AlertStyle::infoStyle: styleIcon("infoIconSmallLight"); break;
-    case AlertStyle::alortOk: styleIcon("alertBellIcon"); break;
+    case AlertStyle::alortOk:
+        styleIcon("alertBellIcon");
+        // The picture's own amber disc holds its white bell at 2:1 and
+        // stands 2:1 on the light box: without a colour of its own the disc
+        // takes the medium importance's shade of the theme in force.
+        if (!imageColorEntry && !imageColor) {
+            imageColorEntry = ColorEntry::chart_AlortImportanceMediumDivider;
+        }
+        break;
     default: break;
     }
     updateTextHeights();

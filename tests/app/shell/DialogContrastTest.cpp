@@ -273,216 +273,316 @@ double requiredRatio(QRgb ink) {
     return QColor(ink).hsvSaturationF() > 0.35F ? kGraphicRatio : kBodyTextRatio;
 }
 
-const std::vector<DialogCase>& dialogCases() {
-    static const std::vector<DialogCase> cases = {
-        {"SymbolLookup", 6, [] { return symbolLookup(InstrumentLookupType::singleSelect, QString()); }},
-        {"SymbolLookupSearchText", 3, [] { return symbolLookup(InstrumentLookupType::multiSelect, "eur"); }},
-        {"AccountLookup", 3,
-         [] {
-             auto cache = lookupCache();
-             auto lookup = std::make_shared<AccountLookupViewController>([cache] { return cache; });
-             lookup->type = AccountLookupType::singleSelect;
-             lookup->load();
-             showAndSettle(*lookup, {360, 420});
-             return keepShown(lookup, cache);
-         }},
-        {"SymbolSearchPopUp", 2,
-         [] {
-             auto cache = lookupCache();
-             auto services = std::make_shared<InstrumentSelectorServices>();
-             services->dataCache = [cache] { return cache; };
-             auto host = std::make_shared<QWidget>();
-             host->setGeometry(100, 100, 420, 80);
-             auto* view = new SelectInstrumentView(*services, host.get());
-             view->setGeometry(10, 10, 260, 24);
-             showAndSettle(*host);
-             host->activateWindow();
-             view->textEdit->setFocus(Qt::OtherFocusReason);
-             view->textEdit->setText(QStringLiteral("usd"));
-             view->search(QStringLiteral("usd"));
-             QApplication::processEvents();
-             Shown result;
-             result.window = view->intellisencePanel.get();
-             result.keep = std::make_shared<
-                 std::tuple<std::shared_ptr<QWidget>, std::shared_ptr<void>, std::shared_ptr<void>>>(
-                 host, cache, services);
-             return result;
-         }},
-        {"ChangePassword", 4,
-         [] {
-             auto dialog = std::make_shared<ChangePasswordViewController>(PanelContext{}, true);
-             dialog->userID = 17;
-             dialog->showReason(QString::fromStdString(localized("changePassword.expired")));
-             showAndSettle(*dialog);
-             dialog->currentPasswordField->setText(QStringLiteral("expired"));
-             dialog->newPasswordField->setText(QStringLiteral("renewed-1"));
-             QApplication::processEvents();
-             return keepShown(dialog);
-         }},
-        {"ConnectionsEditor", 3,
-         [] {
-             installConnectionSelectorEditor();
-             auto folder = std::make_shared<std::filesystem::path>(test::makeTempDir("contrast-connections"));
-             auto defaults = std::make_shared<UserDefaults>((*folder / "defaults.json").string());
-             KXBrandingSettings::Sources sources;
-             sources.defaults = defaults.get();
-             auto branding = std::make_shared<KXBrandingSettings>(sources);
-             ServerSetting mine("m", "My server", "trade.example:443", true, "", "trade.example:443", true,
-                                std::nullopt);
-             branding->serverSettings = {mine};
-             ConnectionsServices services;
-             services.branding = branding.get();
-             services.defaults = defaults.get();
-             auto editor = std::make_shared<ConnectionsViewController>(std::move(services));
-             showAndSettle(*editor, {300, 470});
-             auto held = std::shared_ptr<void>(new int(0), [folder, defaults, branding](int* unused) {
-                 delete unused;
-                 std::error_code ec;
-                 std::filesystem::remove_all(*folder, ec);
-             });
-             return keepShown(editor, held);
-         }},
-        {"PasswordRecovery", 3,
-         [] {
-             PasswordRecoveryServices services;
-             services.activeLogin = [] { return std::optional<std::string>("demo"); };
-             auto recovery = std::make_shared<PasswordRecoveryViewController>(std::move(services));
-             showAndSettle(*recovery);
-             recovery->emailTextField->setText(QStringLiteral("demo@example.com"));
-             QApplication::processEvents();
-             return keepShown(recovery);
-         }},
-        {"TradingUnlock", 2,
-         [] {
-             auto center = std::make_shared<NotificationCenter>();
-             auto unlock =
-                 std::make_shared<TradingPasswordViewController>(PanelContext::Connection{}, center);
-             showAndSettle(*unlock);
-             return keepShown(unlock, center);
-         }},
-        {"WatchlistListsMenu", 2,
-         [] {
-             auto menu = std::make_shared<QMenu>();
-             for (const char* title : {"Main list", "panel.watchlist.menu.Add new.."}) {
-                 auto* action = new QWidgetAction(menu.get());
-                 action->setDefaultWidget(new CustomMenuItem(QString::fromStdString(localized(title))));
-                 menu->addAction(action);
-             }
-             menu->popup(QPoint(200, 200));
-             showAndSettle(*menu);
-             return keepShown(menu);
-         }},
-        {"ChartLoadingCover", 1,
-         [] {
-             auto cover = std::make_shared<EmptyContentView>();
-             cover->emptyLabel()->setText(QString::fromStdString(localized("chart.loadingData")));
-             showAndSettle(*cover, {400, 240});
-             return keepShown(cover);
-         }},
-        {"MessageBox", 4,
-         [] {
-             auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle, nullptr);
-             alert->setTitle(QStringLiteral("Close the position?"));
-             alert->setMessage(QStringLiteral("The position of EUR/USD is closed at the market price."));
-             // Its icon and its Yes and No, as its show sets them.
-             alert->configureButtons({}, {}, {});
-             showAndSettle(*alert);
-             return keepShown(alert);
-         }},
-        {"QuitSaveBox", 3,
-         [] {
-             // The quit's box when the disk refused the layout.
-             auto alert = std::make_shared<Alert>(AlertStyle::warningStyle, nullptr);
-             alert->setMessage(QString::fromStdString(localizedFormat(
-                 "files.LayoutNotSaved", {"/home/trader/Quantelo/Workspace.new: File too large"})));
-             alert->yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
-             alert->noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
-             // Its icon and its buttons' titles, as its show sets them.
-             alert->configureButtons({}, {}, {});
-             showAndSettle(*alert);
-             return keepShown(alert);
-         }},
-        {"InformationBox", 2,
-         [] {
-             // A notice that tells and asks nothing: a file the disk refused.
-             auto alert = std::make_shared<Alert>(AlertStyle::infoStyle, nullptr);
-             alert->setMessage(QString::fromStdString(
-                 localizedFormat("files.NotSaved", {"/home/trader/Quantelo/GeneralProperties/Settings.json",
-                                                    "No space left on device"})));
-             alert->configureButtons({}, {}, {});
-             showAndSettle(*alert);
-             return keepShown(alert);
-         }},
-        {"NotLiveBanner", 1,
-         [] {
-             // A trading panel's banner once the session has ended.
-             auto center = std::make_shared<NotificationCenter>();
-             auto host = std::shared_ptr<QWidget>(new QWidget, [center](QWidget* made) { delete made; });
-             auto* layout = new QVBoxLayout(host.get());
-             layout->setContentsMargins(0, 0, 0, 0);
-             layout->addWidget(new NotLiveBanner(center, host.get(), NotLiveReason::ended));
-             layout->addStretch();
-             showAndSettle(*host, {420, 120});
-             return keepShown(host);
-         }},
-        {"RefusalPopover", 1,
-         [] {
-             // A press that cannot act in a trading table (a position's
-             // close after the session's end) says why in a popover beside
-             // the press.
-             auto host = std::make_shared<QWidget>();
-             showAndSettle(*host, {420, 160});
-             std::shared_ptr<InfoPopoverViewController> popover(InfoPopoverViewController::showPopover(
-                 *host, QRect(QPoint(200, 40), QSize(1, 1)),
-                 QString::fromStdString(NotLiveBanner::noOrderText()), PopoverEdge::maxY));
-             if (popover == nullptr) {
-                 return Shown{};
-             }
-             showAndSettle(*popover);
-             return keepShown(popover, host);
-         }},
-        {"About", 2,
-         [] {
-             auto about = std::make_shared<AboutViewController>(
-                 AboutInfo{QStringLiteral("2.4"), QStringLiteral("118"), QStringLiteral("Mar 7 2026"),
-                           QUrl(QStringLiteral("https://quantelo.example/privacy")), QString()});
-             showAndSettle(*about, {360, 220});
-             return keepShown(about);
-         }},
-        {"MainToolbar", 4,
-         [] {
-             // The toolbar reads the context it is handed for its whole life,
-             // as the root window's context lives as long as the toolbar.
-             auto context = std::make_shared<PanelContext>();
-             auto host = std::shared_ptr<QWidget>(new QWidget, [context](QWidget* made) { delete made; });
-             auto* layout = new QVBoxLayout(host.get());
-             layout->setContentsMargins(0, 0, 0, 0);
-             layout->addWidget(new ToolBarViewController(*context, {}, host.get()));
-             showAndSettle(*host, {1200, 52});
-             return keepShown(host);
-         }},
-        {"AlertForm", 8,
-         [] {
-             installTradingPropertyEditors();
-             installLookupPropertyEditors();
-             installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
-             // The form builds its rows on the main queue.
-             auto queue = std::make_shared<test::ScopedManualMainQueue>();
-             auto alorts = std::make_shared<test::AlortWorld>();
-             alorts->world.symbolEnvironment->setTrading(std::make_shared<test::ConnectedTradingContext>());
-             auto window = std::make_shared<QDialog>();
-             auto* layout = new QVBoxLayout(window.get());
-             layout->addWidget(
-                 new AlortEntryViewController(alorts->context(), alorts->newAlort(),
-                                              AlortEntryViewController::AlortControllerType::create));
-             showAndSettle(*window, {420, 560});
-             (*queue)->drain();
-             showAndSettle(*window);
-             return keepShown(
-                 window,
-                 std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(alorts, queue));
-         }},
+// A message box of each style, with a title, a message and a second
+// message line, its icon and buttons as its show sets them.
+std::vector<DialogCase> messageBoxOfEachStyle() {
+    struct Style {
+        const char* name;
+        AlertStyle style;
     };
+    std::vector<DialogCase> cases;
+    for (const Style& style :
+         {Style{"MessageBox-textField", AlertStyle::textFieldStyle},
+          Style{"MessageBox-securityField", AlertStyle::securityFieldStyle},
+          Style{"MessageBox-warning", AlertStyle::warningStyle},
+          Style{"MessageBox-confirmation", AlertStyle::confirmationStyle},
+          Style{"MessageBox-alert", AlertStyle::alertStyle},
+          Style{"MessageBox-error", AlertStyle::errorStyle}, Style{"MessageBox-info", AlertStyle::infoStyle},
+          Style{"MessageBox-custom", AlertStyle::customStyle},
+          Style{"MessageBox-alortOk", AlertStyle::alortOk}}) {
+        cases.push_back({style.name, 3, [style = style.style] {
+                             auto alert = std::make_shared<Alert>(style, nullptr);
+                             alert->setTitle(QStringLiteral("Order not placed"));
+                             alert->setMessage(QStringLiteral("The order of 0.01 EUR/USD was refused."));
+                             alert->setSecondMessage(QStringLiteral("Not enough margin on the account."));
+                             alert->configureButtons({}, {}, {});
+                             showAndSettle(*alert);
+                             return keepShown(alert);
+                         }});
+    }
+    return cases;
+}
+
+// A message box's icon: its mark (the glyph: a bell, a question mark) reads
+// 3:1 on the disc or shape it sits on, and that shape, by its fill or its
+// outline, 3:1 on the box. Read off the picture: the box's colour on the
+// icon's edge, the shape's fill the colour the icon shows most, its outline
+// the colour of its outer part that stands out most from the box, the mark
+// the colour of its middle that stands out most from the fill; each a
+// colour of a good part of the icon, not a smoothed edge.
+void expectMarkOnItsGround(const QImage& picture, const Alert& alert, const QWidget& window) {
+    const QLabel* icon = alert.icon;
+    if (icon == nullptr || !icon->isVisibleTo(&window) || icon->pixmap().isNull()) {
+        return;
+    }
+    const QRect area = QRect(icon->mapTo(&window, QPoint(0, 0)), icon->size()).intersected(picture.rect());
+    const auto most = [](const std::map<QRgb, int>& counts) {
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    };
+    std::map<QRgb, int> edge;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        ++edge[picture.pixel(x, area.top()) | 0xff000000u];
+        ++edge[picture.pixel(x, area.bottom()) | 0xff000000u];
+    }
+    const QRgb box = most(edge);
+    const QRect middle(area.center() - QPoint(area.width() / 4, area.height() / 4),
+                       QSize(area.width() / 2, area.height() / 2));
+    std::map<QRgb, int> all;
+    std::map<QRgb, int> outer;
+    std::map<QRgb, int> inner;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb rgb = picture.pixel(x, y) | 0xff000000u;
+            if (rgb == box) {
+                continue;
+            }
+            ++all[rgb];
+            ++(middle.contains(x, y) ? inner : outer)[rgb];
+        }
+    }
+    ASSERT_FALSE(all.empty()) << "the icon is drawn";
+    const int enough = std::max(2, area.width() * area.height() / 50);
+    const QRgb fill = most(all);
+    const auto standsOutMost = [&](const std::map<QRgb, int>& counts, QRgb from, QRgb start) {
+        QRgb found = start;
+        for (const auto& [rgb, count] : counts) {
+            if (all[rgb] >= enough && test::contrastRatio(rgb, from) > test::contrastRatio(found, from)) {
+                found = rgb;
+            }
+        }
+        return found;
+    };
+    const QRgb outline = standsOutMost(outer, box, fill);
+    const QRgb mark = standsOutMost(inner, fill, fill);
+    EXPECT_GE(test::contrastRatio(outline, box), kGraphicRatio)
+        << "the icon " << QColor(outline).name().toStdString() << " on the box "
+        << QColor(box).name().toStdString();
+    EXPECT_GE(test::contrastRatio(mark, fill), kGraphicRatio)
+        << "the mark " << QColor(mark).name().toStdString() << " on the icon "
+        << QColor(fill).name().toStdString();
+}
+
+const std::vector<DialogCase>& dialogCases() {
+    static const std::vector<DialogCase> cases = [] {
+        std::vector<DialogCase> cases = {
+            {"SymbolLookup", 6, [] { return symbolLookup(InstrumentLookupType::singleSelect, QString()); }},
+            {"SymbolLookupSearchText", 3,
+             [] { return symbolLookup(InstrumentLookupType::multiSelect, "eur"); }},
+            {"AccountLookup", 3,
+             [] {
+                 auto cache = lookupCache();
+                 auto lookup = std::make_shared<AccountLookupViewController>([cache] { return cache; });
+                 lookup->type = AccountLookupType::singleSelect;
+                 lookup->load();
+                 showAndSettle(*lookup, {360, 420});
+                 return keepShown(lookup, cache);
+             }},
+            {"SymbolSearchPopUp", 2,
+             [] {
+                 auto cache = lookupCache();
+                 auto services = std::make_shared<InstrumentSelectorServices>();
+                 services->dataCache = [cache] { return cache; };
+                 auto host = std::make_shared<QWidget>();
+                 host->setGeometry(100, 100, 420, 80);
+                 auto* view = new SelectInstrumentView(*services, host.get());
+                 view->setGeometry(10, 10, 260, 24);
+                 showAndSettle(*host);
+                 host->activateWindow();
+                 view->textEdit->setFocus(Qt::OtherFocusReason);
+                 view->textEdit->setText(QStringLiteral("usd"));
+                 view->search(QStringLiteral("usd"));
+                 QApplication::processEvents();
+                 Shown result;
+                 result.window = view->intellisencePanel.get();
+                 result.keep = std::make_shared<
+                     std::tuple<std::shared_ptr<QWidget>, std::shared_ptr<void>, std::shared_ptr<void>>>(
+                     host, cache, services);
+                 return result;
+             }},
+            {"ChangePassword", 4,
+             [] {
+                 auto dialog = std::make_shared<ChangePasswordViewController>(PanelContext{}, true);
+                 dialog->userID = 17;
+                 dialog->showReason(QString::fromStdString(localized("changePassword.expired")));
+                 showAndSettle(*dialog);
+                 dialog->currentPasswordField->setText(QStringLiteral("expired"));
+                 dialog->newPasswordField->setText(QStringLiteral("renewed-1"));
+                 QApplication::processEvents();
+                 return keepShown(dialog);
+             }},
+            {"ConnectionsEditor", 3,
+             [] {
+                 installConnectionSelectorEditor();
+                 auto folder =
+                     std::make_shared<std::filesystem::path>(test::makeTempDir("contrast-connections"));
+                 auto defaults = std::make_shared<UserDefaults>((*folder / "defaults.json").string());
+                 KXBrandingSettings::Sources sources;
+                 sources.defaults = defaults.get();
+                 auto branding = std::make_shared<KXBrandingSettings>(sources);
+                 ServerSetting mine("m", "My server", "trade.example:443", true, "", "trade.example:443",
+                                    true, std::nullopt);
+                 branding->serverSettings = {mine};
+                 ConnectionsServices services;
+                 services.branding = branding.get();
+                 services.defaults = defaults.get();
+                 auto editor = std::make_shared<ConnectionsViewController>(std::move(services));
+                 showAndSettle(*editor, {300, 470});
+                 auto held = std::shared_ptr<void>(new int(0), [folder, defaults, branding](int* unused) {
+                     delete unused;
+                     std::error_code ec;
+                     std::filesystem::remove_all(*folder, ec);
+                 });
+                 return keepShown(editor, held);
+             }},
+            {"PasswordRecovery", 3,
+             [] {
+                 PasswordRecoveryServices services;
+                 services.activeLogin = [] { return std::optional<std::string>("demo"); };
+                 auto recovery = std::make_shared<PasswordRecoveryViewController>(std::move(services));
+                 showAndSettle(*recovery);
+                 recovery->emailTextField->setText(QStringLiteral("demo@example.com"));
+                 QApplication::processEvents();
+                 return keepShown(recovery);
+             }},
+            {"TradingUnlock", 2,
+             [] {
+                 auto center = std::make_shared<NotificationCenter>();
+                 auto unlock =
+                     std::make_shared<TradingPasswordViewController>(PanelContext::Connection{}, center);
+                 showAndSettle(*unlock);
+                 return keepShown(unlock, center);
+             }},
+            {"WatchlistListsMenu", 2,
+             [] {
+                 auto menu = std::make_shared<QMenu>();
+                 for (const char* title : {"Main list", "panel.watchlist.menu.Add new.."}) {
+                     auto* action = new QWidgetAction(menu.get());
+                     action->setDefaultWidget(new CustomMenuItem(QString::fromStdString(localized(title))));
+                     menu->addAction(action);
+                 }
+                 menu->popup(QPoint(200, 200));
+                 showAndSettle(*menu);
+                 return keepShown(menu);
+             }},
+            {"ChartLoadingCover", 1,
+             [] {
+                 auto cover = std::make_shared<EmptyContentView>();
+                 cover->emptyLabel()->setText(QString::fromStdString(localized("chart.loadingData")));
+                 showAndSettle(*cover, {400, 240});
+                 return keepShown(cover);
+             }},
+            {"MessageBox", 4,
+             [] {
+                 auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle, nullptr);
+                 alert->setTitle(QStringLiteral("Close the position?"));
+                 alert->setMessage(QStringLiteral("The position of EUR/USD is closed at the market price."));
+                 // Its icon and its Yes and No, as its show sets them.
+                 alert->configureButtons({}, {}, {});
+                 showAndSettle(*alert);
+                 return keepShown(alert);
+             }},
+            {"QuitSaveBox", 3,
+             [] {
+                 // The quit's box when the disk refused the layout.
+                 auto alert = std::make_shared<Alert>(AlertStyle::warningStyle, nullptr);
+                 alert->setMessage(QString::fromStdString(localizedFormat(
+                     "files.LayoutNotSaved", {"/home/trader/Quantelo/Workspace.new: File too large"})));
+                 alert->yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
+                 alert->noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
+                 // Its icon and its buttons' titles, as its show sets them.
+                 alert->configureButtons({}, {}, {});
+                 showAndSettle(*alert);
+                 return keepShown(alert);
+             }},
+            {"InformationBox", 2,
+             [] {
+                 // A notice that tells and asks nothing: a file the disk refused.
+                 auto alert = std::make_shared<Alert>(AlertStyle::infoStyle, nullptr);
+                 alert->setMessage(QString::fromStdString(localizedFormat(
+                     "files.NotSaved",
+                     {"/home/trader/Quantelo/GeneralProperties/Settings.json", "No space left on device"})));
+                 alert->configureButtons({}, {}, {});
+                 showAndSettle(*alert);
+                 return keepShown(alert);
+             }},
+            {"NotLiveBanner", 1,
+             [] {
+                 // A trading panel's banner once the session has ended.
+                 auto center = std::make_shared<NotificationCenter>();
+                 auto host = std::shared_ptr<QWidget>(new QWidget, [center](QWidget* made) { delete made; });
+                 auto* layout = new QVBoxLayout(host.get());
+                 layout->setContentsMargins(0, 0, 0, 0);
+                 layout->addWidget(new NotLiveBanner(center, host.get(), NotLiveReason::ended));
+                 layout->addStretch();
+                 showAndSettle(*host, {420, 120});
+                 return keepShown(host);
+             }},
+            {"RefusalPopover", 1,
+             [] {
+                 // A press that cannot act in a trading table (a position's
+                 // close after the session's end) says why in a popover beside
+                 // the press.
+                 auto host = std::make_shared<QWidget>();
+                 showAndSettle(*host, {420, 160});
+                 std::shared_ptr<InfoPopoverViewController> popover(InfoPopoverViewController::showPopover(
+                     *host, QRect(QPoint(200, 40), QSize(1, 1)),
+                     QString::fromStdString(NotLiveBanner::noOrderText()), PopoverEdge::maxY));
+                 if (popover == nullptr) {
+                     return Shown{};
+                 }
+                 showAndSettle(*popover);
+                 return keepShown(popover, host);
+             }},
+            {"About", 2,
+             [] {
+                 auto about = std::make_shared<AboutViewController>(
+                     AboutInfo{QStringLiteral("2.4"), QStringLiteral("118"), QStringLiteral("Mar 7 2026"),
+                               QUrl(QStringLiteral("https://quantelo.example/privacy")), QString()});
+                 showAndSettle(*about, {360, 220});
+                 return keepShown(about);
+             }},
+            {"MainToolbar", 4,
+             [] {
+                 // The toolbar reads the context it is handed for its whole life,
+                 // as the root window's context lives as long as the toolbar.
+                 auto context = std::make_shared<PanelContext>();
+                 auto host = std::shared_ptr<QWidget>(new QWidget, [context](QWidget* made) { delete made; });
+                 auto* layout = new QVBoxLayout(host.get());
+                 layout->setContentsMargins(0, 0, 0, 0);
+                 layout->addWidget(new ToolBarViewController(*context, {}, host.get()));
+                 showAndSettle(*host, {1200, 52});
+                 return keepShown(host);
+             }},
+            {"AlertForm", 8,
+             [] {
+                 installTradingPropertyEditors();
+                 installLookupPropertyEditors();
+                 installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
+                 // The form builds its rows on the main queue.
+                 auto queue = std::make_shared<test::ScopedManualMainQueue>();
+                 auto alorts = std::make_shared<test::AlortWorld>();
+                 alorts->world.symbolEnvironment->setTrading(
+                     std::make_shared<test::ConnectedTradingContext>());
+                 auto window = std::make_shared<QDialog>();
+                 auto* layout = new QVBoxLayout(window.get());
+                 layout->addWidget(
+                     new AlortEntryViewController(alorts->context(), alorts->newAlort(),
+                                                  AlortEntryViewController::AlortControllerType::create));
+                 showAndSettle(*window, {420, 560});
+                 (*queue)->drain();
+                 showAndSettle(*window);
+                 return keepShown(window,
+                                  std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(
+                                      alorts, queue));
+             }},
+        };
+        for (DialogCase& box : messageBoxOfEachStyle()) {
+            cases.push_back(std::move(box));
+        }
+        return cases;
+    }();
     return cases;
 }
 
@@ -567,6 +667,12 @@ void checkEveryDialog(ColorTheme theme, std::optional<ColorTheme> openedIn) {
                     (test::artefactFolder("shell") / ("contrast-" + name + "-" + dialog.name + "-fresh.png"))
                         .string()));
             }
+        }
+        for (const Alert* alert : shown.window->findChildren<const Alert*>()) {
+            expectMarkOnItsGround(picture, *alert, *shown.window);
+        }
+        if (const auto* alert = qobject_cast<const Alert*>(shown.window)) {
+            expectMarkOnItsGround(picture, *alert, *shown.window);
         }
         {
             for (const ShownText& mark : picturesOfText(*shown.window)) {
