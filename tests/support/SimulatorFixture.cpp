@@ -201,8 +201,10 @@ bool SimulatorFixture::waitFor(const std::function<bool()>& condition, std::chro
     }
     // What the trade queue's item posts reaches the main queue when the item
     // ends, which may be a moment after the change the condition saw: let it
-    // end, so the caller's next drain runs all it posted.
+    // end and run what it posted, so the caller reads every notification of
+    // the change (a logon's transfer end and status, say) on return.
     test::session().queues().tradeQueue().sync([] {});
+    main_->drain();
     return true;
 }
 

@@ -66,8 +66,8 @@ protected:
 
     // Drains the main queue until the condition holds or the time is up (the
     // time stretched by the test time factor, support/Patience.h); once it
-    // holds, the trade queue's current item has ended too, so a drain after
-    // runs whatever that item posted.
+    // holds, the trade queue's current item has ended too and what it posted
+    // to the main queue has run.
     bool waitFor(const std::function<bool()>& condition,
                  std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // How many messages of the type the simulator received; with

@@ -112,12 +112,14 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttp) {
 }
 
 TEST_F(HttpClientTest, TimeOutAndCancellation) {
-    server.setResponse("/slow", {200, "image/svg+xml", "<svg/>", 3000ms, false, ""});
-    auto started = std::chrono::steady_clock::now();
+    // Held until the test lets it go: only the request's own limit can end
+    // the fetch, however slow the machine.
+    server.setResponse("/slow", {200, "image/svg+xml", "<svg/>", 0ms, true, ""});
     Outcome late = fetch(client, get(server.url("/slow"), 300ms));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
     ASSERT_TRUE(late.error.has_value());
     EXPECT_EQ(late.error->code, HttpError::timedOut);
+    EXPECT_TRUE(late.body.empty());
+    server.release("/slow");
 
     server.setResponse("/held", {200, "image/svg+xml", "<svg/>", 0ms, true, ""});
     Outcome cancelled = fetch(client, get(server.url("/held")), true);

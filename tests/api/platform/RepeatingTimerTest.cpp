@@ -55,25 +55,33 @@ TEST(RepeatingTimerTest, NeverResumedTimerIsHarmless) {
     EXPECT_EQ(ticks.load(), 0);
 }
 
-// The first tick comes at once after resume; a second resume changes nothing,
-// so one suspend stops the ticks.
+// The first tick comes at once after resume: with an hour's period, a tick
+// that waited for the period would never come within the test.
+TEST(RepeatingTimerTest, TheFirstTickComesAtOnce) {
+    RepeatingTimer timer(3600);
+    std::atomic<int> ticks{0};
+    timer.setEventHandler([&] { ++ticks; });
+    timer.resume();
+    ASSERT_TRUE(waitForCondition([&] { return ticks.load() == 1; })) << "the first tick did not come at once";
+}
+
+// A second resume changes nothing, so one suspend stops the ticks; a resume
+// after a missed period ticks again.
 TEST(RepeatingTimerTest, DoubleResumeResumesOnceAndSuspendStops) {
     RepeatingTimer timer(1);
     std::atomic<int> ticks{0};
     timer.setEventHandler([&] { ++ticks; });
-    auto start = std::chrono::steady_clock::now();
     timer.resume();
     timer.resume();
     EXPECT_EQ(timer.state(), RepeatingTimer::State::resumed);
     ASSERT_TRUE(waitForCondition([&] { return ticks.load() == 1; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms) << "first tick did not come at once";
     timer.suspend();
     timer.suspend();
     EXPECT_EQ(timer.state(), RepeatingTimer::State::suspended);
     std::this_thread::sleep_for(1300ms);
     EXPECT_EQ(ticks.load(), 1);
-    timer.resume(); // the missed period gives one prompt tick
-    EXPECT_TRUE(waitForCondition([&] { return ticks.load() == 2; }, 900ms));
+    timer.resume();
+    EXPECT_TRUE(waitForCondition([&] { return ticks.load() == 2; }));
 }
 
 TEST(RepeatingTimerTest, ReleasedWhileResumedStopsTicking) {

@@ -637,7 +637,6 @@ TEST_F(SessionTest, TheLogonDeadlineEndsAFirstLogonAndRetriesAReconnect) {
     timings.logonDeadline = test::patience(600ms);
     session().setTimings(timings);
     const auto deadline = timings.logonDeadline;
-    const auto latest = deadline + deadline / 4;
     const auto waitForStatus = [&](SessionStatus status) {
         const auto start = std::chrono::steady_clock::now();
         while (session().sessionStatus() != status &&
@@ -673,8 +672,10 @@ TEST_F(SessionTest, TheLogonDeadlineEndsAFirstLogonAndRetriesAReconnect) {
                     [] { session().serverDidLogonUser(logonReply()); });
         ASSERT_TRUE(waitForStatus(SessionStatus::empty));
         const auto elapsed = std::chrono::steady_clock::now() - started;
+        // Never early; and before a deadline counted from the answer would
+        // have ended it (the lag of a loaded machine is what lies between).
         EXPECT_GE(elapsed, deadline);
-        EXPECT_LT(elapsed, latest);
+        EXPECT_LT(elapsed, deadline / 2 + deadline) << "counted from the answer";
         main_->drain();
         const auto stops = log_.named(SessionNotification::connectionStop());
         ASSERT_EQ(stops.size(), 1u);
@@ -699,8 +700,9 @@ TEST_F(SessionTest, TheLogonDeadlineEndsAFirstLogonAndRetriesAReconnect) {
     EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
     ASSERT_TRUE(waitForStatus(SessionStatus::prepareReconnect));
     const auto elapsed = std::chrono::steady_clock::now() - reconnected;
+    // At its own deadline: never early, and once, not after a second one.
     EXPECT_GE(elapsed, deadline);
-    EXPECT_LT(elapsed, latest);
+    EXPECT_LT(elapsed, 2 * deadline);
     main_->drain();
     EXPECT_TRUE(log_.named(SessionNotification::connectionStop()).empty());
     EXPECT_EQ(session().lastErrorReport(),

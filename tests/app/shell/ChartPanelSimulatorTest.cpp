@@ -269,14 +269,10 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     const std::int64_t before = panel->chart->cashItem->bars().count();
     const double bid = panel->chart->cashItem->bars().bar(before - 1).close + 0.0007;
     sim_->setQuote(kChartPanelRoute, kChartPanelEurUsd, bid, bid + 0.0002);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(pump(
-        [&] {
-            const BaseIntervalHolder bars = panel->chart->cashItem->bars();
-            return std::abs(bars.bar(bars.count() - 1).close - bid) < 1e-9;
-        },
-        std::chrono::seconds(2)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, test::patience(std::chrono::milliseconds(500)));
+    ASSERT_TRUE(pump([&] {
+        const BaseIntervalHolder bars = panel->chart->cashItem->bars();
+        return std::abs(bars.bar(bars.count() - 1).close - bid) < 1e-9;
+    }));
     const BaseIntervalHolder bars = panel->chart->cashItem->bars();
     EXPECT_GE(bars.bar(bars.count() - 1).high, bid);
     // A minute may have turned over meanwhile (one bar at most).

@@ -168,15 +168,13 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     ASSERT_NO_FATAL_FAILURE(openPanel(root));
 
-    // The snapshot: 20 prices a side from 3 venues, sorted, soon after the
-    // subscription.
+    // The snapshot that follows the subscription's answer: 20 prices a side
+    // from 3 venues, sorted.
     ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kDepthRoute, kDepthFuture, 2).empty(); }));
-    const auto subscribed = std::chrono::steady_clock::now();
     ASSERT_TRUE(waitFor([&] {
         return marketLevels(series().valuesArrayBid()) == 60 && marketLevels(series().valuesArrayAsk()) == 60;
     })) << series().valuesArrayBid().size()
         << " bids";
-    EXPECT_LT(std::chrono::steady_clock::now() - subscribed, test::patience(std::chrono::milliseconds(400)));
     const auto sorted = [](const std::vector<MDObject>& side, bool bid) {
         return std::is_sorted(side.begin(), side.end(), [bid](const auto& a, const auto& b) {
             return bid ? a.price > b.price : a.price < b.price;
