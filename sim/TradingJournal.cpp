@@ -246,7 +246,9 @@ std::map<std::string, std::string> TradingJournal::orderCells(const OrderEntry& 
         {"order_book_side", event.buy ? "Buy" : "Sell"},
         {"order_book_type", orderTypeText(event.orderType, event.opens)},
         {"order_book_quantity", numberText(event.amount)},
-        {"order_book_price", numberText(event.price.value_or(0))},
+        // An event without a price (a market order's, a close's) leaves its
+        // cell blank, as the scenario's own lines do.
+        {"order_book_price", event.price ? numberText(*event.price) : std::string()},
         {"order_book_event", eventText(event.status).value_or(std::string())},
         {"order_book_tif", validityText(event.validity, event.expireAt)},
     };

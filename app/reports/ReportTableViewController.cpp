@@ -107,7 +107,13 @@ void ReportTableViewController::viewDidLoad() {
 }
 
 void ReportTableViewController::showEvent(QShowEvent* event) {
+    const std::uint64_t before = nextOperation_;
     TableViewController::showEvent(event);
+    // The panel's first show loads it, and its load asks for the report:
+    // the show asks for none again.
+    if (nextOperation_ != before) {
+        return;
+    }
     if (!datePeriodControl->periodType) {
         return;
     }

@@ -119,6 +119,12 @@ TradingJournal dayOfTrading() {
     journal.addOrderEvent(event);
     event.status = 80; // removed: not an event of the order book
     journal.addOrderEvent(event);
+    // A position's close at the market: no price of its own.
+    event.orderId = 900002;
+    event.orderType = 1;
+    event.price.reset();
+    event.status = 11;
+    journal.addOrderEvent(event);
     return journal;
 }
 
@@ -157,7 +163,8 @@ TEST(TradingJournalTest, AReportListsTheLoginsLinesOfThePeriodUnderTheScriptedHe
          "31.12.2026 00:00:00",
          "31.12.2026 23:59:59",
          {"order_book_orderid", "order_book_type", "order_book_event", "order_book_price", "order_book_tif"},
-         {{"900001", "Stop loss", "Accepted", "1.08", "Day"}}},
+         // A price-less event's cell is blank, not "0".
+         {{"900001", "Stop loss", "Accepted", "1.08", "Day"}, {"900002", "Market", "Accepted", "", "Day"}}},
         {"another report", 119, "31.12.2026 00:00:00", "31.12.2026 23:59:59", {"tradeid"}, {}},
     };
     for (const Case& test : cases) {
@@ -209,7 +216,7 @@ TEST(TradingJournalTest, TheScriptedLinesOfAReportKeepToTheRequestedPeriod) {
          TradingJournal::kOrderBookReport,
          "31.12.2026 00:00:00",
          "31.12.2026 23:59:59",
-         {"s2", "s4", "s5", "900001"}},
+         {"s2", "s4", "s5", "900001", "900002"}},
         {"another report keeps its lines",
          119,
          "01.12.2026 00:00:00",

@@ -294,7 +294,12 @@ void WorkingOrdersTableAdapter::createColumns() {
     setOrderRules(
         *orderPrice, std::string(), [](const Order& o) { return decimalValue(o.price()); },
         [price](const Order& o) -> Text {
-            return isStopKind(o.orderType) ? std::string() : price(o, decimalValue(o.price()));
+            // A market order has no price of its own until it fills: its
+            // events before then read blank, as a report's lines of them do.
+            if (isStopKind(o.orderType) || (o.orderType == OrderType::market && o.price().isZero())) {
+                return std::string();
+            }
+            return price(o, decimalValue(o.price()));
         });
     add(OrderInfoData::price, orderPrice);
     auto stopPrice = decimal(OrderInfoData::stopPrice, false, false);

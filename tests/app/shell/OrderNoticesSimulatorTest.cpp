@@ -620,11 +620,14 @@ TEST_F(OrdersHistoryLoadSimulatorTest, OrderEventsThatComeWhileTheOrdersHistoryL
                          auto* panel = shownPanel<OrdersHistoryTableViewController>();
                          return !panel->loadingView()->isLoading();
                      },
-                     [this] {
+                     [this, askedBefore, reportsAsked] {
                          // The report's own rows are of the platform's day, which
                          // is not the terminal's in every zone; the buy's are of now.
                          EXPECT_GT(boughtRows(), 0) << seen_;
                          expectTheBuysEventsOnce();
+                         // One report per opening, not one for the panel's load
+                         // and another for its first show.
+                         EXPECT_EQ(reportsAsked() - *askedBefore, 1u);
                          mainWindow()->close();
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0) << seen_;

@@ -563,6 +563,11 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
     ASSERT_TRUE(waitFor([&] { return reloaded(historyRows) && historyLines() == liveHistory; }))
         << testing::PrintToString(historyLines()) << " after the reload, live "
         << testing::PrintToString(liveHistory);
+    // A market order's events before its fill have no price: blank from
+    // either source, never a price of zero.
+    for (const std::string& line : liveHistory) {
+        EXPECT_FALSE(line.ends_with("@ 0.00000") || line.ends_with("@ 0.00")) << line;
+    }
     EXPECT_EQ(tradeRows.size(), 8u);
 }
 
