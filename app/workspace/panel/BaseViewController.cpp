@@ -772,14 +772,11 @@ TradeAnswersHandler answersTold(std::function<void(const std::string& text)> tel
         if (answer.kind == TradeAnswer::Kind::accepted || answer.text.empty()) {
             return;
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [tell, asker, text = answer.text] {
-                if (asker) {
-                    tell(text);
-                }
-            },
-            Qt::QueuedConnection);
+        MainQueue::async([tell, asker, text = answer.text] {
+            if (asker) {
+                tell(text);
+            }
+        });
     };
 }
 
