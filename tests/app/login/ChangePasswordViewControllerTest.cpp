@@ -19,6 +19,7 @@
 #include "support/MessageFactory.h"
 #include "support/Patience.h"
 #include "support/TestApplication.h"
+#include "support/freedblocks/FreedBlocks.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -246,6 +247,32 @@ TEST_F(ChangePasswordTest, TheLoginTimeRequestGoesOverTlsToTheFirstAddressOnly) 
     channel->handlers.failed("certificate verify failed");
     EXPECT_FALSE(dialog->btnSave->isIndicating());
     EXPECT_TRUE(dialog->popoverText().contains("certificate verify failed"));
+}
+
+// The typed passwords the dialog copies to send leave none of their
+// characters in a block it frees: only the request the channel keeps holds
+// them.
+TEST_F(ChangePasswordTest, TheLoginTimeChangeFreesNoBlockHoldingTheTypedPasswords) {
+    auto dialog = loginTimeDialog();
+    // Longer than a string keeps in place: each copy is a block of its own.
+    const std::string current = "expired-current-pass-7Qk2";
+    const std::string next = "chosen-new-password-9Zr4";
+    fill(*dialog, QString::fromStdString(current), QString::fromStdString(next),
+         QString::fromStdString(next));
+    std::size_t freed = 0;
+    std::size_t holding = 0;
+    {
+        test::FreedBlocksWatch watch({current, next});
+        dialog->save();
+        freed = watch.freed();
+        holding = watch.holding();
+    }
+    ASSERT_EQ(channel->requests.size(), 1u);
+    EXPECT_EQ(getString(*channel->requests[0], FieldID::newPassword), next);
+    if (freed == 0) {
+        GTEST_SKIP() << "this build's allocation shows the watch no block";
+    }
+    EXPECT_EQ(holding, 0u) << "of " << freed << " blocks freed";
 }
 
 TEST_F(ChangePasswordTest, NothingIsSentWithoutTlsOrWithAUserIdOver32Bits) {

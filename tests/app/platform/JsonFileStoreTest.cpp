@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <cstring>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -168,6 +170,62 @@ TEST_F(JsonFileStoreTest, ASaveTheDiskRefusesLeavesTheOldFileAndIsReported) {
         EXPECT_TRUE(writeJsonFile("\"" + std::string(998, 'a') + "\"", data.string(), "Settings"));
     }
     EXPECT_EQ(fs::file_size(path), 1'000u);
+}
+
+namespace {
+// What the program's fdatasync answers, while a test sets it: the call
+// fails with the errno; 0 leaves the system's own answer.
+std::atomic<int> forcedSyncError{0};
+} // namespace
+} // namespace
+
+// The store's sync reaches this definition before the C library's: the
+// file system's answers a test cannot make (a file that cannot be synced,
+// a failing disk) are given here.
+extern "C" int fdatasync(int file) {
+    if (const int forced = quantelo::forcedSyncError.load()) {
+        errno = forced;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fdatasync, file));
+}
+
+namespace quantelo {
+
+// The sync's answer decides the save: a file that cannot be synced (EINVAL,
+// EROFS) or a file system without a sync of its own (ENOTSUP) has its text
+// once written, and the save holds; a failing disk (EIO, ENOSPC) fails it,
+// told with the reason, and the old file stays whole.
+TEST_F(JsonFileStoreTest, TheSyncsAnswerDecidesTheSave) {
+    const std::string before = "{\n    \"innerVersion\": 5\n}";
+    const std::string path = (data / "Settings.json").string();
+    struct Case {
+        int error;
+        bool saved;
+    };
+    for (const Case& c : {Case{EINVAL, true}, Case{EROFS, true}, Case{ENOTSUP, true}, Case{EIO, false},
+                          Case{ENOSPC, false}}) {
+        SCOPED_TRACE(std::strerror(c.error));
+        ASSERT_TRUE(writeJsonFile(before, data.string(), "Settings"));
+        HeardTroubles troubles;
+        test::PipedStandardError errorLog;
+        forcedSyncError = c.error;
+        const bool written = writeJsonFile("\"after\"", data.string(), "Settings");
+        forcedSyncError = 0;
+        const std::string errors = errorLog.text();
+        EXPECT_EQ(written, c.saved);
+        EXPECT_EQ(readStoredText(path), c.saved ? std::string("\"after\"") : before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1)
+            << "no save file left";
+        if (c.saved) {
+            EXPECT_TRUE(troubles.heard.empty());
+        } else {
+            EXPECT_EQ(errors.rfind("### Save failed: " + path + ": " + std::strerror(c.error) + "\n", 0), 0u)
+                << errors;
+            EXPECT_EQ(troubles.heard,
+                      (std::vector<std::pair<FileTrouble, std::string>>{{FileTrouble::notSaved, path}}));
+        }
+    }
 }
 
 // Something at a store's path that cannot be read is not missing: it is
@@ -538,5 +596,5 @@ TEST(BundleResources, TheApplicationFindsItsStringTables) {
     EXPECT_EQ(bundleResourcePath("en.lproj/NoSuchTable", "strings"), "");
 }
 
-} // namespace
+} // namespace quantelo
 } // namespace quantelo
