@@ -155,6 +155,10 @@ TEST_F(OrderCrossRateTest, TheRiskAmountTurnsTheAccountsMoneyIntoTheInstruments)
         {1.25, "4", false, "2", "8"},     // 80 EUR = 64 USD, 8 USD a lot
         {0.625, "1", true, "100", "80"},  // 100 EUR = 160 USD: the rate taken whole
         {1.5625, "1", true, "100", "32"}, // 100 EUR = 64 USD: four decimals taken whole
+        // Real cross rates have five decimals, taken whole too (a rate cut
+        // or rounded to four sizes 64.0041 or 63.9918).
+        {0.78125, "1", true, "100", "64"},  // 100 EUR = 128 USD
+        {0.78125, "1", false, "2", "51.2"}, // 80 EUR = 102.4 USD
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.usdInEur << " EUR a USD, " << c.multiplier << " a lot, risk "

@@ -156,6 +156,13 @@ TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountLessAFixedPart) {
     // cent as the fee itself is (rounded, the amount would be 1,007.99).
     CommissionPlan thirdDecimal = fixed;
     thirdDecimal.withdrawalCommissionFixedFee = 4.014;
+    CommissionPlan bothThirdDecimal = both;
+    bothThirdDecimal.withdrawalCommissionFixedFee = 4.014;
+    // Bounds in the plan's currency, USD: converted before they bound.
+    CommissionPlan capInUsd = percentPlan(1, 0, 6);
+    capInUsd.withdrawalCommissionCurrencyId = 920;
+    CommissionPlan floorInUsd = percentPlan(1, 24, 0);
+    floorInUsd.withdrawalCommissionCurrencyId = 920;
     struct Case {
         const char* name;
         CommissionPlan plan;
@@ -171,6 +178,13 @@ TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountLessAFixedPart) {
         {"1 %, at most 3", percentPlan(1, 0, 3), 1007},
         // And its least: 1 % of 1,010 / 1.01 is 10, below 12.
         {"1 %, at least 12", percentPlan(1, 12, 0), 998},
+        // The fixed part of 2.007 EUR cut to 2.00 beside the percentage
+        // (rounded to 2.01 the amount would be 998.01).
+        {"fixed 2.007 and 1 %", bothThirdDecimal, 998.02},
+        // At most 6 USD = 3 EUR (unconverted, 6 would leave 1,004).
+        {"1 %, at most 6 USD", capInUsd, 1007},
+        // At least 24 USD = 12 EUR (unconverted, 24 would leave 986).
+        {"1 %, at least 24 USD", floorInUsd, 998},
     };
     const auto panel = open();
     for (const Case& c : cases) {
