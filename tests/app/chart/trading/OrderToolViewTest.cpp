@@ -196,6 +196,24 @@ TEST_F(OrderToolViewTest, PositionShowsItsResultInTheAccountsAsset) {
                   usd->formattedText(shown, CurrencySymbolFormat::acronym, true))
             << gross;
     }
+    // To the account's own decimals: none (a yen account), three.
+    struct Decimals {
+        int decimals;
+        double gross;
+        double shown;
+    };
+    for (const Decimals& d : {Decimals{0, 12.9, 12}, Decimals{0, -12.9, -12}, Decimals{3, 12.3499, 12.349},
+                              Decimals{3, -1.0059, -1.005}}) {
+        auto current = std::make_shared<AssetAccount>();
+        current->assetType = usd;
+        current->assetPresission = d.decimals;
+        account_->currentAsset = current;
+        held->grossPnL = d.gross;
+        EXPECT_EQ(PositionToolView::make(held, renderer_)->descriptionText().toStdString(),
+                  usd->formattedText(d.shown, CurrencySymbolFormat::acronym, true))
+            << d.decimals << " decimals, " << d.gross;
+    }
+    account_->currentAsset = nullptr;
 
     // A multi-asset account's position without an instrument: empty text.
     account_->accountType = AccountType::multiAsset;
