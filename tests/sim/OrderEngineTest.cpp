@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace quantelo::sim {
@@ -108,11 +109,13 @@ protected:
     // The zone of the terminal whose days the run's day also is: these tests
     // ask for the platform's days, as a terminal in its zone does.
     virtual const char* terminalZone() const { return "Europe/Berlin"; }
+    // The price walk's period; none: prices move only when a test moves them.
+    virtual std::optional<int64_t> walkMilliseconds() const { return std::nullopt; }
 
     void SetUp() override {
         trustTestRoot();
         Scenario scenario = loadScenario(scenarioFile(scenarioName()));
-        scenario.quotes.randomWalkMilliseconds.reset();
+        scenario.quotes.randomWalkMilliseconds = walkMilliseconds();
         SimulatorOptions options = tlsOptions();
         options.runStartMilliseconds = runStart();
         options.terminalTimeZone = terminalZone();
@@ -244,6 +247,63 @@ TEST_F(OrderEngineTest, OrdersFillWhenThePriceCrosses) {
         EXPECT_EQ(filled[0]->lastPrice, c.fillPrice);
         expectNoMoreOrders();
     }
+    EXPECT_EQ(client_.journal().codingErrors(), 0);
+}
+
+// The demo as `make run` starts it: its price walk moves the quotes of the
+// instruments someone watches, and each step is matched against the
+// working orders, as a price the test sets is.
+class WalkingOrderEngineTest : public OrderEngineTest {
+protected:
+    std::optional<int64_t> walkMilliseconds() const override { return 5; }
+};
+
+TEST_F(WalkingOrderEngineTest, ThePriceWalkFillsWorkingOrdersItCrosses) {
+    // A quote connection watches EUR/USD: the walk steps it.
+    SimClient quotes;
+    ASSERT_TRUE(quotes.connect(sim_->address(SimRole::quoteNode), true));
+    auto logon = quotes.tokenLogon("demo", accessToken_, kModeQuote);
+    ASSERT_NE(logon, nullptr);
+    ASSERT_EQ(logon->type(), rawType(MessageID::logon));
+    auto subscribe = std::make_shared<Message>(rawType(MessageID::subscribe));
+    addMessageType(*subscribe, rawType(MessageID::subscribe));
+    setInt32(*subscribe, FieldID::requestId, 30);
+    setInt8(*subscribe, FieldID::subscriptionAction, 0);
+    Group& group = *subscribe->addGroup(static_cast<int32_t>(rawValue(GroupType::fieldSubscribe)));
+    setInt32(group, FieldID::subscriptionType, 1);
+    setInt32(group, FieldID::routeId, kRoute);
+    setInt64(group, FieldID::tradableInstrumentId, kEurUsd);
+    quotes.send(subscribe);
+    ASSERT_TRUE(eventually([&] {
+        const auto last = sim_->lastQuote(kRoute, kEurUsd);
+        return last && last->sequence > 0;
+    })) << "the walk stepped the watched instrument";
+
+    // A buy limit a step below the ask and a sell limit a step above the
+    // bid: the walk, a step up or down at a time, crosses both in turn.
+    const Scenario demo = loadScenario(scenarioFile(scenarioName()));
+    double step = 0;
+    for (const QuoteInstrument& instrument : demo.quotes.instruments) {
+        if (instrument.route == kRoute && instrument.tradableId == kEurUsd) {
+            step = instrument.step;
+        }
+    }
+    ASSERT_GT(step, 0);
+    const auto now = sim_->lastQuote(kRoute, kEurUsd);
+    ASSERT_TRUE(now);
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(1).price(now->ask - step),
+                                  OrderSpec().type(3).side(1).amount(1).price(now->bid + step)},
+                                 31));
+    std::set<int64_t> filled;
+    const auto deadline = quantelo::test::deadlineAfter(30s);
+    while (filled.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& order : nextOrders(1, 1s)) {
+            if (order->status == OrderStatus::filled) {
+                filled.insert(order->orderId);
+            }
+        }
+    }
+    EXPECT_EQ(filled.size(), 2u) << "both limits filled by the walk";
     EXPECT_EQ(client_.journal().codingErrors(), 0);
 }
 
