@@ -1,7 +1,9 @@
 #include "controls/views/TransientPopover.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -70,7 +72,22 @@ void TransientPopover::showRelativeTo(QWidget& anchor, const QRect& rect, Popove
     show();
 }
 
+void TransientPopover::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+bool TransientPopover::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        QApplication::activePopupWidget() == this) {
+        close();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
 void TransientPopover::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
     QFrame::hideEvent(event);
     if (closedOnce_) {
         return;

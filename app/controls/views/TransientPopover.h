@@ -12,8 +12,8 @@ namespace quantelo {
 // beside a rectangle of an anchor view at one of its edges (flipped to the
 // other side when the screen has no room). A press outside it closes it, as
 // the window system closes its pop-ups, and so does close(). It owns its
-// content and deletes itself once closed, after telling `closed`. Main
-// thread only.
+// content and deletes itself once closed, after telling `closed`. Escape
+// closes it too while it is the pop-up on top. Main thread only.
 class TransientPopover : public QFrame {
     Q_OBJECT
 public:
@@ -33,7 +33,11 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // While it is the pop-up on top, Escape closes it wherever the key is
+    // headed (a control inside that was clicked may not hold the keys).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QWidget> content_;

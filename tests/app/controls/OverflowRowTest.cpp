@@ -4,6 +4,7 @@
 #include "controls/views/TransientPopover.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -105,6 +106,39 @@ TEST_F(OverflowRowTest, ThePopoverOffersTheOverflowedFieldsAndGivesThemBack) {
     EXPECT_EQ(fields_[1]->x(), 0);
     row_.setViewShown(fields_[0], true);
     EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+}
+
+// Escape closes the popover on top wherever the key is headed: on a real
+// desktop a control clicked inside may leave the keys with the panel's
+// window. A list opened inside it (a field's suggestions) is on top then,
+// and Escape is that list's.
+TEST_F(OverflowRowTest, EscapeClosesThePopoverOnTopWhereverTheKeyIsHeaded) {
+    row_.resize(150, 24);
+    QTest::mouseClick(row_.overflowButton(), Qt::LeftButton);
+    QPointer<TransientPopover> popover = row_.popover();
+    ASSERT_TRUE(popover && popover->isVisible());
+    ASSERT_EQ(QApplication::activePopupWidget(), popover.data());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&row_, &escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popover.isNull()) << "Escape headed for the panel's window closed it";
+    EXPECT_EQ(fields_[1]->parentWidget(), &row_);
+
+    // Another pop-up on top of it: Escape is not the popover's.
+    QTest::mouseClick(row_.overflowButton(), Qt::LeftButton);
+    popover = row_.popover();
+    ASSERT_TRUE(popover);
+    auto* list = new QWidget(popover.data(), Qt::Popup);
+    list->resize(40, 40);
+    list->show();
+    ASSERT_EQ(QApplication::activePopupWidget(), list);
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&row_, &again);
+    EXPECT_FALSE(popover.isNull());
+    EXPECT_TRUE(popover && popover->isVisible());
+    list->close();
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(OverflowRowTest, AResizeWhileThePopoverIsOpenClosesItAndLaysTheRowOutAgain) {
