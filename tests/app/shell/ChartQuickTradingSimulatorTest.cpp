@@ -44,6 +44,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -197,6 +198,22 @@ protected:
                    std::isfinite(quote->bidForAccount(kQuickAccount)) &&
                    std::isfinite(quote->askForAccount(kQuickAccount));
         }));
+        // The quote at the price area's middle, on the tick: the history's
+        // last price may stand at the bottom of the day's range, and a
+        // point below the bid then lies under the area.
+        const QRectF area = chart.mainWindow->clientRectangle();
+        const std::optional<double> middle = chart.chartTradingRenderer->chart.priceAt(area.center());
+        EXPECT_TRUE(middle.has_value());
+        if (middle) {
+            const double bid = std::round(*middle * 1e5) / 1e5;
+            sim_->setQuote(kQuickRoute, kQuickEurUsd, bid, bid + 0.0002);
+            EXPECT_TRUE(pump([&] {
+                const QuoteSnapshot quote = symbol_->quote();
+                return quote && std::abs(quote->bidForAccount(kQuickAccount) - bid) < 1e-9;
+            }));
+            chart.update();
+            QCoreApplication::processEvents();
+        }
         chart.setMouseTradeEnabled(true);
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), chart.mapToGlobal(QPointF(1, 1)));
         QApplication::sendEvent(&chart, &enter);
@@ -214,11 +231,15 @@ protected:
         mouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::LeftButton);
     }
 
-    // A point of the price area well below the bid: a left click there is a
-    // buy limit, a right click a sell stop.
+    // A point of the price area well below the bid (set at its middle): a
+    // left click there is a buy limit, a right click a sell stop.
     QPointF belowTheBid(Chart& chart, double x) const {
         const QRectF area = chart.mainWindow->clientRectangle();
-        return QPointF(x, std::round(area.bottom() - 40));
+        const QPointF at(x, std::round(area.bottom() - 40));
+        const std::optional<double> price = chart.chartTradingRenderer->chart.priceAt(at);
+        EXPECT_TRUE(price && *price < OperationTicks::bidForAccount(*symbol_, kQuickAccount))
+            << "the point lies below the bid";
+        return at;
     }
 
     static bool showsBars(const Chart& chart) {
