@@ -953,13 +953,19 @@ std::shared_ptr<const Order> OrderBox::lastReportedOrder(const DataCache& cache,
 }
 
 void OrderBox::cancelLastOrder(const MarketOperationExecutor& executor, std::int64_t accountID,
-                               const std::optional<SymbolID>& symbolID) const {
+                               const std::optional<SymbolID>& symbolID, TradeAnswersHandler answers) const {
     const auto cache = dataCache();
     if (!cache) {
         return;
     }
     if (const auto order = lastReportedOrder(*cache, accountID, symbolID)) {
-        executor.cancelOrder(*order);
+        TradeAnswerHandler answer;
+        if (answers) {
+            answer = [answers = std::move(answers), id = order->orderID](const TradeAnswer& told) {
+                answers(id, told);
+            };
+        }
+        executor.cancelOrder(*order, std::move(answer));
     }
 }
 

@@ -244,9 +244,9 @@ public:
     static std::shared_ptr<const Order> lastReportedOrder(const DataCache& cache, std::int64_t accountID,
                                                           const std::optional<SymbolID>& symbolID);
     // The hot key: cancels lastReportedOrder() of the session's data cache
-    // through the executor.
+    // through the executor; its answer by the order's id, when asked.
     void cancelLastOrder(const MarketOperationExecutor& executor, std::int64_t accountID,
-                         const std::optional<SymbolID>& symbolID) const;
+                         const std::optional<SymbolID>& symbolID, TradeAnswersHandler answers = {}) const;
 
 private:
     std::shared_ptr<DataCache> dataCache() const;

@@ -115,13 +115,18 @@ void OverflowRow::relayout() {
         return;
     }
     std::vector<QWidget*> wanted;
-    // The wanted views' width from the stretch on.
+    // The wanted views before the stretch, and the width of those from it on.
+    std::size_t leading = 0;
     int trailing = 0;
+    int full = 0;
     for (std::size_t at = 0; at < items_.size(); ++at) {
         const Item& item = items_[at];
         if (item.view && item.wanted) {
             wanted.push_back(item.view);
-            if (at >= stretchAt_) {
+            full += (full > 0 ? spacing : 0) + item.view->width();
+            if (at < stretchAt_) {
+                ++leading;
+            } else {
                 trailing += item.view->width() + spacing;
             }
         } else if (item.view) {
@@ -135,14 +140,10 @@ void OverflowRow::relayout() {
         }
         return;
     }
-    const int full = sizeHint().width();
     const bool fits = full <= width();
     const int right = fits ? width() : width() - buttonSide - spacing;
     int x = 0;
     std::size_t placed = 0;
-    const std::size_t leading = static_cast<std::size_t>(std::count_if(
-        items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(std::min(stretchAt_, items_.size())),
-        [](const Item& item) { return item.view && item.wanted; }));
     for (QWidget* view : wanted) {
         if (fits && placed++ == leading && trailing > 0) {
             x = width() - trailing + spacing;

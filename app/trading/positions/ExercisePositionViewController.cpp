@@ -85,6 +85,10 @@ void ExercisePositionViewController::profitsUpdate() {
 }
 
 std::optional<std::string> ExercisePositionViewController::exerciseRefusal() const {
+    // Not live: nothing can be exercised, and the banner says why.
+    if (isNotLive()) {
+        return notLiveBanner->noOrderTextNow();
+    }
     return services().exerciseCheck
                ? services().exerciseCheck(*position())
                : Validator::checkExercisePosition(*TradingContext::of(*position()), *position(), true);
@@ -94,8 +98,7 @@ void ExercisePositionViewController::updateExerciseButton() {
     if (!exerciseBtn) {
         return;
     }
-    // Not live: nothing can be exercised, and the banner says why.
-    const auto refusal = isNotLive() ? std::optional(notLiveBanner->noOrderTextNow()) : exerciseRefusal();
+    const auto refusal = exerciseRefusal();
     if (refusal) {
         // The reason of the moment it was disabled stays while it stays so.
         if (exerciseBtn->isEnabled()) {
@@ -115,8 +118,7 @@ void ExercisePositionViewController::exerciseAction() {
     }
     // Checked again at the press: the state may have changed since the last
     // update.
-    if (const auto refusal =
-            isNotLive() ? std::optional(notLiveBanner->noOrderTextNow()) : exerciseRefusal()) {
+    if (const auto refusal = exerciseRefusal()) {
         exerciseBtn->setEnabled(false);
         setButtonToolTip(*exerciseBtn, exerciseText(*refusal));
         return;

@@ -49,7 +49,8 @@ protected:
     void notLiveChanged(bool notLive) override;
 
 private:
-    // The library's exercise check of the position (or the services' own).
+    // Not live, why; else the library's exercise check of the position (or
+    // the services' own).
     std::optional<std::string> exerciseRefusal() const;
     std::vector<ObserverRegistration> observers_;
     bool sent_ = false;

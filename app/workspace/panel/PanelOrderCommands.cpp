@@ -26,17 +26,8 @@ public:
     }
     void cancelLastOrderAnswering(std::int64_t accountID, const std::optional<SymbolID>& symbolID,
                                   TradeAnswersHandler answers) override {
-        const std::shared_ptr<DataCache> cache = lookups_.dataCache();
-        if (!cache) {
-            return;
-        }
-        if (const std::shared_ptr<const Order> order =
-                OrderBox::lastReportedOrder(*cache, accountID, symbolID)) {
-            TradeAnswerHandler answer;
-            if (answers) {
-                answer = [answers, id = order->orderID](const TradeAnswer& told) { answers(id, told); };
-            }
-            executor_->cancelOrder(*order, std::move(answer));
+        if (const std::shared_ptr<OrderBox> box = orderBox()) {
+            box->cancelLastOrder(*executor_, accountID, symbolID, std::move(answers));
         }
     }
     void cancelOrders(std::function<bool(const Order&)> filter) override {
