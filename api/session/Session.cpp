@@ -87,12 +87,10 @@ Session::Session(std::shared_ptr<const SessionQueues> queues,
                  std::shared_ptr<NotificationCenter> notifications)
     : queues_(std::move(queues)),
       notifications_(notifications ? std::move(notifications) : std::make_shared<NotificationCenter>()),
-      tradeQueueChecker_(queues_->tradeQueue()),
-      connectionObservers_(makeConnectionObservers(observedSession_)),
+      tradeQueueChecker_(queues_->tradeQueue()), connectionObservers_(makeConnectionObservers(*this)),
       requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
-      localizationSettings_(makeLocalizationSettings(observedSession_)),
-      settings_(std::make_shared<PlugSettings>()),
-      symbolEnvironment_(makeSymbolEnvironment(observedSession_)), storeContext_(makeStoreContext(*this)),
+      localizationSettings_(makeLocalizationSettings(*this)), settings_(std::make_shared<PlugSettings>()),
+      symbolEnvironment_(makeSymbolEnvironment(*this)), storeContext_(makeStoreContext(*this)),
       newsBox_(std::make_shared<NewsBox>(storeContext_)),
       subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
@@ -136,7 +134,6 @@ Session::~Session() {
     // Work on threads it does not wait for holds a use of its life: none is
     // under way, and none begins, past this point.
     life_->end();
-    observedSession_->store(nullptr, std::memory_order_release);
     scheduler_->stop();
     logBox_->stopSendLogTimer();
     // Queued work and timer ticks check the token on "trade_queue"; once the

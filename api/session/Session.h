@@ -438,11 +438,11 @@ private:
     static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
     static std::shared_ptr<const RequestContext> makeRequestContext(const Session& session);
     static std::shared_ptr<const TradingRequestContext> makeTradingRequestContext(const Session& session);
-    static std::shared_ptr<const LocalizationSettings>
-    makeLocalizationSettings(const std::shared_ptr<std::atomic<Session*>>& session);
-    static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
-    static std::shared_ptr<SymbolEnvironment>
-    makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session);
+    // What the connections, the tables and the records read of the session
+    // as it may go: each read holds its life.
+    static std::shared_ptr<const LocalizationSettings> makeLocalizationSettings(Session& session);
+    static ConnectionObservers makeConnectionObservers(Session& session);
+    static std::shared_ptr<SymbolEnvironment> makeSymbolEnvironment(Session& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
     // Runs the task on "trade_queue" while this session lives.
@@ -489,10 +489,9 @@ private:
     std::atomic<std::int64_t> maxFieldIndex_{0};
     std::atomic<double> lastPingTime_{std::numeric_limits<double>::quiet_NaN()};
 
-    // The session as its connections' observers reach it; cleared first
-    // when the session goes.
-    const std::shared_ptr<std::atomic<Session*>> observedSession_ =
-        std::make_shared<std::atomic<Session*>>(this);
+    // Work on threads the session does not wait for holds a use of it;
+    // made before every part that hands such work out.
+    const std::shared_ptr<SessionLife> life_ = std::make_shared<SessionLife>();
     const ConnectionObservers connectionObservers_;
     const std::shared_ptr<const RequestContext> requestContext_;
     const std::shared_ptr<const TradingRequestContext> tradingRequestContext_;
@@ -559,7 +558,6 @@ private:
     std::atomic<bool> connectionSilent_{false};
     // Expires when the session goes; queued work checks it first.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
-    const std::shared_ptr<SessionLife> life_ = std::make_shared<SessionLife>();
     const std::shared_ptr<MessageSink> messageSink_ = std::make_shared<MessageSink>();
     // Values the stores' positions and accounts; made after lifeToken_.
     std::shared_ptr<Scheduler> scheduler_;

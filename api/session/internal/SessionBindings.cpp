@@ -34,29 +34,55 @@ namespace quantelo {
 
 namespace {
 
+// The session as the objects it hands out reach it. They may be read a moment
+// after it has gone (a table naming a value, a record read on a library
+// queue, a socket's last report on the network thread): each read holds the
+// session's life while it lasts, and finds no session once it has begun to
+// end.
+class SessionHandle {
+public:
+    explicit SessionHandle(Session& session) : session_(&session), life_(session.life()) {}
+
+    class Held {
+    public:
+        Session* operator->() const { return session_; }
+        explicit operator bool() const { return session_ != nullptr; }
+
+    private:
+        friend class SessionHandle;
+        Held(SessionLife::Use use, Session* session)
+            : use_(std::move(use)), session_(use_ ? session : nullptr) {}
+        SessionLife::Use use_;
+        Session* session_;
+    };
+
+    Held hold() const { return Held(life_->use(), session_); }
+
+private:
+    Session* session_;
+    std::shared_ptr<const SessionLife> life_;
+};
+
 // Handed to the application's tables and forms, which may name a value a
 // moment after the session has gone: then every preference is off.
 class SessionLocalizationSettings final : public LocalizationSettings {
 public:
-    explicit SessionLocalizationSettings(std::shared_ptr<const std::atomic<Session*>> session)
-        : session_(std::move(session)) {}
+    explicit SessionLocalizationSettings(SessionHandle session) : session_(std::move(session)) {}
     bool futuresInsteadOfSpot() const override {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session && session->settings()->futuresInsteadOfSpot();
     }
     bool showPasswordNotValidAttempt() const override {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session && session->settings()->showPasswordNotValidAttempt();
     }
     bool plainProtectiveOrderTypes() const override {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session && session->plainProtectiveOrderTypes();
     }
 
 private:
-    const Session* live() const { return session_->load(std::memory_order_acquire); }
-
-    const std::shared_ptr<const std::atomic<Session*>> session_;
+    const SessionHandle session_;
 };
 
 class SessionRequestContext final : public RequestContext {
@@ -91,37 +117,35 @@ private:
 // session goes): once the session has gone the preference is off.
 class SessionOrderTypeSettings final : public OrderTypeSettings {
 public:
-    explicit SessionOrderTypeSettings(std::shared_ptr<const std::atomic<Session*>> session)
-        : session_(std::move(session)) {}
+    explicit SessionOrderTypeSettings(SessionHandle session) : session_(std::move(session)) {}
     bool useStopLimitInsteadStop() const override {
-        const Session* session = session_->load(std::memory_order_acquire);
+        const auto session = session_.hold();
         return session && session->settings()->useStopLimitInsteadStop();
     }
 
 private:
-    const std::shared_ptr<const std::atomic<Session*>> session_;
+    const SessionHandle session_;
 };
 
 // A record may outlive its session (read on a library queue as the session
 // goes): once the session has gone it answers as the context of no session.
 class SessionTradingContext final : public TradingContext {
 public:
-    explicit SessionTradingContext(std::shared_ptr<const std::atomic<Session*>> session)
-        : session_(std::move(session)) {}
+    explicit SessionTradingContext(SessionHandle session) : session_(std::move(session)) {}
     bool isReady() const override {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session && session->sessionStatus() == SessionStatus::ready;
     }
     bool isNetworkReachable() const override {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session && session->isNetworkReachable();
     }
     bool isTradingUnlocked() const override {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session && session->isTradingUnlocked();
     }
     bool allowProtectiveOrders() const override {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session && session->settingsRules().allowProtectiveOrders;
     }
     std::optional<std::int64_t> userID() const override {
@@ -130,7 +154,7 @@ public:
         return user ? std::optional<std::int64_t>(user->userId) : std::nullopt;
     }
     double crossRate(const std::string& from, const std::string& to) const override {
-        if (const Session* session = live()) {
+        if (const auto session = session_.hold()) {
             return session->quoteBox().crossRate(from, to);
         }
         return TradingContext::none()->crossRate(from, to);
@@ -166,18 +190,17 @@ public:
         return cache && cache->calculatePositionBalancesInServerCurrency.get();
     }
     bool validateMaxLotCloseOrder() const override {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session && session->settingsRules().validateMaxLotCloseOrder;
     }
 
 private:
-    const Session* live() const { return session_->load(std::memory_order_acquire); }
     std::shared_ptr<DataCache> dataCache() const {
-        const Session* session = live();
+        const auto session = session_.hold();
         return session ? session->dataCache() : nullptr;
     }
 
-    const std::shared_ptr<const std::atomic<Session*>> session_;
+    const SessionHandle session_;
 };
 
 // The quote store's side of the session: its caches, quote servers and their
@@ -269,28 +292,26 @@ private:
 // the network thread): once the session has gone its observers do nothing.
 class SessionMessageLog final : public MessageLogSink {
 public:
-    explicit SessionMessageLog(std::shared_ptr<const std::atomic<Session*>> session)
-        : session_(std::move(session)) {}
+    explicit SessionMessageLog(SessionHandle session) : session_(std::move(session)) {}
     bool loggingMode() const override {
-        const Session* session = session_->load(std::memory_order_acquire);
+        const auto session = session_.hold();
         return session && session->loggingMode();
     }
     void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) const override {
-        if (Session* session = session_->load(std::memory_order_acquire)) {
+        if (const auto session = session_.hold()) {
             session->addMessageWrapper(std::move(record));
         }
     }
 
 private:
-    const std::shared_ptr<const std::atomic<Session*>> session_;
+    const SessionHandle session_;
 };
 
 class SessionPinningFailure final : public PinningFailureHandler {
 public:
-    explicit SessionPinningFailure(std::shared_ptr<const std::atomic<Session*>> session)
-        : session_(std::move(session)) {}
+    explicit SessionPinningFailure(SessionHandle session) : session_(std::move(session)) {}
     void pinningFailed() const override {
-        Session* session = session_->load(std::memory_order_acquire);
+        const auto session = session_.hold();
         if (session && session->hasServer()) {
             session->disconnectWithReason(localized("connection.alert.sslPinning"), true,
                                           LogoutType::sslCheckDisconnect);
@@ -298,23 +319,22 @@ public:
     }
 
 private:
-    const std::shared_ptr<const std::atomic<Session*>> session_;
+    const SessionHandle session_;
 };
 
 // The codec's group layouts follow the server's protocol version; once the
 // session has gone, the version it starts from.
 class SessionProtocolVersion final : public ProtocolVersionSource {
 public:
-    explicit SessionProtocolVersion(std::shared_ptr<const std::atomic<Session*>> session)
-        : session_(std::move(session)) {}
+    explicit SessionProtocolVersion(SessionHandle session) : session_(std::move(session)) {}
     bool isAtMost(int32_t major, int32_t minor) const override {
-        const Session* session = session_->load(std::memory_order_acquire);
+        const auto session = session_.hold();
         return session ? session->serverProtocol().isLowerOrEqual(major, minor)
                        : startingProtocolVersion().isAtMost(major, minor);
     }
 
 private:
-    const std::shared_ptr<const std::atomic<Session*>> session_;
+    const SessionHandle session_;
 };
 
 } // namespace
@@ -335,27 +355,25 @@ std::shared_ptr<const TradingRequestContext> Session::makeTradingRequestContext(
     return std::make_shared<SessionTradingRequestContext>(session);
 }
 
-std::shared_ptr<const LocalizationSettings>
-Session::makeLocalizationSettings(const std::shared_ptr<std::atomic<Session*>>& session) {
-    return std::make_shared<SessionLocalizationSettings>(session);
+std::shared_ptr<const LocalizationSettings> Session::makeLocalizationSettings(Session& session) {
+    return std::make_shared<SessionLocalizationSettings>(SessionHandle(session));
 }
 
-ConnectionObservers Session::makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session) {
-    return {std::make_shared<SessionMessageLog>(session), std::make_shared<SessionPinningFailure>(session),
-            std::make_shared<SessionProtocolVersion>(session)};
+ConnectionObservers Session::makeConnectionObservers(Session& session) {
+    return {std::make_shared<SessionMessageLog>(SessionHandle(session)),
+            std::make_shared<SessionPinningFailure>(SessionHandle(session)),
+            std::make_shared<SessionProtocolVersion>(SessionHandle(session))};
 }
 
-std::shared_ptr<SymbolEnvironment>
-Session::makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session) {
+std::shared_ptr<SymbolEnvironment> Session::makeSymbolEnvironment(Session& session) {
     auto environment = std::make_shared<SymbolEnvironment>();
-    environment->setOrderTypes(std::make_shared<SessionOrderTypeSettings>(session));
-    environment->setTrading(std::make_shared<SessionTradingContext>(session));
+    environment->setOrderTypes(std::make_shared<SessionOrderTypeSettings>(SessionHandle(session)));
+    environment->setTrading(std::make_shared<SessionTradingContext>(SessionHandle(session)));
     // A look-up that runs on a library queue as the session goes finds an
     // empty cache.
-    const auto readCache = [observed = std::weak_ptr<const std::atomic<Session*>>(session),
+    const auto readCache = [handle = SessionHandle(session),
                             empty = std::make_shared<DataCache>()](bool setup) {
-        const auto held = observed.lock();
-        const Session* live = held ? held->load(std::memory_order_acquire) : nullptr;
+        const auto live = handle.hold();
         std::shared_ptr<DataCache> cache =
             live ? (setup ? live->setupDataCache() : live->dataCache()) : nullptr;
         return cache ? cache : empty;

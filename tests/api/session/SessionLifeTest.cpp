@@ -4,10 +4,19 @@
 
 #include "session/SessionLife.h"
 
+#include "codec/transport/ConnectionObservers.h"
+#include "codec/transport/MessageLogSink.h"
+#include "codec/transport/SocketEvents.h"
+#include "codec/wire/ProtocolVersionSource.h"
 #include "history/series/CashItemEnvironment.h"
+#include "instruments/InstrumentDirectory.h"
+#include "instruments/OrderTypeSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "platform/SessionQueues.h"
+#include "protocol/LocalizationSettings.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
+#include "trading/TradingContext.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +24,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -56,6 +66,59 @@ TEST(SessionLifeTest, ABarSeriesOutlivingItsSessionReadsNothingOfIt) {
     EXPECT_EQ(environment->subscribe(symbol, {}), nullptr);
     EXPECT_EQ(environment->quoteDelayMinutes(symbol), 0);
     environment->released();
+}
+
+// What the session hands to records, tables and connections is read on
+// threads it does not wait for, up to the moment it goes and after: a read
+// under way as it goes holds it, and a read after answers as no session
+// (AddressSanitizer and ThreadSanitizer watch the reads that race the end).
+TEST(SessionLifeTest, WhatTheSessionHandsOutIsReadSafelyAsItGoesAndAfter) {
+    const auto queues = SessionQueues::create();
+    for (int round = 0; round < 40; ++round) {
+        auto session = std::make_unique<Session>(queues);
+        const auto environment = session->symbolEnvironment();
+        const auto trading = environment->trading();
+        const auto orderTypes = environment->orderTypes();
+        const auto directory = environment->directory();
+        const auto localization = session->localizationSettings();
+        const ConnectionObservers observers = session->connectionObservers();
+
+        std::atomic<bool> reading{true};
+        std::atomic<int> reads{0};
+        std::vector<std::thread> readers;
+        for (int reader = 0; reader < 2; ++reader) {
+            readers.emplace_back([&] {
+                while (reading.load()) {
+                    (void)trading->isReady();
+                    (void)trading->crossRate("EUR", "USD");
+                    (void)trading->account(1);
+                    (void)orderTypes->useStopLimitInsteadStop();
+                    (void)directory->instrument(1);
+                    (void)localization->futuresInsteadOfSpot();
+                    (void)observers.messageLog->loggingMode();
+                    (void)observers.protocolVersion->isAtMost(1, 14);
+                    ++reads;
+                }
+            });
+        }
+        while (reads.load() < 2) {
+            std::this_thread::yield();
+        }
+        session.reset();
+        reading = false;
+        for (auto& reader : readers) {
+            reader.join();
+        }
+
+        EXPECT_FALSE(trading->isReady());
+        EXPECT_FALSE(trading->isTradingUnlocked());
+        EXPECT_EQ(trading->account(1), nullptr);
+        EXPECT_FALSE(orderTypes->useStopLimitInsteadStop());
+        EXPECT_EQ(directory->instrument(1), nullptr);
+        EXPECT_FALSE(localization->futuresInsteadOfSpot());
+        EXPECT_FALSE(observers.messageLog->loggingMode());
+        observers.pinningFailure->pinningFailed();
+    }
 }
 
 } // namespace
