@@ -252,58 +252,142 @@ TEST_F(OrderEngineTest, OrdersFillWhenThePriceCrosses) {
 
 // The demo as `make run` starts it: its price walk moves the quotes of the
 // instruments someone watches, and each step is matched against the
-// working orders, as a price the test sets is.
+// working orders and the active alerts, as a price the test sets is.
 class WalkingOrderEngineTest : public OrderEngineTest {
 protected:
     std::optional<int64_t> walkMilliseconds() const override { return 5; }
+
+    void SetUp() override {
+        OrderEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A quote connection watches EUR/USD: the walk steps it.
+        ASSERT_TRUE(quotes_.connect(sim_->address(SimRole::quoteNode), true));
+        auto logon = quotes_.tokenLogon("demo", accessToken_, kModeQuote);
+        ASSERT_NE(logon, nullptr);
+        ASSERT_EQ(logon->type(), rawType(MessageID::logon));
+        auto subscribe = std::make_shared<Message>(rawType(MessageID::subscribe));
+        addMessageType(*subscribe, rawType(MessageID::subscribe));
+        setInt32(*subscribe, FieldID::requestId, 30);
+        setInt8(*subscribe, FieldID::subscriptionAction, 0);
+        Group& group = *subscribe->addGroup(static_cast<int32_t>(rawValue(GroupType::fieldSubscribe)));
+        setInt32(group, FieldID::subscriptionType, 1);
+        setInt32(group, FieldID::routeId, kRoute);
+        setInt64(group, FieldID::tradableInstrumentId, kEurUsd);
+        quotes_.send(subscribe);
+        ASSERT_TRUE(eventually([&] {
+            const auto last = sim_->lastQuote(kRoute, kEurUsd);
+            return last && last->sequence > 0;
+        })) << "the walk stepped the watched instrument";
+        const Scenario demo = loadScenario(scenarioFile(scenarioName()));
+        for (const QuoteInstrument& instrument : demo.quotes.instruments) {
+            if (instrument.route == kRoute && instrument.tradableId == kEurUsd) {
+                step_ = instrument.step;
+            }
+        }
+        ASSERT_GT(step_, 0);
+    }
+
+    SimClient quotes_;
+    // The walk's step of EUR/USD: each of its moves is one step up, one
+    // down, or none.
+    double step_ = 0;
 };
 
+// A buy limit a step below the ask and a sell limit a step above the bid:
+// the walk's next move crosses one of them. Rounds of such pairs go on until
+// the walk has filled a buy and a sell.
 TEST_F(WalkingOrderEngineTest, ThePriceWalkFillsWorkingOrdersItCrosses) {
-    // A quote connection watches EUR/USD: the walk steps it.
-    SimClient quotes;
-    ASSERT_TRUE(quotes.connect(sim_->address(SimRole::quoteNode), true));
-    auto logon = quotes.tokenLogon("demo", accessToken_, kModeQuote);
-    ASSERT_NE(logon, nullptr);
-    ASSERT_EQ(logon->type(), rawType(MessageID::logon));
-    auto subscribe = std::make_shared<Message>(rawType(MessageID::subscribe));
-    addMessageType(*subscribe, rawType(MessageID::subscribe));
-    setInt32(*subscribe, FieldID::requestId, 30);
-    setInt8(*subscribe, FieldID::subscriptionAction, 0);
-    Group& group = *subscribe->addGroup(static_cast<int32_t>(rawValue(GroupType::fieldSubscribe)));
-    setInt32(group, FieldID::subscriptionType, 1);
-    setInt32(group, FieldID::routeId, kRoute);
-    setInt64(group, FieldID::tradableInstrumentId, kEurUsd);
-    quotes.send(subscribe);
-    ASSERT_TRUE(eventually([&] {
-        const auto last = sim_->lastQuote(kRoute, kEurUsd);
-        return last && last->sequence > 0;
-    })) << "the walk stepped the watched instrument";
-
-    // A buy limit a step below the ask and a sell limit a step above the
-    // bid: the walk, a step up or down at a time, crosses both in turn.
-    const Scenario demo = loadScenario(scenarioFile(scenarioName()));
-    double step = 0;
-    for (const QuoteInstrument& instrument : demo.quotes.instruments) {
-        if (instrument.route == kRoute && instrument.tradableId == kEurUsd) {
-            step = instrument.step;
-        }
-    }
-    ASSERT_GT(step, 0);
-    const auto now = sim_->lastQuote(kRoute, kEurUsd);
-    ASSERT_TRUE(now);
-    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(1).price(now->ask - step),
-                                  OrderSpec().type(3).side(1).amount(1).price(now->bid + step)},
-                                 31));
-    std::set<int64_t> filled;
-    const auto deadline = quantelo::test::deadlineAfter(30s);
-    while (filled.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-        for (const auto& order : nextOrders(1, 1s)) {
-            if (order->status == OrderStatus::filled) {
-                filled.insert(order->orderId);
+    std::map<int64_t, int8_t> sides;
+    size_t placed = 0;
+    std::set<int8_t> filledSides;
+    int32_t requestId = 40;
+    const auto deadline = quantelo::test::deadlineAfter(60s);
+    while (filledSides.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        const auto now = sim_->lastQuote(kRoute, kEurUsd);
+        ASSERT_TRUE(now);
+        client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(1).price(now->ask - step_),
+                                      OrderSpec().type(3).side(1).amount(1).price(now->bid + step_)},
+                                     ++requestId));
+        bool filledThisRound = false;
+        while (!filledThisRound && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& order : nextOrders(1, 1s)) {
+                if (order->status == OrderStatus::new_) {
+                    // The pair's orders come new in the request's order.
+                    sides[order->orderId] = placed++ % 2 == 0 ? 0 : 1;
+                } else if (order->status == OrderStatus::filled) {
+                    ASSERT_TRUE(sides.count(order->orderId)) << "a fill of an order not placed";
+                    filledSides.insert(sides[order->orderId]);
+                    filledThisRound = true;
+                }
             }
         }
     }
-    EXPECT_EQ(filled.size(), 2u) << "both limits filled by the walk";
+    EXPECT_EQ(filledSides, (std::set<int8_t>{0, 1})) << "the walk filled a buy limit and a sell limit";
+    EXPECT_EQ(client_.journal().codingErrors(), 0);
+}
+
+// An alert above the bid by half a step and one below it: the walk's next
+// move meets one of them, which fires once. Rounds of such pairs go on until
+// the walk has fired an alert of each side.
+TEST_F(WalkingOrderEngineTest, ThePriceWalkFiresTheAlertsItMeets) {
+    constexpr int8_t kBid = 1;
+    constexpr int8_t kMore = 0;
+    constexpr int8_t kLess = 1;
+    constexpr int8_t kCreated = 4;
+    constexpr int8_t kExecuted = 2;
+    std::map<int64_t, int8_t> conditions;
+    std::map<int64_t, int> executions;
+    std::set<int8_t> firedConditions;
+    size_t read = 0;
+    int32_t requestId = 60;
+    const auto create = [&](int8_t condition, double level) {
+        auto request = std::make_shared<Message>(rawType(MessageID::createAlort));
+        addMessageType(*request, rawType(MessageID::createAlort));
+        setInt32(*request, FieldID::requestId, ++requestId);
+        setInt32(*request, FieldID::routeId, kRoute);
+        setInt64(*request, FieldID::tradableInstrumentId, kEurUsd);
+        setInt8(*request, FieldID::alortType, kBid);
+        setInt8(*request, FieldID::alortCondition, condition);
+        setDouble(*request, FieldID::alortValue, level);
+        setString(*request, FieldID::text, condition == kMore ? "above" : "below");
+        client_.send(request);
+    };
+    const auto deadline = quantelo::test::deadlineAfter(60s);
+    while (firedConditions.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        const auto now = sim_->lastQuote(kRoute, kEurUsd);
+        ASSERT_TRUE(now);
+        create(kMore, now->bid + step_ / 2);
+        create(kLess, now->bid - step_ / 2);
+        bool firedThisRound = false;
+        while (!firedThisRound && std::chrono::steady_clock::now() < deadline) {
+            client_.journal().waitUntil(
+                [&](const auto& messages, const auto&) {
+                    size_t seen = 0;
+                    for (const auto& message : messages) {
+                        if (message->type() != rawType(MessageID::alort) || seen++ < read)
+                            continue;
+                        ++read;
+                        const auto id = getInt64(*message, FieldID::alortId).value_or(-1);
+                        const auto event = getInt8(*message, FieldID::alortEvent);
+                        const auto text = getString(*message, FieldID::text).value_or("");
+                        if (event == kCreated && (text == "above" || text == "below")) {
+                            conditions[id] = text == "above" ? kMore : kLess;
+                        } else if (event == kExecuted && conditions.count(id)) {
+                            ++executions[id];
+                            firedConditions.insert(conditions[id]);
+                            firedThisRound = true;
+                        }
+                    }
+                    return firedThisRound;
+                },
+                1s);
+        }
+    }
+    EXPECT_EQ(firedConditions, (std::set<int8_t>{kMore, kLess})) << "the walk fired an alert above and below";
+    for (const auto& [id, count] : executions) {
+        EXPECT_EQ(count, 1) << "alert " << id << " fired once";
+    }
     EXPECT_EQ(client_.journal().codingErrors(), 0);
 }
 
