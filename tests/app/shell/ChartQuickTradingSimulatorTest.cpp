@@ -4,7 +4,8 @@
 // order on its left and the right button's on its right, on the palette's
 // plate; a click while the chart reloads its history places nothing, nor
 // does a click through the hint laid over the chart; each is then shown to
-// trade once the load or the hint is gone.
+// trade once the load or the hint is gone. A click trades only under a
+// product type of the column's that the account's risk plan lets open.
 #include "ShellTestSupport.h"
 #include "app/chart/FakeIndicator.h"
 
@@ -53,8 +54,10 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -75,6 +78,9 @@ constexpr std::int64_t kQuickEurUsd = 1001;
 
 class ChartQuickTradingSimulatorTest : public test::SimulatorFixture {
 protected:
+    // The platform a test of its own trades on.
+    virtual void editScenario(nlohmann::ordered_json& json) const { (void)json; }
+
     void SetUp() override {
         test::shellApplication();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
@@ -84,7 +90,7 @@ protected:
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
         folder_ = test::makeTempDir("chart-quick-trading");
-        startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        startSimulator(test::scenario("demo.json", [this](nlohmann::ordered_json& json) {
             test::makeDemoTradable(json, kQuickAccount);
             // The walk starts the quote where the history's last bar ends
             // and sends it every 100 ms, but never moves it: the price a
@@ -94,6 +100,7 @@ protected:
             for (auto& instrument : json["quotes"]["instruments"]) {
                 instrument["step"] = 0;
             }
+            editScenario(json);
         }));
         auto history =
             std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(test::session()));
@@ -529,6 +536,92 @@ TEST_F(ChartQuickTradingSimulatorTest, NoOrderFromTheScaleAPaneOrWhileTradingIsL
     ASSERT_TRUE(pump([&] { return workingOrderAt(price) != nullptr; }))
         << (information_.empty() ? std::string() : information_.front());
     EXPECT_EQ(newOrders(), 1u) << "a click on the scale, the pane, or while locked placed an order";
+}
+
+// The account's risk plan lets it only close intraday positions of the
+// instrument: the column offers General and Intraday, and quick trading
+// follows the column's choice while it shows.
+class ChartQuickTradingCloseOnlyTest : public ChartQuickTradingSimulatorTest {
+protected:
+    void editScenario(nlohmann::ordered_json& json) const override {
+        for (auto& message : json["transfer"]) {
+            if (message["type"] != "riskPlan" || message["fields"]["riskPlanID"] != 1) {
+                continue;
+            }
+            for (const auto& [productType, closeOnly] : {std::pair{0, false}, std::pair{1, true}}) {
+                nlohmann::ordered_json entry;
+                entry["type"] = "riskPlanEntryGroup";
+                entry["fields"] = {{"isShortable", true},
+                                   {"routeId", kQuickRoute},
+                                   {"tradableInstrumentId", kQuickEurUsd},
+                                   {"productType", productType},
+                                   {"maxLot", 100},
+                                   {"minimalLot", 0.01},
+                                   {"positionCloseOnly", closeOnly}};
+                message["groups"].push_back(entry);
+            }
+        }
+    }
+
+    // The column's product type pop-up, visible and enabled.
+    QComboBox* productTypes() const {
+        const QString intraday = QString::fromStdString(localized("symbolInfo.ProductType.intraday"));
+        for (QComboBox* box : column_->findChildren<QComboBox*>()) {
+            if (box->findText(intraday) >= 0) {
+                EXPECT_TRUE(box->isVisible());
+                EXPECT_TRUE(box->isEnabled());
+                return box;
+            }
+        }
+        return nullptr;
+    }
+
+    // Picks the item as the trader does, with the keys on the focused
+    // pop-up; a choice rebuilds the column's rows, the pop-up among them.
+    void choose(const std::string& key) {
+        const QString title = QString::fromStdString(localized(key));
+        for (int press = 0; press < 4; ++press) {
+            QComboBox* box = nullptr;
+            ASSERT_TRUE(pump([&] { return (box = productTypes()) != nullptr; }));
+            const int index = box->findText(title);
+            ASSERT_GE(index, 0) << key;
+            if (box->currentIndex() == index) {
+                return;
+            }
+            box->setFocus();
+            QKeyEvent keyPress(QEvent::KeyPress, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up,
+                               Qt::NoModifier);
+            QApplication::sendEvent(box, &keyPress);
+        }
+        FAIL() << "the keys did not choose " << key;
+    }
+};
+
+TEST_F(ChartQuickTradingCloseOnlyTest, AClickTradesOnlyUnderAProductTypeThatMayOpen) {
+    column_->resize(220, 600);
+    column_->show();
+    ASSERT_TRUE(pump([&] { return productTypes() != nullptr; })) << "the column offers its product types";
+    Chart& chart = loadedChart();
+    const QPointF at = belowTheBid(chart, 400);
+
+    // Intraday may only close: no marker labels, and a click places nothing.
+    ASSERT_NO_FATAL_FAILURE(choose("symbolInfo.ProductType.intraday"));
+    ASSERT_EQ(column_->builder()->productType, ProductType::intraday);
+    mouse(chart, QEvent::MouseMove, at);
+    EXPECT_TRUE(chart.chartTradingRenderer->labels().empty()) << "intraday may not open";
+    click(chart, at);
+
+    // General may open: the labels, and the click's order.
+    ASSERT_NO_FATAL_FAILURE(choose("symbolInfo.ProductType.general"));
+    ASSERT_EQ(column_->builder()->productType, ProductType::general);
+    mouse(chart, QEvent::MouseMove, at);
+    EXPECT_FALSE(chart.chartTradingRenderer->labels().empty()) << "general may open";
+    const double price = chart.chartTradingRenderer->quickOrderAt(at, MarketOperationType::buy).value().price;
+    click(chart, at);
+    ASSERT_TRUE(pump([&] { return workingOrderAt(price) != nullptr; }))
+        << (information_.empty() ? std::string() : information_.front());
+    EXPECT_EQ(newOrders(), 1u) << "the intraday click placed an order";
+    EXPECT_EQ(workingOrderAt(price)->productType, ProductType::general);
 }
 
 } // namespace
