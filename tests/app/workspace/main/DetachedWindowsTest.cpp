@@ -470,20 +470,29 @@ TEST_F(DetachedWindowsTest, RestoringLocksWhatTheRulesWithholdAndNeverStops) {
 // A window restored locked keeps its stored file for the user; a file that
 // cannot be read at all (here a folder in its place) is told by the
 // panel's name once the restore is done, as a panel that could not be made
-// from it is. A locked window whose file reads tells nothing.
-TEST_F(DetachedWindowsTest, ALockedWindowWhoseFileCannotBeReadIsToldByItsName) {
+// from it is, and as a window made afresh because its file is gone. A
+// window whose file reads tells nothing, locked or not.
+TEST_F(DetachedWindowsTest, AWindowWhoseFileCannotBeReadIsToldByItsNameLockedOrNot) {
     fixture.account().rules.allowReports = false;
-    auto unreadable = fixture.panelRecord("ReportViewController");
-    const std::filesystem::path file =
-        fixture.folders().workspace() / (unreadable->panelFileName() + ".json");
-    std::filesystem::remove(file);
-    std::filesystem::create_directories(file / "inside");
-    auto readable = fixture.panelRecord("PositionsTableViewController");
-    auto chart = fixture.panelRecord("ChartPanelViewController");
-    for (const auto& entry : {unreadable, readable, chart}) {
+    const auto unreadableFile = [&](const WindowObjectPtr& entry) {
+        const std::filesystem::path file = fixture.folders().workspace() / (entry->panelFileName() + ".json");
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file / "inside");
+    };
+    auto lockedUnreadable = fixture.panelRecord("ReportViewController");
+    unreadableFile(lockedUnreadable);
+    auto lockedReadable = fixture.panelRecord("PositionsTableViewController");
+    // Made afresh from the kind's template.
+    test::writeTextFile(fixture.folders().bundle() / "ChartPanelViewController.json",
+                        R"({"from": "template"})");
+    auto gone = fixture.panelRecord("ChartPanelViewController");
+    std::filesystem::remove(fixture.folders().workspace() / (gone->panelFileName() + ".json"));
+    auto readable = fixture.panelRecord("ChartPanelViewController");
+    const std::vector<WindowObjectPtr> windows{lockedUnreadable, lockedReadable, gone, readable};
+    for (const auto& entry : windows) {
         entry->contentFrame = QRectF(100, 100, 400, 300);
     }
-    fixture.writeWorkspace(nullptr, {unreadable, readable, chart});
+    fixture.writeWorkspace(nullptr, windows);
     std::vector<QStringList> told;
     openRoot();
     root->openPanels.unreadablePanelsAlert = [&told](const QStringList& names, const QStringList&) {
@@ -493,10 +502,14 @@ TEST_F(DetachedWindowsTest, ALockedWindowWhoseFileCannotBeReadIsToldByItsName) {
     QApplication::processEvents();
     EXPECT_EQ(shownKinds(),
               (std::vector<std::string>{"lock:ReportViewController", "lock:PositionsTableViewController",
-                                        "ChartPanelViewController"}));
+                                        "ChartPanelViewController", "ChartPanelViewController"}));
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0],
-              QStringList{QString::fromStdString(PanelRegistry::displayName("ReportViewController"))});
+    QStringList names = told[0];
+    names.sort();
+    QStringList expected{QString::fromStdString(PanelRegistry::displayName("ReportViewController")),
+                         QString::fromStdString(PanelRegistry::displayName("ChartPanelViewController"))};
+    expected.sort();
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(DetachedWindowsTest, PicturesOfARestoredWorkspaceAndTheLimitMessage) {
