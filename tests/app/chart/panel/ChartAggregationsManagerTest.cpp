@@ -381,36 +381,58 @@ TEST_F(ChartAggregationsManagerTest, AUserFileThatCannotBeReadIsSetAsideAndTold)
 // folder) is set aside whole and told on a restore, by whichever reader
 // meets it first: the settings store on a restore of the factory settings,
 // the manager itself on a restore of the user's list where the bundle holds
-// no list to stand in for a missing user file. The bundle's list, or the
-// list the manager had, stays.
+// no list to stand in for a missing user file, or where the user's file
+// holds no list setting (kept aside, the general list looked for next). The
+// bundle's list, or the list the manager had, stays.
 TEST_F(ChartAggregationsManagerTest, AGeneralFileThatCannotBeReadIsSetAsideAndToldOnARestore) {
     const ChartAggregationList general = {ChartAggregation::make(ChartAggregationType::tick, 1, 0)};
-    for (const bool factory : {true, false}) {
-        SCOPED_TRACE(factory ? "the factory settings" : "the user's list, no bundle list");
-        if (factory) {
+    nlohmann::json noListSetting =
+        nlohmann::json::parse(ChartAggregationsManager::encodeList({renkoOf(1, 0)}));
+    noListSetting["propertyObject"]["keyValueProperties"].erase(kEntryKey);
+    const struct {
+        const char* name;
+        bool factory;
+        bool bundleList;
+        std::optional<std::string> userText;
+    } cases[] = {
+        {"the factory settings", true, true, std::nullopt},
+        {"the user's list, no bundle list", false, false, std::nullopt},
+        {"the user's list, its file without a list setting", false, true, noListSetting.dump()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.bundleList) {
             writeList(bundleFile(), general);
         } else {
             fs::remove(bundleFile());
         }
+        fs::remove(userFile());
+        fs::remove(userFile().string() + ".bad");
         testing::internal::CaptureStdout();
         auto manager = made();
         testing::internal::GetCapturedStdout();
         const ChartAggregationList before = manager->aggregations();
-        fs::remove(userFile());
+        if (row.userText) {
+            writeText(userFile(), *row.userText);
+        }
         fs::remove_all(generalFile());
         fs::remove_all(generalFile().string() + ".bad");
         fs::create_directories(generalFile() / "inside");
         test::HeardFileTroubles troubles;
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
-        manager->restoreStored(factory);
+        manager->restoreStored(row.factory);
         testing::internal::GetCapturedStdout();
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(sameAggregations(manager->aggregations(), factory ? general : before));
+        EXPECT_TRUE(sameAggregations(manager->aggregations(), row.factory ? general : before));
         EXPECT_EQ(troubles.heard, (std::vector<std::pair<FileTrouble, std::string>>{
                                       {FileTrouble::notRead, generalFile().string()}}));
         EXPECT_NE(errors.find("### Cannot read: " + generalFile().string()), std::string::npos) << errors;
         EXPECT_TRUE(fs::is_directory(generalFile().string() + ".bad/inside"));
+        if (row.userText) {
+            EXPECT_EQ(readFileData(userFile().string() + ".bad"), row.userText)
+                << "the user's file kept aside";
+        }
     }
 }
 
