@@ -16,9 +16,12 @@
 #include "session/connection/SessionNotification.h"
 #include "workspace/PanelContext.h"
 
+#include "session/Session.h"
 #include "support/MessageFactory.h"
 #include "support/Patience.h"
+#include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 #include "support/freedblocks/FreedBlocks.h"
 
 #include <QLineEdit>
@@ -269,6 +272,49 @@ TEST_F(ChangePasswordTest, TheLoginTimeChangeFreesNoBlockHoldingTheTypedPassword
     }
     ASSERT_EQ(channel->requests.size(), 1u);
     EXPECT_EQ(getString(*channel->requests[0], FieldID::newPassword), next);
+    if (freed == 0) {
+        GTEST_SKIP() << "this build's allocation shows the watch no block";
+    }
+    EXPECT_EQ(holding, 0u) << "of " << freed << " blocks freed";
+}
+
+// The change asked while logged on, over the session's connection to the
+// platform: the dialog's copies of the typed passwords leave none of their
+// characters in a block it frees (the request the library builds holds
+// them, and the socket's own wipes are its own).
+class ChangePasswordLoggedOnTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("demo.json"));
+        logOn("demo", "change-password-test");
+        context_.lookups = SessionLookups([] { return test::session().dataCache(); });
+        context_.requests = [] { return test::session().requests(); };
+    }
+
+    PanelContext context_;
+};
+
+TEST_F(ChangePasswordLoggedOnTest, TheChangeFreesNoBlockHoldingTheTypedPasswords) {
+    ChangePasswordViewController dialog(context_, true);
+    ASSERT_FALSE(dialog.userID.has_value());
+    const std::string current = "demo";
+    const std::string next = "chosen-new-password-9Zr4-long";
+    dialog.currentPasswordField->setText(QString::fromStdString(current));
+    dialog.newPasswordField->setText(QString::fromStdString(next));
+    dialog.confirmPasswordField->setText(QString::fromStdString(next));
+    std::size_t freed = 0;
+    std::size_t holding = 0;
+    {
+        test::FreedBlocksWatch watch({next});
+        dialog.save();
+        freed = watch.freed();
+        holding = watch.holding();
+    }
+    EXPECT_TRUE(dialog.btnSave->isIndicating()) << "the change was sent";
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::changePassword) == 1; }))
+        << "the platform received the change";
     if (freed == 0) {
         GTEST_SKIP() << "this build's allocation shows the watch no block";
     }
