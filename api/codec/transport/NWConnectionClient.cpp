@@ -304,11 +304,13 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
         asio::error_code ignored;
         timer.cancel();
         resolver.cancel();
-        lowest().close(ignored);
+        // The frames never written go before the socket does: once the peer
+        // sees the connection end, none of them is left.
         for (Bytes& frame : writes) {
             wipeFrame(frame);
         }
         writes.clear();
+        lowest().close(ignored);
     }
 
     // strand: the connection is over; report once.

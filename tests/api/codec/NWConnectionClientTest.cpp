@@ -602,6 +602,53 @@ TEST_F(NWConnectionClientTest, AFramesSecretIsInNoBlockTheWritesFree) {
     EXPECT_EQ(watch.holding(), 0u) << "a dropped frame went to the allocator holding the secret";
 }
 
+// Frames written while a TLS connection waits for its peer's handshake stay
+// queued; a cancel then drops them, and none goes to the allocator still
+// holding its secret. The peer, which never answers the handshake, reads
+// until the connection ends: the queued frames are gone by then.
+TEST_F(NWConnectionClientTest, FramesQueuedWhenTheConnectionIsCancelledLeaveNoSecret) {
+    constexpr std::string_view kSecret = "pw-Qm3#uK7!cY5";
+    test::FreedBlocksWatch watch({kSecret}, 4, test::FreedBlocksWatch::Threads::every);
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const uint16_t port = acceptor.local_endpoint().port();
+    std::atomic<bool> hello{false};
+    std::promise<void> ended;
+    std::thread peer([&] {
+        const test::FreedBlocksWatch unwatched({});
+        asio::ip::tcp::socket connection(io);
+        asio::error_code error;
+        acceptor.accept(connection, error);
+        std::array<char, 4096> buffer{};
+        while (!error) {
+            if (connection.read_some(asio::buffer(buffer), error) > 0) {
+                hello = true;
+            }
+        }
+        ended.set_value();
+    });
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    ASSERT_TRUE(socket->connect("127.0.0.1", port, true, false, *queue_));
+    const auto deadline = test::deadlineAfter(std::chrono::seconds(20));
+    while (!hello.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(hello.load()) << "the handshake began";
+    for (int i = 0; i < 3; ++i) {
+        Bytes frame(96, static_cast<uint8_t>('.'));
+        std::copy(kSecret.begin(), kSecret.end(), frame.begin() + 40);
+        socket->write(std::move(frame));
+    }
+    socket->cancel();
+    ASSERT_EQ(ended.get_future().wait_for(test::patience(std::chrono::seconds(20))),
+              std::future_status::ready)
+        << "the connection ended";
+    peer.join();
+    EXPECT_EQ(watch.holding(), 0u) << "a queued frame went to the allocator holding the secret";
+}
+
 TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore) {
     uint16_t freePort = 0;
     {
