@@ -799,8 +799,9 @@ void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::opt
     out.emplace_back(order.connection, std::move(message));
 
     auto event = journalEntryOf<TradingJournal::OrderEntry>(order, nowMilliseconds());
-    event.amount = order.amount;
-    // A fill's event shows the price it filled at.
+    // A fill's event shows the quantity and the price it filled at, as the
+    // terminal's order store keeps a fill's event.
+    event.amount = lastAmount ? *lastAmount : order.amount;
     event.price = lastPrice ? lastPrice : order.price;
     if (order.type == kStopLimit)
         event.stopPrice = order.stopPrice;

@@ -516,6 +516,10 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
     EXPECT_EQ(eventsOf(cancelled->orderID),
               (std::vector<OrderStatus>{OrderStatus::new_, OrderStatus::accepted, OrderStatus::cancelled}));
 
+    // A limit the platform fills in two parts, 3 then 4 of its 7.
+    root.executor()->placeOrder(newOrder(OrderType::limit, MarketOperationType::buy, 7, 1.08));
+    ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 9; })) << tradeRows.size() << " trades";
+
     // A close of one of the day's positions.
     std::shared_ptr<const Position> open;
     ASSERT_TRUE(waitFor([&] {
@@ -527,12 +531,12 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
         return open != nullptr;
     }));
     root.executor()->closePosition(*open);
-    ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 8; })) << tradeRows.size() << " trades";
+    ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 10; })) << tradeRows.size() << " trades";
 
     // The live rows, once every event of the day is in: the scenario's five
     // trades and order events, and the day's.
     ASSERT_TRUE(waitFor([&] {
-        return historyLines().size() == historyRows.size() && historyRows.size() >= 5 + 12;
+        return historyLines().size() == historyRows.size() && historyRows.size() >= 5 + 16;
     })) << historyRows.size()
         << " order events";
     const std::multiset<std::string> liveTrades = tradeLines();
@@ -568,7 +572,14 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
     for (const std::string& line : liveHistory) {
         EXPECT_FALSE(line.ends_with("@ 0.00000") || line.ends_with("@ 0.00")) << line;
     }
-    EXPECT_EQ(tradeRows.size(), 8u);
+    EXPECT_EQ(tradeRows.size(), 10u);
+    // Each fill's event shows the quantity it filled, from either source.
+    for (const char* fill : {" Event_partialFilled general.or_type_limit 3.00 @ 1.08410",
+                             " Event_Filled general.or_type_limit 4.00 @ 1.08420"}) {
+        EXPECT_TRUE(std::any_of(liveHistory.begin(), liveHistory.end(),
+                                [fill](const std::string& line) { return line.ends_with(fill); }))
+            << fill << " in " << testing::PrintToString(liveHistory);
+    }
 }
 
 // The order tables write a moment in one date text: the scenario's order
