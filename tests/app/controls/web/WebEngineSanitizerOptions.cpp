@@ -4,8 +4,9 @@
 // without symbols: its reports name no function, only the library, so an
 // entry in tests/support's files would have to name the whole library for
 // every program. Given here, it holds for this program alone, and for a
-// whole-program run as much as for one under ctest; ASAN_OPTIONS and
-// TSAN_OPTIONS still override it.
+// whole-program run as much as for one under ctest. ASAN_OPTIONS still
+// overrides the option set here; the suppression list compiled in here is
+// added to the files TSAN_OPTIONS names, never replaced by them.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUANTELO_WEBENGINE_ASAN 1
