@@ -51,7 +51,7 @@ public:
             MutexLock lock(mutex_);
             tasks_.push_back(std::move(task));
             openGroup_.reset();
-            if (std::exchange(wakeUpPosted_, true)) {
+            if (joinsPendingWakeUp()) {
                 return;
             }
         }
@@ -131,7 +131,7 @@ private:
             add(*group);
             tasks_.emplace_back([group] { group->run(); });
             openGroup_ = std::move(group);
-            if (std::exchange(wakeUpPosted_, true)) {
+            if (joinsPendingWakeUp()) {
                 return;
             }
         }
@@ -145,27 +145,48 @@ private:
         return !a.owner_before(b) && !b.owner_before(a);
     }
 
-    void wakeUpAfterPost() {
+    // Whether the post just made waits for a wake-up already coming, or for
+    // one deferred now; else the caller wakes the main thread at once.
+    // Posted from an item of a library queue, the wake-up waits for the
+    // item's end: all that one item posts (a read's worth of messages) costs
+    // the main thread one wake-up. Off the library queues' threads nothing is
+    // deferred, and no wake-up task is made (a thread's first post of a burst
+    // finds every allocation cold); nor does such a post join a deferred
+    // wake-up, which would make it (the main thread's own among them) wait
+    // for a library item to end, however long that runs.
+    bool joinsPendingWakeUp() REQUIRES(mutex_) {
+        const bool onLibraryQueue = SerialQueue::currentIdentity() != nullptr;
+        if (wakeUpPosted_ && (!wakeUpDeferred_ || onLibraryQueue)) {
+            return true;
+        }
+        wakeUpPosted_ = true;
+        wakeUpDeferred_ = false;
+        if (onLibraryQueue) {
+            // At the item's end the wake-up is on its way: from then on every
+            // post joins it.
+            Task wakeUp = [weakSelf = weak_from_this(), queue = queue_, runBatch = runBatchTask()] {
+                if (const auto self = weakSelf.lock()) {
+                    MutexLock lock(self->mutex_);
+                    self->wakeUpDeferred_ = false;
+                }
+                queue->post(runBatch);
+            };
+            wakeUpDeferred_ = SerialQueue::deferToItemEnd(wakeUp);
+        }
+        return wakeUpDeferred_;
+    }
+
+    Task runBatchTask() {
         // Weakly: the queue holding its own batch would keep both alive
         // forever when it is dropped with a wake-up still waiting.
-        auto runBatch = [weakSelf = weak_from_this()] {
+        return [weakSelf = weak_from_this()] {
             if (const auto self = weakSelf.lock()) {
                 self->run();
             }
         };
-        // Posted from an item of a library queue, the wake-up waits for the
-        // item's end: all that one item posts (a read's worth of messages)
-        // costs the main thread one wake-up. Off the library queues' threads
-        // nothing is deferred, and no wake-up task is made (a thread's first
-        // post of a burst finds every allocation cold).
-        if (SerialQueue::currentIdentity() != nullptr) {
-            Task wakeUp = [queue = queue_, runBatch] { queue->post(runBatch); };
-            if (SerialQueue::deferToItemEnd(wakeUp)) {
-                return;
-            }
-        }
-        queue_->post(std::move(runBatch));
     }
+
+    void wakeUpAfterPost() { queue_->post(runBatchTask()); }
 
     void run() {
         std::vector<Task> tasks;
@@ -176,6 +197,7 @@ private:
             // turn waits for the next wake-up.
             openGroup_.reset();
             wakeUpPosted_ = false;
+            wakeUpDeferred_ = false;
         }
         for (Task& task : tasks) {
             runGuarded(task);
@@ -186,6 +208,9 @@ private:
     Mutex mutex_;
     std::vector<Task> tasks_ GUARDED_BY(mutex_);
     bool wakeUpPosted_ GUARDED_BY(mutex_) = false;
+    // The wake-up coming waits for the end of the library queue's item that
+    // asked for it.
+    bool wakeUpDeferred_ GUARDED_BY(mutex_) = false;
     // The group of notifications posted last, while it is the last task.
     std::shared_ptr<NotificationGroup> openGroup_ GUARDED_BY(mutex_);
 };

@@ -97,6 +97,36 @@ TEST(MainQueueTest, PostsOfOneItemWakeTheMainThreadWhenTheItemEnds) {
     EXPECT_EQ(ran, 3);
 }
 
+// A post from off the library queues (the main thread's own, another
+// thread's) does not wait for the end of a library item whose posts are
+// waiting: it wakes the main thread at once, which runs every post in order;
+// the item's own wake-up at its end finds nothing more.
+TEST(MainQueueTest, APostFromOffTheLibraryQueuesWaitsForNoItemsEnd) {
+    test::ScopedManualMainQueue main;
+    SerialQueue library("main-queue-long-item");
+    std::promise<void> posted;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<std::string> seen;
+    library.async([&seen, &posted, released] {
+        MainQueue::async([&seen] { seen.push_back("library"); });
+        posted.set_value();
+        released.wait();
+    });
+    ASSERT_EQ(posted.get_future().wait_for(test::patience(10s)), std::future_status::ready);
+    EXPECT_EQ(main->pending(), 0u) << "the item's wake-up waits for its end";
+    MainQueue::async([&seen] { seen.push_back("main"); });
+    std::thread other([&seen] { MainQueue::async([&seen] { seen.push_back("other"); }); });
+    other.join();
+    EXPECT_EQ(main->pending(), 1u) << "the main thread's post woke it, the other's joined";
+    main->drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"library", "main", "other"}));
+    release.set_value();
+    library.sync([] {});
+    main->drain();
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 // Notifications share a task only with the notifications for the same centre
 // posted right before them: every post, of either kind and from any thread,
 // runs in the order posted, and a centre gone by then receives nothing.
