@@ -257,9 +257,11 @@ TEST_F(ChangePasswordTest, TheLoginTimeRequestGoesOverTlsToTheFirstAddressOnly) 
 // them.
 TEST_F(ChangePasswordTest, TheLoginTimeChangeFreesNoBlockHoldingTheTypedPasswords) {
     auto dialog = loginTimeDialog();
-    // Longer than a string keeps in place: each copy is a block of its own.
-    const std::string current = "expired-current-pass-7Qk2";
-    const std::string next = "chosen-new-password-9Zr4";
+    // Longer than a string keeps in place: each copy is a block of its own;
+    // no run of four of their characters is in a word or name the program
+    // may free on its own.
+    const std::string current = "hX4$pQ8&zJ2*vB6(cN9)kM";
+    const std::string next = "Wt5!gY3#rF7@dS1%uE8^aL";
     fill(*dialog, QString::fromStdString(current), QString::fromStdString(next),
          QString::fromStdString(next));
     std::size_t freed = 0;
@@ -300,7 +302,9 @@ TEST_F(ChangePasswordLoggedOnTest, TheChangeFreesNoBlockHoldingTheTypedPasswords
     ChangePasswordViewController dialog(context_, true);
     ASSERT_FALSE(dialog.userID.has_value());
     const std::string current = "demo";
-    const std::string next = "chosen-new-password-9Zr4-long";
+    // No run of four of its characters is in a word or name the program
+    // may free on its own.
+    const std::string next = "qZ7#xV2!mK9@tR4%wL6^bN3";
     dialog.currentPasswordField->setText(QString::fromStdString(current));
     dialog.newPasswordField->setText(QString::fromStdString(next));
     dialog.confirmPasswordField->setText(QString::fromStdString(next));
