@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -275,31 +276,52 @@ TEST(SerialQueueTest, ExceptionInAnItemDoesNotStopTheQueue) {
     EXPECT_TRUE(ran);
 }
 
+// A delayed item runs no sooner than its delay, and holds up neither an item
+// posted after it nor a delayed item due before it. The items that must
+// not run yet are an hour away, so that no stall of this thread between two
+// posts can make one of them due first.
 TEST(SerialQueueTest, AfterRunsNoSoonerThanItsDelayAndDoesNotHoldUpOthers) {
     SerialQueue queue("test.after");
     std::mutex m;
     std::vector<int> order;
-    auto start = SerialQueue::Clock::now();
-    SerialQueue::Clock::time_point lateAt{};
     std::promise<void> done;
-    queue.after(60ms, [&] {
+    queue.after(1h, [&] {
         std::lock_guard<std::mutex> lock(m);
-        order.push_back(60);
-        lateAt = SerialQueue::Clock::now();
-        done.set_value();
+        order.push_back(3600);
     });
+    const auto posted = SerialQueue::Clock::now();
+    SerialQueue::Clock::time_point ranAt{};
     queue.after(20ms, [&] {
         std::lock_guard<std::mutex> lock(m);
         order.push_back(20);
+        ranAt = SerialQueue::Clock::now();
+        done.set_value();
     });
     queue.async([&] {
         std::lock_guard<std::mutex> lock(m);
         order.push_back(0);
     });
     ASSERT_EQ(done.get_future().wait_for(test::patience(10s)), std::future_status::ready);
+    queue.sync([] {});
     std::lock_guard<std::mutex> lock(m);
-    EXPECT_EQ(order, (std::vector<int>{0, 20, 60}));
-    EXPECT_GE(lateAt - start, 60ms);
+    // The item posted at once may run before or after the 20 ms one (a
+    // stalled poster may post it late); the hour's item waits.
+    EXPECT_EQ(std::count(order.begin(), order.end(), 0), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 20), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 3600), 0) << "an item due in an hour ran";
+    EXPECT_GE(ranAt - posted, 20ms);
+}
+
+// An item posted while a delayed one waits runs without waiting for it.
+TEST(SerialQueueTest, AnItemPostedAfterADelayedOneRunsFirst) {
+    SerialQueue queue("test.after-first");
+    std::atomic<bool> delayedRan{false};
+    std::promise<bool> ran;
+    queue.after(1h, [&] { delayedRan = true; });
+    queue.async([&] { ran.set_value(delayedRan.load()); });
+    auto result = ran.get_future();
+    ASSERT_EQ(result.wait_for(test::patience(10s)), std::future_status::ready);
+    EXPECT_FALSE(result.get()) << "it waited for the delayed item";
 }
 
 TEST(SerialQueueTest, DestructionRunsQueuedItemsAndDropsPendingDelayedOnes) {
