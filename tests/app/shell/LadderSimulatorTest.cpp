@@ -62,8 +62,11 @@
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -75,6 +78,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -1332,6 +1336,147 @@ TEST_F(LadderSimulatorTest, AClickWhereNoTradingIsPossibleSaysSo) {
     EXPECT_TRUE(panel->messageLine->isVisibleTo(panel.get()));
     drain();
     EXPECT_EQ(newOrders(), before);
+    panel.reset();
+}
+
+// The account's risk plan lets it only close intraday positions of the pair:
+// the ladder's trade column offers General and Intraday, and a click on the
+// ladder trades only under the one that may open, as the chart's does.
+TEST_F(LadderSimulatorTest, AClickTradesOnlyUnderAProductTypeThatMayOpen) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        for (auto& message : json["transfer"]) {
+            if (message["type"] != "riskPlan" || message["fields"]["riskPlanID"] != 1) {
+                continue;
+            }
+            for (const auto& [productType, closeOnly] : {std::pair{0, false}, std::pair{1, true}}) {
+                nlohmann::ordered_json entry;
+                entry["type"] = "riskPlanEntryGroup";
+                entry["fields"] = {{"isShortable", true},
+                                   {"routeId", kLadderRoute},
+                                   {"tradableInstrumentId", kLadderCurrency},
+                                   {"productType", productType},
+                                   {"maxLot", 100},
+                                   {"minimalLot", 0.01},
+                                   {"positionCloseOnly", closeOnly}};
+                message["groups"].push_back(entry);
+            }
+        }
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-product-type-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = false;
+    context.settings->warnIdenticalOrder = false;
+    context.settings->warnIfAggressiveOrder = false;
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(700, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(pair));
+    panel->show();
+    auto* column = dynamic_cast<ChartTradingController*>(panel->tradingView());
+    ASSERT_NE(column, nullptr);
+    SuperDOMView& ladder = *panel->superDOMView;
+    panel->setMouseTrading(true);
+    ASSERT_TRUE(ladder.mouseTradingEnabled);
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = ladder.symbol->quote();
+        return quote && std::isfinite(quote->bidForAccount(kLadderAccount));
+    }));
+    ladder.autocentring = true;
+    ladder.series->autocenter(true);
+    ladder.updateAll();
+    drain();
+    ladder.autocentring = false;
+
+    // The column's product type pop-up, visible and enabled; a choice made
+    // with the keys rebuilds the column's rows, the pop-up among them.
+    const QString intraday = QString::fromStdString(localized("symbolInfo.ProductType.intraday"));
+    const auto productTypes = [&]() -> QComboBox* {
+        for (QComboBox* box : column->findChildren<QComboBox*>()) {
+            if (box->findText(intraday) >= 0 && box->isVisible() && box->isEnabled()) {
+                return box;
+            }
+        }
+        return nullptr;
+    };
+    const auto choose = [&](const std::string& key) {
+        const QString title = QString::fromStdString(localized(key));
+        for (int press = 0; press < 4; ++press) {
+            QComboBox* box = nullptr;
+            if (!waitFor([&] { return (box = productTypes()) != nullptr; })) {
+                return false;
+            }
+            const int index = box->findText(title);
+            if (index < 0) {
+                return false;
+            }
+            if (box->currentIndex() == index) {
+                return true;
+            }
+            box->setFocus();
+            QKeyEvent keyPress(QEvent::KeyPress, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up,
+                               Qt::NoModifier);
+            QApplication::sendEvent(box, &keyPress);
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFor([&] { return productTypes() != nullptr; })) << "the column offers its product types";
+
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, ladder.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ladder, &event);
+        ladder.grab();
+    };
+    const auto click = [&](const QPointF& at) {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    const std::int64_t at = ladder.series->bidInTicks - 8;
+    const auto buyCell = [&]() -> std::optional<QPointF> {
+        for (const auto& shown : ladder.series->superDomRows) {
+            if (shown->priceInTicks == at) {
+                return shown->buyRect.center();
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(buyCell());
+    const auto newOrders = [&] {
+        std::size_t count = 0;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            count += received.role == sim::SimRole::tradeNode &&
+                     received.message->type() == static_cast<int16_t>(rawValue(MessageID::newOrder));
+        }
+        return count;
+    };
+    const std::size_t before = newOrders();
+
+    // Intraday may only close: the click says why and sends nothing.
+    ASSERT_TRUE(choose("symbolInfo.ProductType.intraday"));
+    ASSERT_EQ(column->builder()->productType, ProductType::intraday);
+    click(*buyCell());
+    EXPECT_EQ(panel->messageLine->message(), localized("panel.superDOM.click.cannotTrade"));
+    drain();
+    EXPECT_EQ(newOrders(), before) << "a click under intraday sent an order";
+
+    // General may open: the same click sends one order.
+    ASSERT_TRUE(choose("symbolInfo.ProductType.general"));
+    ASSERT_EQ(column->builder()->productType, ProductType::general);
+    click(*buyCell());
+    ASSERT_TRUE(waitFor([&] { return newOrders() == before + 1; }))
+        << panel->messageLine->message() << "; " << newOrders() - before << " sent";
     panel.reset();
 }
 
