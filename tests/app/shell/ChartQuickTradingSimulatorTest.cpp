@@ -54,10 +54,8 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -544,75 +542,31 @@ TEST_F(ChartQuickTradingSimulatorTest, NoOrderFromTheScaleAPaneOrWhileTradingIsL
 class ChartQuickTradingCloseOnlyTest : public ChartQuickTradingSimulatorTest {
 protected:
     void editScenario(nlohmann::ordered_json& json) const override {
-        for (auto& message : json["transfer"]) {
-            if (message["type"] != "riskPlan" || message["fields"]["riskPlanID"] != 1) {
-                continue;
-            }
-            for (const auto& [productType, closeOnly] : {std::pair{0, false}, std::pair{1, true}}) {
-                nlohmann::ordered_json entry;
-                entry["type"] = "riskPlanEntryGroup";
-                entry["fields"] = {{"isShortable", true},
-                                   {"routeId", kQuickRoute},
-                                   {"tradableInstrumentId", kQuickEurUsd},
-                                   {"productType", productType},
-                                   {"maxLot", 100},
-                                   {"minimalLot", 0.01},
-                                   {"positionCloseOnly", closeOnly}};
-                message["groups"].push_back(entry);
-            }
-        }
+        test::addCloseOnlyIntradayEntries(json, kQuickRoute, kQuickEurUsd);
     }
 
-    // The column's product type pop-up, visible and enabled.
-    QComboBox* productTypes() const {
-        const QString intraday = QString::fromStdString(localized("symbolInfo.ProductType.intraday"));
-        for (QComboBox* box : column_->findChildren<QComboBox*>()) {
-            if (box->findText(intraday) >= 0) {
-                EXPECT_TRUE(box->isVisible());
-                EXPECT_TRUE(box->isEnabled());
-                return box;
-            }
-        }
-        return nullptr;
-    }
-
-    // Picks the item as the trader does, with the keys on the focused
-    // pop-up; a choice rebuilds the column's rows, the pop-up among them.
-    void choose(const std::string& key) {
-        const QString title = QString::fromStdString(localized(key));
-        for (int press = 0; press < 4; ++press) {
-            QComboBox* box = nullptr;
-            ASSERT_TRUE(pump([&] { return (box = productTypes()) != nullptr; }));
-            const int index = box->findText(title);
-            ASSERT_GE(index, 0) << key;
-            if (box->currentIndex() == index) {
-                return;
-            }
-            box->setFocus();
-            QKeyEvent keyPress(QEvent::KeyPress, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up,
-                               Qt::NoModifier);
-            QApplication::sendEvent(box, &keyPress);
-        }
-        FAIL() << "the keys did not choose " << key;
+    bool choose(const std::string& key) {
+        return test::chooseProductType(
+            *column_, key, [this](const std::function<bool()>& condition) { return pump(condition); });
     }
 };
 
 TEST_F(ChartQuickTradingCloseOnlyTest, AClickTradesOnlyUnderAProductTypeThatMayOpen) {
     column_->resize(220, 600);
     column_->show();
-    ASSERT_TRUE(pump([&] { return productTypes() != nullptr; })) << "the column offers its product types";
+    ASSERT_TRUE(choose("symbolInfo.ProductType.general")) << "the column offers its product types";
     Chart& chart = loadedChart();
     const QPointF at = belowTheBid(chart, 400);
 
     // Intraday may only close: no marker labels, and a click places nothing.
-    ASSERT_NO_FATAL_FAILURE(choose("symbolInfo.ProductType.intraday"));
+    ASSERT_TRUE(choose("symbolInfo.ProductType.intraday"));
     ASSERT_EQ(column_->builder()->productType, ProductType::intraday);
     mouse(chart, QEvent::MouseMove, at);
     EXPECT_TRUE(chart.chartTradingRenderer->labels().empty()) << "intraday may not open";
     click(chart, at);
 
     // General may open: the labels, and the click's order.
-    ASSERT_NO_FATAL_FAILURE(choose("symbolInfo.ProductType.general"));
+    ASSERT_TRUE(choose("symbolInfo.ProductType.general"));
     ASSERT_EQ(column_->builder()->productType, ProductType::general);
     mouse(chart, QEvent::MouseMove, at);
     EXPECT_FALSE(chart.chartTradingRenderer->labels().empty()) << "general may open";

@@ -62,11 +62,8 @@
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -1346,23 +1343,7 @@ TEST_F(LadderSimulatorTest, AClickTradesOnlyUnderAProductTypeThatMayOpen) {
     startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
         test::makeDemoTradable(json, kLadderAccount);
         json["quotes"]["randomWalkMilliseconds"] = 250;
-        for (auto& message : json["transfer"]) {
-            if (message["type"] != "riskPlan" || message["fields"]["riskPlanID"] != 1) {
-                continue;
-            }
-            for (const auto& [productType, closeOnly] : {std::pair{0, false}, std::pair{1, true}}) {
-                nlohmann::ordered_json entry;
-                entry["type"] = "riskPlanEntryGroup";
-                entry["fields"] = {{"isShortable", true},
-                                   {"routeId", kLadderRoute},
-                                   {"tradableInstrumentId", kLadderCurrency},
-                                   {"productType", productType},
-                                   {"maxLot", 100},
-                                   {"minimalLot", 0.01},
-                                   {"positionCloseOnly", closeOnly}};
-                message["groups"].push_back(entry);
-            }
-        }
+        test::addCloseOnlyIntradayEntries(json, kLadderRoute, kLadderCurrency);
     }));
     ApplicationRoot root(test::session());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
@@ -1398,39 +1379,11 @@ TEST_F(LadderSimulatorTest, AClickTradesOnlyUnderAProductTypeThatMayOpen) {
     drain();
     ladder.autocentring = false;
 
-    // The column's product type pop-up, visible and enabled; a choice made
-    // with the keys rebuilds the column's rows, the pop-up among them.
-    const QString intraday = QString::fromStdString(localized("symbolInfo.ProductType.intraday"));
-    const auto productTypes = [&]() -> QComboBox* {
-        for (QComboBox* box : column->findChildren<QComboBox*>()) {
-            if (box->findText(intraday) >= 0 && box->isVisible() && box->isEnabled()) {
-                return box;
-            }
-        }
-        return nullptr;
-    };
     const auto choose = [&](const std::string& key) {
-        const QString title = QString::fromStdString(localized(key));
-        for (int press = 0; press < 4; ++press) {
-            QComboBox* box = nullptr;
-            if (!waitFor([&] { return (box = productTypes()) != nullptr; })) {
-                return false;
-            }
-            const int index = box->findText(title);
-            if (index < 0) {
-                return false;
-            }
-            if (box->currentIndex() == index) {
-                return true;
-            }
-            box->setFocus();
-            QKeyEvent keyPress(QEvent::KeyPress, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up,
-                               Qt::NoModifier);
-            QApplication::sendEvent(box, &keyPress);
-        }
-        return false;
+        return test::chooseProductType(
+            *column, key, [&](const std::function<bool()>& condition) { return waitFor(condition); });
     };
-    ASSERT_TRUE(waitFor([&] { return productTypes() != nullptr; })) << "the column offers its product types";
+    ASSERT_TRUE(choose("symbolInfo.ProductType.general")) << "the column offers its product types";
 
     const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, ladder.mapToGlobal(at),

@@ -2,14 +2,17 @@
 
 #include "controls/buttons/Alert.h"
 #include "foundation/crypto/KeychainManager.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "support/ProcessStatePerTest.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -88,6 +91,56 @@ std::string readText(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void addCloseOnlyIntradayEntries(nlohmann::ordered_json& scenario, std::int32_t route,
+                                 std::int64_t tradable) {
+    for (auto& message : scenario["transfer"]) {
+        if (message["type"] != "riskPlan" || message["fields"]["riskPlanID"] != 1) {
+            continue;
+        }
+        for (const auto& [productType, closeOnly] : {std::pair{0, false}, std::pair{1, true}}) {
+            nlohmann::ordered_json entry;
+            entry["type"] = "riskPlanEntryGroup";
+            entry["fields"] = {
+                {"isShortable", true},           {"routeId", route}, {"tradableInstrumentId", tradable},
+                {"productType", productType},    {"maxLot", 100},    {"minimalLot", 0.01},
+                {"positionCloseOnly", closeOnly}};
+            message["groups"].push_back(entry);
+        }
+    }
+}
+
+bool chooseProductType(QWidget& column, const std::string& key,
+                       const std::function<bool(const std::function<bool()>&)>& waitFor) {
+    const QString intraday = QString::fromStdString(localized("symbolInfo.ProductType.intraday"));
+    const QString title = QString::fromStdString(localized(key));
+    const auto productTypes = [&]() -> QComboBox* {
+        for (QComboBox* box : column.findChildren<QComboBox*>()) {
+            if (box->findText(intraday) >= 0 && box->isVisible() && box->isEnabled()) {
+                return box;
+            }
+        }
+        return nullptr;
+    };
+    for (int press = 0; press < 4; ++press) {
+        QComboBox* box = nullptr;
+        if (!waitFor([&] { return (box = productTypes()) != nullptr; })) {
+            return false;
+        }
+        const int index = box->findText(title);
+        if (index < 0) {
+            return false;
+        }
+        if (box->currentIndex() == index) {
+            return true;
+        }
+        box->setFocus();
+        QKeyEvent keyPress(QEvent::KeyPress, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up,
+                           Qt::NoModifier);
+        QApplication::sendEvent(box, &keyPress);
+    }
+    return false;
 }
 
 } // namespace quantelo::test
