@@ -10,8 +10,11 @@
 #include "support/TestSession.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,6 +144,29 @@ bool loopbackPortIsFree(uint16_t port) {
     return free;
 }
 
+// Ports below the ephemeral range are given by nobody but this helper, in
+// this and the other test processes running side by side. Each port it gives
+// is claimed for the rest of the process by a lock on a file named after it,
+// so that no other process picks it while this one's platform is away (a
+// restart's gap) or between the pick and the bind. The kernel drops the
+// locks when the process ends, however it ends.
+bool claimForThisProcess(uint16_t port) {
+    static const std::string folder = [] {
+        std::string path = "/tmp/quantelo-test-ports-" + std::to_string(::getuid());
+        ::mkdir(path.c_str(), 0700);
+        return path;
+    }();
+    const std::string file = folder + "/" + std::to_string(port);
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return true; // no folder to claim in: the bind check alone decides
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    return true; // held open, and so claimed, until the process ends
+}
+
 } // namespace
 
 void pinPortsBelowTheEphemeralRange(sim::SimulatorOptions& options) {
@@ -152,7 +178,7 @@ void pinPortsBelowTheEphemeralRange(sim::SimulatorOptions& options) {
     const auto freePort = [&] {
         for (int attempt = 0; attempt < 1000; ++attempt) {
             const auto port = static_cast<uint16_t>(pick(random));
-            if (!taken.count(port) && loopbackPortIsFree(port)) {
+            if (!taken.count(port) && loopbackPortIsFree(port) && claimForThisProcess(port)) {
                 taken.insert(port);
                 return port;
             }
