@@ -24,7 +24,7 @@ nlohmann::ordered_json encodedAggregation(const ChartAggregation& aggregation);
 // bad key when it does not decode.
 std::shared_ptr<ChartAggregation>
 decodedAggregation(const nlohmann::json& object,
-                   std::vector<ChartAggregationType> allowedTypes = ChartAggregation::allTypes());
+                   std::vector<ChartAggregationType> allowedTypes = ChartAggregation::brokerTypes());
 // The same eleven fields.
 bool sameAggregation(const ChartAggregation& a, const ChartAggregation& b);
 

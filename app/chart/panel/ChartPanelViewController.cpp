@@ -393,8 +393,7 @@ std::optional<nlohmann::json> ChartPanelViewController::readPanelText(std::strin
 // ---- Construction
 
 std::vector<ChartAggregationType> ChartPanelViewController::allowedAggregationTypes() {
-    const std::vector<ChartAggregationType>& allowed = KXBrandingSettings::shared().allowedChartAggregations;
-    return allowed.empty() ? ChartAggregation::allTypes() : allowed;
+    return ChartAggregation::brokerTypes();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
+#include "theme/branding/KXBrandingSettings.h"
 
 #include <QLineEdit>
 
@@ -150,6 +151,11 @@ bool aggregationReadOptionalBool(const nlohmann::json& in, const char* key, bool
 
 std::vector<ChartAggregationType> ChartAggregation::allTypes() {
     return {ChartAggregationType::tick, ChartAggregationType::time, ChartAggregationType::renko};
+}
+
+std::vector<ChartAggregationType> ChartAggregation::brokerTypes() {
+    const std::vector<ChartAggregationType>& allowed = KXBrandingSettings::shared().allowedChartAggregations;
+    return allowed.empty() ? allTypes() : allowed;
 }
 
 ChartAggregation::ChartAggregation(Passkey, ChartAggregationType type, std::int64_t value,

@@ -29,16 +29,20 @@ class ChartAggregation : public GroupDynProperty {
     struct Passkey {};
 
 public:
-    // The kinds offered in the kind pop-up when none are handed in.
+    // Every kind, in the order of their raw values.
     static std::vector<ChartAggregationType> allTypes();
+    // The kinds the broker allows (the branding's list), in its order; every
+    // kind when the branding allows none. The kind pop-up offers these unless
+    // other kinds are handed in.
+    static std::vector<ChartAggregationType> brokerTypes();
 
     // Made with brick size 10, no wicks, extension and inversion 50, built
     // from ticks, the current box built, no new box on a break, the classic
     // style; its editors are built at once. `allowedTypes` are the kinds the
-    // kind pop-up offers, in that order (the branding's list).
+    // kind pop-up offers, in that order.
     static std::shared_ptr<ChartAggregation>
     make(ChartAggregationType type, std::int64_t value, std::int64_t period,
-         std::vector<ChartAggregationType> allowedTypes = allTypes());
+         std::vector<ChartAggregationType> allowedTypes = brokerTypes());
 
     // Reads the stored form. "type", "value", "period", "buildsFrom",
     // "showWicks", "newBoxOnBreak", "key" and "groupID" are required;
@@ -51,7 +55,7 @@ public:
     // and `error` (when handed in) names it.
     static std::shared_ptr<ChartAggregation>
     decode(const nlohmann::json& in, std::string* error = nullptr,
-           std::vector<ChartAggregationType> allowedTypes = allTypes());
+           std::vector<ChartAggregationType> allowedTypes = brokerTypes());
 
     ChartAggregation(Passkey, ChartAggregationType type, std::int64_t value, std::int64_t period,
                      std::vector<ChartAggregationType> allowedTypes);

@@ -9,6 +9,7 @@
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/view/Chart.h"
 #include "controls/buttons/Alert.h"
+#include "controls/inputs/SettablePopupButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
@@ -21,9 +22,12 @@
 #include "support/ManualMainQueue.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/branding/KXBrandingSettings.h"
+#include "workspace/panel/PanelRegistry.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -364,6 +368,129 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
     const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
     EXPECT_EQ(shape(ChartAggregationsManager::decodeList(text)),
               (Shape{{T::tick, 1}, {T::time, 1}, {T::time, 5}}));
+}
+
+// Under a branding that forbids tick, the editor the chart's "Edit…" opens
+// over the stored list offers the allowed kinds on every row: the rows read
+// from the user's file, a row the reset reads again and a new one. The Type
+// pop-up on the page lists Time and Renko, shows the row's own kind, and a
+// choice there changes the row and, applied, the chart; tick is offered
+// nowhere.
+TEST_F(AggregationSelectorViewControllerTest, UnderABrandingWithoutTickEveryRowOffersTheAllowedKinds) {
+    namespace fs = std::filesystem;
+    using T = ChartAggregationType;
+    std::vector<T>& allowed = KXBrandingSettings::shared().allowedChartAggregations;
+    struct RestoreAllowed {
+        std::vector<T>& list;
+        std::vector<T> kept;
+        ~RestoreAllowed() { list = kept; }
+    } restoreAllowed{allowed, allowed};
+    allowed = {T::time, T::renko};
+
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fs::path root = folder.path().toStdString();
+    const ScopedDataFolder data((root / "data").string());
+    // The bundle's own chart template and general list; the user's list in a
+    // settings folder of the test's.
+    fs::create_directories(root / "data" / "UserProperties");
+    std::ofstream(root / "data" / "UserProperties" / ChartAggregationsManager::kFileName)
+        << ChartAggregationsManager::encodeList(
+               {ChartAggregation::make(T::time, 5, 1, ChartAggregation::allTypes()),
+                ChartAggregation::make(T::renko, 10, 1, ChartAggregation::allTypes())});
+
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    ASSERT_TRUE(registerChartPanel(registry, ChartPanelServices{}));
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(registry, ChartPanelViewController::kRegistryName);
+    auto* panel = dynamic_cast<ChartPanelViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->loadViewIfNeeded();
+    panel->resize(700, 450);
+    panel->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->timeSelector != nullptr && panel->timeSelector->isVisible() &&
+                panel->timeSelector->isEnabled());
+    const int edit = panel->timeSelectorEditPosition();
+    ASSERT_EQ(panel->timeSelector->itemText(edit).toStdString(), localized("MainMenu.Item.Edit"));
+    panel->timeSelector->setCurrentIndex(edit);
+    Q_EMIT panel->timeSelector->activated(edit);
+    main_->drain();
+    QApplication::processEvents();
+    // The editor window the panel opened (its class has no meta-object of its
+    // own, so it is found by its type).
+    QPointer<AggregationSelectorViewController> window;
+    for (QWidget* child : panel->findChildren<QWidget*>()) {
+        if (auto* editor = dynamic_cast<AggregationSelectorViewController*>(child)) {
+            window = editor;
+        }
+    }
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_NE(window->table(), nullptr);
+
+    const std::vector<QString> offered{
+        QString::fromStdString(localized("aggregation.selector.controller.time")),
+        QString::fromStdString(localized("aggregation.selector.controller.renko"))};
+    // The Type pop-up the page shows for the selected row.
+    const auto shownPopUp = [&window]() -> QComboBox* {
+        for (QComboBox* box : window->page()->findChildren<QComboBox*>()) {
+            if (box->isVisible() && box->count() > 0) {
+                return box;
+            }
+        }
+        return nullptr;
+    };
+    const auto items = [](QComboBox* box) {
+        std::vector<QString> texts;
+        for (int index = 0; index < box->count(); ++index) {
+            texts.push_back(box->itemText(index));
+        }
+        return texts;
+    };
+    const auto showRow = [&window](int row) {
+        selectRow(*window, row);
+        window->dynPropertyDidSelect(*window->table(),
+                                     window->table()->dynProperties()[static_cast<std::size_t>(row)]);
+        QApplication::processEvents();
+    };
+    const auto checkRows = [&](const char* when, const std::vector<T>& kinds) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(window->table()->dynProperties().size(), kinds.size());
+        for (std::size_t row = 0; row < kinds.size(); ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            showRow(static_cast<int>(row));
+            QComboBox* type = shownPopUp();
+            ASSERT_NE(type, nullptr);
+            ASSERT_TRUE(type->isEnabled());
+            EXPECT_EQ(items(type), offered);
+            EXPECT_EQ(type->currentIndex(), kinds[row] == T::time ? 0 : 1);
+        }
+    };
+    checkRows("the user's file", {T::time, T::renko});
+    window->addButtonDidClicked(*window->table());
+    checkRows("a new row", {T::time, T::renko, T::time});
+
+    // Renko chosen on the first row reads Renko there and reaches the chart.
+    showRow(0);
+    QComboBox* type = shownPopUp();
+    ASSERT_NE(type, nullptr);
+    type->setCurrentIndex(1);
+    Q_EMIT type->activated(1);
+    QApplication::processEvents();
+    const auto& rows = window->table()->dynProperties();
+    EXPECT_EQ(std::dynamic_pointer_cast<ChartAggregation>(rows[0])->type(), T::renko);
+    EXPECT_EQ(window->table()->tableView()->model()->index(0, 0).data().toString().toStdString(),
+              std::dynamic_pointer_cast<ChartAggregation>(rows[0])->displayName());
+    window->applyBtnAction();
+    EXPECT_EQ(panel->currentAggregation->type(), T::renko);
+
+    // The reset reads the user's file again: its rows offer the same kinds.
+    window->resetSelected(1);
+    QApplication::processEvents();
+    checkRows("after the reset", {T::time, T::renko});
+    window->close();
 }
 
 // The editor under both themes, on the third of three aggregations: the list
