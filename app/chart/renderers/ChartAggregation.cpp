@@ -95,10 +95,13 @@ std::shared_ptr<IntDynProperty> aggregationIntEditor(const char* titleKey, std::
     return editor;
 }
 
+// A selection outside the items selects the first, or none (-1) when
+// `noneOutside` says so.
 std::shared_ptr<PopUpDynProperty> aggregationPopUpEditor(const char* titleKey, std::vector<std::string> items,
-                                                         int selected, std::function<void(int)> write) {
+                                                         int selected, std::function<void(int)> write,
+                                                         bool noneOutside = false) {
     if (selected < 0 || static_cast<std::size_t>(selected) >= items.size()) {
-        selected = 0;
+        selected = noneOutside ? -1 : 0;
     }
     auto editor = std::make_shared<PopUpDynProperty>(std::move(items), selected,
                                                      aggregationEditorInit(titleKey), std::move(write));
@@ -402,17 +405,19 @@ void ChartAggregation::buildProperties() {
     }
     // The pop-up lists the kinds the broker allows, in their order: its
     // items, what it selects and what a choice sets come from that list,
-    // never from a kind's raw value.
+    // never from a kind's raw value. A stored row of a kind the broker does
+    // not allow selects none of them.
     const std::vector<ChartAggregationType> allowed = allowedTypes_;
     const auto shownType = std::find(allowed.begin(), allowed.end(), type_);
-    auto typeDP =
-        aggregationPopUpEditor(kAggregationTypeKey, std::move(typeNames),
-                               shownType == allowed.end() ? 0 : static_cast<int>(shownType - allowed.begin()),
-                               write([allowed](ChartAggregation& a, int index) {
-                                   if (index >= 0 && static_cast<std::size_t>(index) < allowed.size()) {
-                                       a.setType(allowed[static_cast<std::size_t>(index)]);
-                                   }
-                               }));
+    auto typeDP = aggregationPopUpEditor(
+        kAggregationTypeKey, std::move(typeNames),
+        shownType == allowed.end() ? -1 : static_cast<int>(shownType - allowed.begin()),
+        write([allowed](ChartAggregation& a, int index) {
+            if (index >= 0 && static_cast<std::size_t>(index) < allowed.size()) {
+                a.setType(allowed[static_cast<std::size_t>(index)]);
+            }
+        }),
+        true);
     auto valueDP = aggregationIntEditor(kAggregationValueKey, value_, 10000,
                                         write([](ChartAggregation& a, std::int64_t v) { a.setValue(v); }));
 

@@ -49,11 +49,13 @@ void PopUpControl::copySelectedTooltip() {
 }
 
 void PopUpControl::selectIndex(int index) {
-    if (index < 0 || index >= popUpButton->count()) {
+    if (index >= popUpButton->count()) {
         return;
     }
+    // A value none of the items stands for selects none: the button shows
+    // no item rather than one the value is not.
     const QSignalBlocker quiet(popUpButton);
-    popUpButton->setCurrentIndex(index);
+    popUpButton->setCurrentIndex(index < 0 ? -1 : index);
     copySelectedTooltip();
 }
 

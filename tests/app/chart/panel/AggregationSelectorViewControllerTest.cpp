@@ -372,10 +372,10 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
 
 // Under a branding that forbids tick, the editor the chart's "Edit…" opens
 // over the stored list offers the allowed kinds on every row: the rows read
-// from the user's file, a row the reset reads again and a new one. The Type
-// pop-up on the page lists Time and Renko, shows the row's own kind, and a
-// choice there changes the row and, applied, the chart; tick is offered
-// nowhere.
+// from the user's file, the rows a reset reads again and a new one. The Type
+// pop-up on the page lists Time and Renko, shows the row's own kind (none for
+// a stored tick row), and a choice there changes the row and, applied, the
+// chart; tick is offered nowhere.
 TEST_F(AggregationSelectorViewControllerTest, UnderABrandingWithoutTickEveryRowOffersTheAllowedKinds) {
     namespace fs = std::filesystem;
     using T = ChartAggregationType;
@@ -396,7 +396,8 @@ TEST_F(AggregationSelectorViewControllerTest, UnderABrandingWithoutTickEveryRowO
     fs::create_directories(root / "data" / "UserProperties");
     std::ofstream(root / "data" / "UserProperties" / ChartAggregationsManager::kFileName)
         << ChartAggregationsManager::encodeList(
-               {ChartAggregation::make(T::time, 5, 1, ChartAggregation::allTypes()),
+               {ChartAggregation::make(T::tick, 1, 0, ChartAggregation::allTypes()),
+                ChartAggregation::make(T::time, 5, 1, ChartAggregation::allTypes()),
                 ChartAggregation::make(T::renko, 10, 1, ChartAggregation::allTypes())});
 
     PanelRegistry registry;
@@ -465,14 +466,15 @@ TEST_F(AggregationSelectorViewControllerTest, UnderABrandingWithoutTickEveryRowO
             ASSERT_NE(type, nullptr);
             ASSERT_TRUE(type->isEnabled());
             EXPECT_EQ(items(type), offered);
-            EXPECT_EQ(type->currentIndex(), kinds[row] == T::time ? 0 : 1);
+            // A row of the forbidden kind selects none of the kinds offered.
+            EXPECT_EQ(type->currentIndex(), kinds[row] == T::time ? 0 : kinds[row] == T::renko ? 1 : -1);
         }
     };
-    checkRows("the user's file", {T::time, T::renko});
+    checkRows("the user's file", {T::tick, T::time, T::renko});
     window->addButtonDidClicked(*window->table());
-    checkRows("a new row", {T::time, T::renko, T::time});
+    checkRows("a new row", {T::tick, T::time, T::renko, T::time});
 
-    // Renko chosen on the first row reads Renko there and reaches the chart.
+    // Renko chosen on the tick row reads Renko there and reaches the chart.
     showRow(0);
     QComboBox* type = shownPopUp();
     ASSERT_NE(type, nullptr);
@@ -489,7 +491,7 @@ TEST_F(AggregationSelectorViewControllerTest, UnderABrandingWithoutTickEveryRowO
     // The reset reads the user's file again: its rows offer the same kinds.
     window->resetSelected(1);
     QApplication::processEvents();
-    checkRows("after the reset", {T::time, T::renko});
+    checkRows("after the reset", {T::tick, T::time, T::renko});
     window->close();
 }
 
