@@ -22,7 +22,9 @@ using namespace std::chrono_literals;
 const char* kLoaderLogo =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect width="24" height="24"/></svg>)";
 
-// Collects completions from any thread.
+// Collects completions from any thread. What it collects lives as long as
+// the last completion made from it: a transfer the manager still finishes
+// after a failed test has ended writes there, never into a freed test.
 class Recorder {
 public:
     struct Call {
@@ -33,33 +35,41 @@ public:
     };
 
     SVGCompletion completion(std::string tag) {
-        return [this, tag](SVGNodePtr node, std::optional<SVGError> error, SVGFetchOperation operation) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            calls_.push_back({tag, std::move(node), std::move(error), operation});
-            changed_.notify_all();
+        return [shared = shared_, tag](SVGNodePtr node, std::optional<SVGError> error,
+                                       SVGFetchOperation operation) {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->calls.push_back({tag, std::move(node), std::move(error), operation});
+            shared->changed.notify_all();
         };
     }
 
     bool waitFor(std::size_t count, std::chrono::milliseconds limit = 5s) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, test::patience(limit), [&] { return calls_.size() >= count; });
+        std::unique_lock<std::mutex> lock(shared_->mutex);
+        return shared_->changed.wait_for(lock, test::patience(limit),
+                                         [&] { return shared_->calls.size() >= count; });
     }
 
     std::vector<Call> calls() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        return shared_->calls;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Call> calls_;
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<Call> calls;
+    };
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 class SVGImageLoaderTest : public ::testing::Test {
 protected:
-    std::shared_ptr<LoaderManager> makeManager(std::chrono::milliseconds timeout = 5s) {
-        return LoaderManager::create({cacheFolder.string(), timeout});
+    // A transfer's time limit; the default one grows with the machine's
+    // patience, so that a held reply outlasts a slow test's next request.
+    std::shared_ptr<LoaderManager>
+    makeManager(std::optional<std::chrono::milliseconds> timeout = std::nullopt) {
+        return LoaderManager::create({cacheFolder.string(), timeout.value_or(test::patience(5s))});
     }
     void serve(const std::string& path, bool held = false, int status = 200, std::string body = kLoaderLogo) {
         server.setResponse(path, {status, "image/svg+xml", std::move(body), 0ms, held, ""});
