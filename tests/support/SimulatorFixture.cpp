@@ -2,6 +2,8 @@
 
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
@@ -18,12 +20,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace quantelo::test {
 
@@ -148,24 +153,63 @@ bool loopbackPortIsFree(uint16_t port) {
 // this and the other test processes running side by side. Each port it gives
 // is claimed for the rest of the process by a lock on a file named after it,
 // so that no other process picks it while this one's platform is away (a
-// restart's gap) or between the pick and the bind. The kernel drops the
-// locks when the process ends, however it ends.
-bool claimForThisProcess(uint16_t port) {
-    static const std::string folder = [] {
-        std::string path = "/tmp/quantelo-test-ports-" + std::to_string(::getuid());
-        ::mkdir(path.c_str(), 0700);
-        return path;
-    }();
-    const std::string file = folder + "/" + std::to_string(port);
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return true; // no folder to claim in: the bind check alone decides
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
-        return false;
+// restart's gap) or between the pick and the bind. The kernel drops a lock
+// when its process ends, however it ends; a process that exits removes its
+// files (still locked, so that no other process takes a file on its way out)
+// and the folder once it is empty.
+class PortClaims {
+public:
+    static PortClaims& shared() {
+        static PortClaims claims;
+        return claims;
     }
-    return true; // held open, and so claimed, until the process ends
-}
+
+    bool claim(uint16_t port) {
+        if (!folderMade_)
+            return true; // nowhere to claim: the bind check alone decides
+        const std::string file = folder_ + "/" + std::to_string(port);
+        const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (descriptor < 0)
+            return true;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            ::close(descriptor);
+            return false;
+        }
+        // A file its holder removed on its way out, locked here before the
+        // removal, is no claim: the name may belong to a new file already.
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(descriptor, &opened) != 0 || ::stat(file.c_str(), &named) != 0 ||
+            opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+            ::close(descriptor);
+            return false;
+        }
+        MutexLock lock(mutex_);
+        held_.emplace_back(file, descriptor);
+        return true;
+    }
+
+    ~PortClaims() {
+        // A forked child's exit leaves its parent's claims alone.
+        if (::getpid() != owner_)
+            return;
+        MutexLock lock(mutex_);
+        for (const auto& [file, descriptor] : held_) {
+            ::unlink(file.c_str());
+            ::close(descriptor);
+        }
+        ::rmdir(folder_.c_str());
+    }
+
+private:
+    PortClaims() { folderMade_ = ::mkdir(folder_.c_str(), 0700) == 0 || errno == EEXIST; }
+
+    const std::string folder_ = "/tmp/quantelo-test-ports-" + std::to_string(::getuid());
+    const pid_t owner_ = ::getpid();
+    bool folderMade_ = false;
+    Mutex mutex_;
+    std::vector<std::pair<std::string, int>> held_ GUARDED_BY(mutex_);
+};
 
 } // namespace
 
@@ -178,7 +222,7 @@ void pinPortsBelowTheEphemeralRange(sim::SimulatorOptions& options) {
     const auto freePort = [&] {
         for (int attempt = 0; attempt < 1000; ++attempt) {
             const auto port = static_cast<uint16_t>(pick(random));
-            if (!taken.count(port) && loopbackPortIsFree(port) && claimForThisProcess(port)) {
+            if (!taken.count(port) && loopbackPortIsFree(port) && PortClaims::shared().claim(port)) {
                 taken.insert(port);
                 return port;
             }

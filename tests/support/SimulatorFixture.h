@@ -48,7 +48,8 @@ sim::SimulatorOptions simulatorOptions(const std::filesystem::path& chain, const
 // role's port set to a free one below the system's range of ephemeral ports,
 // so that no connection made meanwhile, by this or another process, is given
 // one of them while the platform is away. Each port is claimed for the rest of
-// the process, so that no other test process pins it meanwhile either.
+// the process (a locked file in /tmp/quantelo-test-ports-<uid>, removed at
+// the exit), so that no other test process pins it meanwhile either.
 void pinPortsBelowTheEphemeralRange(sim::SimulatorOptions& options);
 
 // The simulated platform on loopback with a session that logs on to it: the
