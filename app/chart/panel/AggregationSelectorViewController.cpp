@@ -169,8 +169,8 @@ void AggregationSelectorViewController::applyBtnAction() {
 void AggregationSelectorViewController::addButtonDidClicked(DynPropertyTableView&) {
     ChartAggregationList& list = aggregations_->aggregationsList;
     tableViewSelection = static_cast<int>(list.size());
-    list.push_back(ChartAggregation::make(ChartAggregationType::time, 5, 1,
-                                          ChartPanelViewController::allowedAggregationTypes()));
+    // Offering the broker's kinds, as every row does.
+    list.push_back(ChartAggregation::make(ChartAggregationType::time, 5, 1));
     reloadTabs();
 }
 

@@ -434,10 +434,12 @@ TEST_F(AggregationSelectorViewControllerTest, UnderABrandingWithoutTickEveryRowO
     const std::vector<QString> offered{
         QString::fromStdString(localized("aggregation.selector.controller.time")),
         QString::fromStdString(localized("aggregation.selector.controller.renko"))};
-    // The Type pop-up the page shows for the selected row.
-    const auto shownPopUp = [&window]() -> QComboBox* {
-        for (QComboBox* box : window->page()->findChildren<QComboBox*>()) {
-            if (box->isVisible() && box->count() > 0) {
+    // The Type pop-up the page shows for the selected row (named after its
+    // row's key).
+    const QString typeName = QString::fromStdString(localized("aggregation.setting.type"));
+    const auto shownPopUp = [&window, &typeName]() -> QComboBox* {
+        for (QComboBox* box : window->page()->findChildren<QComboBox*>(typeName)) {
+            if (box->isVisible()) {
                 return box;
             }
         }
