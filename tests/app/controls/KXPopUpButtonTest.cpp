@@ -311,7 +311,7 @@ TEST_F(KXPopUpButtonTest, EachKeyOnEachFocusableControlOfTheKitDoesWhatItsRuleSa
         const char* kindName = c.kind == FocusableKind::button  ? "button"
                                : c.kind == FocusableKind::popUp ? "pop-up"
                                                                 : "text edit";
-        SCOPED_TRACE(std::string(kindName) + ", " + QTest::toString(QKeySequence(c.key)));
+        SCOPED_TRACE(std::string(kindName) + ", " + QKeySequence(c.key).toString().toStdString());
         const auto center = std::make_shared<NotificationCenter>();
         test::NotificationRecorder recorder(center, {enter, next});
         QWidget window;
