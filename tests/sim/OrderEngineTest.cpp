@@ -37,6 +37,7 @@ struct OrderSpec {
     std::optional<double> stopPrice_;
     std::optional<double> trailingOffset_;
     int64_t tradable_ = kEurUsd;
+    int32_t route_ = kRoute;
     int32_t account_ = kAccount;
     std::string clientOrderId_;
     std::string linkTo_;
@@ -48,36 +49,43 @@ struct OrderSpec {
     OrderSpec& stopPrice(double value) { return stopPrice_ = value, *this; }
     OrderSpec& trailingOffset(double value) { return trailingOffset_ = value, *this; }
     OrderSpec& tradable(int64_t value) { return tradable_ = value, *this; }
+    OrderSpec& route(int32_t value) { return route_ = value, *this; }
     OrderSpec& account(int32_t value) { return account_ = value, *this; }
     OrderSpec& clientOrderId(std::string value) { return clientOrderId_ = std::move(value), *this; }
     OrderSpec& linkTo(std::string value) { return linkTo_ = std::move(value), *this; }
 };
+
+// The order's group, as a new-order request or an alert that places an
+// order carries it.
+void addOrderGroup(Message& message, const OrderSpec& spec) {
+    Group& group = *message.addGroup(static_cast<int32_t>(rawValue(GroupType::order)));
+    setString(group, FieldID::clientOrderId, spec.clientOrderId_);
+    setInt8(group, FieldID::operationType, spec.side_);
+    setInt8(group, FieldID::orderType, spec.type_);
+    setInt8(group, FieldID::validity, 1);
+    setDouble(group, FieldID::amount, spec.amount_);
+    setBool(group, FieldID::isOpen, true);
+    if (spec.price_)
+        setDouble(group, FieldID::price, *spec.price_);
+    if (spec.stopPrice_)
+        setDouble(group, FieldID::stopPrice, *spec.stopPrice_);
+    if (spec.trailingOffset_)
+        setDouble(group, FieldID::trOffset, *spec.trailingOffset_);
+    setInt32(group, FieldID::accountId, spec.account_);
+    setInt32(group, FieldID::routeId, spec.route_);
+    setInt64(group, FieldID::tradableInstrumentId, spec.tradable_);
+    if (!spec.linkTo_.empty()) {
+        setInt32(group, FieldID::orderLinkType, 0);
+        setString(group, FieldID::clientOrderIdToLink, spec.linkTo_);
+    }
+}
 
 std::shared_ptr<Message> newOrderRequest(const std::vector<OrderSpec>& orders, int32_t requestId) {
     auto message = std::make_shared<Message>(rawType(MessageID::newOrder));
     addMessageType(*message, rawType(MessageID::newOrder));
     setInt32(*message, FieldID::requestId, requestId);
     for (const OrderSpec& spec : orders) {
-        Group& group = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::order)));
-        setString(group, FieldID::clientOrderId, spec.clientOrderId_);
-        setInt8(group, FieldID::operationType, spec.side_);
-        setInt8(group, FieldID::orderType, spec.type_);
-        setInt8(group, FieldID::validity, 1);
-        setDouble(group, FieldID::amount, spec.amount_);
-        setBool(group, FieldID::isOpen, true);
-        if (spec.price_)
-            setDouble(group, FieldID::price, *spec.price_);
-        if (spec.stopPrice_)
-            setDouble(group, FieldID::stopPrice, *spec.stopPrice_);
-        if (spec.trailingOffset_)
-            setDouble(group, FieldID::trOffset, *spec.trailingOffset_);
-        setInt32(group, FieldID::accountId, spec.account_);
-        setInt32(group, FieldID::routeId, kRoute);
-        setInt64(group, FieldID::tradableInstrumentId, spec.tradable_);
-        if (!spec.linkTo_.empty()) {
-            setInt32(group, FieldID::orderLinkType, 0);
-            setString(group, FieldID::clientOrderIdToLink, spec.linkTo_);
-        }
+        addOrderGroup(*message, spec);
     }
     return message;
 }
@@ -387,6 +395,121 @@ TEST_F(WalkingOrderEngineTest, ThePriceWalkFiresTheAlertsItMeets) {
     EXPECT_EQ(firedConditions, (std::set<int8_t>{kMore, kLess})) << "the walk fired an alert above and below";
     for (const auto& [id, count] : executions) {
         EXPECT_EQ(count, 1) << "alert " << id << " fired once";
+    }
+    EXPECT_EQ(client_.journal().codingErrors(), 0);
+}
+
+// Every instrument the demo quotes, not the first alone: once watched, its
+// walk fills the working limits it crosses and fires the alerts it meets,
+// and an alert that carries an order places it. Each round puts, on each
+// instrument not yet done, a limit pair a step inside the quotes and a
+// notify-and-place alert pair half a step from the bid, whose orders are
+// named after the instrument.
+TEST_F(WalkingOrderEngineTest, ThePriceWalkFillsAndPlacesAlertOrdersOnEveryInstrumentItQuotes) {
+    const Scenario demo = loadScenario(scenarioFile(scenarioName()));
+    ASSERT_GT(demo.quotes.instruments.size(), 1u);
+    struct Walked {
+        int32_t route;
+        int64_t tradable;
+        double step;
+        bool filled = false;
+        bool alertPlaced = false;
+    };
+    std::map<int64_t, Walked> walked;
+    for (const QuoteInstrument& instrument : demo.quotes.instruments) {
+        walked[instrument.tradableId] = {instrument.route, instrument.tradableId, instrument.step};
+        if (instrument.tradableId == kEurUsd)
+            continue; // watched by the fixture
+        auto subscribe = std::make_shared<Message>(rawType(MessageID::subscribe));
+        addMessageType(*subscribe, rawType(MessageID::subscribe));
+        setInt32(*subscribe, FieldID::requestId, 70 + static_cast<int32_t>(walked.size()));
+        setInt8(*subscribe, FieldID::subscriptionAction, 0);
+        Group& group = *subscribe->addGroup(static_cast<int32_t>(rawValue(GroupType::fieldSubscribe)));
+        setInt32(group, FieldID::subscriptionType, 1);
+        setInt32(group, FieldID::routeId, instrument.route);
+        setInt64(group, FieldID::tradableInstrumentId, instrument.tradableId);
+        quotes_.send(subscribe);
+    }
+    const auto done = [&] {
+        return std::all_of(walked.begin(), walked.end(),
+                           [](const auto& entry) { return entry.second.filled && entry.second.alertPlaced; });
+    };
+    const auto alertOrderName = [](int64_t tradable) { return "alert-" + std::to_string(tradable); };
+    std::map<int64_t, int64_t> limitOf; // a placed limit's order id: its instrument
+    int32_t requestId = 100;
+    size_t read = 0;
+    const auto deadline = quantelo::test::deadlineAfter(60s);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& [tradable, instrument] : walked) {
+            const auto now = sim_->lastQuote(instrument.route, tradable);
+            if (!now || now->sequence == 0)
+                continue; // not stepped yet
+            if (!instrument.filled) {
+                client_.send(newOrderRequest({OrderSpec()
+                                                  .route(instrument.route)
+                                                  .tradable(tradable)
+                                                  .type(3)
+                                                  .side(0)
+                                                  .price(now->ask - instrument.step),
+                                              OrderSpec()
+                                                  .route(instrument.route)
+                                                  .tradable(tradable)
+                                                  .type(3)
+                                                  .side(1)
+                                                  .price(now->bid + instrument.step)},
+                                             ++requestId));
+            }
+            if (!instrument.alertPlaced) {
+                for (const int8_t condition : {int8_t{0}, int8_t{1}}) {
+                    auto alert = std::make_shared<Message>(rawType(MessageID::createAlort));
+                    addMessageType(*alert, rawType(MessageID::createAlort));
+                    setInt32(*alert, FieldID::requestId, ++requestId);
+                    setInt32(*alert, FieldID::routeId, instrument.route);
+                    setInt64(*alert, FieldID::tradableInstrumentId, tradable);
+                    setInt8(*alert, FieldID::alortType, 1); // the bid
+                    setInt8(*alert, FieldID::alortCondition, condition);
+                    setDouble(*alert, FieldID::alortValue,
+                              condition == 0 ? now->bid + instrument.step / 2
+                                             : now->bid - instrument.step / 2);
+                    setInt8(*alert, FieldID::alortAction, 0); // notify and place the order
+                    addOrderGroup(*alert, OrderSpec()
+                                              .route(instrument.route)
+                                              .tradable(tradable)
+                                              .type(1)
+                                              .clientOrderId(alertOrderName(tradable)));
+                    client_.send(alert);
+                }
+            }
+        }
+        // What the round brought, for up to a second.
+        client_.journal().waitUntil(
+            [&](const auto& messages, const auto&) {
+                size_t seen = 0;
+                for (const auto& message : messages) {
+                    if (message->type() != rawType(MessageID::openOrder) || seen++ < read)
+                        continue;
+                    ++read;
+                    const auto order = OrderMessageDecoder::decode(*message);
+                    if (!order || !order->symbolId)
+                        continue;
+                    const int64_t tradable = order->symbolId->tradableID();
+                    if (!walked.count(tradable))
+                        continue;
+                    if (order->clientOrderId.value_or("") == alertOrderName(tradable)) {
+                        walked[tradable].alertPlaced = true;
+                    } else if (order->status == OrderStatus::new_) {
+                        limitOf[order->orderId] = tradable;
+                    } else if (order->status == OrderStatus::filled && limitOf.count(order->orderId)) {
+                        walked[limitOf[order->orderId]].filled = true;
+                    }
+                }
+                return done();
+            },
+            1s);
+    }
+    for (const auto& [tradable, instrument] : walked) {
+        EXPECT_TRUE(instrument.filled) << "the walk filled a limit of " << tradable;
+        EXPECT_TRUE(instrument.alertPlaced) << "an alert of " << tradable << " placed its order";
     }
     EXPECT_EQ(client_.journal().codingErrors(), 0);
 }

@@ -4,23 +4,23 @@
 // copy, in a test that may run as root: while an UnreachableFile lives, the
 // file at its path holds its text with mode 000 and belongs to "nobody", and
 // a process running as root gives up, on the calling thread only, the
-// capabilities that pass over file permissions (CAP_DAC_OVERRIDE,
-// CAP_DAC_READ_SEARCH, CAP_FOWNER), so that the kernel refuses it both the
+// capabilities that pass over file permissions (a FileModesBind), so that the kernel refuses it both the
 // file's bytes and a hard link to it (fs.protected_hardlinks), as it refuses
 // any other user. Without root no other user's file can be made: the path is
 // then a folder of mode 000 holding the text, which a process can neither
 // read, link nor copy either. The permissions and capabilities come back at
 // the end, so the test's folder can be removed.
 
-#include <linux/capability.h>
+#include "support/FileModesBind.h"
+
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace quantelo::test {
@@ -32,14 +32,7 @@ public:
             std::ofstream(path, std::ios::binary) << text;
             EXPECT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
             EXPECT_EQ(::chmod(path.c_str(), 0), 0);
-            header_.version = _LINUX_CAPABILITY_VERSION_3;
-            EXPECT_EQ(::syscall(SYS_capget, &header_, kept_), 0);
-            __user_cap_data_struct lowered[2] = {kept_[0], kept_[1]};
-            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-                lowered[capability / 32].effective &= ~(1U << (capability % 32));
-            }
-            dropped_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-            EXPECT_TRUE(dropped_);
+            EXPECT_TRUE(modesBind_.emplace().bound());
         } else {
             std::filesystem::create_directories(path);
             std::ofstream(path / "held.json", std::ios::binary) << text;
@@ -47,9 +40,7 @@ public:
         }
     }
     ~UnreachableFile() {
-        if (dropped_) {
-            ::syscall(SYS_capset, &header_, kept_);
-        }
+        modesBind_.reset();
         std::error_code ignored;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
     }
@@ -65,9 +56,7 @@ public:
 private:
     static constexpr uid_t kNobody = 65534;
     std::filesystem::path path_;
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct kept_[2]{};
-    bool dropped_ = false;
+    std::optional<FileModesBind> modesBind_;
 };
 
 } // namespace quantelo::test

@@ -164,10 +164,11 @@ SimpleOEController::SimpleOEController(const PanelContext& context,
     closeAllButton->setAccessibleName(QStringLiteral("simpleOECloseAllBtnID"));
     leftButton->setAccessibleName(QStringLiteral("simpleOELeftBtnID"));
     rightButton->setAccessibleName(QStringLiteral("simpleOErightBtnID"));
-    for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(leftButton), static_cast<QAbstractButton*>(rightButton),
-          static_cast<QAbstractButton*>(closeAllButton), static_cast<QAbstractButton*>(cancelAllButton)}) {
+    for (QLButton* button : {static_cast<QLButton*>(leftButton), static_cast<QLButton*>(rightButton),
+                             closeAllButton, cancelAllButton}) {
         button->setFixedHeight(20);
+        // Return on a focused button comes back here as "enterPressed".
+        button->setNotifications(center_);
         buttons->addWidget(button);
     }
     column->addLayout(buttons);

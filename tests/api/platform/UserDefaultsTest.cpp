@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include "support/FileModesBind.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsLeftAlone) {
     struct Case {
         const char* name;
         void (*make)(const fs::path& file);
-        bool needsNonRoot;
+        bool noPermission;
     };
     const Case cases[] = {
         {"folder in its place", [](const fs::path& file) { fs::create_directories(file / "inside"); }, false},
@@ -167,9 +168,9 @@ TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsLeftAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && ::geteuid() == 0) {
-            continue; // permissions do not stop root
-        }
+        // The mode binds its owner as it binds a user, root too.
+        const test::FileModesBind modesBind;
+        ASSERT_TRUE(modesBind.bound());
         const fs::path sub = folder / c.name;
         fs::create_directories(sub);
         const fs::path file = sub / "defaults.json";
@@ -182,7 +183,7 @@ TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsLeftAlone) {
         EXPECT_FALSE(defaults.hasKey("flag"));
         EXPECT_EQ(fs::symlink_status(file).type(), before);
         EXPECT_EQ(namesIn(sub), std::vector<std::string>{"defaults.json"});
-        if (c.needsNonRoot) {
+        if (c.noPermission) {
             EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
             fs::permissions(file, fs::perms::owner_all);
             EXPECT_EQ(contentsOf(file), "{\"kept\": true}");

@@ -74,10 +74,12 @@ TEST_F(LargeTransferTest, TenThousandAccountsAndOrdersAreAllInTheCacheWhenTheSes
     ASSERT_TRUE(waitFor([&] { return session.sessionStatus() == SessionStatus::ready; }, 10s))
         << "status " << static_cast<int>(session.sessionStatus());
     // The store's work after the transfer (the 300 ms valuation over every
-    // account) leaves the trade queue free.
-    const auto start = std::chrono::steady_clock::now();
-    test::session().queues().tradeQueue().sync([] {});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    // account) leaves the trade queue free: an item put on it behind the
+    // transfer runs. How soon is the machine's (bench/ holds the transfer's
+    // figure).
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    test::session().queues().tradeQueue().async([ran] { ran->store(true); });
+    EXPECT_TRUE(waitFor([&] { return ran->load(); }, 2s)) << "the trade queue stays busy";
 
     const auto cache = session.dataCache();
     int accounts = 0;

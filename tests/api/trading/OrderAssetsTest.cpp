@@ -117,10 +117,33 @@ TEST_F(OrderAssetsTest, ResolveAssetAccountFollowsTheAccountType) {
         << "no quote asset: asset id 0, which the account does not hold";
 }
 
+// The size is the risk over the stop's distance, whichever side the stop is
+// on: a buy's stop below the price and a sell's above it both give a
+// positive amount, never a negative one.
 TEST_F(OrderAssetsTest, AmountForRiskSizesTheOrderFromItsStopLoss) {
+    struct Case {
+        const char* name;
+        MarketOperationType side;
+        const char* stopLoss;
+        bool absolute;
+        const char* risk;
+        const char* amount;
+    };
+    for (const Case& c : {
+             Case{"buy, 100 / (50 - 48)", MarketOperationType::buy, "48", true, "100", "50"},
+             Case{"buy, 2% of 5000 / (50 - 48)", MarketOperationType::buy, "48", false, "2", "50"},
+             Case{"sell, 100 / (52 - 50)", MarketOperationType::sell, "52", true, "100", "50"},
+             Case{"sell, 2% of 5000 / (52 - 50)", MarketOperationType::sell, "52", false, "2", "50"},
+             Case{"sell, 30 / (50.25 - 50)", MarketOperationType::sell, "50.25", true, "30", "120"},
+             Case{"buy, 30 / (50 - 49.75)", MarketOperationType::buy, "49.75", true, "30", "120"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Order order = riskOrder();
+        order.operationType = c.side;
+        order.stopLossPrice = dec(c.stopLoss);
+        EXPECT_EQ(order.amountForRisk(c.absolute, dec(c.risk)), dec(c.amount));
+    }
     Order order = riskOrder();
-    EXPECT_EQ(order.amountForRisk(true, dec("100")), dec("50")) << "100 / (|50 - 48| x 1)";
-    EXPECT_EQ(order.amountForRisk(false, dec("2")), dec("50")) << "2% of 5000 available funds";
     order.stopLossPrice = dec("50");
     EXPECT_FALSE(order.amountForRisk(true, dec("100"))) << "no distance";
     order.stopLossPrice.reset();

@@ -190,10 +190,12 @@ TEST_F(OrderCrossRateTest, TheRiskAmountTurnsTheAccountsMoneyIntoTheInstruments)
 
 // Where stop-limit orders stand in for stops, the loss runs to the limit
 // price of the stop, unless the stop trails: a trailing stop has no limit
-// price of its own.
+// price of its own. A sell's stop and limit stand above its price, and its
+// size is as positive as a buy's.
 TEST_F(OrderCrossRateTest, WithStopLimitInPlaceOfStopTheRiskRunsToTheLimitPrice) {
     struct Case {
         const char* name;
+        MarketOperationType side;
         bool stopLimit;
         PriceType type;
         const char* stop;
@@ -202,19 +204,30 @@ TEST_F(OrderCrossRateTest, WithStopLimitInPlaceOfStopTheRiskRunsToTheLimitPrice)
     };
     const Case cases[] = {
         // 100 EUR = 125 USD over 2.50 USD to the limit at 47.50.
-        {"stop-limit, the limit price", true, PriceType::price, "48", "47.5", "50"},
+        {"stop-limit, the limit price", MarketOperationType::buy, true, PriceType::price, "48", "47.5", "50"},
         // Over 2 USD to the stop at 48.
-        {"stop, the stop price", false, PriceType::price, "48", "47.5", "62.5"},
+        {"stop, the stop price", MarketOperationType::buy, false, PriceType::price, "48", "47.5", "62.5"},
         // 200 ticks below, the limit 50 ticks further: the stop's 2 USD.
-        {"stop-limit, a trailing stop", true, PriceType::trailingOffset, "200", "50", "62.5"},
+        {"stop-limit, a trailing stop", MarketOperationType::buy, true, PriceType::trailingOffset, "200",
+         "50", "62.5"},
         // 200 ticks below, the limit 50 ticks further: 2.50 USD.
-        {"stop-limit, an offset stop", true, PriceType::offset, "200", "50", "50"},
+        {"stop-limit, an offset stop", MarketOperationType::buy, true, PriceType::offset, "200", "50", "50"},
+        // The sells' mirrors: the limit at 52.50 above the stop at 52.
+        {"sell, stop-limit, the limit price", MarketOperationType::sell, true, PriceType::price, "52", "52.5",
+         "50"},
+        {"sell, stop, the stop price", MarketOperationType::sell, false, PriceType::price, "52", "52.5",
+         "62.5"},
+        {"sell, stop-limit, a trailing stop", MarketOperationType::sell, true, PriceType::trailingOffset,
+         "200", "50", "62.5"},
+        {"sell, stop-limit, an offset stop", MarketOperationType::sell, true, PriceType::offset, "200", "50",
+         "50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stopLimit_->stopLimit = c.stopLimit;
         priceIn(0.8, "1");
         Order order = buyAt50();
+        order.operationType = c.side;
         order.slPriceType = c.type;
         order.stopLossPrice = dec(c.stop);
         order.slLimitPrice = dec(c.limit);

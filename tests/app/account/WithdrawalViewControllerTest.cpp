@@ -158,11 +158,18 @@ TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountLessAFixedPart) {
     thirdDecimal.withdrawalCommissionFixedFee = 4.014;
     CommissionPlan bothThirdDecimal = both;
     bothThirdDecimal.withdrawalCommissionFixedFee = 4.014;
-    // Bounds in the plan's currency, USD: converted before they bound.
-    CommissionPlan capInUsd = percentPlan(1, 0, 6);
-    capInUsd.withdrawalCommissionCurrencyId = 920;
-    CommissionPlan floorInUsd = percentPlan(1, 24, 0);
-    floorInUsd.withdrawalCommissionCurrencyId = 920;
+    // Bounds in the plan's currency: converted before they bound, from a
+    // currency worth less than the asset (USD) and from one worth more (GBP,
+    // 2 EUR), each bound on either side of the share of 10 EUR.
+    AssetType gbp("GBP");
+    gbp.assetID = 930;
+    world.cache->assetTypeDictionary.setValue(gbp, 930);
+    world.rates[{"GBP", "EUR"}] = 2;
+    const auto boundIn = [](std::int64_t currency, double min, double max) {
+        CommissionPlan plan = percentPlan(1, min, max);
+        plan.withdrawalCommissionCurrencyId = currency;
+        return plan;
+    };
     struct Case {
         const char* name;
         CommissionPlan plan;
@@ -182,9 +189,22 @@ TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountLessAFixedPart) {
         // (rounded to 2.01 the amount would be 998.01).
         {"fixed 2.007 and 1 %", bothThirdDecimal, 998.02},
         // At most 6 USD = 3 EUR (unconverted, 6 would leave 1,004).
-        {"1 %, at most 6 USD", capInUsd, 1007},
+        {"1 %, at most 6 USD", boundIn(920, 0, 6), 1007},
         // At least 24 USD = 12 EUR (unconverted, 24 would leave 986).
-        {"1 %, at least 24 USD", floorInUsd, 998},
+        {"1 %, at least 24 USD", boundIn(920, 24, 0), 998},
+        // At least 16 USD = 8 EUR, below the share: no bound (compared
+        // unconverted, 16 would bound it to 8 and leave 1,002, whose fee
+        // 10.02 makes 1,012.02 of the 1,010).
+        {"1 %, at least 16 USD", boundIn(920, 16, 0), 1000},
+        // At most 16 USD = 8 EUR, below the share: bound to 8.
+        {"1 %, at most 16 USD", boundIn(920, 0, 16), 1002},
+        // At least 8 GBP = 16 EUR, above the share: bound to 16.
+        {"1 %, at least 8 GBP", boundIn(930, 8, 0), 994},
+        // At most 8 GBP = 16 EUR, above the share: no bound.
+        {"1 %, at most 8 GBP", boundIn(930, 0, 8), 1000},
+        // 1,010 / 1.03 = 980.5825: its fee 29.4175 cut to the cent, not
+        // rounded (29.42 would leave a cent unspent).
+        {"3 %", percentPlan(3, 0, 0), 980.59},
     };
     const auto panel = open();
     for (const Case& c : cases) {

@@ -1,7 +1,9 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/buttons/QLButton.h"
 #include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/KXTextEdit.h"
 #include "controls/inputs/SettablePopupButton.h"
 #include "support/NotificationRecorder.h"
 #include "theme/Colors.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace quantelo {
@@ -263,6 +266,105 @@ TEST_F(KXPopUpButtonTest, TheSelectedItemsImageLeadsAndANarrowBoxShowsItAlone) {
         popUp->setCurrentIndex(1);
         picture = test::savePicture(*popUp, "popup-plain-" + std::to_string(width) + ".png");
         EXPECT_EQ(reddish(picture, 0, width), 0);
+    }
+}
+
+enum class FocusableKind { button, popUp, textEdit };
+
+// The focus keys of the kit's focusable controls, every key on every one:
+// Return on a styled button is its "enterPressed", on a pop-up button the
+// opening of its menu; Tab asks for the next view; any other key does
+// nothing, Space among them (a plain button's click, a combo box's menu) and
+// the arrows (a combo box's next item).
+TEST_F(KXPopUpButtonTest, EachKeyOnEachFocusableControlOfTheKitDoesWhatItsRuleSays) {
+    struct Case {
+        FocusableKind kind;
+        Qt::Key key;
+        // What the key released in focus did: the notifications posted, "opened"
+        // for a menu shown, "clicked", "moved" for another item chosen.
+        const char* did;
+    };
+    const std::string enter = FocusNotification::enterPressed();
+    const std::string next = FocusNotification::focusNextView();
+    const Case cases[] = {
+        {FocusableKind::button, Qt::Key_Return, "enterPressed"},
+        {FocusableKind::button, Qt::Key_Tab, "focusNextView"},
+        {FocusableKind::button, Qt::Key_Enter, ""},
+        {FocusableKind::button, Qt::Key_Space, ""},
+        {FocusableKind::button, Qt::Key_A, ""},
+        {FocusableKind::button, Qt::Key_Escape, ""},
+        {FocusableKind::button, Qt::Key_Down, ""},
+        {FocusableKind::popUp, Qt::Key_Return, "opened"},
+        {FocusableKind::popUp, Qt::Key_Enter, "opened"},
+        {FocusableKind::popUp, Qt::Key_Tab, "focusNextView"},
+        {FocusableKind::popUp, Qt::Key_Space, ""},
+        {FocusableKind::popUp, Qt::Key_A, ""},
+        {FocusableKind::popUp, Qt::Key_Escape, ""},
+        {FocusableKind::popUp, Qt::Key_Down, ""},
+        {FocusableKind::popUp, Qt::Key_Up, ""},
+        {FocusableKind::textEdit, Qt::Key_Tab, "focusNextView"},
+        {FocusableKind::textEdit, Qt::Key_Return, ""},
+        {FocusableKind::textEdit, Qt::Key_Space, ""},
+        {FocusableKind::textEdit, Qt::Key_A, ""},
+    };
+    for (const Case& c : cases) {
+        const char* kindName = c.kind == FocusableKind::button  ? "button"
+                               : c.kind == FocusableKind::popUp ? "pop-up"
+                                                                : "text edit";
+        SCOPED_TRACE(std::string(kindName) + ", " + QKeySequence(c.key).toString().toStdString());
+        const auto center = std::make_shared<NotificationCenter>();
+        test::NotificationRecorder recorder(center, {enter, next});
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        QWidget* control = nullptr;
+        QWidget* focused = nullptr;
+        int clicks = 0;
+        CountingPopUp* popUp = nullptr;
+        if (c.kind == FocusableKind::button) {
+            auto* button = new QLButton(QStringLiteral("Sell"));
+            button->setNotifications(center);
+            QObject::connect(button, &QAbstractButton::clicked, button, [&clicks] { ++clicks; });
+            control = button;
+        } else if (c.kind == FocusableKind::popUp) {
+            popUp = new CountingPopUp;
+            popUp->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+            popUp->setCurrentIndex(1);
+            popUp->setNotifications(center);
+            control = popUp;
+        } else {
+            auto* edit = new KXTextEdit(KXColoringStyle::kxColoring);
+            edit->setNotifications(center);
+            control = edit;
+        }
+        layout->addWidget(control);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        control->setFocus();
+        QApplication::processEvents();
+        focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(focused == control || control->isAncestorOf(focused)) << "the control holds the focus";
+        ASSERT_TRUE(control->isVisible() && control->isEnabled());
+
+        QTest::keyClick(window.windowHandle(), c.key);
+        QApplication::processEvents();
+
+        std::string did;
+        const auto add = [&did](const std::string& what) { did += (did.empty() ? "" : " ") + what; };
+        for (const Notification& note : recorder.received) {
+            add(note.name);
+        }
+        if (popUp != nullptr && popUp->opened > 0) {
+            add("opened");
+        }
+        if (clicks > 0) {
+            add("clicked");
+        }
+        if (popUp != nullptr && popUp->currentIndex() != 1) {
+            add("moved");
+        }
+        EXPECT_EQ(did, c.did);
     }
 }
 

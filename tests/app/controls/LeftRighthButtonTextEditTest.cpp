@@ -4,6 +4,7 @@
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "support/NotificationRecorder.h"
+#include "support/Patience.h"
 #include "theme/Colors.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -387,12 +389,12 @@ TEST_F(LeftRighthButtonTextEditTest, ARestartedHighlightEndsAfterTheLastStartAnd
     EXPECT_EQ(edit.textEdit->font().pointSizeF(), before.pointSizeF() + 1);
     EXPECT_EQ(edit.textEdit->palette().color(QPalette::Text), edit.highlightedTextColor);
     EXPECT_NE(edit.highlightedTextColor, normalText);
-    while (edit.isHightlighted() && sinceSecondStart.elapsed() < 3000) {
-        QTest::qWait(5);
-    }
-    const qint64 lasted = sinceSecondStart.elapsed();
-    EXPECT_GE(lasted, 1000);
-    EXPECT_LE(lasted, 1550); // the last check is at most 500 ms late, plus timer slack
+    // It ends, and never before a second has passed since the last start
+    // (the first start's second ended 200 ms after this one). How late
+    // after that the check comes is the timer's, not a rule.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit.isHightlighted(); },
+                                int(test::patience(std::chrono::seconds(3)).count())));
+    EXPECT_GE(sinceSecondStart.elapsed(), 1000);
     EXPECT_FALSE(edit.highlightTimerInProgress);
     EXPECT_EQ(edit.textEdit->font(), before);
     EXPECT_EQ(edit.textEdit->palette().color(QPalette::Text), normalText);

@@ -3,6 +3,7 @@
 #include "platform/BundleResources.h"
 #include "platform/FileTroubles.h"
 
+#include "support/FileModesBind.h"
 #include "support/FileSizeLimit.h"
 #include "support/HeardFileTroubles.h"
 #include "support/TestPaths.h"
@@ -274,21 +275,21 @@ TEST_F(JsonFileStoreTest, AFileThatCannotBeReadIsKeptAsideAndNoSaveReplacesIt) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "Loop.json")));
     }
 
-    // A file of mode 000, read as a user without the power to override file
-    // modes: in a child that drops to an unprivileged user. In a folder that
-    // user may write, the file moves aside; in one it may not, it stays, and
-    // the save of that run is refused.
+    // A file of mode 000, read by a process that cannot pass over file
+    // modes: a child that gives up the power, as root or as a user. In a
+    // folder its owner may write, the file moves aside; in one of mode 0555
+    // it stays, and the save of that run is refused.
     for (const bool folderWritable : {true, false}) {
         const fs::path folder = root / (folderWritable ? "writable" : "closed");
         fs::create_directories(folder);
         writeStoredText(folder / "UserInfo.json", R"({"innerVersion": 5})");
         ::chmod((folder / "UserInfo.json").c_str(), 0);
-        ::chmod(folder.c_str(), folderWritable ? 0777 : 0555);
-        ::chmod(root.c_str(), 0755);
+        ::chmod(folder.c_str(), folderWritable ? 0755 : 0555);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) {
+            const test::FileModesBind modesBind;
+            if (!modesBind.bound()) {
                 _exit(10);
             }
             std::FILE* probe = std::fopen((folder / "UserInfo.json").c_str(), "r");

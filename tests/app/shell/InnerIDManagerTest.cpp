@@ -5,6 +5,7 @@
 
 #include "ShellTestSupport.h"
 #include "platform/FileTroubles.h"
+#include "support/FileModesBind.h"
 #include "support/TestPaths.h"
 
 #include <sys/stat.h>
@@ -109,9 +110,9 @@ TEST(InnerIDManagerTest, AnUnreadableFileIsSetAsideAndTold) {
     EXPECT_EQ(InnerIDManager::innerVersion(), 5);
 }
 
-// A file that can be neither read nor moved aside (mode 000 in a folder
-// its user may not write, read by a user without the power to override
-// modes: a child that drops to one) is told once, at the first read: the
+// A file that can be neither read nor moved aside (mode 000 in a folder of
+// mode 0555, read by a process without the power to pass over modes: a child
+// that gives it up, as root or as a user) is told once, at the first read: the
 // later reads of the run, and the launch's reset, neither tell it again nor
 // replace it.
 TEST(InnerIDManagerTest, AFileThatCannotBeReadNorMovedIsToldOnceAndKept) {
@@ -119,14 +120,12 @@ TEST(InnerIDManagerTest, AFileThatCannotBeReadNorMovedIsToldOnceAndKept) {
     const fs::path userInfo = sandbox.data() / "UserInfo.json";
     test::writeText(userInfo, R"({"innerVersion": 5})");
     ::chmod(userInfo.c_str(), 0);
-    for (const fs::path& folder : {sandbox.root(), sandbox.root() / "support"}) {
-        ::chmod(folder.c_str(), 0755);
-    }
     ::chmod(sandbox.data().c_str(), 0555);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) {
+        const test::FileModesBind modesBind;
+        if (!modesBind.bound()) {
             _exit(10);
         }
         if (std::FILE* probe = std::fopen(userInfo.c_str(), "r"); probe != nullptr) {

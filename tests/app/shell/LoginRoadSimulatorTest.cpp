@@ -399,13 +399,18 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
         if (c.fault) {
             c.fault(sim_->controls());
         }
-        test::session().setTimings(c.shippedTimings ? saved : timings);
+        SessionTimings used = c.shippedTimings ? saved : timings;
+        if (!c.platform) {
+            // A connection check that would never end: the strip can only
+            // come from the refused connection, not from waiting it out.
+            used.connectionTimeout = 24.0 * 3600;
+        }
+        test::session().setTimings(used);
         LoginViewController& form = openForm();
         if (!c.platform) {
             // The port was the platform's a moment ago: nothing listens there now.
             sim_.reset();
         }
-        const auto started = std::chrono::steady_clock::now();
         logIn(c.login, c.login);
         ASSERT_TRUE(waitFor([&] { return stripShows(); }, c.within)) << c.name;
         EXPECT_TRUE(form.loginButton->errorMessage.contains(QString::fromLatin1(c.shown)))
@@ -414,10 +419,6 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
             << c.name;
         EXPECT_TRUE(form.loginField->isEnabled()) << c.name;
         EXPECT_EQ(mainWindowsOpened_, 0) << c.name;
-        if (!c.platform) {
-            EXPECT_LT(std::chrono::steady_clock::now() - started, 5s)
-                << "no waiting for the connection check";
-        }
         if (c.quoteSilent) {
             EXPECT_NE(test::session().lastErrorReport().value_or("").find("quote server did not answer"),
                       std::string::npos)

@@ -2,8 +2,8 @@
 // seven floating panels opened from the Terminal, Tools, Account and Window
 // menus are in the workspace file after each way out (the main window's
 // close button, the menu's Quit, the quit key pressed in a panel's window,
-// the application's quit, SIGTERM), and the next start shows them all again
-// in their places.
+// the application's quit, each stop signal: SIGTERM, SIGINT, SIGHUP), and
+// the next start shows them all again in their places.
 
 #include "TerminalRunFixture.h"
 
@@ -130,6 +130,19 @@ TEST_F(QuitSimulatorTest, EveryWayOutKeepsTheFloatingPanelsForTheNextStart) {
     // A panel's window, made the active one: a shortcut finds no match while
     // no window is active, so the key goes once it is.
     const auto panelWindow = [] { return floatingWindowOf(kMenuPanels[1].kind); };
+    // A stop signal, as `kill`, a closed terminal or Ctrl+C in it sends it.
+    const auto stopSignal = [](int signal, const char* name) {
+        return WayOut{name, [signal, name] {
+                          struct sigaction current {};
+                          ::sigaction(signal, nullptr, &current);
+                          if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
+                              ADD_FAILURE() << name << " would end the terminal without its quit";
+                              QApplication::quit();
+                              return;
+                          }
+                          ::kill(::getpid(), signal);
+                      }};
+    };
     const WayOut ways[] = {
         {"the main window's close button",
          [] {
@@ -153,17 +166,9 @@ TEST_F(QuitSimulatorTest, EveryWayOutKeepsTheFloatingPanelsForTheNextStart) {
              panelWindow()->activateWindow();
              return false;
          }},
-        {"SIGTERM",
-         [] {
-             struct sigaction current {};
-             ::sigaction(SIGTERM, nullptr, &current);
-             if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
-                 ADD_FAILURE() << "SIGTERM would end the terminal without its quit";
-                 QApplication::quit();
-                 return;
-             }
-             ::kill(::getpid(), SIGTERM);
-         }},
+        stopSignal(SIGTERM, "SIGTERM"),
+        stopSignal(SIGINT, "SIGINT"),
+        stopSignal(SIGHUP, "SIGHUP"),
     };
     for (const WayOut& way : ways) {
         SCOPED_TRACE(way.name);

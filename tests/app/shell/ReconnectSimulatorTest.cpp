@@ -332,13 +332,16 @@ TEST_F(ReconnectSimulatorTest, AFrozenPlatformsPricesAreShownStale) {
     EXPECT_EQ(status->text(), QStringLiteral("Connected"));
     EXPECT_FALSE(stalePainted());
 
-    const auto frozeAt = std::chrono::steady_clock::now();
+    int reconnectsStarted = 0;
+    const auto started =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStartReconnect(),
+                [&](const Notification&) { ++reconnectsStarted; });
     sim_->controls().setSilent(sim::SimRole::quoteNode, true);
     const QString stale = QStringLiteral("Connected, no data: prices may be stale");
     ASSERT_TRUE(pump([&] { return status->text() == stale; }, 25s)) << status->text().toStdString();
-    // Within two and a half of the watchdog's intervals (5 s), well before
-    // the timeout that reconnects.
-    EXPECT_LE(std::chrono::steady_clock::now() - frozeAt, 14s);
+    // Told before the timeout that reconnects: the session is still ready
+    // and no reconnect has started.
+    EXPECT_EQ(reconnectsStarted, 0);
     EXPECT_EQ(test::session().sessionStatus(), SessionStatus::ready);
     EXPECT_TRUE(stalePainted());
 

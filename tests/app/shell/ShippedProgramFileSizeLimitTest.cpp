@@ -4,6 +4,12 @@
 // login window and its logon check, which ends it for want of a login on
 // its input; a write past the limit that raised SIGXFSZ would have killed
 // it before.
+//
+// The run has no runtime folder (XDG_RUNTIME_DIR unset, as under su or
+// cron) and its standard error is a file: Qt's warning about the folder is
+// the program's first write, made while Qt starts, before the terminal's
+// own start. So the signal must be ignored from main's first line on, not
+// only from the terminal's start.
 
 #include "support/ChildRun.h"
 #include "support/Patience.h"
@@ -34,8 +40,8 @@ TEST(ShippedProgramFileSizeLimitTest, UnderALimitOfNothingItReachesItsLogonCheck
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view held(*entry);
         bool replaced = false;
-        for (const char* name :
-             {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "QT_QPA_PLATFORM="}) {
+        for (const char* name : {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
+                                 "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="}) {
             replaced = replaced || held.rfind(name, 0) == 0;
         }
         if (!replaced) {

@@ -4,11 +4,17 @@
 // it: a double click is a press, a release, a double-click press and a
 // release, so a button's clicked() fires twice.
 
+#include "support/Patience.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
+
+#include <chrono>
 
 #include <functional>
 
@@ -33,12 +39,28 @@ inline void doubleClick(QAbstractButton& button, const std::function<void()>& be
     send(QEvent::MouseButtonRelease);
 }
 
-// Runs the event loop until the condition holds or `milliseconds` pass.
+// A key pressed and released where the keyboard focus is, as the window
+// system delivers it; false when no widget has the focus.
+inline bool keyInFocus(Qt::Key key) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) {
+        return false;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(focused, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(focused, &release);
+    return true;
+}
+
+// Runs the event loop until the condition holds or `milliseconds` (stretched
+// by the test time factor) pass.
 inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 2000) {
+    const auto limit = patience(std::chrono::milliseconds(milliseconds)).count();
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > milliseconds) {
+        if (clock.elapsed() > limit) {
             return false;
         }
         QCoreApplication::sendPostedEvents();

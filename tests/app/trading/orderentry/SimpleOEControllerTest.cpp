@@ -21,6 +21,7 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -347,27 +348,77 @@ TEST_F(SimpleOEControllerTest, EachButtonAsksOnceAndNotWhileItsRequestIsOut) {
     }
 }
 
-// Return on a focused button of the control is that button's press; on a
-// button of someone else it is nothing.
+// Return released on a focused button of the control is that button's
+// press, for each of its four buttons; on a button of someone else's it is
+// nothing.
 TEST_F(SimpleOEControllerTest, ReturnOnAFocusedButtonPressesIt) {
     addWorkingOrder();
+    addPosition();
     world.settings->confirmOrderCancelation = false;
+    world.settings->confirmPositionClosing = false;
+    struct Case {
+        const char* what;
+        QLButton* (*button)(SimpleOEController&);
+        // What the press sent: the side of the order placed, or the order
+        // cancelled, or the position closed.
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"buy", [](SimpleOEController& c) -> QLButton* { return c.buyButton(); }, "buy"},
+        {"sell", [](SimpleOEController& c) -> QLButton* { return c.sellButton(); }, "sell"},
+        {"cancel all", [](SimpleOEController& c) -> QLButton* { return c.cancelAllButton; }, "cancel 900"},
+        {"close all", [](SimpleOEController& c) -> QLButton* { return c.closeAllButton; }, "close 700"},
+    };
+    const auto whatWasSent = [this] {
+        std::string what;
+        for (const Order& placed : sent) {
+            what += placed.operationType == MarketOperationType::buy    ? "buy"
+                    : placed.operationType == MarketOperationType::sell ? "sell"
+                                                                        : "other";
+        }
+        for (const Order& order : cancelled) {
+            what += "cancel " + std::to_string(order.orderID);
+        }
+        for (const Position& position : closed) {
+            what += "close " + std::to_string(position.positionID);
+        }
+        return what;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        cancelled.clear();
+        closed.clear();
+        auto control = makeControl();
+        auto* layout = new QVBoxLayout(hostWidget.get());
+        layout->addWidget(control.get());
+        control->show();
+        hostWidget->show();
+        hostWidget->activateWindow();
+        ASSERT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == hostWidget.get(); }));
+        control->validate(ValidationLevel::level1);
+        ASSERT_TRUE(control->isObserving());
+        QLButton* button = c.button(*control);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        button->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(button->isFocused());
+        ASSERT_TRUE(test::keyInFocus(Qt::Key_Return));
+        EXPECT_EQ(whatWasSent(), c.sent);
+        delete layout;
+    }
+
+    // Someone else's button: nothing.
+    sent.clear();
+    cancelled.clear();
+    closed.clear();
     auto control = makeControl();
-    hostWidget->show();
+    control->show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(control->isObserving());
     QPushButton stranger;
     center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(&stranger)));
-    EXPECT_TRUE(sent.empty());
-    center->post(
-        Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->buyButton())));
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent.front().operationType, MarketOperationType::buy);
-    control->validate(ValidationLevel::level1);
-    center->post(
-        Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->cancelAllButton)));
-    ASSERT_EQ(cancelled.size(), 1u);
-    EXPECT_EQ(cancelled.front().orderID, 900);
+    EXPECT_EQ(whatWasSent(), "");
 }
 
 TEST_F(SimpleOEControllerTest, CancelAllAsksFirstAndCancelsTheInstrumentsOrders) {
