@@ -5,10 +5,11 @@
 // it goes to the allocator: free (every library's, Qt's buffers included),
 // the block a realloc leaves, operator delete in each form. The program's
 // allocation functions (FreedBlocksAllocation.cpp, linked into the programs
-// that use it) stand in front of the C library's; under AddressSanitizer and
-// ThreadSanitizer the sanitizer's free hook shows the blocks instead. A block
-// is searched whole, as far as the allocator made it usable; no freed memory
-// is read afterwards.
+// that use it) stand in front of the C library's; under AddressSanitizer the
+// sanitizer's hooks show the blocks instead. Each new block is zeroed, so a
+// search finds only what the block held while it lived; no freed memory is
+// read afterwards. Not in ThreadSanitizer builds, whose allocator leaves no
+// way to zero a new block: there a watch sees no block (freed() stays 0).
 //
 // Beside it, OwnedStorage gives a test storage of its own for one object,
 // whose bytes it may read before, during and after the object's lifetime.

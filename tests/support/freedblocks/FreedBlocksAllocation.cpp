@@ -11,23 +11,33 @@
 // the block a realloc leaves, operator delete in each of its forms (which
 // end in free). Without a sanitizer the program's own malloc, the aligned
 // forms, realloc and free stand in front of the C library's, for every
-// library it loads (Qt frees its texts' buffers with free); under
-// AddressSanitizer or ThreadSanitizer, whose allocators stand in front
-// already, their free hook is called with the block still whole (and
-// AddressSanitizer fills a new block, so what a search finds was written
-// while the block lived there too).
+// library it loads (Qt frees its texts' buffers with free). Under
+// AddressSanitizer, whose allocator stands in front already, its free hook
+// is called with the block still whole, and its allocation hook zeroes each
+// new block before a realloc copies into it.
+//
+// Under ThreadSanitizer nothing is installed and a watch sees no block (the
+// tests that read one skip): its allocator hands reused blocks out as they
+// were, and its allocation hook runs after a realloc's copy, so a new block
+// cannot be zeroed and a search would find what an earlier block left.
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__)
+#define QUANTELO_FREED_BLOCKS_NONE 1
+#elif defined(__SANITIZE_ADDRESS__)
 #define QUANTELO_FREED_BLOCKS_HOOK 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(thread_sanitizer)
+#define QUANTELO_FREED_BLOCKS_NONE 1
+#elif __has_feature(address_sanitizer)
 #define QUANTELO_FREED_BLOCKS_HOOK 1
 #endif
 #endif
 
-#ifdef QUANTELO_FREED_BLOCKS_HOOK
+#if defined(QUANTELO_FREED_BLOCKS_NONE)
 
-// The sanitizers' allocator interface (sanitizer/allocator_interface.h,
+#elif defined(QUANTELO_FREED_BLOCKS_HOOK)
+
+// The sanitizer's allocator interface (sanitizer/allocator_interface.h,
 // which not every compiler installs).
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*allocated)(const volatile void*, std::size_t),
@@ -38,7 +48,14 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* block);
 
 namespace {
 
-void allocated(const volatile void*, std::size_t) {}
+// A new block is zeroed, before a realloc copies into it: what a search
+// finds in it when it is freed was written while it lived, not left by a
+// block before it.
+void allocated(const volatile void* block, std::size_t size) {
+    if (block != nullptr) {
+        std::memset(const_cast<void*>(block), 0, size);
+    }
+}
 
 void freed(const volatile void* block) {
     if (block != nullptr && __sanitizer_get_ownership(block) != 0) {
