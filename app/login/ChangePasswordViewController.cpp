@@ -11,6 +11,7 @@
 #include "controls/buttons/ProgressIndicatorQLButton.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/PlaceholderAttributes.h"
+#include "controls/inputs/TypedSecret.h"
 #include "controls/views/ErrorPopover.h"
 #include "foundation/text/WipeSecret.h"
 #include "login/LocalizedFormat.h"
@@ -330,18 +331,16 @@ void ChangePasswordViewController::save() {
                              "No connection is chosen: the password was not changed"));
         return;
     }
-    std::string current = currentPasswordField->text().toStdString();
-    std::string next = newPasswordField->text().toStdString();
-    requests->changeTradingPassword(current, next);
-    wipeSecret(current);
-    wipeSecret(next);
+    const TypedSecret current(currentPasswordField->text());
+    const TypedSecret next(newPasswordField->text());
+    requests->changeTradingPassword(current.utf8(), next.utf8());
     awaitReply();
 }
 
 void ChangePasswordViewController::sendLoginPasswordChange() {
     std::optional<std::string> verification;
     if (avAlert && avAlert->passwordTextField) {
-        verification = avAlert->passwordTextField->text().toStdString();
+        TypedSecret(avAlert->passwordTextField->text()).moveInto(verification);
     }
     if (userID) {
         sendLoginTimeChange(verification);
@@ -358,11 +357,9 @@ void ChangePasswordViewController::sendLoginPasswordChange() {
         wipeSecret(verification);
         return;
     }
-    std::string current = currentPasswordField->text().toStdString();
-    std::string next = newPasswordField->text().toStdString();
-    requests->changePassword(next, current, verification, user->userId, account->accountID);
-    wipeSecret(current);
-    wipeSecret(next);
+    const TypedSecret current(currentPasswordField->text());
+    const TypedSecret next(newPasswordField->text());
+    requests->changePassword(next.utf8(), current.utf8(), verification, user->userId, account->accountID);
     wipeSecret(verification);
     awaitReply();
 }
@@ -388,18 +385,16 @@ void ChangePasswordViewController::sendLoginTimeChange(const std::optional<std::
         return;
     }
     const ServerInfo server(connection->serverUrl, true, {});
-    std::string current = currentPasswordField->text().toStdString();
-    std::string next = newPasswordField->text().toStdString();
+    const TypedSecret current(currentPasswordField->text());
+    const TypedSecret next(newPasswordField->text());
     std::shared_ptr<Message> request;
     try {
         request = MessageBuilder().changePassword(
-            next, current, verification, static_cast<std::int32_t>(*userID),
+            next.utf8(), current.utf8(), verification, static_cast<std::int32_t>(*userID),
             loginTime->accessToken ? loginTime->accessToken() : std::nullopt, ChannelSecurity::tls);
     } catch (const std::exception&) {
         request.reset();
     }
-    wipeSecret(current);
-    wipeSecret(next);
     if (!request) {
         refuse(localizedText("changePassword.connectionFailed",
                              "The server could not be reached: the password was not changed"));

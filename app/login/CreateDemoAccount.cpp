@@ -2,6 +2,7 @@
 
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/TypedSecret.h"
 #include "controls/views/InfoPopoverViewController.h"
 #include "foundation/text/WipeSecret.h"
 #include "login/LocalizedFormat.h"
@@ -190,7 +191,7 @@ void CreateDemoAccount::registerButtonClicked() {
     account.lastName = lastNameLabel->text().toStdString();
     account.mailName = mailLabel->text().toStdString();
     account.phone = phoneLabel->text().toStdString();
-    account.password = passwordLabel->text().toStdString();
+    TypedSecret(passwordLabel->text()).moveInto(account.password);
     // The record goes nowhere: the form only checks.
     wipeSecret(account.password);
     backButtonClicked();

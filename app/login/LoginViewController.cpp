@@ -8,6 +8,7 @@
 #include "controls/inputs/FocusTextField.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/PlaceholderAttributes.h"
+#include "controls/inputs/TypedSecret.h"
 #include "controls/views/Font.h"
 #include "controls/views/SpinningProgressIndicator.h"
 #include "controls/web/HtmlLinkPolicy.h"
@@ -668,7 +669,7 @@ void LoginViewController::storeFieldsInActiveAuthData() {
     if (auto record = activeRecord(); record && services_.updateActiveRecord) {
         record->customerNo = fieldText(*customerNoField);
         record->login = fieldText(*loginField);
-        record->password = passwordField->text().toStdString();
+        TypedSecret(passwordField->text()).moveInto(record->password);
         services_.updateActiveRecord(*record);
     }
     if (services_.save) {
@@ -717,7 +718,8 @@ void LoginViewController::closeMainWindowIfUserChanged(const LoginFormRecord& re
     if (fieldText(*loginField) != lastLoginName) {
         changed = true;
     }
-    if (!record.password || *record.password != passwordField->text().toStdString()) {
+    const TypedSecret typed(passwordField->text());
+    if (!record.password || *record.password != typed.utf8()) {
         changed = true;
     }
     if (lastAuthData_ && *lastAuthData_ != record.id) {
@@ -767,7 +769,7 @@ void LoginViewController::login() {
         closeMainWindowIfUserChanged(*record);
         record->customerNo = fieldText(*customerNoField);
         record->login = fieldText(*loginField);
-        record->password = passwordField->text().toStdString();
+        TypedSecret(passwordField->text()).moveInto(record->password);
         if (services_.updateActiveRecord) {
             services_.updateActiveRecord(*record);
         }
@@ -1061,7 +1063,8 @@ void LoginViewController::showVerification(const Notification& notification) {
                 return;
             }
             if (self->services_.sendVerification) {
-                self->services_.sendVerification(guarded->passwordTextField->text().toStdString());
+                const TypedSecret code(guarded->passwordTextField->text());
+                self->services_.sendVerification(code.utf8());
             }
         },
         cancel);

@@ -6,7 +6,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/FocusTextField.h"
-#include "foundation/text/WipeSecret.h"
+#include "controls/inputs/TypedSecret.h"
 #include "login/FocusSecureTextField.h"
 #include "login/LocalizedFormat.h"
 #include "login/RecoveryRequest.h"
@@ -273,11 +273,10 @@ void PasswordRecoveryViewController::sendRequest(int step) {
         started = request_->recover(loginTextField->text().toStdString(),
                                     emailTextField->text().toStdString(), server, reply);
     } else {
-        std::string key = keyTextField->text().toStdString();
-        std::string password = newPasswordTextField->text().toStdString();
-        started = request_->change(key, loginTextField->text().toStdString(), password, server, reply);
-        wipeSecret(key);
-        wipeSecret(password);
+        const TypedSecret key(keyTextField->text());
+        const TypedSecret password(newPasswordTextField->text());
+        started = request_->change(key.utf8(), loginTextField->text().toStdString(), password.utf8(), server,
+                                   reply);
     }
     if (!started) {
         message(localizedText("changePassword.connectionFailed",

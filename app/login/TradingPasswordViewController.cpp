@@ -1,6 +1,7 @@
 #include "login/TradingPasswordViewController.h"
 
 #include "controls/buttons/KXUnlockButton.h"
+#include "controls/inputs/TypedSecret.h"
 #include "foundation/text/WipeSecret.h"
 #include "login/FocusSecureTextField.h"
 #include "login/LocalizedFormat.h"
@@ -140,7 +141,7 @@ void TradingPasswordViewController::unlock() {
         return;
     }
     forgetPassword();
-    passwordString_ = passwordField->text().toStdString();
+    TypedSecret(passwordField->text()).moveInto(passwordString_);
     if (connection_.requestTradingUnlock) {
         connection_.requestTradingUnlock(passwordString_);
     }

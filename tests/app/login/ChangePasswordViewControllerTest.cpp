@@ -23,6 +23,7 @@
 #include "support/TestApplication.h"
 #include "support/TestSession.h"
 #include "support/freedblocks/FreedBlocks.h"
+#include "support/freedblocks/LongSecret.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -35,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -252,32 +254,55 @@ TEST_F(ChangePasswordTest, TheLoginTimeRequestGoesOverTlsToTheFirstAddressOnly) 
     EXPECT_TRUE(dialog->popoverText().contains("certificate verify failed"));
 }
 
-// The typed passwords the dialog copies to send leave none of their
-// characters in a block it frees: only the request the channel keeps holds
-// them.
+// Passwords typed into the fields, Save clicked; the freed blocks are read
+// while it runs (what was typed, in UTF-8 and in UTF-16).
+test::FreedWhile typeAndSave(ChangePasswordViewController& dialog, const QString& current,
+                             const QString& next, const test::HeldForms& forms) {
+    dialog.show();
+    for (const auto& [field, typed] :
+         {std::pair{dialog.currentPasswordField, current}, std::pair{dialog.newPasswordField, next},
+          std::pair{dialog.confirmPasswordField, next}}) {
+        EXPECT_TRUE(field->isVisible() && field->isEnabled());
+        field->setFocus();
+        test::typeKeys(field, typed);
+    }
+    EXPECT_TRUE(dialog.btnSave->isVisible() && dialog.btnSave->isEnabled());
+    return test::freedWhile(forms, [&] { QTest::mouseClick(dialog.btnSave, Qt::LeftButton); });
+}
+
+// The change demanded at logon, with 500-character passwords, then the
+// verification code the platform asks for, as long, typed in its box and
+// sent by its OK: each request holds them whole, and no block the dialog
+// frees on the way holds eight bytes of any.
 TEST_F(ChangePasswordTest, TheLoginTimeChangeFreesNoBlockHoldingTheTypedPasswords) {
     auto dialog = loginTimeDialog();
-    // Longer than a string keeps in place: each copy is a block of its own;
-    // no run of four of their characters is in a word or name the program
-    // may free on its own.
-    const std::string current = "hX4$pQ8&zJ2*vB6(cN9)kM";
-    const std::string next = "Wt5!gY3#rF7@dS1%uE8^aL";
-    fill(*dialog, QString::fromStdString(current), QString::fromStdString(next),
-         QString::fromStdString(next));
-    std::size_t freed = 0;
-    std::size_t holding = 0;
-    {
-        test::FreedBlocksWatch watch({current, next});
-        dialog->save();
-        freed = watch.freed();
-        holding = watch.holding();
-    }
+    const QString current = test::longSecret(500, 4);
+    const QString next = test::longSecret(500, 5);
+    const QString code = test::longSecret(500, 6);
+    const test::HeldForms forms({current, next, code});
+    const test::FreedWhile saved = typeAndSave(*dialog, current, next, forms);
     ASSERT_EQ(channel->requests.size(), 1u);
-    EXPECT_EQ(getString(*channel->requests[0], FieldID::newPassword), next);
-    if (freed == 0) {
+    EXPECT_EQ(getString(*channel->requests[0], FieldID::password), current.toStdString());
+    EXPECT_EQ(getString(*channel->requests[0], FieldID::newPassword), next.toStdString());
+    EXPECT_EQ(saved.holding, 0u) << "the change: of " << saved.freed << " blocks freed";
+
+    channel->handlers.received(changeAnswer(1));
+    ASSERT_TRUE(dialog->avAlert);
+    QLineEdit* const field = dialog->avAlert->passwordTextField;
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); },
+                                static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
+    field->setFocus();
+    test::typeKeys(field, code);
+    QWidget* const ok = dialog->avAlert->yesButton;
+    ASSERT_TRUE(ok->isVisible() && ok->isEnabled());
+    const test::FreedWhile freed = test::freedWhile(forms, [&] { QTest::mouseClick(ok, Qt::LeftButton); });
+    ASSERT_EQ(channel->requests.size(), 2u);
+    EXPECT_EQ(getString(*channel->requests[1], FieldID::verificationPassword), code.toStdString());
+    if (freed.freed == 0) {
         GTEST_SKIP() << "this build's allocation shows the watch no block";
     }
-    EXPECT_EQ(holding, 0u) << "of " << freed << " blocks freed";
+    EXPECT_EQ(freed.holding, 0u) << "the code: of " << freed.freed << " blocks freed";
 }
 
 // The change asked while logged on, over the session's connection to the
@@ -298,31 +323,29 @@ protected:
     PanelContext context_;
 };
 
+// The login password and the trading password, each changed to one of 500
+// characters.
 TEST_F(ChangePasswordLoggedOnTest, TheChangeFreesNoBlockHoldingTheTypedPasswords) {
-    ChangePasswordViewController dialog(context_, true);
-    ASSERT_FALSE(dialog.userID.has_value());
-    const std::string current = "demo";
-    // No run of four of its characters is in a word or name the program
-    // may free on its own.
-    const std::string next = "qZ7#xV2!mK9@tR4%wL6^bN3";
-    dialog.currentPasswordField->setText(QString::fromStdString(current));
-    dialog.newPasswordField->setText(QString::fromStdString(next));
-    dialog.confirmPasswordField->setText(QString::fromStdString(next));
-    std::size_t freed = 0;
-    std::size_t holding = 0;
-    {
-        test::FreedBlocksWatch watch({next});
-        dialog.save();
-        freed = watch.freed();
-        holding = watch.holding();
+    struct Case {
+        bool loginPassword;
+        MessageID sent;
+    };
+    for (const Case c :
+         {Case{true, MessageID::changePassword}, Case{false, MessageID::changeTradingPassword}}) {
+        SCOPED_TRACE(c.loginPassword ? "the login password" : "the trading password");
+        ChangePasswordViewController dialog(context_, c.loginPassword);
+        ASSERT_FALSE(dialog.userID.has_value());
+        const QString next = test::longSecret(500, c.loginPassword ? 7 : 11);
+        const test::HeldForms forms({next});
+        const test::FreedWhile saved = typeAndSave(dialog, QStringLiteral("demo"), next, forms);
+        EXPECT_TRUE(dialog.btnSave->isIndicating()) << "the change was sent";
+        ASSERT_TRUE(waitFor([&] { return receivedCount(c.sent) == 1; }))
+            << "the platform received the change";
+        if (saved.freed == 0) {
+            GTEST_SKIP() << "this build's allocation shows the watch no block";
+        }
+        EXPECT_EQ(saved.holding, 0u) << "of " << saved.freed << " blocks freed";
     }
-    EXPECT_TRUE(dialog.btnSave->isIndicating()) << "the change was sent";
-    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::changePassword) == 1; }))
-        << "the platform received the change";
-    if (freed == 0) {
-        GTEST_SKIP() << "this build's allocation shows the watch no block";
-    }
-    EXPECT_EQ(holding, 0u) << "of " << freed << " blocks freed";
 }
 
 TEST_F(ChangePasswordTest, NothingIsSentWithoutTlsOrWithAUserIdOver32Bits) {

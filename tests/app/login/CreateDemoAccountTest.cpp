@@ -7,14 +7,19 @@
 #include "controls/views/InfoPopoverViewController.h"
 
 #include "support/TestApplication.h"
+#include "support/freedblocks/FreedBlocks.h"
+#include "support/freedblocks/LongSecret.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -54,6 +59,37 @@ TEST(CreateDemoAccountTest, RegisterChecksTheFieldsAndGoesBackWhenTheyPass) {
     form.registerButtonClicked();
     EXPECT_TRUE(CreateDemoAccount::isMarked(*form.confirmPasswordLabel));
     EXPECT_EQ(backs, 1) << "differing passwords stop";
+}
+
+// A 500-character password typed twice and checked by the register button:
+// the form goes back, and no block freed on the way holds eight bytes of it.
+TEST(CreateDemoAccountTest, RegisteringFreesNoBlockHoldingTheTypedPassword) {
+    test::testApplication();
+    const QString password = test::longSecret(500, 10);
+    const test::HeldForms forms({password});
+    int backs = 0;
+    CreateDemoAccount form([&] { ++backs; });
+    form.show();
+    for (const auto& [field, typed] :
+         {std::pair<QLineEdit*, QString>{form.firstNameLabel, QStringLiteral("Ann")},
+          std::pair<QLineEdit*, QString>{form.lastNameLabel, QStringLiteral("Lee")},
+          std::pair<QLineEdit*, QString>{form.mailLabel, QStringLiteral("ann@mail.example")},
+          std::pair<QLineEdit*, QString>{form.passwordLabel, password},
+          std::pair<QLineEdit*, QString>{form.confirmPasswordLabel, password}}) {
+        ASSERT_TRUE(field->isVisible() && field->isEnabled());
+        field->setFocus();
+        test::typeKeys(field, typed);
+    }
+    auto* const registerButton = form.findChild<QAbstractButton*>(QStringLiteral("DemoRegisterButton"));
+    ASSERT_NE(registerButton, nullptr);
+    ASSERT_TRUE(registerButton->isVisible() && registerButton->isEnabled());
+    const test::FreedWhile freed =
+        test::freedWhile(forms, [&] { QTest::mouseClick(registerButton, Qt::LeftButton); });
+    EXPECT_EQ(backs, 1);
+    if (freed.freed == 0) {
+        GTEST_SKIP() << "this build's allocation shows the watch no block";
+    }
+    EXPECT_EQ(freed.holding, 0u) << "of " << freed.freed << " blocks freed";
 }
 
 TEST(CreateDemoAccountTest, TheAddressIsMatchedWhole) {

@@ -3,6 +3,7 @@
 // strip, the user change that closes the main window and the automatic login.
 
 #include "login/LoginViewController.h"
+#include "controls/buttons/Alert.h"
 #include "controls/buttons/HyperlinkButton.h"
 #include "controls/inputs/FocusTextField.h"
 #include "controls/inputs/KXPopUpButton.h"
@@ -14,17 +15,22 @@
 #include "platform/UserDefaults.h"
 #include "session/connection/ApiLogoutReasons.h"
 #include "session/connection/SessionNotification.h"
+#include "support/Patience.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "support/freedblocks/LongSecret.h"
 #include "support/freedblocks/RecordWipeChecks.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -41,6 +47,7 @@ struct RecordedLoginWorld {
     std::string active;
     SessionStatus status = SessionStatus::empty;
     std::vector<UserParams> connects;
+    std::vector<std::string> codes;
     // What the connection answers instead of starting a logon.
     std::optional<std::string> refusal;
     int disconnects = 0;
@@ -92,6 +99,7 @@ protected:
             return w->refusal;
         };
         s.sessionStatus = [w] { return w->status; };
+        s.sendVerification = [w](const std::string& code) { w->codes.push_back(code); };
         s.disconnect = [w] {
             ++w->disconnects;
             w->status = SessionStatus::empty;
@@ -218,6 +226,51 @@ TEST_F(LoginViewControllerTest, LoginConnectsAndReturnWhileConnectingCancels) {
     // The cancelled attempt's observers are gone: a late stop shows nothing.
     fail(std::string("late"));
     EXPECT_TRUE(f.messageView->isHidden());
+}
+
+// A 500-character password typed and sent by Return, then a verification
+// code as long typed in the box the session asks for and sent by its
+// Return: each reaches the session whole, and no block freed meanwhile
+// holds eight bytes of either, in UTF-8 or in UTF-16.
+TEST_F(LoginViewControllerTest, TheLogonAndItsCodeFreeNoBlockHoldingWhatWasTyped) {
+    const QString password = test::longSecret(500, 1);
+    const QString code = test::longSecret(500, 2);
+    const test::HeldForms forms({password, code});
+    world.records["Demo"].login = "demo";
+    LoginViewController& f = makeForm();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_EQ(QApplication::focusWidget(), f.passwordField);
+    test::typeKeys(f.passwordField, password);
+    ASSERT_EQ(f.passwordField->text(), password);
+    const test::FreedWhile logon =
+        test::freedWhile(forms, [&] { QTest::keyClick(f.passwordField, Qt::Key_Return); });
+    ASSERT_EQ(world.connects.size(), 1u);
+    EXPECT_EQ(world.connects[0].password, password.toStdString());
+    EXPECT_EQ(logon.holding, 0u) << "the logon: of " << logon.freed << " blocks freed";
+
+    world.status = SessionStatus::verificationPassword;
+    center->post(Notification(SessionNotification::connectionVerificationProcess(), std::int8_t{1}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.alert && f.alert->isVisible(); },
+                                static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
+    const QPointer<Alert> box = f.alert;
+    QLineEdit* const field = box->passwordTextField;
+    ASSERT_NE(field, nullptr);
+    box->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(field->isVisible() && field->isEnabled());
+    test::typeKeys(field, code);
+    // The box goes with its field, the code's characters with it.
+    const test::FreedWhile sent = test::freedWhile(forms, [&] {
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !box; }, static_cast<int>(test::patience(std::chrono::milliseconds(2000)).count())));
+    });
+    EXPECT_EQ(world.codes, std::vector<std::string>{code.toStdString()});
+    if (logon.freed == 0) {
+        GTEST_SKIP() << "this build's allocation shows the watch no block";
+    }
+    EXPECT_EQ(sent.holding, 0u) << "the code: of " << sent.freed << " blocks freed";
 }
 
 // The keys go where the window system sends them: to the focused widget.

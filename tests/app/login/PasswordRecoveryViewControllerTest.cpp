@@ -15,6 +15,8 @@
 #include "support/MessageFactory.h"
 #include "support/Patience.h"
 #include "support/TestApplication.h"
+#include "support/freedblocks/FreedBlocks.h"
+#include "support/freedblocks/LongSecret.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -25,6 +27,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -42,7 +45,11 @@ public:
     }
     bool change(const std::string& key, const std::string& login, const std::string& password,
                 const ServerInfo&, Reply given) override {
-        sent.push_back("change " + key + " " + login + " " + password);
+        // Made in one block: a block freed on the way would hold the secrets.
+        std::string line;
+        line.reserve(key.size() + login.size() + password.size() + 9);
+        line.append("change ").append(key).append(" ").append(login).append(" ").append(password);
+        sent.push_back(std::move(line));
         reply = std::move(given);
         return true;
     }
@@ -205,6 +212,35 @@ TEST_F(PasswordRecoveryTest, ARequestTakesOneAnswerAndSaysWhenNoneCame) {
     EXPECT_EQ(view->lastMessage(), "The server did not answer the recovery request");
     requests[2]->reply(recoveryAnswer(0));
     EXPECT_FALSE(view->checkBox->isChecked()) << "an answer after the time-out counts for nothing";
+}
+
+// The recovery key and the new password, 500 characters each, typed and
+// sent by the Change button: the request takes them whole, and no block
+// freed on the way holds eight bytes of either.
+TEST_F(PasswordRecoveryTest, TheChangeFreesNoBlockHoldingTheTypedKeyOrPassword) {
+    const QString key = test::longSecret(500, 8);
+    const QString next = test::longSecret(500, 9);
+    const test::HeldForms forms({key, next});
+    auto view = window();
+    view->show();
+    view->checkBox->setChecked(true);
+    for (const auto& [field, typed] : {std::pair<QLineEdit*, QString>{view->keyTextField, key},
+                                       std::pair<QLineEdit*, QString>{view->newPasswordTextField, next},
+                                       std::pair<QLineEdit*, QString>{view->confirmTextField, next}}) {
+        ASSERT_TRUE(field->isVisible() && field->isEnabled());
+        field->setFocus();
+        test::typeKeys(field, typed);
+    }
+    ASSERT_TRUE(view->recoverButton->isVisible() && view->recoverButton->isEnabled());
+    const test::FreedWhile freed =
+        test::freedWhile(forms, [&] { QTest::mouseClick(view->recoverButton, Qt::LeftButton); });
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]->sent,
+              std::vector<std::string>{"change " + key.toStdString() + " demo " + next.toStdString()});
+    if (freed.freed == 0) {
+        GTEST_SKIP() << "this build's allocation shows the watch no block";
+    }
+    EXPECT_EQ(freed.holding, 0u) << "of " << freed.freed << " blocks freed";
 }
 
 TEST_F(PasswordRecoveryTest, UnequalPasswordsOrNoTlsSendNothing) {

@@ -8,6 +8,8 @@
 
 #include "support/Patience.h"
 #include "support/TestApplication.h"
+#include "support/freedblocks/FreedBlocks.h"
+#include "support/freedblocks/LongSecret.h"
 
 #include <QLabel>
 #include <QTest>
@@ -65,6 +67,25 @@ TEST_F(TradingPasswordTest, AnEmptyFieldIsAnErrorUntilTypedAndKeysUnlock) {
     EXPECT_EQ(sent, std::vector<std::string>{"x"});
     QTest::keyClick(view.passwordField, Qt::Key_Return);
     EXPECT_EQ(sent.size(), 2u);
+}
+
+// A 500-character trading password typed and sent by Return reaches the
+// session whole; no block freed meanwhile holds eight bytes of it.
+TEST_F(TradingPasswordTest, TheUnlockFreesNoBlockHoldingTheTypedPassword) {
+    const QString password = test::longSecret(500, 3);
+    const test::HeldForms forms({password});
+    TradingPasswordViewController view(connection, center);
+    view.show();
+    view.passwordField->setFocus();
+    ASSERT_TRUE(view.passwordField->isVisible() && view.passwordField->isEnabled());
+    test::typeKeys(view.passwordField, password);
+    const test::FreedWhile freed =
+        test::freedWhile(forms, [&] { QTest::keyClick(view.passwordField, Qt::Key_Return); });
+    EXPECT_EQ(sent, std::vector<std::string>{password.toStdString()});
+    if (freed.freed == 0) {
+        GTEST_SKIP() << "this build's allocation shows the watch no block";
+    }
+    EXPECT_EQ(freed.holding, 0u) << "of " << freed.freed << " blocks freed";
 }
 
 TEST_F(TradingPasswordTest, LockStatusClosesOrShowsTheError) {

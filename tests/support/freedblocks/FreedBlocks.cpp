@@ -33,6 +33,10 @@ bool holdsPartOf(std::string_view bytes, std::string_view secret, std::size_t ru
 
 FreedBlocksWatch::FreedBlocksWatch(std::initializer_list<std::string_view> secrets, std::size_t run,
                                    Threads threads)
+    : FreedBlocksWatch(std::vector<std::string_view>(secrets), run, threads) {}
+
+FreedBlocksWatch::FreedBlocksWatch(const std::vector<std::string_view>& secrets, std::size_t run,
+                                   Threads threads)
     : secrets_(secrets), run_(run), threads_(threads) {
     if (threads_ == Threads::every) {
         const std::lock_guard<std::mutex> lock(gEveryLock);

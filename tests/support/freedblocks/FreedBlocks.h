@@ -1,13 +1,15 @@
 #pragma once
 
 // What the blocks a thread frees still hold: while a FreedBlocksWatch lives,
-// every block the thread gives back through operator delete is searched for
-// the watched texts before it goes to the allocator. The program's operator
-// new and delete (FreedBlocksAllocation.cpp, linked into the programs that
-// use it) forward to malloc and free; no freed memory is read afterwards.
-// Not in ThreadSanitizer builds, whose own operator new keeps the
-// suppressions of the uninstrumented libraries that call it: there a watch
-// sees no block (freed() stays 0).
+// every block the thread gives back is searched for the watched texts before
+// it goes to the allocator: free (every library's, Qt's buffers included),
+// the block a realloc leaves, operator delete in each form. The program's
+// allocation functions (FreedBlocksAllocation.cpp, linked into the programs
+// that use it) stand in front of the C library's; under AddressSanitizer the
+// sanitizer's hooks show the blocks instead. Each new block is zeroed, so a
+// search finds only what the block held while it lived; no freed memory is
+// read afterwards. Not in ThreadSanitizer builds, whose allocator leaves no
+// way to zero a new block: there a watch sees no block (freed() stays 0).
 //
 // Beside it, OwnedStorage gives a test storage of its own for one object,
 // whose bytes it may read before, during and after the object's lifetime.
@@ -38,6 +40,8 @@ public:
     // The secrets' characters stay the caller's, alive while the watch is.
     explicit FreedBlocksWatch(std::initializer_list<std::string_view> secrets, std::size_t run = 4,
                               Threads threads = Threads::thisOne);
+    explicit FreedBlocksWatch(const std::vector<std::string_view>& secrets, std::size_t run = 4,
+                              Threads threads = Threads::thisOne);
     ~FreedBlocksWatch();
     FreedBlocksWatch(const FreedBlocksWatch&) = delete;
     FreedBlocksWatch& operator=(const FreedBlocksWatch&) = delete;
@@ -52,7 +56,7 @@ public:
     // Those among them that held a part of a secret when freed.
     std::size_t holding() const { return holding_; }
 
-    // Called by operator delete, with the block still allocated.
+    // Called by every free, with the block still allocated.
     static void noteFreed(const void* block, std::size_t size) noexcept;
 
 private:
