@@ -4,7 +4,8 @@
 // pass over its rows). Beside 20,000 rows against beside 100, the anchor: a
 // live event is looked up by its order, never against the rows shown, so the
 // one costs what the other does but for the table's own pass (goal: within
-// 1.5 times).
+// 1.5 times). And beside the table's own insertion of the row at 20,000, the
+// floor the panel adds its lookup to.
 
 #include "BenchRatios.h"
 
@@ -20,6 +21,7 @@
 #include "reports/orders/OrdersHistoryTableViewController.h"
 #include "settings/Settings.h"
 #include "support/BenchDataFolder.h"
+#include "support/DrainedMainQueue.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "trading/Order.h"
@@ -50,44 +52,12 @@ QApplication& historyBenchApplication() {
     return *app;
 }
 
-// The main queue of the run: tasks wait until the bench drains them.
-class HistoryBenchMainQueue : public IMainQueue {
-public:
-    void post(Task task) override {
-        std::lock_guard lock(mutex);
-        tasks.push_back(std::move(task));
-    }
-    bool isMainThread() const override { return true; }
-    bool drain() {
-        std::vector<Task> now;
-        {
-            std::lock_guard lock(mutex);
-            now.swap(tasks);
-        }
-        for (Task& task : now) {
-            task();
-        }
-        return !now.empty();
-    }
-    std::mutex mutex;
-    std::vector<Task> tasks;
-};
-
-std::shared_ptr<HistoryBenchMainQueue> historyBenchMainQueue() {
-    static const auto queue = [] {
-        auto made = std::make_shared<HistoryBenchMainQueue>();
-        MainQueue::install(made);
-        return made;
-    }();
-    return queue;
-}
-
 // A panel showing a report of `rows` events (four of each order: new,
 // accepted, partly and wholly filled), its report road answered at once.
 struct HistoryPanelWorld {
     explicit HistoryPanelWorld(int rows) {
         historyBenchApplication();
-        queue = historyBenchMainQueue();
+        queue = bench::DrainedMainQueue::installed();
         auto account = std::make_shared<Account>();
         account->accountID = 1001;
         account->name = "DEMO-1001";
@@ -169,7 +139,7 @@ struct HistoryPanelWorld {
     }
     std::size_t shown() const { return panel->quickTable()->adapter()->arrayRowItems.size(); }
 
-    std::shared_ptr<HistoryBenchMainQueue> queue;
+    std::shared_ptr<bench::DrainedMainQueue> queue;
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<Account> account;
     std::shared_ptr<SymbolInfo> symbol;
@@ -211,10 +181,36 @@ void BM_LiveEventBesideRows(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveEventBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The floor under it: the table's own insertion of a row made beforehand
+// (its filter and regrouping pass over the rows), with no panel around it.
+void BM_TableInsertBesideRows(benchmark::State& state) {
+    HistoryPanelWorld& world = historyWorld(static_cast<int>(state.range(0)));
+    const std::size_t rows = world.shown();
+    QuickTable& table = *world.panel->quickTable();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RowItemPtr row = world.panel->makeOrderRow(
+            std::make_shared<const Order>(world.event(900001, OrderStatus::accepted)));
+        state.ResumeTiming();
+        table.insertRow(std::move(row));
+        state.PauseTiming();
+        table.removeRowsForOrderID(900001);
+        while (world.shown() != rows) {
+            world.queue->drain();
+            QApplication::sendPostedEvents();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_TableInsertBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 } // namespace
 
 const std::vector<bench::RatioPair> kOrdersHistoryRatios = {
     {"BM_LiveEventBesideRows/20000/real_time", "BM_LiveEventBesideRows/100/real_time", 1.5},
+    // What the panel adds to the table's own insertion, beside 20,000 rows.
+    {"BM_LiveEventBesideRows/20000/real_time", "BM_TableInsertBesideRows/20000/real_time"},
 };
 
 } // namespace quantelo
