@@ -237,7 +237,7 @@ std::vector<Trade> filledBenchTrades(const ReportTableMessage& report, const Fil
 struct FilledPanelWorld {
     FilledPanelWorld() {
         filledBenchApplication();
-        queue = bench::DrainedMainQueue::installed();
+        queue = bench::DrainedMainQueue::ofThisRun();
         const FilledBenchData& data = filledBenchData();
         context.lookups = SessionLookups::over(data.cache);
         context.notifications = std::make_shared<NotificationCenter>();

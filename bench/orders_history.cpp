@@ -57,7 +57,7 @@ QApplication& historyBenchApplication() {
 struct HistoryPanelWorld {
     explicit HistoryPanelWorld(int rows) {
         historyBenchApplication();
-        queue = bench::DrainedMainQueue::installed();
+        queue = bench::DrainedMainQueue::ofThisRun();
         auto account = std::make_shared<Account>();
         account->accountID = 1001;
         account->name = "DEMO-1001";

@@ -34,7 +34,7 @@ public:
     }
 
     // The process's one, installed at the first call.
-    static std::shared_ptr<DrainedMainQueue> installed() {
+    static std::shared_ptr<DrainedMainQueue> ofThisRun() {
         static const auto queue = [] {
             auto made = std::make_shared<DrainedMainQueue>();
             MainQueue::install(made);
