@@ -26,6 +26,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "support/BenchDataFolder.h"
+#include "support/DrainedMainQueue.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "trading/Trade.h"
 #include "trading/TradingTableContext.h"
@@ -194,38 +195,6 @@ QApplication& filledBenchApplication() {
     return *app;
 }
 
-// The main queue of the run: tasks wait until the bench drains them.
-class FilledBenchMainQueue : public IMainQueue {
-public:
-    void post(Task task) override {
-        std::lock_guard lock(mutex);
-        tasks.push_back(std::move(task));
-    }
-    bool isMainThread() const override { return true; }
-    bool drain() {
-        std::vector<Task> now;
-        {
-            std::lock_guard lock(mutex);
-            now.swap(tasks);
-        }
-        for (Task& task : now) {
-            task();
-        }
-        return !now.empty();
-    }
-    std::mutex mutex;
-    std::vector<Task> tasks;
-};
-
-std::shared_ptr<FilledBenchMainQueue> filledBenchMainQueue() {
-    static const auto queue = [] {
-        auto made = std::make_shared<FilledBenchMainQueue>();
-        MainQueue::install(made);
-        return made;
-    }();
-    return queue;
-}
-
 // The report as the platform sends it: one row of texts per trade.
 std::shared_ptr<const ReportTableMessage> filledBenchReport() {
     auto table = std::make_shared<ReportTableMessage>();
@@ -268,7 +237,7 @@ std::vector<Trade> filledBenchTrades(const ReportTableMessage& report, const Fil
 struct FilledPanelWorld {
     FilledPanelWorld() {
         filledBenchApplication();
-        queue = filledBenchMainQueue();
+        queue = bench::DrainedMainQueue::ofThisRun();
         const FilledBenchData& data = filledBenchData();
         context.lookups = SessionLookups::over(data.cache);
         context.notifications = std::make_shared<NotificationCenter>();
@@ -310,7 +279,7 @@ struct FilledPanelWorld {
     }
     std::size_t rows() const { return panel->quickTable()->adapter()->arrayRowItems.size(); }
 
-    std::shared_ptr<FilledBenchMainQueue> queue;
+    std::shared_ptr<bench::DrainedMainQueue> queue;
     PanelContext context;
     std::mutex mutex;
     std::vector<PanelContext::Reports::Completion> completions;

@@ -23,7 +23,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -839,11 +842,20 @@ void Simulator::closeConnection(uint64_t connection) {
 }
 
 void Simulator::releaseHeld() {
-    impl_->controlsState.stopHolding();
-    impl_->onThread([](Impl& self) {
+    // On the thread that sends, and waited for: a frame made after the
+    // holding stopped never goes out ahead of those held before it.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> released = done->get_future();
+    impl_->onThread([done](Impl& self) {
+        self.controlsState.stopHolding();
         for (auto& [id, connection] : self.openConnections())
             connection->releaseHeld();
+        done->set_value();
     });
+    // A simulator that no longer runs sends nothing: the holding stops all the same.
+    if (std::this_thread::get_id() == threadId() ||
+        released.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        impl_->controlsState.stopHolding();
 }
 
 void Simulator::expireTokens() { impl_->tokens.expireAll(); }

@@ -144,7 +144,8 @@ public:
     void send(uint64_t connection, std::shared_ptr<Message> message);
     // Ends a connection at once, without a logout.
     void closeConnection(uint64_t connection);
-    // Stops holding (SimControls::hold) and sends every frame held so far.
+    // Stops holding (SimControls::hold) and sends every frame held so far,
+    // on the simulator's thread: a frame made after it goes out after them.
     void releaseHeld();
     // Ends every issued token, so that the next token logon or refresh is refused.
     void expireTokens();

@@ -139,7 +139,7 @@ void ReportTableViewController::startReportOperation(const std::optional<QDateTi
     reportOperation_.reset();
     hideLoading();
     quickTable()->removeAllRows();
-    liveShown_.clear();
+    shownIdentities_.clear();
     const std::uint64_t operation = ++nextOperation_;
     reportOperation_ = operation;
     waitingMarketOperations.clear();
@@ -151,6 +151,7 @@ void ReportTableViewController::keepLiveRows() {
     keepsLiveRows_ = true;
     liveRows_.clear();
     removedOrders_.clear();
+    reportRowsShown({}, {});
 }
 
 void ReportTableViewController::requestReport(const std::optional<QDateTime>& from,
@@ -256,7 +257,6 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
     std::vector<RowItemPtr> rows;
     rows.reserve(reply->operations.size() + live.size());
     const SessionLookups& lookups = panelContext().lookups;
-    std::unordered_set<std::int64_t> reported;
     for (const auto& operation : reply->operations) {
         // An order removed since the request: its rows have left the table.
         if (std::find(removed.begin(), removed.end(), operation->orderID) != removed.end()) {
@@ -282,32 +282,19 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
             }
             waiting->second.push_back(row);
         }
-        // Identities are looked up only when live rows wait to be kept.
-        if (!live.empty()) {
-            if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
-                reported.insert(*identity);
-            }
-        }
         rows.push_back(std::move(row));
     }
     // The live rows the reply does not list, newest on top as they were.
-    // Events without an id of their own are dropped only by the reply's
-    // lines, never by another live one alike.
-    const bool alikeAreOne = liveRowsAlikeAreOneEvent();
-    std::vector<RowItemPtr> kept;
-    for (auto row = live.rbegin(); row != live.rend(); ++row) {
-        const std::optional<std::int64_t> identity = rowIdentity(**row);
-        if (!identity) {
-            continue;
-        }
-        // Where rows have an id, a live row kept already takes its twin too.
-        const bool listed = alikeAreOne ? !reported.insert(*identity).second : reported.contains(*identity);
-        if (!listed) {
-            kept.push_back(*row);
+    const std::vector<RowItemPtr> kept = live.empty() ? live : liveRowsNotListed(rows, live);
+    reportRowsShown(rows, kept);
+    rows.insert(rows.begin(), kept.begin(), kept.end());
+    shownIdentities_.clear();
+    for (const RowItemPtr& row : rows) {
+        if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
+            shownIdentities_.try_emplace(*identity,
+                                         row->marketOperation() ? row->marketOperation()->orderID : 0);
         }
     }
-    rows.insert(rows.begin(), kept.begin(), kept.end());
-    liveShown_ = std::unordered_set<RowItemPtr>(kept.begin(), kept.end());
     hideLoading();
     quickTable()->scheduleRowsChange(std::move(rows), true);
 }
@@ -318,45 +305,50 @@ std::optional<std::int64_t> ReportTableViewController::rowIdentity(const RowItem
     return std::nullopt;
 }
 
-bool ReportTableViewController::liveRowsAlikeAreOneEvent() const { return true; }
+std::vector<RowItemPtr>
+ReportTableViewController::liveRowsNotListed(const std::vector<RowItemPtr>& listed,
+                                             const std::vector<RowItemPtr>& live) const {
+    std::unordered_set<std::int64_t> reported;
+    for (const RowItemPtr& row : listed) {
+        if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
+            reported.insert(*identity);
+        }
+    }
+    std::vector<RowItemPtr> kept;
+    for (auto row = live.rbegin(); row != live.rend(); ++row) {
+        // A live row kept already takes its twin too.
+        if (const std::optional<std::int64_t> identity = rowIdentity(**row);
+            identity && reported.insert(*identity).second) {
+            kept.push_back(*row);
+        }
+    }
+    return kept;
+}
 
 void ReportTableViewController::showLiveRow(RowItemPtr row) {
     assertOnMainThread();
     if (!row) {
         return;
     }
-    if (keepsLiveRows_ && rowIdentity(*row)) {
+    // A reply made after the operation lists it already. The lookup is of
+    // the ids alone: a live row costs the same beside ten rows or 20,000.
+    if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
+        const std::int64_t orderID = row->marketOperation() ? row->marketOperation()->orderID : 0;
+        if (!shownIdentities_.try_emplace(*identity, orderID).second) {
+            return;
+        }
+    }
+    if (keepsLiveRows_) {
         liveRows_.push_back(row);
     }
     // Queued as the loads' removals and replacements are, so that it lands
     // after them: inserted at once, an earlier queued change would take it.
-    std::weak_ptr<ReportTableViewController*> weak = alive_;
     QMetaObject::invokeMethod(
         quickTable(),
-        [weak, row = std::move(row)]() mutable {
-            const auto held = weak.lock();
-            if (!held) {
-                return;
+        [table = QPointer<QuickTable>(quickTable()), row = std::move(row)]() mutable {
+            if (table && table->adapter()) {
+                table->insertRow(std::move(row));
             }
-            ReportTableViewController& panel = **held;
-            const std::shared_ptr<QuickTableAdapter> adapter = panel.quickTable()->adapter();
-            if (!adapter) {
-                return;
-            }
-            // A reply made after the operation lists it already; another
-            // live event alike (two changes in a second) is an event too.
-            if (const std::optional<std::int64_t> identity = panel.rowIdentity(*row)) {
-                const auto& shown = adapter->arrayRowItems;
-                if (std::any_of(shown.begin(), shown.end(), [&panel, identity](const RowItemPtr& other) {
-                        return other &&
-                               (panel.liveRowsAlikeAreOneEvent() || !panel.liveShown_.contains(other)) &&
-                               panel.rowIdentity(*other) == identity;
-                    })) {
-                    return;
-                }
-                panel.liveShown_.insert(row);
-            }
-            panel.quickTable()->insertRow(std::move(row));
         },
         Qt::QueuedConnection);
 }
@@ -369,6 +361,7 @@ void ReportTableViewController::removeRowsOfOrder(std::int64_t orderID) {
             return row->marketOperation() && row->marketOperation()->orderID == orderID;
         });
     }
+    std::erase_if(shownIdentities_, [orderID](const auto& shown) { return shown.second == orderID; });
     quickTable()->removeRowsForOrderID(orderID);
 }
 
@@ -481,6 +474,10 @@ void ReportTableViewController::timeZoneChanged() { reloadRows(); }
 
 void ReportTableViewController::updateSubscriptions() {
     TableViewController::updateSubscriptions();
+    if (clearsRowsOnReconnect()) {
+        // The table's rows are taken away for the report asked below.
+        shownIdentities_.clear();
+    }
     if (!datePeriodControl->periodType) {
         return;
     }

@@ -35,7 +35,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace quantelo {
@@ -120,18 +119,26 @@ protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;
     // A live operation's row goes on top, after the table's changes asked
-    // before it, unless a row of the same operation is there already. While
-    // a load waits for its reply, a row with an identity is kept for it too.
+    // before it, unless a row of the same id is shown already. While a load
+    // waits for its reply, the row is kept for the reply too.
     void showLiveRow(RowItemPtr row);
     // Every row of the order leaves, also from a reply still to come.
     void removeRowsOfOrder(std::int64_t orderID);
-    // What makes two rows one operation (a trade's id). None: the row is
-    // never taken for another, and a reply that replaces the rows takes it.
+    // The id that makes two rows one operation (a trade's id): a live row
+    // whose id is shown is not shown again. None: every live row is shown.
     virtual std::optional<std::int64_t> rowIdentity(const RowItem& row) const;
-    // Whether two live rows of one identity are one operation told twice (a
-    // trade by its id: yes, the default); otherwise only a reply's line
-    // drops a live row.
-    virtual bool liveRowsAlikeAreOneEvent() const;
+    // Of the live rows that came while a load waited for its reply (oldest
+    // first), those the reply's rows do not list, newest first: they go on
+    // top of the reply's rows. By default a live row is listed when a row of
+    // the reply has its id; a row without one is left to the reply.
+    virtual std::vector<RowItemPtr> liveRowsNotListed(const std::vector<RowItemPtr>& listed,
+                                                      const std::vector<RowItemPtr>& live) const;
+    // The rows of the reply just shown and the live rows kept beside them
+    // (newest first); none when a load starts or the session reconnects.
+    virtual void reportRowsShown(const std::vector<RowItemPtr>& /*listed*/,
+                                 const std::vector<RowItemPtr>& /*kept*/) {}
+    // From a load's start until its reply is shown.
+    bool loadsReport() const { return keepsLiveRows_; }
     // The panel menu's column items (restore, settings) in the header menu
     // too, once each.
     void copyColumnItemsToHeaderMenu();
@@ -146,15 +153,14 @@ private:
 
     std::optional<std::uint64_t> reportOperation_;
     std::uint64_t nextOperation_ = 0;
-    // From a load's start until its reply is shown: the live rows with an
-    // identity that came meanwhile, and the orders removed meanwhile.
+    // From a load's start until its reply is shown: the live rows that came
+    // meanwhile, and the orders removed meanwhile.
     bool keepsLiveRows_ = false;
     std::vector<RowItemPtr> liveRows_;
     std::vector<std::int64_t> removedOrders_;
-    // The live rows shown since the last reply (and those it kept): a live
-    // event is dropped only when a reply's line holds it, never for another
-    // live event alike.
-    std::unordered_set<RowItemPtr> liveShown_;
+    // The ids of the rows the table shows once its queued changes are in,
+    // each with its order: a live row is looked up here, never in the rows.
+    std::unordered_map<std::int64_t, std::int64_t> shownIdentities_;
     EmptyContentView* loadingView_ = nullptr;
     // Held by the panel alone; queued work keeps it weakly.
     std::shared_ptr<ReportTableViewController*> alive_;

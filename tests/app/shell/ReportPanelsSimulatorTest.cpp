@@ -10,6 +10,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/dates/FormatType.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
@@ -20,7 +21,9 @@
 #include "reports/orders/FilledOrdersTableViewController.h"
 #include "reports/orders/OrdersHistoryTableViewController.h"
 #include "session/Session.h"
+#include "session/connection/SessionNotification.h"
 #include "shell/ApplicationRoot.h"
+#include "sim/MessageMatch.h"
 #include "stores/MarketOperationExecutor.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
@@ -41,6 +44,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -70,6 +74,22 @@ QString reportPanelsFileText(const std::filesystem::path& path) {
         return QString::fromLatin1(data.left(8));
     }
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData() + 2), (data.size() - 2) / 2);
+}
+
+// A day order of EUR/USD on the demo's DEMO-1001; a limit's with its price.
+Order eurUsdDayOrder(OrderType type, MarketOperationType side, double amount,
+                     std::optional<double> price = std::nullopt) {
+    Order order;
+    order.symbolID = SymbolID(1, 1001);
+    order.accountID = 1001;
+    order.operationType = side;
+    order.orderType = type;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal::fromDouble(amount));
+    if (price) {
+        order.setPrice(Decimal::fromDouble(*price));
+    }
+    return order;
 }
 
 class ReportPanelsSimulatorTest : public test::SimulatorFixture {
@@ -463,20 +483,6 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
         std::reverse(events.begin(), events.end());
         return events;
     };
-    const auto newOrder = [](OrderType type, MarketOperationType side, double amount,
-                             std::optional<double> price = std::nullopt) {
-        Order order;
-        order.symbolID = SymbolID(1, 1001);
-        order.accountID = 1001;
-        order.operationType = side;
-        order.orderType = type;
-        order.validity = OrderValidity::day;
-        order.setAmount(Decimal::fromDouble(amount));
-        if (price) {
-            order.setPrice(Decimal::fromDouble(*price));
-        }
-        return order;
-    };
     const auto limitAt = [&cache](double price) -> std::shared_ptr<const Order> {
         for (const auto& held : cache.ordersDictionary.allValues()) {
             if (held && held->orderType == OrderType::limit && held->price().doubleValue() == price) {
@@ -487,14 +493,14 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
     };
 
     // Two market fills.
-    root.executor()->placeOrder(newOrder(OrderType::market, MarketOperationType::buy, 1));
+    root.executor()->placeOrder(eurUsdDayOrder(OrderType::market, MarketOperationType::buy, 1));
     ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 6; })) << tradeRows.size() << " trades";
-    root.executor()->placeOrder(newOrder(OrderType::market, MarketOperationType::buy, 0.5));
+    root.executor()->placeOrder(eurUsdDayOrder(OrderType::market, MarketOperationType::buy, 0.5));
     ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 7; })) << tradeRows.size() << " trades";
 
     // Two limits far below the market: one is moved, the other cancelled.
-    root.executor()->placeOrder(newOrder(OrderType::limit, MarketOperationType::buy, 1, 0.5));
-    root.executor()->placeOrder(newOrder(OrderType::limit, MarketOperationType::buy, 2, 0.6));
+    root.executor()->placeOrder(eurUsdDayOrder(OrderType::limit, MarketOperationType::buy, 1, 0.5));
+    root.executor()->placeOrder(eurUsdDayOrder(OrderType::limit, MarketOperationType::buy, 2, 0.6));
     std::shared_ptr<const Order> moved;
     std::shared_ptr<const Order> cancelled;
     ASSERT_TRUE(waitFor([&] {
@@ -517,7 +523,7 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
               (std::vector<OrderStatus>{OrderStatus::new_, OrderStatus::accepted, OrderStatus::cancelled}));
 
     // A limit the platform fills in two parts, 3 then 4 of its 7.
-    root.executor()->placeOrder(newOrder(OrderType::limit, MarketOperationType::buy, 7, 1.08));
+    root.executor()->placeOrder(eurUsdDayOrder(OrderType::limit, MarketOperationType::buy, 7, 1.08));
     ASSERT_TRUE(waitFor([&] { return tradeRows.size() == 9; })) << tradeRows.size() << " trades";
 
     // A close of one of the day's positions.
@@ -579,6 +585,238 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
         EXPECT_TRUE(std::any_of(liveHistory.begin(), liveHistory.end(),
                                 [fill](const std::string& line) { return line.ends_with(fill); }))
             << fill << " in " << testing::PrintToString(liveHistory);
+    }
+}
+
+// Orders History lists each order event once, whichever reaches the panel
+// first: the event or the report that lists it. The events under way are
+// a market buy of 7 (new, accepted, partly and wholly filled), a limit
+// moved, a limit cancelled and a position closed; the panel's report is
+// made before them (its reply held while they come) or after them (the
+// events held until the report is made, then let go before its reply), by
+// the panel's opening, a reload of the day and a reconnection. The rows
+// are counted per event against the day's report as a panel opened once
+// all is quiet reads it.
+TEST_F(ReportPanelsSimulatorTest, TheOrdersHistoryListsEachEventOnceWhateverReachesItFirst) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "orders-history-once-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+    const std::shared_ptr<NotificationCenter> center = root.panelContext().notifications;
+
+    // Every order event and trade the session announces.
+    std::vector<std::shared_ptr<const Order>> told;
+    const auto events = observe(center, StoreNotification::operationChange(), [&](const Notification& note) {
+        if (const auto* order = note.objectAs<std::shared_ptr<const Order>>(); order && *order) {
+            told.push_back(*order);
+        }
+    });
+    double traded = 0;
+    const auto trades = observe(center, StoreNotification::addTrade(), [&](const Notification& note) {
+        if (const auto* trade = note.objectAs<std::shared_ptr<const Trade>>(); trade && *trade) {
+            traded += (*trade)->amountDouble().value_or(0);
+        }
+    });
+    int reconnections = 0;
+    const auto reconnected =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::endOfReconnect(),
+                [&](const Notification&) { ++reconnections; });
+    const auto toldLast = [&](std::int64_t orderID, OrderStatus kind) {
+        return std::any_of(told.begin(), told.end(), [&](const std::shared_ptr<const Order>& order) {
+            return order->orderID == orderID && order->executionType == kind;
+        });
+    };
+
+    const auto newOrder = [](OrderType type, double amount, std::optional<double> price = std::nullopt) {
+        return eurUsdDayOrder(type, MarketOperationType::buy, amount, price);
+    };
+    // The session's cache of the moment: a reconnection brings a new one.
+    const auto working = [](double price) -> std::shared_ptr<const Order> {
+        for (const auto& held : test::session().dataCache()->ordersDictionary.allValues()) {
+            if (held && held->orderType == OrderType::limit &&
+                std::abs(held->price().doubleValue() - price) < 1e-9 &&
+                held->status == OrderStatus::accepted) {
+                return held;
+            }
+        }
+        return nullptr;
+    };
+    const auto position = []() -> std::shared_ptr<const Position> {
+        for (const auto& held : test::session().dataCache()->positionsDictionary.allValues()) {
+            if (held && held->symbolID == SymbolID(1, 1001)) {
+                return held;
+            }
+        }
+        return nullptr;
+    };
+
+    // What a panel shows, one line per row: counted, never keyed.
+    const auto cell = [](const QuickTableAdapter& adapter, const RowItem& row, const char* column) {
+        const auto item = adapter.columnsDictionary.column(column);
+        return item && item->stringValue ? item->stringValue(row).value_or("") : std::string();
+    };
+    const auto linesOf = [&](const OrdersHistoryTableViewController& panel) {
+        std::map<std::string, int> lines;
+        const auto& adapter = *panel.quickTable()->adapter();
+        for (const auto& row : adapter.arrayRowItems) {
+            if (row->order() != nullptr) {
+                ++lines[std::to_string(row->order()->orderID) + " " +
+                        cell(adapter, *row, "panel.OrderBook.Event") + " " +
+                        cell(adapter, *row, "panel.orders.quantity") + " @ " +
+                        cell(adapter, *row, "panel.orders.price")];
+            }
+        }
+        return lines;
+    };
+    // The scenario's order 7002 is listed by the report alone.
+    const auto reportShown = [](const OrdersHistoryTableViewController& panel) {
+        const auto& rows = panel.quickTable()->adapter()->arrayRowItems;
+        return std::any_of(rows.begin(), rows.end(), [](const RowItemPtr& row) {
+            return row->order() && row->order()->orderID == 7002;
+        });
+    };
+    const auto openPanel = [&root] {
+        auto panel = std::make_unique<OrdersHistoryTableViewController>(root.panelContext());
+        panel->isNewController = true;
+        panel->loadViewIfNeeded();
+        return panel;
+    };
+    const auto reportRequests = [this] { return receivedCount(MessageID::reportGroupRequest); };
+
+    enum class Load { opening, reload, reconnection };
+    enum class Made { beforeTheEvents, afterTheEvents };
+    struct Case {
+        Load load;
+        Made made;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Load::opening, Made::beforeTheEvents, "opened, its report made before the events"},
+        {Load::opening, Made::afterTheEvents, "opened, its report made after the events"},
+        {Load::reload, Made::beforeTheEvents, "reloaded, its report made before the events"},
+        {Load::reload, Made::afterTheEvents, "reloaded, its report made after the events"},
+        {Load::reconnection, Made::beforeTheEvents, "reconnected, its report made before the events"},
+        {Load::reconnection, Made::afterTheEvents, "reconnected, its report made after the events"},
+    };
+    double price = 0.5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Two limits far below the market and a position, before the case.
+        const double moved = price;
+        const double cancelled = price + 0.01;
+        price += 0.02;
+        root.executor()->placeOrder(newOrder(OrderType::limit, 1, moved));
+        root.executor()->placeOrder(newOrder(OrderType::limit, 2, cancelled));
+        const double before = traded;
+        root.executor()->placeOrder(newOrder(OrderType::market, 1));
+        std::shared_ptr<const Order> toMove;
+        std::shared_ptr<const Order> toCancel;
+        ASSERT_TRUE(waitFor([&] {
+            toMove = working(moved);
+            toCancel = working(cancelled);
+            return toMove && toCancel && traded == before + 1 && position();
+        }));
+
+        // The panel reloaded or reconnected shows the day already.
+        std::unique_ptr<OrdersHistoryTableViewController> panel;
+        if (c.load != Load::opening) {
+            panel = openPanel();
+            ASSERT_TRUE(waitFor([&] { return reportShown(*panel); }));
+        }
+        // The load: its report asked for and its reply held.
+        const auto startTheLoad = [&] {
+            const std::size_t asked = reportRequests();
+            sim_->controls().hold(sim::MessageMatch::ofType(MessageID::reportGroupResponse));
+            switch (c.load) {
+            case Load::opening: panel = openPanel(); break;
+            case Load::reload: {
+                const auto& periods = panel->datePeriodControl->availablePeriods;
+                const auto daily =
+                    std::find(periods.begin(), periods.end(), DatePeriodControl::PeriodType::daily);
+                ASSERT_NE(daily, periods.end());
+                panel->datePeriodControl->selectPeriod(static_cast<int>(daily - periods.begin()));
+                break;
+            }
+            case Load::reconnection: {
+                const int reconnectionsBefore = reconnections;
+                sim_->outage(std::chrono::milliseconds(200));
+                ASSERT_TRUE(waitFor(
+                    [&] {
+                        return reconnections > reconnectionsBefore &&
+                               test::session().sessionStatus() == SessionStatus::ready;
+                    },
+                    std::chrono::seconds(30)));
+                break;
+            }
+            }
+            ASSERT_TRUE(waitFor([&] { return reportRequests() > asked; })) << "the report is asked for";
+        };
+        // The events under way: a market buy of 7, a limit moved, another
+        // cancelled and the position closed.
+        const std::size_t toldBefore = told.size();
+        const auto trade = [&] {
+            const double tradedBefore = traded;
+            root.executor()->placeOrder(newOrder(OrderType::market, 7));
+            ASSERT_TRUE(waitFor([&] { return traded == tradedBefore + 7; })) << traded - tradedBefore;
+            Order replacement = *toMove;
+            replacement.setPrice(Decimal::fromDouble(moved + 0.005));
+            root.executor()->modifyOrder(replacement);
+            root.executor()->cancelOrder(*toCancel);
+            const std::shared_ptr<const Position> open = position();
+            ASSERT_TRUE(open);
+            const double tradedBeforeClose = traded;
+            root.executor()->closePosition(*open);
+            ASSERT_TRUE(waitFor([&] { return traded > tradedBeforeClose; }));
+            ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::cancelOrder),
+                                             std::chrono::seconds(5)));
+        };
+        const auto allTold = [&] {
+            const std::vector<std::shared_ptr<const Order>> since(told.begin() + toldBefore, told.end());
+            const auto filled = std::count_if(since.begin(), since.end(), [](const auto& order) {
+                return order->executionType == OrderStatus::filled;
+            });
+            return filled >= 2 && toldLast(toMove->orderID, OrderStatus::replaced) &&
+                   toldLast(toCancel->orderID, OrderStatus::cancelled);
+        };
+        if (c.made == Made::beforeTheEvents) {
+            ASSERT_NO_FATAL_FAILURE(startTheLoad());
+            ASSERT_NO_FATAL_FAILURE(trade());
+            ASSERT_TRUE(waitFor(allTold)) << "the events reach the panel while its report loads";
+        } else {
+            sim_->controls().hold(sim::MessageMatch::ofType(MessageID::openOrder));
+            ASSERT_NO_FATAL_FAILURE(trade());
+            ASSERT_NO_FATAL_FAILURE(startTheLoad());
+        }
+        // The held frames go in the order they were held: the events, then
+        // the report's reply.
+        sim_->releaseHeld();
+        ASSERT_TRUE(
+            waitFor([&] { return reportShown(*panel) && (c.load == Load::reconnection || allTold()); }));
+
+        // The day's report, read by a panel opened when nothing is under way.
+        const auto quiet = openPanel();
+        ASSERT_TRUE(waitFor([&] { return reportShown(*quiet); }));
+        const std::map<std::string, int> day = linesOf(*quiet);
+        EXPECT_TRUE(std::all_of(day.begin(), day.end(), [](const auto& line) { return line.second == 1; }))
+            << testing::PrintToString(day);
+        // The lines listed other than once, as the panel and the report count them.
+        const auto difference = [&day](const std::map<std::string, int>& shown) {
+            std::string text;
+            std::map<std::string, int> all = day;
+            all.insert(shown.begin(), shown.end());
+            for (const auto& [line, count] : all) {
+                const auto listed = day.find(line);
+                const auto found = shown.find(line);
+                const int inDay = listed == day.end() ? 0 : listed->second;
+                const int inPanel = found == shown.end() ? 0 : found->second;
+                if (inDay != inPanel) {
+                    text += line + ": " + std::to_string(inPanel) + " rows, the report " +
+                            std::to_string(inDay) + "\n";
+                }
+            }
+            return text;
+        };
+        ASSERT_TRUE(waitFor([&] { return linesOf(*panel) == day; })) << difference(linesOf(*panel));
     }
 }
 

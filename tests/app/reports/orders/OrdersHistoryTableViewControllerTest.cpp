@@ -7,6 +7,7 @@
 #include "accounts/Account.h"
 #include "cache/StoreNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "messages/ReportMessages.h"
 #include "platform/SerialQueue.h"
 #include "protocol/SearchCriteria.h"
 #include "reports/ReportTableViewController.h"
@@ -187,8 +188,8 @@ TEST_F(OrdersHistoryTableViewControllerTest, LiveEventsGoOnTopAndARemovedOrderLe
 
 // Live events of one order, each listed once and none less: two changes in
 // one second with the same quantities at other prices (two quick drags of
-// its line), two fills of one size in one second, a stop moved. Only a
-// report's own line drops a live event.
+// its line), two fills of one size in one second, a stop moved. Outside a
+// load nothing drops a live event.
 TEST_F(OrdersHistoryTableViewControllerTest, EveryLiveEventIsListedEvenWhenAnotherIsAlikeInItsSecond) {
     const Date second = std::chrono::floor<std::chrono::seconds>(dateNow());
     const auto at = [&](std::optional<OrderStatus> kind, double price, double filled, int milliseconds,
@@ -226,23 +227,103 @@ TEST_F(OrdersHistoryTableViewControllerTest, EveryLiveEventIsListedEvenWhenAnoth
         }
         EXPECT_EQ(rows(*panel).size(), c.listed) << c.what;
     }
+}
 
-    // The identity: every field that tells two events apart changes it; the
-    // milliseconds the report does not give leave it.
-    auto panel = openPanel();
-    const auto identity = [&panel](const std::shared_ptr<const Order>& order) {
-        const RowItemPtr row =
-            RowItem::make<WorkingOrdersRowItem>(&panel->adapter()->columnsDictionary, order);
-        return panel->rowIdentity(*row);
+// Events that come while a report loads, against the reply's lines of
+// their order: an event the reply lists is shown once, by its line; one
+// alike to an older line only is an event of its own, as is the second of
+// two alike where the reply lists one. Lines of one moment match in any
+// order. After the reply an order's first event is dropped only when it is
+// the reply's newest of the order (a working order told again).
+TEST_F(OrdersHistoryTableViewControllerTest, AnEventDuringALoadIsListedOnceByItsLineOrItsOwnRow) {
+    auto completions = std::make_shared<std::vector<PanelContext::Reports::Completion>>();
+    auto guard = std::make_shared<std::mutex>();
+    world.context.reports.mainAccount = [account = account_] { return account; };
+    world.context.reports.serverTimeZone = [] { return std::optional<std::string>("UTC"); };
+    world.context.reports.requestReport = [completions, guard](std::int64_t, const SearchCriteria&, bool,
+                                                               PanelContext::Reports::Completion done) {
+        std::lock_guard lock(*guard);
+        completions->push_back(std::move(done));
     };
-    const auto base = identity(at(OrderStatus::replaced, 1.5, 1, 100));
-    ASSERT_TRUE(base);
-    EXPECT_EQ(identity(at(OrderStatus::replaced, 1.5, 1, 900)), base) << "another millisecond";
-    EXPECT_NE(identity(at(OrderStatus::replaced, 1.5, 1, 1100)), base) << "the next second";
-    EXPECT_NE(identity(at(OrderStatus::replaced, 1.6, 1, 100)), base) << "another price";
-    EXPECT_NE(identity(at(OrderStatus::replaced, 1.5, 2, 100)), base) << "another filled quantity";
-    EXPECT_NE(identity(at(OrderStatus::replaced, 1.5, 1, 100, 1.4)), base) << "a stop price";
-    EXPECT_NE(identity(at(OrderStatus::accepted, 1.5, 1, 100)), base) << "another kind";
+    std::vector<Order> lines;
+    world.context.reports.ordersFromReport = [&lines](const ReportTableMessage&) { return lines; };
+    const Date start = std::chrono::floor<std::chrono::seconds>(dateNow());
+    // An event of order 1: its kind, price, quantity, and the report's
+    // moment (in seconds after the start) for a line.
+    const auto line = [&](OrderStatus kind, double price, double amount, int second) {
+        auto order = std::const_pointer_cast<Order>(event(1, kind));
+        order->setPrice(Decimal::fromDouble(price));
+        order->setAmount(Decimal::fromDouble(amount));
+        order->timestamp = start + std::chrono::seconds(second);
+        return order;
+    };
+    const auto answer = [&] {
+        ASSERT_TRUE(world.drainUntil([&] {
+            std::lock_guard lock(*guard);
+            return !completions->empty();
+        }));
+        PanelContext::Reports::Completion done;
+        {
+            std::lock_guard lock(*guard);
+            done = completions->back();
+            completions->clear();
+        }
+        done(std::make_shared<ReportTableMessage>(), std::nullopt);
+        settle();
+    };
+    using S = OrderStatus;
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<Order>> reply;
+        std::vector<std::shared_ptr<Order>> live;
+        std::size_t shown;
+    };
+    const Case cases[] = {
+        {"the reply's newest line",
+         {line(S::new_, 1.5, 5, 0), line(S::accepted, 1.5, 5, 0), line(S::replaced, 1.6, 5, 1)},
+         {line(S::replaced, 1.6, 5, 9)},
+         3},
+        {"alike to an older line only: moved back after the report",
+         {line(S::accepted, 1.5, 5, 0), line(S::replaced, 1.6, 5, 1), line(S::replaced, 1.5, 5, 2)},
+         {line(S::replaced, 1.6, 5, 9)},
+         4},
+        {"two fills alike, the reply listing the first",
+         {line(S::accepted, 1.5, 5, 0), line(S::partFilled, 1.5, 1, 1)},
+         {line(S::partFilled, 1.5, 1, 9), line(S::partFilled, 1.5, 1, 9)},
+         3},
+        {"three lines of one moment, listed in another order",
+         {line(S::filled, 1.5, 5, 0), line(S::new_, 0, 5, 0), line(S::accepted, 0, 5, 0)},
+         {line(S::new_, 0, 5, 9), line(S::accepted, 0, 5, 9), line(S::filled, 1.5, 5, 9)},
+         3},
+        {"none listed: the report made before them",
+         {},
+         {line(S::new_, 0, 5, 9), line(S::accepted, 0, 5, 9)},
+         2},
+    };
+    for (const Case& c : cases) {
+        auto panel = openPanel();
+        lines.clear();
+        for (const auto& order : c.reply) {
+            lines.push_back(*order);
+        }
+        for (const auto& order : c.live) {
+            post(order);
+        }
+        ASSERT_NO_FATAL_FAILURE(answer());
+        EXPECT_EQ(rows(*panel).size(), c.shown) << c.what;
+    }
+
+    // After the reply: the order told again as its newest line says, once.
+    auto panel = openPanel();
+    lines = {*line(S::new_, 1.5, 5, 0), *line(S::accepted, 1.5, 5, 0)};
+    ASSERT_NO_FATAL_FAILURE(answer());
+    ASSERT_EQ(rows(*panel).size(), 2u);
+    post(line(S::accepted, 1.5, 5, 9));
+    EXPECT_EQ(rows(*panel).size(), 2u) << "the working order told again";
+    post(line(S::accepted, 1.5, 5, 9));
+    EXPECT_EQ(rows(*panel).size(), 3u) << "an event after it";
+    post(line(S::replaced, 1.6, 5, 9));
+    EXPECT_EQ(rows(*panel).size(), 4u);
 }
 
 TEST_F(OrdersHistoryTableViewControllerTest, SymbolInfoFollowsTheSelectionAndTheAccountsRule) {
