@@ -49,10 +49,12 @@
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/preferences/SettingsTabViewController.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -178,6 +180,8 @@ AppDelegate::AppDelegate(Session& session, UserDefaults& defaults, ShellFactorie
       factories_(std::move(factories)) {}
 
 AppDelegate::~AppDelegate() {
+    // A window a logon closed goes before the services its panels use.
+    closedWindows_.runNow();
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
@@ -389,9 +393,55 @@ void AppDelegate::saveAndCloseMainWindow() {
     if (rootWindowController_) {
         rootWindowController_->saveState();
     }
-    brokerMessages_.reset();
-    rootWindowController_.reset();
-    mainWindow_.reset();
+    if (!mainWindow_ && !rootWindowController_ && !brokerMessages_) {
+        return;
+    }
+    // The logon that closes the window may run inside a box's loop under a
+    // key pressed in a panel of it (or a menu's, a click's handler there):
+    // those frames go on once the box has closed, with what they use.
+    struct Closed {
+        std::unique_ptr<BrokerMessagePresenter> messages;
+        std::unique_ptr<RootWindowController> controller;
+        std::unique_ptr<MainWindow> window;
+    };
+    auto closed = std::make_shared<Closed>(
+        Closed{std::move(brokerMessages_), std::move(rootWindowController_), std::move(mainWindow_)});
+    std::vector<QPointer<QWidget>> windows;
+    if (closed->controller) {
+        for (const QPointer<TabWindowController>& detached :
+             closed->controller->openPanels.opendTabWindowsList) {
+            windows.emplace_back(detached.data());
+        }
+    }
+    windows.emplace_back(closed->window.get());
+    for (const QPointer<QWidget>& window : windows) {
+        if (!window) {
+            continue;
+        }
+        // The boxes and windows it holds close with it, unanswered.
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() || !child->isVisible()) {
+                continue;
+            }
+            if (auto* box = qobject_cast<Alert*>(child)) {
+                box->presentingWindowGoes();
+            } else if (auto* dialog = qobject_cast<QDialog*>(child)) {
+                dialog->done(QDialog::Rejected);
+            } else {
+                child->hide();
+            }
+        }
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        if (window) {
+            window->hide();
+        }
+    }
+    closedWindows_.later([closed] {
+        closed->messages.reset();
+        closed->controller.reset();
+        closed->window.reset();
+    });
 }
 
 void AppDelegate::saveApplicationState() {

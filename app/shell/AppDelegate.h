@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/StopNote.h"
+#include "platform/UnwoundTeardown.h"
 #include "shell/UpdaterController.h"
 
 #include "properties/model/EPropertyGroupID.h"
@@ -82,7 +83,10 @@ public:
     // it in front (after a logon).
     void openMainWindow();
     // Saves the main window's state and closes it with its detached windows
-    // (another user logs on). Nothing when none is open.
+    // (another user logs on). Nothing when none is open. The windows and the
+    // boxes over them go out of sight at once (a box closes unanswered);
+    // they are freed once the code on the stack has returned: the logon may
+    // run inside a box's loop under a key pressed in one of those windows.
     void saveAndCloseMainWindow();
 
     // Saves what the next launch needs and sets the first-launch flags. Runs
@@ -182,6 +186,9 @@ private:
     // Presents the broker's pop-up messages over the main window; goes
     // before the window.
     std::unique_ptr<BrokerMessagePresenter> brokerMessages_;
+    // Frees the windows a logon closed once nothing of theirs runs; goes
+    // (freeing what waits) before the root the windows use.
+    UnwoundTeardown closedWindows_;
     std::shared_ptr<QObject> userNotificationListener_;
     std::shared_ptr<QObject> mainMenu_;
     ObserverRegistration colorThemeObserver_;

@@ -416,6 +416,21 @@ void Alert::openWithoutWaiting(QWidget* presenter) {
     QDialog::show();
 }
 
+void Alert::presentingWindowGoes() {
+    if (windowGone_) {
+        const std::function<void()> gone = std::move(windowGone_);
+        windowGone_ = nullptr;
+        gone();
+        return;
+    }
+    // Opened without waiting: it closes (and goes, as it closes) instead of
+    // following the window it opened over elsewhere.
+    closingByCode_ = true;
+    stopFollowingPresentingWindow();
+    presentingWindow_ = nullptr;
+    done(QDialog::Rejected);
+}
+
 void Alert::followPresentingWindow() {
     if (followedWindow_ == presentingWindow_) {
         return;
@@ -470,13 +485,15 @@ void Alert::show(QWidget* presenter, std::function<void()> completion, std::func
         // window goes while the box runs, the box closes unanswered and goes
         // back to its owner before the window deletes its children (a
         // widget tells its end before that).
-        windowGone = connect(presentingWindow_, &QObject::destroyed, this, [this, formerParent, flags] {
+        windowGone_ = [this, formerParent, flags] {
             closingByCode_ = true;
             stopFollowingPresentingWindow();
             presentingWindow_ = nullptr;
             done(QDialog::Rejected);
             setParent(formerParent, flags);
-        });
+        };
+        windowGone =
+            connect(presentingWindow_, &QObject::destroyed, this, [this] { presentingWindowGoes(); });
     }
     setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     closingByCode_ = false;
@@ -485,6 +502,7 @@ void Alert::show(QWidget* presenter, std::function<void()> completion, std::func
     exec();
     if (!alive.expired()) {
         disconnect(windowGone);
+        windowGone_ = nullptr;
     }
     // The presenter does not own the box: its caller does.
     if (!alive.expired() && parentWidget() != formerParent) {

@@ -164,6 +164,9 @@ public:
     const QImage& iconImage() const { return iconImage_; }
     // The sound the box plays when it appears.
     AlertSound appearanceSound() const;
+    // The window the box opened over goes (a logon replaces it): the box
+    // closes unanswered, and one that show() runs goes back to its owner.
+    void presentingWindowGoes();
     // The window the last show() opened over (nullptr: a window of its own).
     QWidget* presentingWindow() const { return presentingWindow_; }
     bool isCountingDown() const;
@@ -205,6 +208,8 @@ private:
     QTimer* timer_ = nullptr;
     std::unique_ptr<EventMonitor> eventMonitor_;
     bool closingByCode_ = false;
+    // While show() runs over a window: puts the box back with its owner.
+    std::function<void()> windowGone_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -262,6 +262,11 @@ void PropertyTabViewController::rebuildViews(const DynPropertyList& properties) 
         }
         delete item;
     }
+    // The field whose commit asked for this rebuild may be one of them and
+    // still runs: its property and editor live on until it has returned.
+    if (!shownProperties_.empty()) {
+        replacedRows_.later([replaced = std::move(shownProperties_)]() mutable { replaced.clear(); });
+    }
     shownProperties_.clear();
     const double labelWidth = std::max(calculateLabelWidth(properties), minLabelWidth);
     for (const auto& property : properties) {

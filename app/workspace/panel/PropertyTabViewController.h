@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/UnwoundTeardown.h"
 #include "properties/editors/DynPropertyTableView.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/EPropertyGroupID.h"
@@ -42,6 +43,8 @@ public:
     // Builds the page from the fields; the first call only.
     void loadView();
     // Replaces the rows with rows for `properties` and recomputes the widths.
+    // The replaced editors are out of sight at once and freed once the
+    // handler that asked has returned (one of theirs may be running).
     void rebuildViews(const DynPropertyList& properties);
     // The label column's width for `properties` in the regular font, kept
     // inside the room the editors leave.
@@ -87,6 +90,10 @@ private:
 
     bool loaded_ = false;
     DynPropertyList shownProperties_;
+    // The properties a rebuild replaced, with their editors: a rebuild may
+    // run inside a handler of one of those editors (a field's commit that
+    // changes what the form shows), so they go once it has returned.
+    UnwoundTeardown replacedRows_;
     QPointer<QWidget> leftColumn_;
     QPointer<QFrame> rightView_;
     QPointer<QScrollArea> scrollView_;

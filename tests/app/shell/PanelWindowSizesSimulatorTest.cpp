@@ -18,6 +18,7 @@
 #include "chart/tradepanel/ChartTradingController.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/FilterView.h"
+#include "controls/inputs/SettablePopupButton.h"
 #include "controls/views/OverflowRow.h"
 #include "controls/views/TradeColumnHolder.h"
 #include "controls/views/TransientPopover.h"

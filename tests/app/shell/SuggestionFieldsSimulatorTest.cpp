@@ -9,6 +9,7 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
@@ -16,10 +17,13 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/aggressor/AggressorBalanceViewController.h"
 #include "instruments/SymbolInfo.h"
+#include "lookup/HighLowSelectInstrumentView.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "lookup/SelectAccountView.h"
 #include "lookup/SelectInstrumentView.h"
 #include "lookup/highlight/HighlightedLabel.h"
 #include "lookup/suggest/IntellisensePanel.h"
+#include "lookup/suggest/IntellisenseTableCellView.h"
 #include "lookup/suggest/SymbolIntellisenseTableCellView.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
@@ -42,6 +46,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,7 +94,7 @@ protected:
     }
 
     // The field's list after the text is typed into it key by key, or null.
-    IntellisensePanel* typed(SelectInstrumentView& field, const QString& text) {
+    IntellisensePanel* typed(IntellisenseView& field, const QString& text) {
         field.window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(field.window()));
         field.textEdit->setFocus(Qt::OtherFocusReason);
@@ -285,6 +290,169 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// How a trader takes the suggestion the list marks.
+enum class Commit { returnKey, tabKey, clickInList };
+
+std::string commitName(Commit commit) {
+    switch (commit) {
+    case Commit::returnKey: return "Return";
+    case Commit::tabKey: return "Tab";
+    case Commit::clickInList: return "a click in the list";
+    }
+    return {};
+}
+
+class FieldCommitsOfEachPanelSimulatorTest : public SuggestionFieldsSimulatorTest,
+                                             public ::testing::WithParamInterface<Commit> {};
+
+// Every panel kind the terminal registers, each account and instrument
+// field it shows: another account (instrument) typed and taken by Return,
+// Tab or a click in the list. A form that makes its rows again for the new
+// choice (the order entry's account) does so from inside the field's own
+// commit: the field it replaces must outlive that commit
+// (AddressSanitizer tells a freed field's use at once), and the new rows
+// show the choice.
+TEST_P(FieldCommitsOfEachPanelSimulatorTest, ATakenSuggestionLeavesThePanelWhole) {
+    const Commit commit = GetParam();
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "field-commits-test"));
+    ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere(executor_));
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    registerPanelKinds(root.registry());
+    ASSERT_TRUE(pump([] {
+        const auto cache = test::session().dataCache();
+        const auto symbols = cache->symbolsDictionary.get();
+        return symbols && symbols->allValues().size() >= 2 &&
+               cache->accountsByNameDictionary.get().size() >= 2 && cache->mainUsersAccount();
+    }));
+    const auto cache = test::session().dataCache();
+    std::vector<std::string> accounts;
+    for (const auto& [name, account] : cache->accountsByNameDictionary.get()) {
+        accounts.push_back(name);
+    }
+    std::sort(accounts.begin(), accounts.end());
+    std::vector<std::string> instruments;
+    for (const auto& symbol : cache->symbolsDictionary.get()->allValues()) {
+        if (symbol && !symbol->isOption() && !symbol->fullSymbolName().empty()) {
+            instruments.push_back(symbol->fullSymbolName());
+        }
+    }
+    std::sort(instruments.begin(), instruments.end());
+
+    // The text another choice than the field's is typed with: an account's
+    // whole name, an instrument's.
+    const auto otherThan = [](const std::vector<std::string>& names, const QString& shown) {
+        for (const std::string& name : names) {
+            if (!shown.contains(QString::fromStdString(name))) {
+                return name;
+            }
+        }
+        return names.front();
+    };
+    const auto takeSuggestion = [&](IntellisenseView& field, IntellisensePanel& list) {
+        switch (commit) {
+        case Commit::returnKey: QTest::keyClick(field.textEdit, Qt::Key_Return); break;
+        case Commit::tabKey: QTest::keyClick(field.textEdit, Qt::Key_Tab); break;
+        case Commit::clickInList: {
+            IntellisenseTableCellView* cell = list.cellAt(0);
+            ASSERT_NE(cell, nullptr);
+            ASSERT_TRUE(cell->isVisible());
+            QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+            break;
+        }
+        }
+    };
+
+    int fieldsTried = 0;
+    for (const std::string_view name : PanelRegistry::panelRegistryNames()) {
+        std::unique_ptr<BaseViewController> panel = makePanelController(root.registry(), std::string(name));
+        if (panel == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(name) + ", " + commitName(commit));
+        panel->loadViewIfNeeded();
+        if (auto* entry = dynamic_cast<OrderEntryViewController*>(panel.get())) {
+            // As the menu opens it: on the main account and an instrument.
+            entry->builder()->accountID = cache->mainUsersAccount()->accountID;
+            entry->builder()->symbolID = SymbolID(1, 1001);
+            entry->rebuildProperties(false);
+        }
+        panel->resize(900, 600);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        if (auto* entry = dynamic_cast<OrderEntryViewController*>(panel.get())) {
+            ASSERT_TRUE(pump([&] {
+                return !entry->builder()->needUpdatePriceToCurrentPrice &&
+                       !entry->builder()->needUpdatePrice2ToCurrentPrice;
+            }));
+        }
+        QApplication::processEvents();
+        // The fields as the panel shows them now, by kind and place: a
+        // commit may make them anew.
+        const auto shownFields = [&panel] {
+            std::vector<IntellisenseView*> fields;
+            for (IntellisenseView* field : panel->findChildren<IntellisenseView*>()) {
+                // The high/low list's field takes no typing: it opens the
+                // lookup window.
+                const bool selector = dynamic_cast<SelectAccountView*>(field) != nullptr ||
+                                      (dynamic_cast<SelectInstrumentView*>(field) != nullptr &&
+                                       dynamic_cast<HighLowSelectInstrumentView*>(field) == nullptr);
+                if (selector && field->isVisibleTo(panel.get()) && field->isEnabled() && field->width() > 0) {
+                    fields.push_back(field);
+                }
+            }
+            return fields;
+        };
+        const std::size_t count = shownFields().size();
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::vector<IntellisenseView*> fields = shownFields();
+            ASSERT_EQ(fields.size(), count) << "a commit changed the fields shown";
+            QPointer<IntellisenseView> field = fields[index];
+            const bool account = dynamic_cast<SelectAccountView*>(field.data()) != nullptr;
+            // An instrument the field lists for the form's account.
+            std::string choice = otherThan(account ? accounts : instruments, field->textEdit->text());
+            SCOPED_TRACE((account ? "account field " : "instrument field ") + std::to_string(index) + ", " +
+                         choice);
+            IntellisensePanel* list = typed(*field, QString::fromStdString(choice));
+            for (const std::string& other : instruments) {
+                if (account || list != nullptr) {
+                    break;
+                }
+                if (other != choice && !field->textEdit->text().contains(QString::fromStdString(other))) {
+                    field->hideIntellisense();
+                    choice = other;
+                    list = typed(*field, QString::fromStdString(choice));
+                }
+            }
+            ASSERT_NE(list, nullptr) << "the list shows " << choice;
+            ASSERT_TRUE(list->isVisible());
+            ++fieldsTried;
+            takeSuggestion(*field, *list);
+            QApplication::processEvents();
+            if (account) {
+                // The choice is the form's, in the field it shows now.
+                const auto now = shownFields();
+                ASSERT_EQ(now.size(), count);
+                EXPECT_EQ(now[index]->textEdit->text().toStdString(), choice);
+            }
+        }
+        panel->hide();
+        panel.reset();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(fieldsTried, 4) << "the panels' fields were found";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCommit, FieldCommitsOfEachPanelSimulatorTest,
+                         ::testing::Values(Commit::returnKey, Commit::tabKey, Commit::clickInList),
+                         [](const ::testing::TestParamInfo<Commit>& info) {
+                             switch (info.param) {
+                             case Commit::returnKey: return std::string("Return");
+                             case Commit::tabKey: return std::string("Tab");
+                             case Commit::clickInList: return std::string("ClickInList");
+                             }
+                             return std::string();
+                         });
 
 } // namespace
 } // namespace quantelo
