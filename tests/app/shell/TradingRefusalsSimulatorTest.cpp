@@ -92,6 +92,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -1433,22 +1434,42 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
                      },
                      nullptr});
 
-    // The order entry's checks refuse its order (an account the session
-    // does not hold): the refusal shows in the button's place.
-    std::string refusedBefore;
-    steps.push_back({"the order entry's check refuses", [] { return true; },
-                     [] {
-                         auto* entry = lastShown<OrderEntryViewController>();
-                         entry->builder()->accountID = 987654321;
-                         entry->validate(ValidationLevel::level0);
+    // The checks of the order entry and of Modify Position refuse their
+    // orders (an account the session does not hold): each refusal shows in
+    // its button's place.
+    const auto checkedForms = [] {
+        return std::vector<std::pair<std::string, MarketOperationViewController*>>{
+            {"the order entry", lastShown<OrderEntryViewController>()},
+            {"Modify Position", shownDialog<ModifyPositionViewController>()}};
+    };
+    const auto showsRefusal = [](MarketOperationViewController* form) {
+        return form != nullptr && form->errorBox->isVisible() && !form->tradeButton->isVisible();
+    };
+    auto refusedBefore = std::make_shared<std::map<std::string, std::string>>();
+    auto positionsAccount = std::make_shared<std::int64_t>(-1);
+    steps.push_back({"the forms' checks refuse", [] { return true; },
+                     [checkedForms, positionsAccount] {
+                         *positionsAccount =
+                             shownDialog<ModifyPositionViewController>()->builder()->accountID;
+                         for (const auto& [what, form] : checkedForms()) {
+                             form->builder()->accountID = 987654321;
+                             form->validate(ValidationLevel::level0);
+                         }
                      }});
-    steps.push_back(
-        {"the refusal in the order entry's button's place",
-         [] {
-             auto* entry = lastShown<OrderEntryViewController>();
-             return entry->errorBox->isVisible() && !entry->tradeButton->isVisible();
-         },
-         [&] { refusedBefore = lastShown<OrderEntryViewController>()->errorBox->text().toStdString(); }});
+    steps.push_back({"the refusals in the buttons' places",
+                     [checkedForms, showsRefusal] {
+                         for (const auto& [what, form] : checkedForms()) {
+                             if (!showsRefusal(form)) {
+                                 return false;
+                             }
+                         }
+                         return true;
+                     },
+                     [checkedForms, refusedBefore] {
+                         for (const auto& [what, form] : checkedForms()) {
+                             (*refusedBefore)[what] = form->errorBox->text().toStdString();
+                         }
+                     }});
 
     goNotLive(steps);
     std::size_t placed = 0;
@@ -1469,11 +1490,16 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
                     bannerSays(lastShown<PositionsTableViewController>(), banner);
          },
          [&] {
-             // The banner says why nothing goes: the check's
-             // refusal gives the button its place back.
-             auto* entry = lastShown<OrderEntryViewController>();
-             EXPECT_TRUE(entry->tradeButton->isVisible()) << "the order entry's button in its place";
-             EXPECT_FALSE(entry->errorBox->isVisible()) << "no check's refusal while not live";
+             // The banner says why nothing goes: a check's refusal gives
+             // the button its place back.
+             for (const auto& [what, form] : checkedForms()) {
+                 EXPECT_TRUE(form->tradeButton->isVisible()) << what << ": the button in its place";
+                 EXPECT_FALSE(form->errorBox->isVisible()) << what << ": no check's refusal while not live";
+             }
+             // Modify Position's own account back, and its rows with it.
+             auto* position = shownDialog<ModifyPositionViewController>();
+             position->builder()->accountID = *positionsAccount;
+             position->rebuildProperties(false);
              placed = requestsOf(MessageID::newOrder);
              cancels = requestsOf(MessageID::cancelOrder);
              closes = requestsOf(MessageID::closePosition);
@@ -1604,16 +1630,26 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
                              }});
         }
     }
-    // The forms go, as the trader closes them.
+    // The forms go, as the trader closes them; Modify Position stays open
+    // while the connection comes back.
+    const bool keepsModifyPosition = GetParam() == NotLiveRoad::connectionLost;
     steps.push_back({"the modify forms closed", [] { return true; },
-                     [] {
+                     [keepsModifyPosition] {
                          shownDialog<ModifyOrderViewController>()->close();
-                         shownDialog<ModifyPositionViewController>()->close();
+                         auto* position = shownDialog<ModifyPositionViewController>();
+                         if (!keepsModifyPosition) {
+                             position->close();
+                             return;
+                         }
+                         // Its check would refuse again: not live, it says nothing yet.
+                         position->builder()->accountID = 987654321;
+                         position->validate(ValidationLevel::level0);
+                         EXPECT_FALSE(position->errorBox->isVisible()) << "no check's refusal while not live";
                      }});
     steps.push_back({"the modify forms gone",
-                     [] {
+                     [keepsModifyPosition] {
                          return !shownDialog<ModifyOrderViewController>() &&
-                                !shownDialog<ModifyPositionViewController>();
+                                (keepsModifyPosition || !shownDialog<ModifyPositionViewController>());
                      },
                      nullptr});
     // Working Orders and Positions: every bar button, a row's own button,
@@ -1761,18 +1797,25 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
              EXPECT_FALSE(NotLiveBanner::isNoOrderText(
                  lastShown<WorkingOrdersTableViewController>()->messageLine()->message()));
          }});
-    // The connection back, the order entry's checks run anew on the order
-    // it held: its refusal is back in the button's place. (A new logon
-    // gives the form the logon's account.)
+    // The connection back, the forms' checks run anew on the orders they
+    // held: each refusal is back in its button's place. (A new logon gives
+    // the order entry the logon's account.)
     if (GetParam() == NotLiveRoad::connectionLost) {
-        steps.push_back({"the order entry checked again",
-                         [] {
-                             auto* entry = lastShown<OrderEntryViewController>();
-                             return entry->errorBox->isVisible() && !entry->tradeButton->isVisible();
+        steps.push_back({"the forms checked again",
+                         [checkedForms, showsRefusal] {
+                             for (const auto& [what, form] : checkedForms()) {
+                                 if (!showsRefusal(form)) {
+                                     return false;
+                                 }
+                             }
+                             return true;
                          },
-                         [&] {
-                             EXPECT_EQ(lastShown<OrderEntryViewController>()->errorBox->text().toStdString(),
-                                       refusedBefore);
+                         [checkedForms, refusedBefore] {
+                             for (const auto& [what, form] : checkedForms()) {
+                                 EXPECT_EQ(form->errorBox->text().toStdString(), (*refusedBefore)[what])
+                                     << what;
+                             }
+                             shownDialog<ModifyPositionViewController>()->close();
                          }});
     }
     steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
