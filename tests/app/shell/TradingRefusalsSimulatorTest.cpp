@@ -1278,6 +1278,8 @@ void menuOffersNoTrading(std::vector<Step>& steps, const std::string& menu,
                          std::function<std::vector<QAction*>()> items, const std::string& why) {
     steps.push_back({menu, [items] { return shownMenuWith(items().front()) != nullptr; },
                      [menu, items, why] {
+                         // A pass of the panel's controls due meanwhile runs first.
+                         QCoreApplication::sendPostedEvents();
                          for (QAction* item : items()) {
                              ASSERT_NE(item, nullptr) << menu;
                              const std::string name = menu + ": " + item->text().toStdString();
