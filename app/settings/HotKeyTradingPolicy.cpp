@@ -83,7 +83,7 @@ bool HotKeyTradingPolicy::asks(const HotKeyTradingRule& rule, const Settings* se
 
 bool HotKeyTradingPolicy::run(HotKeyAction action, const Facts& facts, const Settings* settings,
                               ConfirmationPresenter* presenter, const std::string& question,
-                              std::function<void()> send, QWidget* over) {
+                              std::function<void()> send, QWidget* over, const RefusalTeller& tellRefusal) {
     if (*asking_) {
         return false;
     }
@@ -95,6 +95,9 @@ bool HotKeyTradingPolicy::run(HotKeyAction action, const Facts& facts, const Set
         return true;
     }
     if (const std::optional<std::string> refused = refusal(*rule, facts)) {
+        if (tellRefusal && tellRefusal(*refused)) {
+            return true;
+        }
         if (presenter != nullptr) {
             presenter->showInformation(*refused, over);
         }

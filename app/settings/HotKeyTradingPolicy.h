@@ -4,7 +4,8 @@
 // needs before anything is sent (the panel's account and instrument, or a
 // logged-in account), which confirmation setting makes it ask first, and one
 // action per press: while its question is open further presses do nothing,
-// and a Yes runs the action once. A refused action shows an information box
+// and a Yes runs the action once. A refused action is told where the asker
+// tells its answers (a panel's message line), else in an information box,
 // and sends nothing. The hot key manager holds the run's one, so one question
 // blocks the trading keys of every panel. Main thread.
 
@@ -68,18 +69,20 @@ public:
     static constexpr const char* connectionLostKey = "panel.notLive.connectionLost.noOrder";
     static constexpr const char* questionTitleKey = "panel.bulk.title";
 
-    // Runs a trading action: refused (information box, nothing sent) when the
-    // facts miss its need; else asked with `question` (a message key or the
-    // text itself) when the settings say so, `send` running once on Yes; else
-    // sent at once. Does nothing while a question is open. The presenter
-    // asks and shows; without one, what would be asked or shown is not sent.
-    // The refusal and the question open over the window of `over`, the
-    // widget the key was pressed in (none: the presenter's default window).
-    // Answers whether the action was taken up (refused, asked or sent), false
-    // only while a question is open.
+    // Takes a refusal's message key and tells it where the asker tells its
+    // answers, answering whether it did (false: the box tells it).
+    using RefusalTeller = std::function<bool(const std::string& messageKey)>;
+
+    // Runs a trading action: refused (told by `tellRefusal` when it takes it,
+    // else in an information box; nothing sent) when the facts miss its need; else asked with `question` (a
+    // message key or the text itself) when the settings say so, `send` running once on Yes; else sent at
+    // once. Does nothing while a question is open. The presenter asks and shows; without one, what would be
+    // asked or shown is not sent. The refusal and the question open over the window of `over`, the widget the
+    // key was pressed in (none: the presenter's default window). Answers whether the action was taken up
+    // (refused, asked or sent), false only while a question is open.
     bool run(HotKeyAction action, const Facts& facts, const Settings* settings,
              ConfirmationPresenter* presenter, const std::string& question, std::function<void()> send,
-             QWidget* over = nullptr);
+             QWidget* over = nullptr, const RefusalTeller& tellRefusal = {});
 
     // A question of a trading action is open.
     bool isAsking() const { return *asking_; }

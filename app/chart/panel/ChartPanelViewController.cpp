@@ -550,6 +550,19 @@ void ChartPanelViewController::createChart() {
         widget->setDisplayWidget(!hideDataSourceWidget);
     }
     contentStackView->layout()->addWidget(chart.get());
+    chart->installEventFilter(this);
+}
+
+bool ChartPanelViewController::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool chartResized = chart && watched == chart.get() && type == QEvent::Resize;
+    const bool columnMoved =
+        tradeColumnHolder && watched == tradeColumnHolder.data() &&
+        (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize);
+    if (chartResized || columnMoved) {
+        placeMouseTradingNotice();
+    }
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void ChartPanelViewController::addToolbarView(QWidget* view, int width, int height, bool trailing) {
@@ -1650,6 +1663,7 @@ void ChartPanelViewController::createTradingController() {
     }
     auto* holder = new TradeColumnHolder(contentStackView);
     tradeColumnHolder = holder;
+    holder->installEventFilter(this);
     std::unique_ptr<ChartTradingController> made = ChartTradingController::makeController(
         panelContext(), std::move(builder), KXPanelId::desktop_ChartVisual, KXPanelId::desktop_Chart_OE,
         holder);
@@ -1757,9 +1771,17 @@ void ChartPanelViewController::showMouseTradingNotice() {
         mouseTradingNotice = made.release();
         mouseTradingNotice->setParent(chart.get());
     }
+    mouseTradingNotice->show();
+    placeMouseTradingNotice();
+}
+
+void ChartPanelViewController::placeMouseTradingNotice() {
     QWidget* const notice = mouseTradingNotice.data();
-    // 30 below the chart's top, against its trailing edge, clear of the
-    // trade column where that stands over the chart.
+    if (!chart || notice == nullptr || notice->parentWidget() != chart.get() || notice->isHidden()) {
+        return;
+    }
+    // Against the chart's trailing edge, clear of the trade column where
+    // that stands over the chart.
     notice->adjustSize();
     int trailing = chart->width();
     if (tradeColumnHolder && tradeColumnHolder->isVisible()) {
@@ -1769,7 +1791,6 @@ void ChartPanelViewController::showMouseTradingNotice() {
         }
     }
     notice->move(std::max(0, trailing - notice->width()), kNoticeTop);
-    notice->show();
     notice->raise();
 }
 

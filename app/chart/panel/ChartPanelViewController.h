@@ -368,9 +368,15 @@ protected:
     // A key pressed over the toolbar (a key the chart took never comes here)
     // is handed to the chart as well.
     void keyPressEvent(QKeyEvent* event) override;
+    // The chart's new width, or the trade column shown, hidden or moved
+    // beside it, moves the mouse-trading notice clear of the column.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<std::string> undecodedRecords_;
+    // The shown mouse-trading notice 30 below the chart's top, against its
+    // trailing edge, clear of the trade column.
+    void placeMouseTradingNotice();
     void createChart();
     void addToolbarView(QWidget* view, int width, int height, bool trailing = false);
     void observeNotifications();

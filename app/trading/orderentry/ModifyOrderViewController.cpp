@@ -131,12 +131,9 @@ void ModifyOrderViewController::viewDidLoad() {
     setupInfoStack();
     fillInfoRows();
 
-    mainStackView = new QVBoxLayout(this);
-    mainStackView->setContentsMargins(0, 0, 0, 0);
-    mainStackView->setSpacing(0);
     // The dialog takes the size of its rows: a refusal line or an error in
     // place of the button makes it taller rather than covering the last rows.
-    mainStackView->setSizeConstraint(QLayout::SetFixedSize);
+    mainStackView = makeDialogLayout();
     mainStackView->addWidget(infoStackVeiw);
     mainStackView->addWidget(makeSpacer(10));
     auto* form = new QWidget(this);

@@ -830,8 +830,6 @@ void OrderEntryViewController::updateMarginInfo() {
     }
 }
 
-bool OrderEntryViewController::refusesTradingNow() { return tellsNotLive(); }
-
 void OrderEntryViewController::onClickTradeButton() { sendOperation(tradeButton); }
 
 void OrderEntryViewController::sendOperation(QWidget* sender) {

@@ -203,8 +203,6 @@ public:
     void widgetHeightChanged(double height) override;
 
 protected:
-    // Not live: the line says why.
-    bool refusesTradingNow() override;
     // The rows, the quote block, then the trade button and the error box
     // under them; the margin block beside.
     void viewDidLoad() override;

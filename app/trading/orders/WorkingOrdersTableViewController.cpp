@@ -541,8 +541,11 @@ void WorkingOrdersTableViewController::updateButtons() {
         {cancelAllBuysItem, Family::buy},      {cancelAllSellsItem, Family::sell},
         {cancelAllDaysItem, Family::day},      {cancelAllIGTCsItem, Family::gtc},
         {cancelAllLimitsItem, Family::limits}, {cancelAllStopsItem, Family::stops}};
+    // Not live, the menu's items stay as explainNotLive left them, off: a
+    // pass while the menu is up offers none of them.
+    const bool offered = trading && !isNotLive();
     for (const auto& [item, member] : items) {
-        enableItemIfChanged(item, trading && facts[static_cast<int>(member)], changed);
+        enableItemIfChanged(item, offered && facts[static_cast<int>(member)], changed);
     }
     const std::vector<RowItemPtr> selected = quickTable()->renderer().selectedRowItems();
     if (changed || !selected.empty()) {

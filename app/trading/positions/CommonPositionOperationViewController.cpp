@@ -76,8 +76,8 @@ void CommonPositionOperationViewController::viewDidLoad() {
     formRow->addWidget(marketOperationContainerView);
     mainLayout_->addLayout(formRow);
     mainLayout_->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // Grows with the banner, a row switched on and the message line.
+    QVBoxLayout* outer = makeDialogLayout();
     outer->addWidget(mainStackView);
     if (tradeButton) {
         tradeButton->setText(infoText(localized("screen.modifyOrder.modify")));

@@ -210,6 +210,14 @@ bool MarketOperationViewController::tellsNotLive() {
     return true;
 }
 
+bool MarketOperationViewController::tellTradeRefusal(const std::string& text) {
+    if (!messageLine) {
+        return false;
+    }
+    setMessageLine(text);
+    return true;
+}
+
 void MarketOperationViewController::notLiveChanged(bool notLive) {
     if (!notLive) {
         validate(ValidationLevel::level0);
@@ -223,6 +231,14 @@ QWidget* MarketOperationViewController::makeSpacer(int height) {
     spacer->resize(10, 10);
     spacer->setFixedHeight(height);
     return spacer;
+}
+
+QVBoxLayout* MarketOperationViewController::makeDialogLayout() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return layout;
 }
 
 void MarketOperationViewController::setError(std::optional<std::string> error) {

@@ -84,6 +84,11 @@ public:
     void setupTradeButton();
     // A plain view of the given height.
     static QWidget* makeSpacer(int height);
+    // The top layout of a form shown as a dialog, on the form: the window
+    // takes the size of what it shows and follows it (the not-live banner,
+    // a row switched on, the message line, an error in the button's place),
+    // growing rather than letting the button cover a row.
+    QVBoxLayout* makeDialogLayout();
 
     // The error shown instead of the trade button; none shows the button.
     // While not live no check's error takes the button's place: the banner
@@ -131,6 +136,12 @@ protected:
     bool isNotLive() const;
     // Not live: says why on the message line and answers true.
     bool tellsNotLive();
+    // A trading key pressed while not live says why on the message line; a
+    // form without one leaves it to the hot keys' box.
+    bool refusesTradingNow() override { return messageLine != nullptr && tellsNotLive(); }
+    // A trading key's refusal (the platform's, or the hot keys' rules') on
+    // the message line, as the form's own requests are told.
+    bool tellTradeRefusal(const std::string& text) override;
     // After each change of whether it is live; live again, the form runs
     // its checks (here every level).
     virtual void notLiveChanged(bool notLive);

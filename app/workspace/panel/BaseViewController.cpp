@@ -799,7 +799,7 @@ bool BaseViewController::runTradingAction(HotKeyAction action, const std::string
         context_.hotKeys ? context_.hotKeys->tradingPolicy() : fallbackTradingPolicy();
     // The box opens over this panel's window, where the key was pressed.
     return policy.run(action, facts, context_.settings.get(), context_.confirmations.get(), question,
-                      std::move(send), this);
+                      std::move(send), this, refusalTeller());
 }
 
 std::string BaseViewController::tradingQuestion(const char* key) {
@@ -827,6 +827,10 @@ std::function<void(const std::string& text)> BaseViewController::lineTeller() {
             panel->tellTradeRefusal(text);
         }
     };
+}
+
+HotKeyTradingPolicy::RefusalTeller BaseViewController::refusalTeller() {
+    return [this](const std::string& messageKey) { return tellTradeRefusal(localized(messageKey)); };
 }
 
 void BaseViewController::cancelLastOrder() {
@@ -880,7 +884,8 @@ void BaseViewController::cancelLastPriceSellOrders() { cancelLastPriceOrders(Mar
 
 bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
                                                HotKeyTradingPolicy::Facts facts, QWidget* over,
-                                               std::function<void(const std::string& text)> tell) {
+                                               std::function<void(const std::string& text)> tell,
+                                               const HotKeyTradingPolicy::RefusalTeller& tellRefusal) {
     const NotLiveReason notLive = notLiveReasonIn(context);
     facts.sessionEnded = facts.sessionEnded || notLive == NotLiveReason::ended;
     facts.connectionLost = facts.connectionLost || notLive == NotLiveReason::connectionLost;
@@ -943,7 +948,7 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
                     answers);
             }
         },
-        over);
+        over, tellRefusal);
 }
 
 void BaseViewController::runBulkCommand(HotKeyAction action) {
@@ -955,7 +960,7 @@ void BaseViewController::runBulkCommand(HotKeyAction action) {
     facts.hasInstrument = selectedSymbolID().has_value();
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
-    runBulkTradingCommand(context_, action, facts, this, lineTeller());
+    runBulkTradingCommand(context_, action, facts, this, lineTeller(), refusalTeller());
 }
 
 void BaseViewController::cancelAllOrdersImmediatly() {

@@ -256,9 +256,12 @@ public:
     // false for another action.
     // A request refused or unanswered is told through `tell` (the asking
     // panel's line), on the main thread, besides the notice the stores give.
+    // A refusal of the command itself (not live, no account) is told through
+    // `tellRefusal` when it takes it, else in the box.
     static bool runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
                                       HotKeyTradingPolicy::Facts facts, QWidget* over,
-                                      std::function<void(const std::string& text)> tell = {});
+                                      std::function<void(const std::string& text)> tell = {},
+                                      const HotKeyTradingPolicy::RefusalTeller& tellRefusal = {});
     // Gives the panel the keyboard focus of its window.
     bool becomeFirstResponder();
 
@@ -297,8 +300,10 @@ protected:
     // One line to the system log.
     virtual void logSystemLine(std::string_view text);
     // Runs a trading action of the panel under the hot keys' trading rules:
-    // refused with an information box when the panel misses the account or
-    // instrument it needs (or no account is logged in), asked with `question`
+    // refused when the panel misses the account or instrument it needs (or
+    // no account is logged in, or the session is not live), told on the
+    // panel's line (tellTradeRefusal) or, without one, in an information
+    // box; asked with `question`
     // when the confirmation settings say so (`send` runs once on Yes), else
     // sent at once. Nothing while another trading question is open (false).
     bool runTradingAction(HotKeyAction action, const std::string& question, std::function<void()> send);
@@ -314,6 +319,9 @@ protected:
     // Tells a refusal on the panel's line (tellTradeRefusal) while the panel
     // lives; main thread only. What a trading command's requests answer to.
     std::function<void(const std::string& text)> lineTeller();
+    // What the hot keys' rules refuse, told on the panel's line when it has
+    // one (the message key's text): the box is for a panel without a line.
+    HotKeyTradingPolicy::RefusalTeller refusalTeller();
     // The context's quote store; one that subscribes nothing without one.
     PanelQuoteStore& quoteStore() const;
     // The panel's quote listener as the store holds it (made on first use),

@@ -10,7 +10,9 @@
 // not-live banner, and a press or a trading hot key says why once, asks
 // nothing and sends nothing. Every panel and form that trades does so on
 // both roads out of live: Log out, and the platform going away until it is
-// back.
+// back. A panel of every kind the terminal registers answers the trading
+// keys on its own line, not live or refused, once; a kind without a line in
+// one box.
 
 #include "TerminalRunFixture.h"
 #include "support/ChildRun.h"
@@ -27,6 +29,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/keys/HotKeyAction.h"
+#include "controls/keys/KeyPress.h"
 #include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "market/level2/MarketDepthTableRenderer.h"
@@ -38,6 +41,8 @@
 #include "platform/TerminalNotices.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/OrderEnums.h"
+#include "settings/HotKeyManager.h"
+#include "settings/HotKeyTradingPolicy.h"
 #include "settings/Settings.h"
 #include "shell/MainWindow.h"
 #include "tables/engine/model/ColumnItem.h"
@@ -56,19 +61,23 @@
 #include "trading/positions/ModifyPositionViewController.h"
 #include "trading/positions/PositionsTableViewController.h"
 #include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootViewController.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/panel/PropertyTabViewController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,11 +88,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,6 +164,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* box = qobject_cast<Alert*>(watched); box && box->isWindow()) {
+            if (event->type() == QEvent::Show) {
+                raised_.erase(box);
+            } else if (event->type() == QEvent::ZOrderChange && box->isVisible()) {
+                raised_.insert(box);
+            }
+        }
         if (event->type() == QEvent::Show) {
             if (auto* notice = qobject_cast<TerminalNotice*>(watched); notice && notice->isWindow()) {
                 std::string text;
@@ -164,8 +183,13 @@ protected:
         return false;
     }
 
+public:
+    // Whether the box was raised over the other windows since it showed.
+    bool raisedSinceShown(const QObject* box) const { return raised_.count(box) != 0; }
+
 private:
     std::vector<std::string> shown_;
+    std::set<const QObject*> raised_;
 };
 
 NoticeWatch*& noticeWatch() {
@@ -194,6 +218,20 @@ void savePicture(QWidget& window, const std::string& name) {
     window.grab().save(QString::fromStdString(
         (test::artefactFolder("shell") / ("trading-refusals-" + name + ".png")).string()));
 }
+
+// Whether the panel's hot keys hold the key with Shift+Ctrl.
+bool bindsKey(BaseViewController& panel, Qt::Key key) {
+    const std::shared_ptr<HotKeyManager>& hotKeys = panel.panelContext().hotKeys;
+    const QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier | Qt::ControlModifier);
+    return hotKeys && hotKeys->hotKeyForEvent(KeyPress::fromEvent(press), &panel) != nullptr;
+}
+
+// One panel of every kind the run's registry makes, each in a window of its
+// own, as the panels the trader keeps open.
+struct OpenedKind {
+    std::string kind;
+    QPointer<BaseViewController> panel;
+};
 
 class TradingRefusalsSimulatorTest : public terminal_run::TerminalRunFixture {
 protected:
@@ -242,10 +280,14 @@ protected:
     // A trading hot key pressed in the panel's window as the keyboard gives
     // it, from a timer of its own (a box it opens runs its loop inside the
     // press); a box that opens is refused and counted.
+    // A press that `skip` says is not to be made is left out.
     void pressKey(std::vector<Step>& steps, const std::string& what, std::function<QWidget*()> window,
-                  Qt::Key key, Qt::KeyboardModifiers modifiers) {
+                  Qt::Key key, Qt::KeyboardModifiers modifiers, std::function<bool()> skip = {}) {
         steps.push_back({what + ": its window active",
-                         [window] {
+                         [window, skip] {
+                             if (skip && skip()) {
+                                 return true;
+                             }
                              QWidget* shown = window();
                              if (shown == nullptr || QApplication::activeWindow() == shown) {
                                  return shown != nullptr;
@@ -253,7 +295,10 @@ protected:
                              shown->activateWindow();
                              return false;
                          },
-                         [this, key, modifiers] {
+                         [this, key, modifiers, skip] {
+                             if (skip && skip()) {
+                                 return;
+                             }
                              pressing_ = true;
                              QTimer::singleShot(0, [this, key, modifiers,
                                                     target = QPointer<QWindow>(
@@ -264,25 +309,42 @@ protected:
                                  pressing_ = false;
                              });
                          }});
-        steps.push_back(
-            {what + ": the press is through",
-             [this] {
-                 // Modal or not, each box the press opens is
-                 // noted once and shut.
-                 for (Alert* box : shownBoxes()) {
-                     ++boxesOpened_;
-                     boxes_.push_back({box->style(), box->message.value_or(QString()).toStdString()});
-                     box->reject();
-                 }
-                 return !pressing_ && shownBoxes().empty();
-             },
-             nullptr});
+        steps.push_back({what + ": the press is through",
+                         [this] {
+                             // Modal or not, each box the press opens is
+                             // noted once and shut.
+                             for (Alert* box : shownBoxes()) {
+                                 ++boxesOpened_;
+                                 boxes_.push_back(
+                                     {box->style(), box->message.value_or(QString()).toStdString(),
+                                      noticeWatch() != nullptr && noticeWatch()->raisedSinceShown(box)});
+                                 box->reject();
+                             }
+                             return !pressing_ && shownBoxes().empty();
+                         },
+                         nullptr});
     }
 
     struct BoxSeen {
         AlertStyle style;
         std::string message;
+        // Raised over the windows (a notice among them) once shown.
+        bool raised = false;
     };
+    // What a key's answer is waited for by, and checked against, in a panel.
+    struct Answered {
+        std::function<bool(BaseViewController& panel)> ready;
+        std::function<void(BaseViewController& panel, const std::string& what)> check;
+    };
+    // Opens one panel of every kind the run's registry makes, each in a
+    // window of its own, into `opened`.
+    void openEveryKind(std::vector<Step>& steps, std::shared_ptr<std::vector<OpenedKind>> opened);
+    // The key (with Shift+Ctrl) pressed in each opened panel's window, its
+    // line cleared before; each answer waited for and checked.
+    void pressInEveryKind(std::vector<Step>& steps, std::shared_ptr<std::vector<OpenedKind>> opened,
+                          Qt::Key key, const Answered& answered);
+    bool skipping_ = false;
+    int noticesSayingBefore_ = 0;
     std::vector<BoxSeen> boxes_;
     int boxesOpened_ = 0;
     bool pressing_ = false;
@@ -1162,6 +1224,72 @@ bool bannerSays(QWidget* panel, const std::string& text) {
 // A point in the row of the rectangle (a row's button), at its leading side.
 QPoint rowPoint(const QRectF& button) { return QPoint(12, button.toRect().center().y()); }
 
+// The widget's rectangle in its window.
+QRect inWindow(const QWidget& widget) {
+    return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+// The whole form in view in its window: each row of its table whole within
+// the window and the rows' scroll view, and the banner, the button (or the
+// check's refusal in its place) and the message line whole within the
+// window, below the rows and clear of each of them and of each other.
+void expectWholeFormInView(MarketOperationViewController& form, const std::string& what) {
+    QWidget& window = *form.window();
+    const QRect frame = window.rect();
+    std::vector<std::pair<std::string, QRect>> shown;
+    if (QWidget* rows = form.tabViewController ? form.tabViewController->rowStack() : nullptr) {
+        const QScrollArea* scroll = form.tabViewController->scrollView();
+        const QRect viewport = scroll ? inWindow(*scroll->viewport()) : frame;
+        for (QWidget* row : rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!row->isVisibleTo(&window) || row->height() == 0) {
+                continue;
+            }
+            const QRect rect = inWindow(*row);
+            EXPECT_TRUE(frame.contains(rect) && viewport.contains(rect))
+                << what << ": row " << shown.size() << " out of view";
+            shown.emplace_back("row " + std::to_string(shown.size()), rect);
+        }
+        EXPECT_FALSE(shown.empty()) << what << ": its rows";
+    }
+    const std::size_t rowCount = shown.size();
+    for (const auto& [name, control] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"the banner", form.notLiveBanner},
+                                                                 {"the button", form.tradeButton},
+                                                                 {"the check's refusal", form.errorBox},
+                                                                 {"the message line", form.messageLine}}) {
+        if (control == nullptr || !control->isVisibleTo(&window)) {
+            continue;
+        }
+        const QRect rect = inWindow(*control);
+        EXPECT_TRUE(frame.contains(rect)) << what << ": " << name << " out of the window";
+        for (std::size_t index = 0; index < shown.size(); ++index) {
+            EXPECT_FALSE(rect.intersects(shown[index].second))
+                << what << ": " << name << " over " << shown[index].first;
+        }
+        shown.emplace_back(name, rect);
+    }
+    EXPECT_GT(shown.size(), rowCount) << what << ": its button and line";
+}
+
+// The row's menu up (its first item, Modify, shown): not live, none of its
+// trading items is offered, each off with its tool tip saying why (an item
+// the menu hides for the rows is held too); then the menu is closed.
+void menuOffersNoTrading(std::vector<Step>& steps, const std::string& menu,
+                         std::function<std::vector<QAction*>()> items, const std::string& why) {
+    steps.push_back({menu, [items] { return shownMenuWith(items().front()) != nullptr; },
+                     [menu, items, why] {
+                         // A pass of the panel's controls due meanwhile runs first.
+                         QCoreApplication::sendPostedEvents();
+                         for (QAction* item : items()) {
+                             ASSERT_NE(item, nullptr) << menu;
+                             const std::string name = menu + ": " + item->text().toStdString();
+                             EXPECT_FALSE(item->isEnabled()) << name << " offered";
+                             EXPECT_EQ(item->toolTip().toStdString(), why) << name;
+                         }
+                         shownMenuWith(items().front())->close();
+                     }});
+}
+
 class NotLiveRoadsSimulatorTest : public TradingRefusalsSimulatorTest,
                                   public ::testing::WithParamInterface<NotLiveRoad> {
 protected:
@@ -1308,33 +1436,80 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
                      },
                      nullptr});
 
+    // The checks of the order entry and of Modify Position refuse their
+    // orders (an account the session does not hold): each refusal shows in
+    // its button's place.
+    const auto checkedForms = [] {
+        return std::vector<std::pair<std::string, MarketOperationViewController*>>{
+            {"the order entry", lastShown<OrderEntryViewController>()},
+            {"Modify Position", shownDialog<ModifyPositionViewController>()}};
+    };
+    const auto showsRefusal = [](MarketOperationViewController* form) {
+        return form != nullptr && form->errorBox->isVisible() && !form->tradeButton->isVisible();
+    };
+    auto refusedBefore = std::make_shared<std::map<std::string, std::string>>();
+    auto positionsAccount = std::make_shared<std::int64_t>(-1);
+    steps.push_back({"the forms' checks refuse", [] { return true; },
+                     [checkedForms, positionsAccount] {
+                         *positionsAccount =
+                             shownDialog<ModifyPositionViewController>()->builder()->accountID;
+                         for (const auto& [what, form] : checkedForms()) {
+                             form->builder()->accountID = 987654321;
+                             form->validate(ValidationLevel::level0);
+                         }
+                     }});
+    steps.push_back({"the refusals in the buttons' places",
+                     [checkedForms, showsRefusal] {
+                         for (const auto& [what, form] : checkedForms()) {
+                             if (!showsRefusal(form)) {
+                                 return false;
+                             }
+                         }
+                         return true;
+                     },
+                     [checkedForms, refusedBefore] {
+                         for (const auto& [what, form] : checkedForms()) {
+                             (*refusedBefore)[what] = form->errorBox->text().toStdString();
+                         }
+                     }});
+
     goNotLive(steps);
     std::size_t placed = 0;
     std::size_t cancels = 0;
     std::size_t closes = 0;
     std::size_t replaces = 0;
     int notices = 0;
-    steps.push_back({"every panel and form not live",
-                     [banner] {
-                         return bannerSays(lastShown<OrderEntryViewController>(), banner) &&
-                                bannerSays(shownDialog<ModifyOrderViewController>(), banner) &&
-                                bannerSays(shownDialog<ModifyPositionViewController>(), banner) &&
-                                bannerSays(lastShown<MarketDepthTableViewController>(), banner) &&
-                                bannerSays(lastShown<SuperDOMViewController>(), banner) &&
-                                bannerSays(lastShown<ChartPanelViewController>(), banner) &&
-                                bannerSays(lastShown<WorkingOrdersTableViewController>(), banner) &&
-                                bannerSays(lastShown<PositionsTableViewController>(), banner);
-                     },
-                     [&] {
-                         placed = requestsOf(MessageID::newOrder);
-                         cancels = requestsOf(MessageID::cancelOrder);
-                         closes = requestsOf(MessageID::closePosition);
-                         replaces = requestsOf(MessageID::replaceOrder);
-                         notices = static_cast<int>(noticesShown());
-                         savePicture(*shownDialog<ModifyOrderViewController>()->window(),
-                                     "modify-order-not-live");
-                         savePicture(*lastShown<ChartPanelViewController>()->window(), "chart-not-live");
-                     }});
+    steps.push_back(
+        {"every panel and form not live",
+         [banner] {
+             return bannerSays(lastShown<OrderEntryViewController>(), banner) &&
+                    bannerSays(shownDialog<ModifyOrderViewController>(), banner) &&
+                    bannerSays(shownDialog<ModifyPositionViewController>(), banner) &&
+                    bannerSays(lastShown<MarketDepthTableViewController>(), banner) &&
+                    bannerSays(lastShown<SuperDOMViewController>(), banner) &&
+                    bannerSays(lastShown<ChartPanelViewController>(), banner) &&
+                    bannerSays(lastShown<WorkingOrdersTableViewController>(), banner) &&
+                    bannerSays(lastShown<PositionsTableViewController>(), banner);
+         },
+         [&] {
+             // The banner says why nothing goes: a check's refusal gives
+             // the button its place back.
+             for (const auto& [what, form] : checkedForms()) {
+                 EXPECT_TRUE(form->tradeButton->isVisible()) << what << ": the button in its place";
+                 EXPECT_FALSE(form->errorBox->isVisible()) << what << ": no check's refusal while not live";
+             }
+             // Modify Position's own account back, and its rows with it.
+             auto* position = shownDialog<ModifyPositionViewController>();
+             position->builder()->accountID = *positionsAccount;
+             position->rebuildProperties(false);
+             placed = requestsOf(MessageID::newOrder);
+             cancels = requestsOf(MessageID::cancelOrder);
+             closes = requestsOf(MessageID::closePosition);
+             replaces = requestsOf(MessageID::replaceOrder);
+             notices = static_cast<int>(noticesShown());
+             savePicture(*shownDialog<ModifyOrderViewController>()->window(), "modify-order-not-live");
+             savePicture(*lastShown<ChartPanelViewController>()->window(), "chart-not-live");
+         }});
 
     // Each trading button as the pointer meets it, and the line its press
     // speaks on. A form's first edit (its stop loss switched on) and a late
@@ -1345,6 +1520,8 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
         std::function<std::string()> line;
         std::function<void()> clearLine;
         std::function<void()> edit;
+        // The form the button is on, whose rows stay in view.
+        std::function<MarketOperationViewController*()> form;
     };
     const auto formEdit = [](MarketOperationViewController* form) {
         const QString toggle = QStringLiteral("panel.newOrderEntry.stopLossCheckBox_btn");
@@ -1384,31 +1561,40 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
         {"Modify Order", [] { return shownDialog<ModifyOrderViewController>()->tradeButton; },
          [formLine] { return formLine(shownDialog<ModifyOrderViewController>()); },
          [] { shownDialog<ModifyOrderViewController>()->setMessageLine(std::nullopt); },
-         [formEdit] { formEdit(shownDialog<ModifyOrderViewController>()); }},
+         [formEdit] { formEdit(shownDialog<ModifyOrderViewController>()); },
+         [] { return shownDialog<ModifyOrderViewController>(); }},
         {"Modify Position", [] { return shownDialog<ModifyPositionViewController>()->tradeButton; },
          [formLine] { return formLine(shownDialog<ModifyPositionViewController>()); },
          [] { shownDialog<ModifyPositionViewController>()->setMessageLine(std::nullopt); },
-         [formEdit] { formEdit(shownDialog<ModifyPositionViewController>()); }},
+         [formEdit] { formEdit(shownDialog<ModifyPositionViewController>()); },
+         [] { return shownDialog<ModifyPositionViewController>(); }},
         {"order entry", [] { return lastShown<OrderEntryViewController>()->tradeButton; },
          [formLine] { return formLine(lastShown<OrderEntryViewController>()); },
          [] { lastShown<OrderEntryViewController>()->setMessageLine(std::nullopt); },
-         [formEdit] { formEdit(lastShown<OrderEntryViewController>()); }},
+         [formEdit] { formEdit(lastShown<OrderEntryViewController>()); },
+         [] { return lastShown<OrderEntryViewController>(); }},
         {"Market Depth's Buy",
          [] { return lastShown<MarketDepthTableViewController>()->simpleOE->buyButton(); }, depthLine,
-         clearDepth, nullptr},
+         clearDepth, nullptr, nullptr},
         {"Market Depth's Sell",
          [] { return lastShown<MarketDepthTableViewController>()->simpleOE->sellButton(); }, depthLine,
-         clearDepth, nullptr},
+         clearDepth, nullptr, nullptr},
+        {"Market Depth's Close all",
+         [] { return lastShown<MarketDepthTableViewController>()->simpleOE->closeAllButton; }, depthLine,
+         clearDepth, nullptr, nullptr},
+        {"Market Depth's Cancel all",
+         [] { return lastShown<MarketDepthTableViewController>()->simpleOE->cancelAllButton; }, depthLine,
+         clearDepth, nullptr, nullptr},
         {"SuperDOM's Buy Market", [ladderColumn] { return ladderColumn()->buyMarketButton; },
          [] { return lastShown<SuperDOMViewController>()->messageLine->message(); },
-         [] { lastShown<SuperDOMViewController>()->messageLine->clearMessage(); }, nullptr},
+         [] { lastShown<SuperDOMViewController>()->messageLine->clearMessage(); }, nullptr, nullptr},
         {"SuperDOM's Sell Market", [ladderColumn] { return ladderColumn()->sellMarketButton; },
          [] { return lastShown<SuperDOMViewController>()->messageLine->message(); },
-         [] { lastShown<SuperDOMViewController>()->messageLine->clearMessage(); }, nullptr},
+         [] { lastShown<SuperDOMViewController>()->messageLine->clearMessage(); }, nullptr, nullptr},
         {"the chart column's Buy Market",
          [] { return lastShown<ChartPanelViewController>()->tradingController->buyMarketButton; },
          [] { return lastShown<ChartPanelViewController>()->messageLine->message(); },
-         [] { lastShown<ChartPanelViewController>()->messageLine->clearMessage(); }, nullptr},
+         [] { lastShown<ChartPanelViewController>()->messageLine->clearMessage(); }, nullptr, nullptr},
     };
     for (const Control& control : controls) {
         steps.push_back({control.what + ": pressed", [] { return true; },
@@ -1429,17 +1615,43 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
                              EXPECT_EQ(control.line(), why) << control.what;
                              EXPECT_TRUE(shownBoxes().empty()) << control.what << ": no box";
                          }});
+        if (control.form) {
+            // The banner, the row the edit switched on and the line shown:
+            // the window has grown to hold them, once its layout has run.
+            steps.push_back({control.what + ": the whole form in view",
+                             [&control] {
+                                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                                 return true;
+                             },
+                             [&control] {
+                                 MarketOperationViewController* form = control.form();
+                                 expectWholeFormInView(*form, control.what);
+                                 std::string name = control.what;
+                                 std::replace(name.begin(), name.end(), ' ', '-');
+                                 savePicture(*form->window(), "not-live-" + name);
+                             }});
+        }
     }
-    // The forms go, as the trader closes them.
+    // The forms go, as the trader closes them; Modify Position stays open
+    // while the connection comes back.
+    const bool keepsModifyPosition = GetParam() == NotLiveRoad::connectionLost;
     steps.push_back({"the modify forms closed", [] { return true; },
-                     [] {
+                     [keepsModifyPosition] {
                          shownDialog<ModifyOrderViewController>()->close();
-                         shownDialog<ModifyPositionViewController>()->close();
+                         auto* position = shownDialog<ModifyPositionViewController>();
+                         if (!keepsModifyPosition) {
+                             position->close();
+                             return;
+                         }
+                         // Its check would refuse again: not live, it says nothing yet.
+                         position->builder()->accountID = 987654321;
+                         position->validate(ValidationLevel::level0);
+                         EXPECT_FALSE(position->errorBox->isVisible()) << "no check's refusal while not live";
                      }});
     steps.push_back({"the modify forms gone",
-                     [] {
+                     [keepsModifyPosition] {
                          return !shownDialog<ModifyOrderViewController>() &&
-                                !shownDialog<ModifyPositionViewController>();
+                                (keepsModifyPosition || !shownDialog<ModifyPositionViewController>());
                      },
                      nullptr});
     // Working Orders and Positions: every bar button, a row's own button,
@@ -1492,14 +1704,24 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
              QTest::mouseClick(orders->quickTable(), Qt::RightButton, Qt::NoModifier,
                                rowPoint(*cancelButtonOf(*orders, kUnknownOrder)));
          }});
-    steps.push_back({"the order's menu",
-                     [] { return shownMenuWith(lastShown<WorkingOrdersTableViewController>()->modifyItem); },
-                     [&] {
-                         QAction* modify = lastShown<WorkingOrdersTableViewController>()->modifyItem;
-                         EXPECT_FALSE(modify->isEnabled()) << "Modify offered";
-                         EXPECT_EQ(modify->toolTip().toStdString(), why);
-                         shownMenuWith(modify)->close();
-                     }});
+    menuOffersNoTrading(
+        steps, "the order's menu",
+        [] {
+            auto* orders = lastShown<WorkingOrdersTableViewController>();
+            return std::vector<QAction*>{orders->modifyItem,
+                                         orders->cancelForOrderIDItem,
+                                         orders->cancelBySymbolForAccountItem,
+                                         orders->cancelAllBuysItem,
+                                         orders->cancelAllSellsItem,
+                                         orders->cancelAllLimitsItem,
+                                         orders->cancelAllStopsItem,
+                                         orders->cancelAllDaysItem,
+                                         orders->cancelAllIGTCsItem,
+                                         orders->cancelAllItem,
+                                         orders->changeToMarketIDItem,
+                                         orders->changeMarketAllItem};
+        },
+        why);
     steps.push_back({"the position row's close button", [] { return true; },
                      [] {
                          auto* positions = lastShown<PositionsTableViewController>();
@@ -1515,7 +1737,31 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
              EXPECT_EQ(lastShown<PositionsTableViewController>()->closeRefusalPopover()->text().toStdString(),
                        why);
              EXPECT_TRUE(shownBoxes().empty()) << "no box";
+             auto* positions = lastShown<PositionsTableViewController>();
+             QTest::mouseClick(positions->quickTable(), Qt::RightButton, Qt::NoModifier,
+                               rowPoint(*closeButtonOf(*positions)));
          }});
+    menuOffersNoTrading(
+        steps, "the position's menu",
+        [] {
+            auto* positions = lastShown<PositionsTableViewController>();
+            return std::vector<QAction*>{positions->modifyItem,
+                                         positions->closeSelectedPositionItem,
+                                         positions->closeSymbolForAccountItem,
+                                         positions->closeAllLongItem,
+                                         positions->closeAllShortItem,
+                                         positions->closeAllNegativeItem,
+                                         positions->closeAllPositiveItem,
+                                         positions->closeAllItem,
+                                         positions->clxSymbolForAccountItem,
+                                         positions->clxAllItem,
+                                         positions->reverseForSelectedPositionItem,
+                                         positions->reverseSymbolForAccountItem,
+                                         positions->reverseAllItem,
+                                         positions->modifyProductTypeItem,
+                                         positions->exerciseItem};
+        },
+        why);
     steps.push_back({"nothing sent, no notice", [] { return true; },
                      [&] {
                          EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
@@ -1553,66 +1799,259 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
              EXPECT_FALSE(NotLiveBanner::isNoOrderText(
                  lastShown<WorkingOrdersTableViewController>()->messageLine()->message()));
          }});
+    // The connection back, the forms' checks run anew on the orders they
+    // held: each refusal is back in its button's place. (A new logon gives
+    // the order entry the logon's account.)
+    if (GetParam() == NotLiveRoad::connectionLost) {
+        steps.push_back({"the forms checked again",
+                         [checkedForms, showsRefusal] {
+                             for (const auto& [what, form] : checkedForms()) {
+                                 if (!showsRefusal(form)) {
+                                     return false;
+                                 }
+                             }
+                             return true;
+                         },
+                         [checkedForms, refusedBefore] {
+                             for (const auto& [what, form] : checkedForms()) {
+                                 EXPECT_EQ(form->errorBox->text().toStdString(), (*refusedBefore)[what])
+                                     << what;
+                             }
+                             shownDialog<ModifyPositionViewController>()->close();
+                         }});
+    }
     steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
 
-// Panels whose keys are refused by the hot keys' rules (the watchlist, the
-// chart): on both roads each trading key of theirs says why in one
-// information box, asks nothing and sends nothing.
-TEST_P(NotLiveRoadsSimulatorTest, TheTradingKeysOfThePanelsSayWhyOnceInABoxAndAskNothing) {
+// The lines a panel tells its answers on, as the trader reads them: the
+// tables', the chart's and the SuperDOM's message lines, a form's line under
+// its button and Market Depth's order bar's line. None for a panel without.
+std::vector<QLabel*> answerLinesOf(QWidget& panel) {
+    std::vector<QLabel*> lines;
+    for (QLabel* label : panel.findChildren<QLabel*>()) {
+        // TradingMessageLine declares no meta-object of its own: asked what it is.
+        if (dynamic_cast<TradingMessageLine*>(label) != nullptr ||
+            label->objectName() == QStringLiteral("MarketOperationMessageLine") ||
+            label->objectName() == QStringLiteral("simpleOEMessageLine")) {
+            lines.push_back(label);
+        }
+    }
+    return lines;
+}
+
+// What the panel's lines say now, one shown line's text after another.
+std::string answerLinesText(QWidget& panel) {
+    std::string text;
+    for (QLabel* line : answerLinesOf(panel)) {
+        if (line->isVisibleTo(&panel) && !line->text().isEmpty()) {
+            text += (text.empty() ? "" : "\n") + line->text().toStdString();
+        }
+    }
+    return text;
+}
+
+void clearAnswerLines(QWidget& panel) {
+    for (QLabel* line : answerLinesOf(panel)) {
+        if (auto* message = dynamic_cast<TradingMessageLine*>(line)) {
+            message->clearMessage();
+        } else {
+            line->clear();
+            line->hide();
+        }
+    }
+}
+
+void TradingRefusalsSimulatorTest::openEveryKind(std::vector<Step>& steps,
+                                                 std::shared_ptr<std::vector<OpenedKind>> opened) {
+    steps.push_back({"a window of every panel kind the terminal registers",
+                     [] { return rootView() != nullptr && rootView()->openPanels().registry != nullptr; },
+                     [opened] {
+                         const OpenPanels& open = rootView()->openPanels();
+                         for (const std::string_view kind : PanelRegistry::panelRegistryNames()) {
+                             // The modal dialogs have no window of their own to keep open.
+                             std::unique_ptr<BaseViewController> made =
+                                 open.registry->factory(kind) ? makePanelController(*open.registry, kind)
+                                                              : nullptr;
+                             if (!made) {
+                                 continue;
+                             }
+                             made->isNewController = true;
+                             const QPointer<BaseViewController> panel = made.release();
+                             open.notifications->post(
+                                 Notification(TabItem::shouldOpenTabInWindowNotification, panel.data()));
+                             opened->push_back({std::string(kind), panel});
+                         }
+                         EXPECT_GE(opened->size(), 10u) << "the registry's panel kinds";
+                     }});
+    steps.push_back({"every kind's window shown",
+                     [opened] {
+                         for (const OpenedKind& one : *opened) {
+                             if (!one.panel || !one.panel->isVisible() || !one.panel->window()->isVisible()) {
+                                 return false;
+                             }
+                         }
+                         return true;
+                     },
+                     nullptr});
+}
+
+void TradingRefusalsSimulatorTest::pressInEveryKind(std::vector<Step>& steps,
+                                                    std::shared_ptr<std::vector<OpenedKind>> opened,
+                                                    Qt::Key key, const Answered& answered) {
+    // As many presses as kinds: the list is made by the first step.
+    for (std::size_t index = 0; index < PanelRegistry::panelRegistryNames().size(); ++index) {
+        const auto panel = [opened, index]() -> BaseViewController* {
+            return index < opened->size() ? opened->at(index).panel.data() : nullptr;
+        };
+        const auto what = [opened, index, key] {
+            return std::string("Shift+Ctrl+") + char(key) + " in " +
+                   (index < opened->size() ? opened->at(index).kind : "no kind");
+        };
+        steps.push_back({"a line cleared before the key", [] { return true; },
+                         [this, panel, index, opened] {
+                             skipping_ = index >= opened->size();
+                             if (!skipping_) {
+                                 ASSERT_NE(panel(), nullptr) << opened->at(index).kind << " went";
+                                 clearAnswerLines(*panel());
+                                 boxes_.clear();
+                                 noticesSayingBefore_ = noticesSaying(kUnknown);
+                             }
+                         }});
+        pressKey(
+            steps, "a key in a kind's window",
+            [this, panel]() -> QWidget* {
+                if (skipping_) {
+                    return QApplication::activeWindow() ? QApplication::activeWindow() : mainWindow();
+                }
+                return panel() ? panel()->window() : nullptr;
+            },
+            key, Qt::ShiftModifier | Qt::ControlModifier, [this] { return skipping_; });
+        // A kind whose hot keys do not hold the key says nothing to it.
+        steps.push_back({"the key's answer",
+                         [this, panel, answered, key] {
+                             return skipping_ || !bindsKey(*panel(), key) || answered.ready(*panel());
+                         },
+                         [this, panel, what, answered, key] {
+                             if (skipping_) {
+                                 return;
+                             }
+                             if (bindsKey(*panel(), key)) {
+                                 answered.check(*panel(), what());
+                             } else {
+                                 EXPECT_EQ(answerLinesText(*panel()), "") << what() << ": not its key";
+                                 EXPECT_TRUE(boxes_.empty()) << what() << ": not its key";
+                             }
+                             boxes_.clear();
+                         }});
+    }
+}
+
+// Every panel kind the terminal registers, on both roads out of live: the
+// bulk key (close all and cancel all) and the single-order key (cancel the
+// last order) say why once, on the panel's line where it has one (no box),
+// else in one information box raised over every window; nothing is asked
+// or sent.
+TEST_P(NotLiveRoadsSimulatorTest, TheTradingKeysOfEveryPanelKindSayWhyOnceOnItsLine) {
     const std::string why = NotLiveBanner::noOrderText(reason());
     std::vector<Step> steps = logOn();
-    openFromMenu(steps, "panel.watchlist", "watchlist",
-                 [] { return shownPanels<WatchListTableViewController>().size(); });
-    openFromMenu(steps, "panel.chart", "chart",
-                 [] { return shownPanels<ChartPanelViewController>().size(); });
+    auto opened = std::make_shared<std::vector<OpenedKind>>();
+    openEveryKind(steps, opened);
+    goNotLive(steps);
     std::size_t placed = 0;
     std::size_t cancels = 0;
     std::size_t closes = 0;
-    steps.push_back({"the chart on its instrument",
-                     [] {
-                         auto* chart = lastShown<ChartPanelViewController>();
-                         return chart && chart->selectedSymbol();
-                     },
-                     nullptr});
-    goNotLive(steps);
     steps.push_back({"the requests so far", [] { return true; },
                      [&] {
                          placed = requestsOf(MessageID::newOrder);
                          cancels = requestsOf(MessageID::cancelOrder);
                          closes = requestsOf(MessageID::closePosition);
                      }});
-    struct Press {
-        const char* what;
-        std::function<QWidget*()> window;
-        Qt::Key key;
-    };
-    const auto windowOf = [](auto* panel) -> QWidget* { return panel ? panel->window() : nullptr; };
-    // (Working Orders and Positions tell it on their own line: the test above.)
-    const std::vector<Press> presses = {
-        {"watchlist", [=] { return windowOf(lastShown<WatchListTableViewController>()); }, Qt::Key_X},
-        {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_1},
-        {"chart", [=] { return windowOf(lastShown<ChartPanelViewController>()); }, Qt::Key_X},
-    };
-    for (const Press& press : presses) {
-        const std::string what = std::string("Shift+Ctrl+") + char(press.key) + " in the " + press.what;
-        pressKey(steps, what, press.window, press.key, Qt::ShiftModifier | Qt::ControlModifier);
-        steps.push_back({what + ": told why once", [] { return true; },
-                         [this, what, why] {
-                             ASSERT_EQ(boxes_.size(), 1u) << what;
-                             EXPECT_EQ(boxes_.front().style, AlertStyle::infoStyle)
-                                 << what << ": nothing asked";
-                             EXPECT_EQ(boxes_.front().message, why) << what;
-                             boxes_.clear();
-                         }});
-    }
+    const Answered toldWhy{[](BaseViewController&) { return true; },
+                           [this, why](BaseViewController& panel, const std::string& what) {
+                               if (!answerLinesOf(panel).empty()) {
+                                   EXPECT_EQ(answerLinesText(panel), why) << what << ": on its line, once";
+                                   EXPECT_TRUE(boxes_.empty()) << what << ": no box";
+                                   return;
+                               }
+                               ASSERT_EQ(boxes_.size(), 1u) << what << ": one box without a line";
+                               EXPECT_EQ(boxes_.front().style, AlertStyle::infoStyle)
+                                   << what << ": nothing asked";
+                               EXPECT_EQ(boxes_.front().message, why) << what;
+                               EXPECT_TRUE(boxes_.front().raised) << what << ": above every window";
+                           }};
+    pressInEveryKind(steps, opened, Qt::Key_X, toldWhy);
+    pressInEveryKind(steps, opened, Qt::Key_1, toldWhy);
     steps.push_back({"nothing sent", [] { return true; },
                      [&] {
                          EXPECT_EQ(requestsOf(MessageID::newOrder), placed);
                          EXPECT_EQ(requestsOf(MessageID::cancelOrder), cancels);
                          EXPECT_EQ(requestsOf(MessageID::closePosition), closes);
+                         EXPECT_EQ(noticesSaying(why), 0) << "said on the panels' lines and boxes only";
                      }});
+    steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+}
+
+// Every panel kind the terminal registers, live, the questions off: the
+// platform refuses the cancel of the order it does not hold. The bulk key's
+// refusal is told once in a notice and on the panel's line where it has one;
+// the single-order key, in a panel on that order's instrument, likewise,
+// and in a panel that has no instrument to cancel on, the hot keys' own
+// refusal on its line or, without one, in one box.
+TEST_F(TradingRefusalsSimulatorTest, ARefusingPlatformsAnswerToTheKeysOfEveryPanelKindIsOnItsLine) {
+    const SymbolID unknownOrdersInstrument(1, 2001);
+    std::vector<Step> steps = logOn();
+    steps.push_back({"no confirmation of cancels or closes", [] { return rootView() != nullptr; },
+                     [] {
+                         const std::shared_ptr<Settings> settings =
+                             rootView()->openPanels().registry->context().settings;
+                         settings->confirmOrderCancelation = false;
+                         settings->confirmPositionClosing = false;
+                     }});
+    auto opened = std::make_shared<std::vector<OpenedKind>>();
+    openEveryKind(steps, opened);
+    steps.push_back({"every kind on the order's instrument", [] { return true; },
+                     [opened, unknownOrdersInstrument] {
+                         for (const OpenedKind& one : *opened) {
+                             one.panel->setSelectedSymbol(
+                                 one.panel->panelContext().lookups.symbol(unknownOrdersInstrument));
+                         }
+                     }});
+    // The platform's refusal: one notice more, and the panel's line says it.
+    const auto refusedOnce = [this](BaseViewController& panel, const std::string& what) {
+        EXPECT_EQ(noticesSaying(kUnknown) - noticesSayingBefore_, 1) << what << ": one notice more";
+        if (!answerLinesOf(panel).empty()) {
+            EXPECT_EQ(answerLinesText(panel), kUnknown) << what << ": on its line, once";
+        }
+        EXPECT_TRUE(boxes_.empty()) << what << ": nothing asked";
+    };
+    const auto refusalTold = [this](BaseViewController& panel) {
+        return noticesSaying(kUnknown) > noticesSayingBefore_ &&
+               (answerLinesOf(panel).empty() || !answerLinesText(panel).empty());
+    };
+    const Answered bulk{refusalTold, refusedOnce};
+    const Answered single{
+        [this, refusalTold, unknownOrdersInstrument](BaseViewController& panel) {
+            return panel.selectedSymbolID() != unknownOrdersInstrument || refusalTold(panel);
+        },
+        [this, refusedOnce, unknownOrdersInstrument](BaseViewController& panel, const std::string& what) {
+            if (panel.selectedSymbolID() == unknownOrdersInstrument) {
+                refusedOnce(panel, what);
+                return;
+            }
+            const std::string noInstrument = localized(HotKeyTradingPolicy::noInstrumentKey);
+            EXPECT_EQ(noticesSaying(kUnknown), noticesSayingBefore_) << what << ": nothing sent";
+            if (!answerLinesOf(panel).empty()) {
+                EXPECT_EQ(answerLinesText(panel), noInstrument) << what << ": on its line, once";
+                EXPECT_TRUE(boxes_.empty()) << what << ": no box";
+                return;
+            }
+            ASSERT_EQ(boxes_.size(), 1u) << what << ": one box without a line";
+            EXPECT_EQ(boxes_.front().message, noInstrument) << what;
+        }};
+    pressInEveryKind(steps, opened, Qt::Key_X, bulk);
+    pressInEveryKind(steps, opened, Qt::Key_1, single);
     steps.push_back({"the quit", [] { return mainWindow() != nullptr; }, [] { mainWindow()->close(); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }

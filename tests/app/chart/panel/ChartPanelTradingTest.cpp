@@ -45,6 +45,7 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quantelo {
@@ -356,6 +358,44 @@ TEST_F(ChartPanelTradingTest, MouseTradingShowsOneWidgetOverThePanelsOrderAndThe
         EXPECT_EQ(shownNotices(), 0U) << "the notice goes with the switch";
     }
     EXPECT_EQ(MouseTradingWidget::widthFor(3), 502);
+}
+
+// The mouse-trading notice shown before the trade column opens moves clear
+// of the column whenever it opens (the chart gives it its width), at the
+// window's width and at a narrower one, and back to the chart's edge when
+// it closes: whole in the chart, its close button with it.
+TEST_F(ChartPanelTradingTest, TheMouseTradingNoticeMovesClearOfTheTradeColumnWheneverItOpens) {
+    const auto panel = makePanel();
+    panel->setMouseTrading(true);
+    auto* notice = panel->chart->findChild<QLabel*>(QStringLiteral("notice"));
+    ASSERT_NE(notice, nullptr);
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); };
+    const auto expectWholeAt = [&](int trailing, const std::string& what) {
+        EXPECT_TRUE(notice->isVisible()) << what;
+        EXPECT_TRUE(panel->chart->rect().contains(notice->geometry())) << what << ": whole in the chart";
+        EXPECT_EQ(notice->geometry().right() + 1, trailing) << what << ": against the edge";
+    };
+    settle();
+    expectWholeAt(panel->chart->width(), "the column closed");
+    for (const int width : {900, 640}) {
+        const std::string at = std::to_string(width) + " wide";
+        panel->resize(width, 500);
+        settle();
+        ASSERT_TRUE(panel->oeTradingButton->isVisible() && panel->oeTradingButton->isEnabled());
+        panel->oeTradingButton->click();
+        settle();
+        ASSERT_TRUE(panel->tradeColumnHolder->isVisible()) << at;
+        const int column =
+            panel->chart->mapFromGlobal(panel->tradeColumnHolder->mapToGlobal(QPoint(0, 0))).x();
+        expectWholeAt(std::min(column, panel->chart->width()), at + ", the column open");
+        panel->grab().save(
+            QString::fromStdString((test::artefactFolder("chart") /
+                                    ("mouse-trading-notice-column-" + std::to_string(width) + ".png"))
+                                       .string()));
+        panel->oeTradingButton->click();
+        settle();
+        expectWholeAt(panel->chart->width(), at + ", the column closed again");
+    }
 }
 
 TEST_F(ChartPanelTradingTest, AnotherAccountKeepsTheInstrumentAndStartsTheOrderAgain) {
