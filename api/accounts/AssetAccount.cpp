@@ -5,6 +5,7 @@
 #include "foundation/numbers/NotANumber.h"
 #include "messages/PlanMessages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,25 @@ double initialMargin(const RiskPlanEntryGroup& entry) {
 }
 
 } // namespace
+
+std::optional<double> AssetAccount::availableFundsAt(double grossPL) const {
+    if (!toldAvailableFunds) {
+        return std::nullopt;
+    }
+    const ToldFigure& told = *toldAvailableFunds;
+    return told.valued() ? told.value + (grossPL - told.atGrossPL) : told.value;
+}
+
+std::optional<double> AssetAccount::withdrawalAt(double grossPL) const {
+    if (!toldWithdrawal) {
+        return std::nullopt;
+    }
+    const ToldFigure& told = *toldWithdrawal;
+    if (!told.valued()) {
+        return told.value;
+    }
+    return std::max(0.0, told.value + (std::min(grossPL, 0.0) - std::min(told.atGrossPL, 0.0)));
+}
 
 std::optional<double> AssetAccount::buyingPower(const Account& account, const AccountLookups& cache) const {
     const auto plan = cache.riskPlanWithID(account.riskPlanID);

@@ -103,6 +103,29 @@ struct AssetAccount {
     std::vector<BuyingPowerAvailableFundsForEquitiesGroup> buyingPowerAvailableFundsForEquities;
     std::vector<BuyingPowerAvailableFundsForOptionsBuyGroup> buyingPowerAvailableFundsForOptionsBuy;
 
+    // A figure the server values the open positions in, as it last told it,
+    // and the open gross profit (grossPL) this terminal's valuation had when
+    // it came (NaN until a valuation that priced every position has run
+    // since). The server tells at its
+    // own pace, at most once a second; the terminal values every few hundred
+    // milliseconds: each valuation carries the figure by the open profit
+    // moved since, so that it and the projected balance come from one
+    // valuation.
+    struct ToldFigure {
+        double value = 0.0;
+        double atGrossPL = std::numeric_limits<double>::quiet_NaN();
+        bool valued() const { return atGrossPL == atGrossPL; }
+    };
+    // availableFunds as told; none before the server told it.
+    std::optional<ToldFigure> toldAvailableFunds;
+    // withdrawalAvaiable as told, which counts an open loss and no open gain.
+    std::optional<ToldFigure> toldWithdrawal;
+    // Each told figure carried to the open gross profit `grossPL` (as told
+    // while no valuation has anchored it); the withdrawal never below 0.
+    // None before the server told it.
+    std::optional<double> availableFundsAt(double grossPL) const;
+    std::optional<double> withdrawalAt(double grossPL) const;
+
     // What the available funds buy under the first default entry of the
     // account's risk plan: 0 without funds, NaN when the entry has no margin
     // coefficient or a margin of 0; none without the plan or a default entry.

@@ -74,6 +74,9 @@ double profitForMargin(double gross, const ValuationRiskEntry& entry, const IVal
 
 struct Totals {
     int count = 0;
+    // Main positions whose open profit is not in `gross` (no price, rate or
+    // risk entry).
+    int unvalued = 0;
     double positionValue = 0;
     double gross = 0;
     double net = 0;
@@ -114,6 +117,7 @@ void valuePosition(const Pass& pass, const ValuedAccount& account, const ValuedA
         ++totals.count;
     }
     if (!asset.assetType) {
+        totals.unvalued += isMain ? 1 : 0;
         return;
     }
     const std::string currency = symbol.currency();
@@ -125,6 +129,7 @@ void valuePosition(const Pass& pass, const ValuedAccount& account, const ValuedA
     }
     const auto entry = riskEntryOf(symbol, position);
     if (!entry) {
+        totals.unvalued += isMain ? 1 : 0;
         return;
     }
     const MarketOperationType side = position.operationType();
@@ -139,6 +144,7 @@ void valuePosition(const Pass& pass, const ValuedAccount& account, const ValuedA
     v.exposure = qty * multiplier * openPrice * exposureRate;
     v.exposureValueServCurr = qty * multiplier * openPrice * rateServer;
     if (std::isnan(current.price) || std::isnan(rateAsset)) {
+        totals.unvalued += isMain ? 1 : 0;
         v.grossPnL = v.grossPnLServCurr = v.netPnL = kNaN;
         v.SLValue = kNaN;
         v.PnLTicks = kNaN;
@@ -239,6 +245,7 @@ void valueAssetAccount(const Pass& pass, const ValuedAccount& account, std::size
     figures.positionValue = totals.positionValue;
     figures.positions = totals.count;
     figures.grossPL = totals.gross;
+    figures.grossPLWhole = totals.unvalued == 0;
     figures.netPL = totals.net;
     figures.PnLForMargin = totals.profitForMargin;
     figures.optionPremium = totals.optionPremium;

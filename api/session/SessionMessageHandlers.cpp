@@ -30,9 +30,26 @@
 #include "messages/SignalMessages.h"
 #include "platform/SessionQueues.h"
 #include "services/NewsBox.h"
+#include "session/Scheduler.h"
 #include "session/connection/MessageSink.h"
 
+#include <algorithm>
+
 namespace quantelo {
+
+namespace {
+
+// Whether the message tells an asset account's available or withdrawable funds.
+bool tellsFunds(const AccountMessage& message) {
+    if (!message.assetAccounts) {
+        return false;
+    }
+    return std::any_of(message.assetAccounts->begin(), message.assetAccounts->end(), [](const auto& group) {
+        return group.availableMargin.has_value() || group.withdrawalAvailable.has_value();
+    });
+}
+
+} // namespace
 
 MessageSink::Table Session::messageHandlers(const SessionStores& stores,
                                             const std::shared_ptr<TransferBuffer>& transfer) {
@@ -64,7 +81,16 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
 
     // The trading data that waits for the end of the initial transfer: to the
     // store set's transfer buffer, which applies it to the stores.
-    table.on<AccountMessage>([transfer](const auto& message) { transfer->applyAccount(message); })
+    table
+        .on<AccountMessage>([this, transfer](const auto& message) {
+            transfer->applyAccount(message);
+            // Funds the server valued with the quotes that came before them:
+            // valued now, with those same quotes, the terminal's open profit is
+            // the one they were told against (see AssetAccount::ToldFigure).
+            if (tellsFunds(*message) && scheduler_ && scheduler_->isRunning()) {
+                scheduler_->recalculateAccounts();
+            }
+        })
         .on<PammAccountStatusMessage>([transfer](const auto& message) { transfer->applyPammStatus(message); })
         .on<MamGroupMessage>([transfer](const auto& message) { transfer->applyMamGroup(message); })
         .on<PositionMessage>([transfer](const auto& message) { transfer->applyPosition(message); })

@@ -91,6 +91,14 @@ void mergeMoneyFields(AssetAccount& asset, const AssetAccountGroup& group) {
     assign(asset.withdrawableOptionPremium, group.withdrawableOptionsPremium);
     assign(asset.unsettledDeposit, group.unsettledDeposit);
     assign(asset.withdrawalAvaiable, group.withdrawalAvailable);
+    // The figures the server valued the open positions in: the next
+    // valuation anchors them to its open profit.
+    if (group.availableMargin) {
+        asset.toldAvailableFunds = AssetAccount::ToldFigure{*group.availableMargin};
+    }
+    if (group.withdrawalAvailable) {
+        asset.toldWithdrawal = AssetAccount::ToldFigure{*group.withdrawalAvailable};
+    }
     asset.buyingPowerAvailableFundsForEquities = group.buyingPowerAvailableFundsForEquities;
     asset.buyingPowerAvailableFundsForOptionsBuy = group.buyingPowerAvailableFundsForOptionsBuy;
 }

@@ -145,6 +145,20 @@ void AccountValuationSource::applyFigures(AssetAccount& asset, const AssetAccoun
     asset.positionValue = f.positionValue;
     asset.positions = f.positions;
     asset.grossPL = f.grossPL;
+    // The server's funds, anchored at the first valuation since they came
+    // that priced every position, then carried by the open profit each
+    // valuation moved.
+    for (auto* told : {&asset.toldAvailableFunds, &asset.toldWithdrawal}) {
+        if (*told && !(*told)->valued() && f.grossPLWhole) {
+            (*told)->atGrossPL = f.grossPL;
+        }
+    }
+    if (const std::optional<double> funds = asset.availableFundsAt(f.grossPL)) {
+        asset.availableFunds = *funds;
+    }
+    if (const std::optional<double> withdrawal = asset.withdrawalAt(f.grossPL)) {
+        asset.withdrawalAvaiable = *withdrawal;
+    }
     asset.netPL = f.netPL;
     asset.PnLForMargin = f.PnLForMargin;
     asset.optionPremium = f.optionPremium;

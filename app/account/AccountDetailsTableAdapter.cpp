@@ -738,11 +738,26 @@ void AccountDetailsTableAdapter::updateValues(const std::shared_ptr<const Accoun
                   -asset.unusedSettledCashForStocks, -asset.unusedSettledCollateral, asset.unsettledDeposit},
                  step);
     cell(balanceAllRisksRowItem).money(balancePlusAllRisks);
-    cell(availableFundsRowItem).money(asset.availableFunds);
+    // The server's funds carried to this valuation's open profit: each term
+    // as its row reads it, so that "Available margin" is the projected
+    // balance less the initial margin to the cent, as the server values it.
+    if (const auto& told = asset.toldAvailableFunds; told && told->valued()) {
+        cell(availableFundsRowItem).money(shownSum({told->value, asset.grossPL, -told->atGrossPL}, step));
+    } else {
+        cell(availableFundsRowItem).money(asset.availableFunds);
+    }
     cell(blocketBalanceRowItem).money(asset.blockedSum);
     cell(unsettledCashRowItem).money(asset.unsettledCash);
     cell(incomingFundsRowItem).money(asset.unsettledDeposit);
-    cell(withdrawalRowItem).money(asset.withdrawalAvaiable);
+    // Likewise, counting an open loss and no open gain.
+    if (const auto& told = asset.toldWithdrawal; told && told->valued()) {
+        cell(withdrawalRowItem)
+            .money(std::max(
+                0.0, shownSum({told->value, std::min(asset.grossPL, 0.0), -std::min(told->atGrossPL, 0.0)},
+                              step)));
+    } else {
+        cell(withdrawalRowItem).money(asset.withdrawalAvaiable);
+    }
     cell(creditValueRowItem).money(asset.creditBalance);
     cell(interestRateRowItem)
         .number(cache ? acc.interestRateForAsset(*cache, asset) : 0.0, std::nullopt, 16, std::string("%"),

@@ -9,6 +9,7 @@
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PropertyManager.h"
 #include "settings/HotKeyResponder.h"
+#include "theme/branding/KXBrandingSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -431,6 +432,14 @@ void HotKeyManager::applyAccountRules(const AccountRules* rules) {
         if (!isGlobal(held->type())) {
             held->setHidden(!panelGroupAllowed(held->type(), rules));
         }
+    }
+    // Within the chart's group as shown: the Tick-period key only where the
+    // broker allows tick bars (a branding that names no kinds allows all).
+    const std::vector<ChartAggregationType>& kinds = KXBrandingSettings::shared().allowedChartAggregations;
+    const bool tickForbidden =
+        !kinds.empty() && std::find(kinds.begin(), kinds.end(), ChartAggregationType::tick) == kinds.end();
+    if (const auto tick = group(Group::chart).hotKey(prefix + "PeriodTick")) {
+        tick->isHidden = tick->isHidden || tickForbidden;
     }
 }
 

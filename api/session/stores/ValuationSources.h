@@ -147,6 +147,8 @@ struct AssetAccountFigures {
     double positionValue = 0;
     int positions = 0;
     double grossPL = 0;
+    // Whether grossPL holds every position's open profit (each one priced).
+    bool grossPLWhole = true;
     double netPL = 0;
     double PnLForMargin = 0;
     double optionPremium = 0;

@@ -302,6 +302,11 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object, Too
             throw;
         }
     }
+    // A chart saved (or a template made) under a broker that allowed a kind
+    // this one forbids starts as a fresh chart does.
+    if (!ChartAggregation::brokerAllows(currentAggregation->type())) {
+        currentAggregation = ChartAggregation::brokerDefault();
+    }
     if (currentAggregation->type() == ChartAggregationType::renko) {
         if (const auto* value = present(object, "periodDesc")) {
             const PeriodDesc fresh;
@@ -930,6 +935,12 @@ void ChartPanelViewController::applyAggregation() {
     if (!chart || !chart->model) {
         return;
     }
+    // Whatever road brought it, a kind the broker forbids never reaches the
+    // chart.
+    if (!ChartAggregation::brokerAllows(currentAggregation->type())) {
+        currentAggregation = ChartAggregation::brokerDefault();
+        fillTimeSelector();
+    }
     const std::optional<SymbolID> symbolID = selectedSymbolID();
     const std::optional<TimeFrameInfo> current = chart->timeFrameInfo();
     if (!symbolID || !current) {
@@ -1036,6 +1047,11 @@ void ChartPanelViewController::fillTimeSelector() {
         return;
     }
     listedAggregations = services_.aggregations ? services_.aggregations() : ChartAggregationList{};
+    // The shared list is the user's, kept whole; a kind the broker forbids
+    // is not offered.
+    std::erase_if(listedAggregations, [](const std::shared_ptr<ChartAggregation>& aggregation) {
+        return !aggregation || !ChartAggregation::brokerAllows(aggregation->type());
+    });
     fillingMenus_ = true;
     timeSelector->clear();
     // Position 0 is the selector's title (the current aggregation), never
@@ -1089,7 +1105,7 @@ void ChartPanelViewController::aggregationsEditorClosed(const ChartAggregation* 
     if (!chart) {
         return;
     }
-    if (chosen != nullptr) {
+    if (chosen != nullptr && ChartAggregation::brokerAllows(chosen->type())) {
         currentAggregation->copyFrom(*chosen);
     }
     fillTimeSelector();
@@ -1097,7 +1113,7 @@ void ChartPanelViewController::aggregationsEditorClosed(const ChartAggregation* 
 }
 
 void ChartPanelViewController::aggregationChosen(const ChartAggregation& aggregation) {
-    if (!chart) {
+    if (!chart || !ChartAggregation::brokerAllows(aggregation.type())) {
         return;
     }
     currentAggregation->copyFrom(aggregation);

@@ -118,8 +118,8 @@ public:
     QPointer<QLButton> mouseTradingButton_;
     QPointer<QLButton> oeTradingButton;
     QPointer<SettablePopupButton> timeSelector;
-    std::shared_ptr<ChartAggregation> currentAggregation =
-        ChartAggregation::make(ChartAggregationType::time, 5, 1, allowedAggregationTypes());
+    // Always of a kind the broker allows.
+    std::shared_ptr<ChartAggregation> currentAggregation = ChartAggregation::brokerDefault();
     PeriodDesc periodDescription;
     // Older layout: indicator and drawing records per panel, applied after
     // the windows (kept as they were read).
@@ -196,8 +196,8 @@ public:
 
     // ---- Commands
     // Refills the time selector: its title (position 0, the current
-    // aggregation's name, not listed), the shared aggregations, a separator
-    // and the list's editor.
+    // aggregation's name, not listed), the shared aggregations of the kinds
+    // the broker allows, a separator and the list's editor.
     void fillTimeSelector();
     // The time selector's entry at the position: p >= 1 chooses shared
     // aggregation p - 1, the last one opens the editor; others nothing.
@@ -206,12 +206,14 @@ public:
     int timeSelectorEditPosition() const;
     // The editor of the shared aggregations (the services' seam).
     void showAggregationSettingsController();
-    // The editor closed: its chosen aggregation (none: the current one
-    // stays) is applied.
+    // The editor closed: its chosen aggregation (none, or one of a kind the
+    // broker forbids: the current one stays) is applied.
     void aggregationsEditorClosed(const ChartAggregation* chosen);
     // The settings button of the time selector: the pop-up seam.
     void aggregationSettingBtnAction();
-    // An aggregation chosen in the pop-up (or in code).
+    // An aggregation chosen in the pop-up, the list, by a period key (or in
+    // code): applied unless the broker forbids its kind, which changes
+    // nothing.
     void aggregationChosen(const ChartAggregation& aggregation);
     // The Renko base period at the index of the period pop-up.
     void periodTypeSelectItem(int index);

@@ -161,6 +161,19 @@ std::vector<ChartAggregationType> ChartAggregation::brokerTypes() {
     return allowed.empty() ? allTypes() : allowed;
 }
 
+bool ChartAggregation::brokerAllows(ChartAggregationType type) {
+    const std::vector<ChartAggregationType> allowed = brokerTypes();
+    return std::find(allowed.begin(), allowed.end(), type) != allowed.end();
+}
+
+std::shared_ptr<ChartAggregation> ChartAggregation::brokerDefault() {
+    const std::vector<ChartAggregationType> allowed = brokerTypes();
+    if (brokerAllows(ChartAggregationType::time)) {
+        return make(ChartAggregationType::time, 5, 1, allowed);
+    }
+    return make(allowed.front(), 1, 1, allowed);
+}
+
 ChartAggregation::ChartAggregation(Passkey, ChartAggregationType type, std::int64_t value,
                                    std::int64_t period, std::vector<ChartAggregationType> allowedTypes)
     : GroupDynProperty([] {

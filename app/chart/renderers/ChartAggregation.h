@@ -35,6 +35,11 @@ public:
     // kind when the branding allows none. The kind pop-up offers these unless
     // other kinds are handed in.
     static std::vector<ChartAggregationType> brokerTypes();
+    // Whether the broker allows the kind (it is among brokerTypes()).
+    static bool brokerAllows(ChartAggregationType type);
+    // What a chart starts with: five minutes, or, when the broker forbids
+    // time bars, one of the first kind it allows.
+    static std::shared_ptr<ChartAggregation> brokerDefault();
 
     // Made with brick size 10, no wicks, extension and inversion 50, built
     // from ticks, the current box built, no new box on a break, the classic

@@ -88,11 +88,15 @@ void showPopUpValue(DynProperty& property, QWidget& editor) {
 QWidget* makeIntPopUpEditor(DynProperty& property) {
     auto& row = static_cast<IntPopUpDynProperty&>(property);
     std::vector<std::string> titles;
+    std::map<std::string, std::string> tooltips;
     titles.reserve(row.items.size());
-    for (const auto& item : row.items) {
-        titles.push_back(item.second);
+    for (std::size_t i = 0; i < row.items.size(); ++i) {
+        titles.push_back(row.items[i].second);
+        if (i < row.itemTooltips.size() && !row.itemTooltips[i].empty()) {
+            tooltips.emplace(row.items[i].second, row.itemTooltips[i]);
+        }
     }
-    auto* control = new PopUpControl(titles, {}, QRect(0, 0, 165, static_cast<int>(row.height)));
+    auto* control = new PopUpControl(titles, tooltips, QRect(0, 0, 165, static_cast<int>(row.height)));
     control->selectIndex(row.shownPosition());
     auto* relay = new IntPopUpRowRelay(row.weak_from_this(), control);
     control->delegate = relay;
@@ -116,6 +120,11 @@ void showIntPopUpValue(DynProperty& property, QWidget& editor) {
 QWidget* makeOrderTypeEditor(DynProperty& property) {
     auto& row = static_cast<OrderTypeDynProperty&>(property);
     QWidget* control = makeIntPopUpEditor(row);
+    // The note belongs to an order type only: a leverage of 100 or an alert's
+    // choice of that value is no stop limit.
+    if (!row.marksStopLimitInsteadStop) {
+        return control;
+    }
     auto* icon = new QLabel(control);
     icon->setObjectName(QStringLiteral("infoView"));
     icon->setFixedSize(16, 16);

@@ -42,6 +42,9 @@ public:
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
 
     std::vector<Item> items;
+    // The localized tooltip of each item, by position; an item beyond the
+    // list, or of an empty text, has none.
+    std::vector<std::string> itemTooltips;
     std::function<void(int)> closure;
 
 protected:

@@ -278,6 +278,7 @@ void MainDynBuilder::addOrderTypeRows(RowDictionary& rows, const SymbolInfo& sym
             }
         });
     row->allowResizeContentWidth = true;
+    row->marksStopLimitInsteadStop = true;
     rows[PropertyType::orderType] = std::move(row);
 }
 
@@ -743,13 +744,16 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildLeverageProperties() {
         builder_->leverageShort = leverages.back().leverageShort;
     }
     std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
-    rows[PropertyType::leverage] = std::make_shared<OrderTypeDynProperty>(
+    const std::size_t count = items.size();
+    auto row = std::make_shared<OrderTypeDynProperty>(
         std::move(items), *builder_->leverageShort,
         DynProperty::localizedInit("panel.newOrderEntry.leverage", ""), [weakBuilder](int value) {
             if (const auto builder = weakBuilder.lock()) {
                 builder->leverageShort = static_cast<std::int16_t>(value);
             }
         });
+    row->itemTooltips.assign(count, localized("panel.newOrderEntry.leverage.tooltip"));
+    rows[PropertyType::leverage] = std::move(row);
     return rows;
 }
 

@@ -182,6 +182,49 @@ TEST_F(AccountValuationSourceTest, PassPublishesNewRecordsOnce) {
     EXPECT_EQ(last->assetAccounts.at(kUSD)->accountEquity, 5);
 }
 
+// The funds the server told are anchored at the first valuation after they
+// came and carried by the open profit each later one values: the available
+// funds by the whole move, what may be withdrawn by the open loss only, never
+// below 0. Funds never told stay as they are.
+TEST_F(AccountValuationSourceTest, ToldFundsFollowTheOpenProfitOfEachValuation) {
+    struct Case {
+        const char* what;
+        double grossPL;
+        double funds;
+        double withdrawal;
+    };
+    // Told 1,000 available and 400 withdrawable against an open loss of 30.
+    const Case cases[] = {
+        {"the anchoring valuation", -30, 1000, 400},
+        {"a deeper loss", -80, 950, 350},
+        {"a gain", 25, 1055, 430},
+        {"a loss beyond what may be withdrawn", -700, 330, 0},
+    };
+    publishAccount(AccountType::singleCCY);
+    const auto source = makeSource();
+    auto told = std::make_shared<Account>(*published());
+    auto asset = std::make_shared<AssetAccount>(*told->assetAccounts.at(kUSD));
+    asset->toldAvailableFunds = AssetAccount::ToldFigure{1000};
+    asset->toldWithdrawal = AssetAccount::ToldFigure{400};
+    told->assetAccounts[kUSD] = asset;
+    cache_->accountsDictionary.setValue(told, kAccountID);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        source->accounts();
+        AssetAccountFigures figures;
+        figures.grossPL = c.grossPL;
+        source->writeAssetAccount(kAccountID, 0, figures);
+        source->writeAssetAccount(kAccountID, 1, figures);
+        const auto valued = published();
+        EXPECT_DOUBLE_EQ(valued->assetAccounts.at(kUSD)->availableFunds, c.funds);
+        EXPECT_DOUBLE_EQ(valued->assetAccounts.at(kUSD)->withdrawalAvaiable, c.withdrawal);
+        EXPECT_DOUBLE_EQ(valued->assetAccounts.at(kUSD)->toldAvailableFunds->atGrossPL, -30);
+        // The other asset was told nothing.
+        EXPECT_EQ(valued->assetAccounts.at(kEUR)->availableFunds, 0);
+        EXPECT_FALSE(valued->assetAccounts.at(kEUR)->toldAvailableFunds);
+    }
+}
+
 // A write held back is published when the writes move on or the next pass starts.
 TEST_F(AccountValuationSourceTest, HeldBackWriteIsPublishedLater) {
     publishAccount(AccountType::singleCCY);

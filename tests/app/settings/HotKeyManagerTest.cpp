@@ -5,6 +5,7 @@
 #include "properties/kinds/HotkeyDynProperty.h"
 #include "settings/HotKeyResponder.h"
 #include "support/TestApplication.h"
+#include "theme/branding/KXBrandingSettings.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -180,6 +181,38 @@ TEST_F(HotKeyManagerTest, QuantityKeysSendTheirQuantity) {
               std::pair(HotKeyAction::placeBuyOrderWorkingAmount, std::optional<std::int64_t>(1)));
     EXPECT_EQ(panel.sent[1].second, 2);
     EXPECT_EQ(panel.sent[2].second, 3);
+}
+
+// Where the broker forbids tick bars the Tick-period key (Alt+1) is neither
+// offered among the chart's keys nor sent to a chart; where it allows them
+// it is both.
+TEST_F(HotKeyManagerTest, TheTickPeriodKeyFollowsTheBrokersAggregations) {
+    KXBrandingSettings& branding = KXBrandingSettings::shared();
+    const auto allowedBefore = branding.allowedChartAggregations;
+    using T = ChartAggregationType;
+    const std::pair<const char*, std::vector<T>> brandings[] = {
+        {"tick forbidden", {T::time, T::renko}},
+        {"tick allowed", {T::tick, T::time, T::renko}},
+        {"no kinds named", {}},
+    };
+    for (const auto& [what, kinds] : brandings) {
+        SCOPED_TRACE(what);
+        branding.allowedChartAggregations = kinds;
+        const bool offered = kinds.empty() || kinds.front() == T::tick;
+        AccountRules rules;
+        manager.applyAccountRules(&rules);
+        // Its row in the chart's keys of the preferences shows while it is offered.
+        bool listed = false;
+        for (const auto& row : manager.group(EPropertySubGroupID::chart).dynProperties(&rules)) {
+            listed = listed ||
+                     (row->value() && row->value()->localizedString == key("PeriodTick") && !row->hidden());
+        }
+        EXPECT_EQ(listed, offered);
+        FakePanel chart("ChartPanelViewController");
+        EXPECT_EQ(manager.handleKeyDown(press(Qt::Key_1, Qt::AltModifier), &chart), offered);
+        EXPECT_EQ(chart.sent.size(), offered ? 1U : 0U);
+    }
+    branding.allowedChartAggregations = allowedBefore;
 }
 
 TEST_F(HotKeyManagerTest, NothingFiresWhereItMustNot) {

@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace quantelo {
 namespace {
@@ -42,6 +44,29 @@ namespace {
 constexpr std::int64_t kDetailsAccount = 1001;
 constexpr std::int32_t kDetailsRoute = 1;
 constexpr std::int64_t kDetailsEurUsd = 1001;
+constexpr std::int64_t kDetailsEuroAccount = 1002;
+
+// The number a money row shows ("24,972.52 EUR", "−4.10 EUR"), in cents;
+// none for a row without a number.
+std::optional<long long> shownCents(const std::shared_ptr<DualRowItem>& row) {
+    const std::string text = row && row->value() ? row->value()->stringValue().value_or("") : "";
+    std::string plain;
+    for (std::size_t i = 0; i < text.size() && text[i] != ' '; ++i) {
+        if (text.compare(i, 3, "\u2212") == 0) {
+            plain += '-';
+            i += 2;
+        } else if (text[i] != ',') {
+            plain += text[i];
+        }
+    }
+    std::istringstream in(plain);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    if (plain.empty() || !(in >> value) || !in.eof()) {
+        return std::nullopt;
+    }
+    return std::llround(value * 100);
+}
 
 // The keys of the rows the table shows under the group of the title key.
 std::vector<std::string> detailsRowsOfGroup(const AccountDetailsTableViewController& panel,
@@ -203,6 +228,99 @@ TEST_F(AccountDetailsSimulatorTest, TheMultiAssetAccountShowsItsAssetsLimitsAndA
         std::chrono::seconds(15)))
         << "gross stays " << grossBefore;
     EXPECT_GT(adapter.positionsRowItem->value()->realValue().value_or(0), 0);
+}
+
+// The euro account with a position open, its quote moving faster than the
+// platform tells the account's figures (once a second at the most): at every
+// move the rows a trader adds up are of one valuation. "Available margin" is
+// the projected balance less the initial margin, "Available for withdrawal"
+// the balance with the open loss (no open gain) less the initial margin, as
+// the platform values them.
+TEST_F(AccountDetailsSimulatorTest, TheEuroAccountsRowsAddUpAtEveryMoveOfTheQuote) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kDetailsEuroAccount);
+        json["quotes"].erase("randomWalkMilliseconds");
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "account-details-sums-test"));
+    const auto cache = test::session().dataCache();
+    ASSERT_TRUE(waitFor([&] {
+        const auto account = cache->accountWithID(kDetailsEuroAccount);
+        return account && account->currentAsset && account->currentAsset->assetType;
+    }));
+    AccountDetailsTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.selectedAccountID = kDetailsEuroAccount;
+    panel.loadViewIfNeeded();
+    panel.resize(380, 700);
+    panel.show();
+    drain();
+    const AccountDetailsTableAdapter& adapter = *panel.adapter();
+
+    const auto positions = [&] {
+        const auto all = cache->positionsDictionary.allValues();
+        return std::count_if(all.begin(), all.end(), [](const auto& position) {
+            return position && position->accountID == kDetailsEuroAccount;
+        });
+    };
+    const auto before = positions();
+    Order order;
+    order.symbolID = SymbolID(kDetailsRoute, kDetailsEurUsd);
+    order.accountID = kDetailsEuroAccount;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::market;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal(1));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] { return positions() > before; })) << "no filled position";
+    ASSERT_TRUE(waitFor([&] {
+        return !sim_->quoteSubscribers(kDetailsRoute, kDetailsEurUsd, sim::QuoteFeed::kLevel1).empty();
+    })) << "no quotes asked for the position's instrument";
+
+    // What the rows read that does not add up; empty when they do.
+    const auto mismatch = [&]() -> std::string {
+        const auto balance = shownCents(adapter.balanceRowItem);
+        const auto projected = shownCents(adapter.projectBalanceRowItem);
+        const auto initial = shownCents(adapter.initialMarginReqRowItem);
+        const auto available = shownCents(adapter.availableFundsRowItem);
+        const auto withdrawal = shownCents(adapter.withdrawalRowItem);
+        const auto gross = shownCents(adapter.openGrossRowItem);
+        if (!balance || !projected || !initial || !available || !withdrawal || !gross) {
+            return "a row has no number";
+        }
+        std::ostringstream out;
+        if (*available != *projected - *initial) {
+            out << "Available margin " << *available << " is not Projected balance " << *projected
+                << " less Initial margin " << *initial << "; ";
+        }
+        const long long withdrawable = std::max(0LL, *balance + std::min(*gross, 0LL) - *initial);
+        if (*withdrawal != withdrawable) {
+            out << "Available for withdrawal " << *withdrawal << " is not " << withdrawable << " (balance "
+                << *balance << ", open " << *gross << ", initial margin " << *initial << "); ";
+        }
+        return out.str();
+    };
+    // The first quote since the fill prices the position; the platform's
+    // figures of it come in time, the margin of the lot held.
+    sim_->setQuote(kDetailsRoute, kDetailsEurUsd, 1.0843, 1.0845);
+    ASSERT_TRUE(waitFor([&] {
+        const auto initial = shownCents(adapter.initialMarginReqRowItem);
+        const auto gross = shownCents(adapter.openGrossRowItem);
+        return initial && *initial > 0 && gross && *gross != 0 && mismatch().empty();
+    })) << mismatch();
+
+    // Losses and gains, each move seen by the open gross profit before the
+    // platform's next figures come.
+    const double bids[] = {1.0850, 1.0861, 1.0838, 1.0872, 1.0829, 1.0866, 1.0791};
+    for (const double bid : bids) {
+        SCOPED_TRACE(bid);
+        const auto grossBefore = shownCents(adapter.openGrossRowItem);
+        sim_->setQuote(kDetailsRoute, kDetailsEurUsd, bid, bid + 0.0002);
+        ASSERT_TRUE(waitFor([&] { return shownCents(adapter.openGrossRowItem) != grossBefore; }))
+            << "the open gross profit stays";
+        EXPECT_EQ(mismatch(), "");
+    }
 }
 
 } // namespace

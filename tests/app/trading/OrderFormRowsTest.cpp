@@ -7,8 +7,11 @@
 #include "controls/pickers/DatePickerControl.h"
 #include "controls/pickers/KXDatePicker.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/OrderTypeSettings.h"
 #include "instruments/RiskPlanSource.h"
+#include "instruments/SymbolEnvironment.h"
 #include "platform/BundleResources.h"
+#include "properties/editors/PopUpControl.h"
 #include "properties/kinds/AccountRiskDynProperty.h"
 #include "properties/kinds/CurrentPriceDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -29,6 +32,9 @@
 #include "trading/TradingPropertyEditors.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/model/MarketOperationsBuilder.h"
+
+#include <QComboBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +98,22 @@ protected:
         auto form = std::make_unique<MainDynBuilder>(order, Qt::Horizontal, panel);
         form->setDelegate(host);
         return form;
+    }
+
+    // The instrument of a plan that offers these leverages for the general
+    // product type, in this order; its definition (a multiple-position one).
+    std::shared_ptr<Instrument> offerLeverages(const std::vector<std::int16_t>& leverages) {
+        auto entry = std::make_shared<RiskPlanEntry>();
+        entry->setMarginType(InstrumentMarginType::priceBasedMultipleCoef);
+        for (const std::int16_t leverage : leverages) {
+            entry->marginLeverages.emplace_back(leverage);
+        }
+        world.symbolEnvironment->setRiskPlans(std::make_shared<RowsPlanSource>(
+            RiskPlanEntries{{static_cast<std::int64_t>(ProductType::general), entry}}));
+        auto instrument = std::make_shared<Instrument>();
+        instrument->tradingPositionType = TradingPositionType::multiplePosition;
+        world.symbolBuilder().instrument(instrument);
+        return instrument;
     }
 
     template <typename Row>
@@ -298,14 +320,7 @@ TEST_F(OrderFormRowsTest, GoodTillDateStopsAtTheMaturityOfFuturesOnly) {
 }
 
 TEST_F(OrderFormRowsTest, LeveragesAscendWithTheLargestByDefault) {
-    auto entry = std::make_shared<RiskPlanEntry>();
-    entry->setMarginType(InstrumentMarginType::priceBasedMultipleCoef);
-    entry->marginLeverages = {MarginLeverage(50), MarginLeverage(10), MarginLeverage(100)};
-    world.symbolEnvironment->setRiskPlans(std::make_shared<RowsPlanSource>(
-        RiskPlanEntries{{static_cast<std::int64_t>(ProductType::general), entry}}));
-    auto instrument = std::make_shared<Instrument>();
-    instrument->tradingPositionType = TradingPositionType::multiplePosition;
-    world.symbolBuilder().instrument(instrument);
+    const auto instrument = offerLeverages({50, 10, 100});
     auto form = formFor([](MarketOperationsBuilder& b) { b.productType = ProductType::general; });
     auto rows = form->buildLeverageProperties();
     ASSERT_EQ(rows.count(PropertyType::leverage), 1u);
@@ -325,6 +340,64 @@ TEST_F(OrderFormRowsTest, LeveragesAscendWithTheLargestByDefault) {
     auto single = formFor([](MarketOperationsBuilder& b) { b.leverageShort = 20; });
     EXPECT_TRUE(single->buildLeverageProperties().empty());
     EXPECT_FALSE(order->leverageShort);
+}
+
+// The leverage pop-up at 1:100 is a leverage, not an order type: no
+// stop-limit note beside it, and each leverage tells what it is. The order
+// type's pop-up at "stop limit instead of stop" (the same value, 100) keeps
+// its note.
+TEST_F(OrderFormRowsTest, TheLeverageAt100ShowsItsTooltipAndNoStopLimitNote) {
+    // Stop limit in place of stop, as the user's setting offers it.
+    struct InPlaceOfStop : OrderTypeSettings {
+        bool useStopLimitInsteadStop() const override { return true; }
+    };
+    world.symbolEnvironment->setOrderTypes(std::make_shared<InPlaceOfStop>());
+    offerLeverages({20, 50, 100});
+    auto form = formFor([](MarketOperationsBuilder& b) { b.productType = ProductType::general; });
+    auto rows = form->buildLeverageProperties();
+    ASSERT_EQ(rows.count(PropertyType::leverage), 1u);
+    auto& leverage = rowOf<OrderTypeDynProperty>(rows, PropertyType::leverage);
+    ASSERT_EQ(leverage.value(), 100) << "the largest is chosen";
+    auto* control = dynamic_cast<PopUpControl*>(leverage.presentationView());
+    ASSERT_NE(control, nullptr);
+    QWidget host;
+    control->setParent(&host);
+    host.show();
+    const QString tooltip = QString::fromStdString(localized("panel.newOrderEntry.leverage.tooltip"));
+    ASSERT_NE(tooltip.toStdString(), "panel.newOrderEntry.leverage.tooltip");
+    const QComboBox& button = *control->popUpButton;
+    ASSERT_EQ(button.count(), 3);
+    for (int at = 0; at < button.count(); ++at) {
+        EXPECT_EQ(button.itemData(at, Qt::ToolTipRole).toString(), tooltip) << at;
+    }
+    EXPECT_EQ(button.toolTip(), tooltip) << "the chosen one's, on the button";
+    const auto noteShown = [](const QWidget& editor) {
+        const auto* note = editor.findChild<QLabel*>(QStringLiteral("infoView"));
+        return note != nullptr && note->isVisible();
+    };
+    // At 1:100, chosen anew and after another leverage.
+    EXPECT_FALSE(noteShown(*control));
+    leverage.userChose(0);
+    leverage.userChose(2);
+    ASSERT_EQ(leverage.value(), 100);
+    EXPECT_FALSE(noteShown(*control));
+
+    // The order type at stop limit instead of stop: the note shows beside it.
+    auto typed = formFor([](MarketOperationsBuilder& b) { b.orderType = OrderType::stopLimitInsteadStop; });
+    auto typeRows = typed->buildDynProperties(false, false);
+    ASSERT_EQ(typeRows.count(PropertyType::orderType), 1u);
+    auto& type = rowOf<OrderTypeDynProperty>(typeRows, PropertyType::orderType);
+    ASSERT_EQ(type.value(), OrderTypeDynProperty::kInfoValue);
+    QWidget typeHost;
+    type.presentationView()->setParent(&typeHost);
+    typeHost.show();
+    EXPECT_TRUE(noteShown(*type.presentationView()));
+    const auto limit = std::find_if(type.items.begin(), type.items.end(), [](const auto& item) {
+        return item.first == static_cast<int>(OrderType::limit);
+    });
+    ASSERT_NE(limit, type.items.end());
+    type.userChose(static_cast<int>(limit - type.items.begin()));
+    EXPECT_FALSE(noteShown(*type.presentationView()));
 }
 
 TEST_F(OrderFormRowsTest, PricesFollowTheMarketUntilTyped) {

@@ -11,6 +11,7 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelCommands.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
@@ -23,12 +24,16 @@
 #include "chart/view/ChartWindowContainer.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/SettablePopupButton.h"
+#include "controls/keys/KeyPress.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/BundleResources.h"
+#include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
 #include "settings/HotKeyManager.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "theme/branding/KXBrandingSettings.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -37,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quantelo {
@@ -113,8 +119,9 @@ protected:
         return services;
     }
 
-    std::unique_ptr<ChartPanelViewController> makePanel() {
-        auto panel = std::make_unique<ChartPanelViewController>(context_, services());
+    std::unique_ptr<ChartPanelViewController> makePanel() { return makePanel(services()); }
+    std::unique_ptr<ChartPanelViewController> makePanel(ChartPanelServices given) {
+        auto panel = std::make_unique<ChartPanelViewController>(context_, std::move(given));
         panel->setSelectedSymbolID(symbolID_);
         panel->selectedAccountID = kAccount;
         panel->resize(800, 500);
@@ -208,6 +215,107 @@ TEST_F(ChartPanelCommandsTest, ThePanelAnswersTheChartsHotKeysOnly) {
     EXPECT_EQ(quantities, 1);
     EXPECT_FALSE(panel->performHotKeyAction(HotKeyAction::buyBid, -1));
     EXPECT_FALSE(panel->performHotKeyAction(HotKeyAction::modifyOrderBtnAction, -1));
+}
+
+// What the broker forbids ("forbidden_chartAggregations": Tick) is neither
+// offered by the time selector, whose shipped list starts with Tick, nor
+// applied by any road: the list, the Tick-period key (Alt+1), the settings
+// pop-up, the list's editor, a saved chart. A broker that allows it gets Tick
+// on every road.
+TEST_F(ChartPanelCommandsTest, AKindTheBrokerForbidsIsNeitherOfferedNorApplied) {
+    const std::optional<std::string> shipped =
+        readFileData(bundleResourcePath("PropertiesChartAggregationsManager", "json"));
+    ASSERT_TRUE(shipped);
+    const ChartAggregationList shippedList = ChartAggregationsManager::decodeList(*shipped);
+    ASSERT_FALSE(shippedList.empty());
+    ASSERT_EQ(shippedList.front()->type(), ChartAggregationType::tick);
+    const ChartAggregationType kinds[] = {ChartAggregationType::tick, ChartAggregationType::time,
+                                          ChartAggregationType::renko};
+    const auto savedChart = [] {
+        nlohmann::ordered_json state;
+        state["chartId"] = 0;
+        state["currentAggregation"] =
+            encodedAggregation(*ChartAggregation::make(ChartAggregationType::tick, 1, 1));
+        state["snapToCandle"] = true;
+        return nlohmann::json::parse(state.dump());
+    }();
+    using Road = std::function<void(ChartPanelViewController&)>;
+    const std::shared_ptr<HotKeyManager> keys = std::make_shared<HotKeyManager>();
+    const std::vector<std::pair<const char*, Road>> roads = {
+        {"the time selector's first entry",
+         [](ChartPanelViewController& panel) {
+             // What the list offers: its first entry is what a click on it takes.
+             panel.aggregationItemSelected(1);
+         }},
+        {"Alt+1",
+         [&keys](ChartPanelViewController& panel) {
+             const QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::AltModifier, QStringLiteral("1"));
+             EXPECT_TRUE(keys->handleKeyDown(KeyPress::fromEvent(press), &panel));
+         }},
+        {"the settings pop-up",
+         [](ChartPanelViewController& panel) {
+             panel.aggregationChosen(*ChartAggregation::make(ChartAggregationType::tick, 10, 1));
+         }},
+        {"the list's editor",
+         [](ChartPanelViewController& panel) {
+             const auto tick = ChartAggregation::make(ChartAggregationType::tick, 1, 1);
+             panel.aggregationsEditorClosed(tick.get());
+         }},
+    };
+    KXBrandingSettings& branding = KXBrandingSettings::shared();
+    const auto allowedBefore = branding.allowedChartAggregations;
+    for (const bool forbidden : {true, false}) {
+        // As a branding file's "forbidden_chartAggregations" of "tick" leaves it.
+        branding.allowedChartAggregations =
+            forbidden
+                ? std::vector<ChartAggregationType>{ChartAggregationType::time, ChartAggregationType::renko}
+                : std::vector<ChartAggregationType>{ChartAggregationType::tick, ChartAggregationType::time,
+                                                    ChartAggregationType::renko};
+        SCOPED_TRACE(forbidden ? "Tick forbidden" : "Tick allowed");
+        const bool tickAllowed = !forbidden;
+        for (const auto& [road, take] : roads) {
+            SCOPED_TRACE(road);
+            ChartPanelServices listed = services();
+            listed.aggregations = [&shippedList] { return shippedList; };
+            auto panel = makePanel(std::move(listed));
+            panel->show();
+            keys->setLastResponder(panel.get());
+            // The selector lists no entry of a forbidden kind.
+            const QString tickName = QString::fromStdString(shippedList.front()->displayName());
+            bool tickListed = false;
+            for (int at = 1; at < panel->timeSelectorEditPosition() - 1; ++at) {
+                tickListed = tickListed || panel->timeSelector->itemText(at) == tickName;
+            }
+            EXPECT_EQ(tickListed, tickAllowed) << tickName.toStdString();
+            for (const auto& aggregation : panel->listedAggregations) {
+                EXPECT_TRUE(aggregation->type() != ChartAggregationType::tick || tickAllowed);
+            }
+            take(*panel);
+            EXPECT_EQ(panel->currentAggregation->type() == ChartAggregationType::tick, tickAllowed);
+            // The chart's frame: a tick chart's is of no minutes (ticks count
+            // below 0); the list's first allowed entry is a time one.
+            EXPECT_EQ(panel->chart->timeFrameInfo()->period <= 0, tickAllowed);
+            EXPECT_EQ(panel->timeSelector->currentText().toStdString(),
+                      panel->currentAggregation->displayName());
+            keys->setLastResponder(nullptr);
+        }
+        // A chart saved (or a template made) as Tick.
+        auto restored = std::make_unique<ChartPanelViewController>(context_, services());
+        restored->initFromDecoder(savedChart);
+        restored->setSelectedSymbolID(symbolID_);
+        restored->selectedAccountID = kAccount;
+        restored->loadViewIfNeeded();
+        EXPECT_EQ(restored->currentAggregation->type(),
+                  tickAllowed ? ChartAggregationType::tick : ChartAggregationType::time);
+        EXPECT_EQ(restored->chart->timeFrameInfo()->period, tickAllowed ? 0 : 5);
+        // The kinds the settings pop-up offers.
+        for (const ChartAggregationType kind : kinds) {
+            const auto& offered = restored->currentAggregation->allowedTypes();
+            EXPECT_EQ(std::find(offered.begin(), offered.end(), kind) != offered.end(),
+                      kind != ChartAggregationType::tick || tickAllowed);
+        }
+    }
+    branding.allowedChartAggregations = allowedBefore;
 }
 
 // Position 0 (the title) chooses nothing, 1 the first shared aggregation,

@@ -119,6 +119,7 @@ TEST_F(ChoiceRowsTest, HiddenItemsAreNotOfferedAndKeepTheirIndexes) {
 
 TEST_F(ChoiceRowsTest, TheOrderTypeIconShowsOnlyAtStopLimitInsteadOfStop) {
     auto row = popUp<OrderTypeDynProperty>({{3, "limit"}, {100, "stop limit instead"}}, 3);
+    row->marksStopLimitInsteadStop = true;
     auto* control = dynamic_cast<PopUpControl*>(row->presentationView());
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(row->infoView);
@@ -137,8 +138,18 @@ TEST_F(ChoiceRowsTest, TheOrderTypeIconShowsOnlyAtStopLimitInsteadOfStop) {
 
     // Built at 100, the icon shows at once.
     auto atInfo = popUp<OrderTypeDynProperty>({{3, "limit"}, {100, "stop limit instead"}}, 100);
+    atInfo->marksStopLimitInsteadStop = true;
     ASSERT_NE(atInfo->presentationView(), nullptr);
     EXPECT_FALSE(atInfo->infoView->isHidden());
+
+    // A pop-up of other values (a leverage, an alert's choice) has no note,
+    // at 100 or after it.
+    auto other = popUp<OrderTypeDynProperty>({{50, "1:50"}, {100, "1:100"}}, 100);
+    ASSERT_NE(other->presentationView(), nullptr);
+    EXPECT_FALSE(other->infoView);
+    EXPECT_TRUE(other->setValue(50));
+    EXPECT_TRUE(other->setValue(100));
+    EXPECT_EQ(other->presentationView()->findChild<QLabel*>(QStringLiteral("infoView")), nullptr);
 
     // It stores as an integer pop-up but is not a class the value format reads.
     nlohmann::json stored = DynPropertyEncoder{row, {}}.toJson();

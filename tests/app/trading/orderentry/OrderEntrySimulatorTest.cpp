@@ -57,6 +57,7 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -651,6 +652,75 @@ TEST_F(OrderEntryFullMarginSimulatorTest, TheCalculatorSizesTheOrderFromTheRiskA
     panel->calculatorToggled();
     EXPECT_EQ(boxes.size(), 2u);
     panel->hide();
+}
+
+// A broker that offers leverages on ESH7 (a copy of the demo where the
+// future's positions add up and its plan offers 1:20, 1:50 and 1:100): the
+// order entry's leverage pop-up at 1:100 tells what a leverage is and has no
+// stop-limit note (the order type's own note: OrderFormRowsTest).
+class LeverageEntrySimulatorTest : public OrderEntrySimulatorTest {
+protected:
+    void editScenario(nlohmann::ordered_json& json) override {
+        for (auto& record : json["transfer"]) {
+            auto& fields = record["fields"];
+            if (record["type"] == "instrument" && fields["name"] == "ES") {
+                fields["tradingPositionType"] = 0;
+            }
+            if (record["type"] != "riskPlan" || fields["riskPlanID"] != 1) {
+                continue;
+            }
+            for (auto& entry : record["groups"]) {
+                auto& entryFields = entry["fields"];
+                if (entryFields.value("tradableInstrumentId", 0) == 2001 && entryFields["productType"] == 0) {
+                    entryFields["marginType"] = 20;
+                    entry["groups"] = nlohmann::ordered_json::array();
+                    for (const int leverage : {20, 50, 100}) {
+                        entry["groups"].push_back({{"type", "marginPriceBasedMultipleLeverage"},
+                                                   {"fields", {{"leverageShort", leverage}}}});
+                    }
+                }
+            }
+        }
+    }
+};
+
+TEST_F(LeverageEntrySimulatorTest, TheLeverageAt100HasItsTooltipAndNoStopLimitNote) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "leverage-entry-test"));
+    ASSERT_TRUE(waitForAccount(kEntryAccount));
+    const SymbolID esh7(kEntryRoute, 2001);
+    ASSERT_TRUE(waitFor([&] { return test::session().dataCache()->symbolWithID(esh7) != nullptr; }));
+    auto order = limitOrder(MarketOperationType::buy, "5000");
+    order->symbolID = esh7;
+    order->productType = ProductType::general;
+    auto panel = std::make_unique<OrderEntryViewController>(context_, order,
+                                                            OrderEntryViewController::servicesOf(context_));
+    panel->resize(460, 520);
+    panel->show();
+    panel->loadViewIfNeeded();
+    const auto popUpNamed = [&](const char* key) -> QComboBox* {
+        for (QComboBox* box : panel->findChildren<QComboBox*>()) {
+            if (box->objectName() == QString::fromLatin1(key) && box->isVisible()) {
+                return box;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return popUpNamed("panel.newOrderEntry.leverage") != nullptr; }))
+        << "no leverage row";
+    QComboBox& leverage = *popUpNamed("panel.newOrderEntry.leverage");
+    ASSERT_EQ(leverage.count(), 3);
+    EXPECT_EQ(leverage.currentIndex(), 2) << "1:100, the largest, is chosen";
+    const QString tooltip = QString::fromStdString(localized("panel.newOrderEntry.leverage.tooltip"));
+    for (int at = 0; at < leverage.count(); ++at) {
+        EXPECT_EQ(leverage.itemData(at, Qt::ToolTipRole).toString(), tooltip) << at;
+    }
+    EXPECT_EQ(leverage.toolTip(), tooltip);
+    const auto noteBeside = [](const QComboBox& box) {
+        const auto* note = box.parentWidget()->findChild<QLabel*>(QStringLiteral("infoView"));
+        return note != nullptr && note->isVisible();
+    };
+    EXPECT_FALSE(noteBeside(leverage));
+    ASSERT_EQ(order->leverageShort, std::int16_t{100});
 }
 
 } // namespace
