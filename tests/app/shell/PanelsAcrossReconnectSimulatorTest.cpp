@@ -56,6 +56,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quantelo {
@@ -79,8 +80,11 @@ AcrossFigures acrossFigures(QWidget& shown) {
             const auto columns = adapter->columnsDictionary.orderedColumns();
             const auto add = [&](const RowItemPtr& row, const char* what) {
                 std::string line = what;
+                const bool total = std::string_view(what) == "total";
                 for (const auto& column : columns) {
-                    if (column && !column->hidden) {
+                    // A total's date is the moment it was summed, not a figure.
+                    if (column && !column->hidden &&
+                        !(total && column->filterType == ColumnFilterType::date)) {
                         const std::shared_ptr<CellItem> cell = row->cellItem(*column);
                         line += " | " + (cell ? cell->stringValue().value_or("") : std::string());
                     }
