@@ -133,6 +133,14 @@ std::pair<QDateTime, QDateTime> ReportTableViewController::currentInterval() con
         datePeriodControl->periodType.value_or(DatePeriodControl::PeriodType::daily));
 }
 
+bool ReportTableViewController::periodTakes(Date created) const {
+    const qint64 at = millisecondsSince1970(created);
+    if (datePeriodControl->periodType == DatePeriodControl::PeriodType::range) {
+        return at < datePeriodControl->dateRangeViewController->dateTo().toMSecsSinceEpoch();
+    }
+    return at >= currentInterval().first.toMSecsSinceEpoch();
+}
+
 void ReportTableViewController::startReportOperation(const std::optional<QDateTime>& from,
                                                      const std::optional<QDateTime>& to) {
     assertOnMainThread();

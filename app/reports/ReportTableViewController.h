@@ -23,6 +23,7 @@
 // Queued work holds the panel weakly and does nothing once it is gone.
 
 #include "controls/pickers/DatePeriodControl.h"
+#include "foundation/dates/DateUtils.h"
 #include "protocol/ReportsType.h"
 #include "protocol/SymbolID.h"
 #include "tables/engine/model/RowItem.h"
@@ -101,6 +102,10 @@ public:
 
     // The period of the control's type (daily when it has none).
     std::pair<QDateTime, QDateTime> currentInterval() const;
+    // Whether a live operation made then belongs to the period shown: a
+    // range's up to its end, another period's from its start (a reconnect's
+    // transfer tells of the session's older operations again).
+    bool periodTakes(Date created) const;
 
     // ---- TableViewController
     void updateSubscriptions() override;

@@ -39,8 +39,10 @@ struct TradingTableContext {
     std::vector<OrderInfoData> forbiddenOrderColumns;
     std::vector<FilledOrdersInfoData> forbiddenFilledOrdersColumns;
 
-    // The trading data: positions, orders, accounts and assets.
-    std::shared_ptr<const DataCache> dataCache;
+    // The trading data: positions, orders, accounts and assets, of the
+    // session logged in now (a reconnect brings a fresh cache): asked for at
+    // each read, never kept.
+    std::function<std::shared_ptr<const DataCache>()> dataCache;
     // How instrument and order types are named (the session's); none: every
     // preference off.
     std::shared_ptr<const LocalizationSettings> wording;
@@ -53,6 +55,8 @@ struct TradingTableContext {
     // account's spread plan, with the direction of its last change.
     std::function<std::pair<std::optional<double>, std::optional<int>>(const Order&)> orderCurrentPrice;
 
+    // The session's cache now; none without a source or a session.
+    std::shared_ptr<const DataCache> cache() const { return dataCache ? dataCache() : nullptr; }
     // The locale numbers are shown in: none while regional formatting is off.
     std::optional<std::string> numberLocale() const;
     // The price at the instrument's tick precision for that price.

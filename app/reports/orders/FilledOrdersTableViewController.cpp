@@ -106,14 +106,6 @@ void FilledOrdersTableViewController::viewDidLoad() {
                                  }));
 }
 
-bool FilledOrdersTableViewController::periodTakes(Date created) const {
-    if (datePeriodControl->periodType != DatePeriodControl::PeriodType::range) {
-        return true;
-    }
-    const qint64 end = datePeriodControl->dateRangeViewController->dateTo().toMSecsSinceEpoch();
-    return millisecondsSince1970(created) < end;
-}
-
 RowItemPtr FilledOrdersTableViewController::makeTradeRow(const std::shared_ptr<const Trade>& trade) {
     return RowItem::makeWhenAsked<FilledOrdersRowItem>(&adapter_->columnsDictionary, trade);
 }

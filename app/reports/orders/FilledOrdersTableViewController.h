@@ -40,9 +40,6 @@ public:
     void updateTradeNotification(const std::shared_ptr<const Trade>& trade);
     // A removed order's trades leave.
     void removeTradeNotification(const std::shared_ptr<const Order>& order);
-    // Whether a live trade created then belongs to the period shown: always,
-    // but for a range, whose end it must precede.
-    bool periodTakes(Date created) const;
 
     // ---- ReportTableViewController
     bool isTechnicalReport() const override { return true; }

@@ -101,14 +101,6 @@ void OrdersHistoryTableViewController::viewDidLoad() {
                                  }));
 }
 
-bool OrdersHistoryTableViewController::periodTakes(Date created) const {
-    if (datePeriodControl->periodType != DatePeriodControl::PeriodType::range) {
-        return true;
-    }
-    const qint64 end = datePeriodControl->dateRangeViewController->dateTo().toMSecsSinceEpoch();
-    return millisecondsSince1970(created) < end;
-}
-
 bool OrdersHistoryTableViewController::showsEvent(const Order& order) {
     if (!order.executionType) {
         return false;

@@ -39,9 +39,6 @@ public:
     // An order event: a removed order's rows go; a shown event's row is put
     // on top when the period takes it.
     void updateOrderNotification(const std::shared_ptr<const Order>& order);
-    // Whether a live event created then belongs to the period shown: always,
-    // but for a range, whose end it must precede.
-    bool periodTakes(Date created) const;
     // The events that get a row of their own.
     static bool showsEvent(const Order& order);
 

@@ -252,8 +252,10 @@ ToolbarPanel::ToolbarPanel(ToolbarWidgetControl& widget)
     services.lookups = context.lookups;
     services.notifications = context.notifications;
     const std::shared_ptr<Settings> settings = context.settings;
-    const std::shared_ptr<DataCache> cache = context.lookups.dataCache();
-    services.tradingAccount = [settings, cache]() -> std::int64_t {
+    // The cache of the session logged in when it is asked (a reconnect
+    // brings a fresh one).
+    services.tradingAccount = [settings, lookups = context.lookups]() -> std::int64_t {
+        const std::shared_ptr<DataCache> cache = lookups.dataCache();
         return settings && cache ? settings->tradingAccount(*cache) : -1;
     };
     selectAccountControl = new SelectAccountView(std::move(services), this);
@@ -287,6 +289,7 @@ ToolbarPanel::ToolbarPanel(ToolbarWidgetControl& widget)
     // The stored toolbar account when the cache knows it, else the settings'
     // trading account; either is reported back and bound.
     const ToolbarPreferences* toolbar = widget.preferences();
+    const std::shared_ptr<DataCache> cache = context.lookups.dataCache();
     std::int64_t shown = -1;
     bool flag = true;
     if (toolbar != nullptr && toolbar->widgetAccountID != -1 && cache &&

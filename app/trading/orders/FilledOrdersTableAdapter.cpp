@@ -435,7 +435,7 @@ double finishedTotal(const TotalDecimalColumnItem* column, const FigureSums& sum
 
 void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
     auto* total = dynamic_cast<FilledOrdersRowItem*>(&totalRow);
-    const std::shared_ptr<const DataCache>& cache = context_->dataCache;
+    const std::shared_ptr<const DataCache> cache = context_->cache();
     const auto main = cache ? cache->mainUsersAccount() : nullptr;
     if (total == nullptr || !total->totalTrade || !main) {
         return;

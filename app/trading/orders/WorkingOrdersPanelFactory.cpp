@@ -19,7 +19,11 @@ TradingTableContext workingOrdersTableContext(const PanelContext& context) {
     const SettingsRules rules =
         context.trading.settingsRules ? context.trading.settingsRules() : SettingsRules{};
     tables.allowProtectiveOrders = rules.allowProtectiveOrders;
-    tables.dataCache = context.lookups.dataCache();
+    // Read through the look-ups at each use: a panel kept open across a
+    // reconnect shows the fresh cache's rows.
+    tables.dataCache = [lookups = context.lookups]() -> std::shared_ptr<const DataCache> {
+        return lookups.dataCache();
+    };
     tables.wording = context.lookups.localization;
     tables.crossRate = context.trading.crossRate;
     tables.canOperateOrder = [](const Order& order) {

@@ -561,8 +561,8 @@ bool orderKeepsConstantCells(const Order* before, const Order& after) {
 std::vector<std::pair<std::int64_t, KeyedRowsTableAdapter::Operation>>
 WorkingOrdersTableAdapter::storedOperations() const {
     std::vector<std::pair<std::int64_t, Operation>> shown;
-    if (context_->dataCache) {
-        const auto orders = context_->dataCache->ordersDictionary.elements();
+    if (const auto cache = context_->cache()) {
+        const auto orders = cache->ordersDictionary.elements();
         shown.reserve(orders.size());
         for (const auto& [id, order] : orders) {
             if (order) {
@@ -574,8 +574,8 @@ WorkingOrdersTableAdapter::storedOperations() const {
 }
 
 KeyedRowsTableAdapter::Operation WorkingOrdersTableAdapter::storedOperation(std::int64_t orderID) const {
-    return context_->dataCache ? context_->dataCache->ordersDictionary.valueForKey(orderID).value_or(nullptr)
-                               : nullptr;
+    const auto cache = context_->cache();
+    return cache ? cache->ordersDictionary.valueForKey(orderID).value_or(nullptr) : nullptr;
 }
 
 RowItemPtr WorkingOrdersTableAdapter::makeKeyedRow(const Operation& operation) {

@@ -160,7 +160,18 @@ std::pair<QString, QColor> CommonPositionOperationViewController::currentPriceTe
     return {text, color};
 }
 
+void CommonPositionOperationViewController::followPosition() {
+    const auto cache = dataCache();
+    const auto found = cache ? cache->positionsDictionary.valueForKey(position_->positionID) : std::nullopt;
+    if (found && *found) {
+        position_ = *found;
+    }
+}
+
 void CommonPositionOperationViewController::updateCurrentPriceRow() {
+    // Each valuation republishes the position: the row shows the cache's
+    // object now, of the session logged in now.
+    followPosition();
     if (!currentPriceInfoPart) {
         return;
     }

@@ -71,7 +71,8 @@ public:
                                           PositionDialogServices services, QWidget* parent = nullptr);
     ~CommonPositionOperationViewController() override;
 
-    // The latest known object of the position.
+    // The latest known object of the position (the cache's at the last
+    // profits update or reconnection).
     const std::shared_ptr<const Position>& position() const { return position_; }
     const PositionDialogServices& services() const { return services_; }
 
@@ -121,6 +122,8 @@ protected:
 
 private:
     void scheduleLevel2Check();
+    // Takes the data cache's object of the position, when it has one.
+    void followPosition();
 
     std::shared_ptr<const Position> position_;
     PositionDialogServices services_;

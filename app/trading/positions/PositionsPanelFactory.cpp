@@ -35,7 +35,11 @@ TradingTableContext positionsTableContext(const PanelContext& context) {
     const SettingsRules rules =
         context.trading.settingsRules ? context.trading.settingsRules() : SettingsRules{};
     tables.allowProtectiveOrders = rules.allowProtectiveOrders;
-    tables.dataCache = context.lookups.dataCache();
+    // Read through the look-ups at each use: a panel kept open across a
+    // reconnect shows the fresh cache's rows.
+    tables.dataCache = [lookups = context.lookups]() -> std::shared_ptr<const DataCache> {
+        return lookups.dataCache();
+    };
     tables.wording = context.lookups.localization;
     tables.crossRate = context.trading.crossRate;
     tables.canOperatePosition = [](const Position& position) {

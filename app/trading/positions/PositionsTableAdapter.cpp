@@ -487,8 +487,8 @@ bool positionKeepsConstantCells(const Position* before, const Position& after) {
 std::vector<std::pair<std::int64_t, KeyedRowsTableAdapter::Operation>>
 PositionsTableAdapter::storedOperations() const {
     std::vector<std::pair<std::int64_t, Operation>> shown;
-    if (context_->dataCache) {
-        const auto positions = context_->dataCache->positionsDictionary.elements();
+    if (const auto cache = context_->cache()) {
+        const auto positions = cache->positionsDictionary.elements();
         shown.reserve(positions.size());
         for (const auto& [id, position] : positions) {
             if (position && position->isSuperPosition()) {
@@ -505,9 +505,8 @@ KeyedRowsTableAdapter::Operation PositionsTableAdapter::storedOperation(std::int
 }
 
 std::shared_ptr<const Position> PositionsTableAdapter::storedPosition(std::int64_t positionID) const {
-    return context_->dataCache
-               ? context_->dataCache->positionsDictionary.valueForKey(positionID).value_or(nullptr)
-               : nullptr;
+    const auto cache = context_->cache();
+    return cache ? cache->positionsDictionary.valueForKey(positionID).value_or(nullptr) : nullptr;
 }
 
 RowItemPtr PositionsTableAdapter::makeKeyedRow(const Operation& operation) {
@@ -893,7 +892,8 @@ void PositionsTableAdapter::writeTotals(PositionsRowItem& total) {
     sum.takeProfitPrice = Decimal::zero();
     sum.setAmount(Decimal::zero());
 
-    const auto main = context_->dataCache ? context_->dataCache->mainUsersAccount() : nullptr;
+    const auto cache = context_->cache();
+    const auto main = cache ? cache->mainUsersAccount() : nullptr;
     if (!main) {
         total.updateCells();
         return;
@@ -905,7 +905,7 @@ void PositionsTableAdapter::writeTotals(PositionsRowItem& total) {
     if (state.byAsset.size() == 1) {
         totalAsset = state.byAsset.begin()->second.asset;
     } else if (state.byAsset.size() > 1) {
-        totalAsset = main->rules.serverCurrencyAssetType(*context_->dataCache);
+        totalAsset = main->rules.serverCurrencyAssetType(*cache);
     }
     if (total.totalAsset) {
         total.totalAsset->assetType = totalAsset;

@@ -148,7 +148,7 @@ protected:
 
     void openPanels() {
         TradingTableContext tables;
-        tables.dataCache = test::session().dataCache();
+        tables.dataCache = [] { return test::session().dataCache(); };
         tables.crossRate = [](const std::string& from, const std::string& to) {
             return test::session().quoteBox().crossRate(from, to);
         };

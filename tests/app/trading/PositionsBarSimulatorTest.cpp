@@ -85,7 +85,7 @@ protected:
 
     PositionsTableViewController& openPanel() {
         TradingTableContext tables;
-        tables.dataCache = test::session().dataCache();
+        tables.dataCache = [] { return test::session().dataCache(); };
         PositionsPanelServices services;
         services.isTradingUnlocked = [] { return test::session().isTradingUnlocked(); };
         services.confirmPositionClosing = [] { return true; };

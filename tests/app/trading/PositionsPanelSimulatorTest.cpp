@@ -126,7 +126,7 @@ protected:
         context.notifications = NotificationCenter::defaultCenter();
         context.orders = PanelOrderCommands::overExecutor(executor_, context.lookups);
         TradingTableContext tables;
-        tables.dataCache = test::session().dataCache();
+        tables.dataCache = [] { return test::session().dataCache(); };
         tables.crossRate = [](const std::string& from, const std::string& to) {
             return test::session().quoteBox().crossRate(from, to);
         };

@@ -203,7 +203,7 @@ public:
             symbols->setValue(symbol, symbol->symbolID());
         }
         cache->symbolsDictionary.set(symbols);
-        tables.dataCache = cache;
+        tables.dataCache = [cache = cache] { return cache; };
         tables.crossRate = [](const std::string&, const std::string&) { return 1.0; };
         context.lookups = SessionLookups::over(cache);
         context.orders = commands;

@@ -90,7 +90,7 @@ protected:
     }
     static TradingTableContext tablesContext() {
         TradingTableContext tables;
-        tables.dataCache = test::session().dataCache();
+        tables.dataCache = [] { return test::session().dataCache(); };
         tables.showDisclosedQty = true;
         tables.crossRate = [](const std::string& from, const std::string& to) {
             return test::session().quoteBox().crossRate(from, to);

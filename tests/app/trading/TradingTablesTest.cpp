@@ -94,7 +94,7 @@ protected:
         cache->setMainUsersAccount(usdAccount);
         eurusd = makeSymbol("EURUSD", KXInstrumentType::forex, 1);
         gbpusd = makeSymbol("GBPUSD", KXInstrumentType::forex, 2);
-        context.dataCache = cache;
+        context.dataCache = [cache = cache] { return cache; };
         context.crossRate = [this](const std::string& from, const std::string& to) {
             ++rateReads;
             if (from == "EUR" && to == "USD") {

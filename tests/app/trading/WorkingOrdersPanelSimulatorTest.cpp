@@ -158,7 +158,7 @@ protected:
 
     WorkingOrdersTableViewController& openPanels() {
         TradingTableContext tables;
-        tables.dataCache = test::session().dataCache();
+        tables.dataCache = [] { return test::session().dataCache(); };
         tables.crossRate = [](const std::string& from, const std::string& to) {
             return test::session().quoteBox().crossRate(from, to);
         };

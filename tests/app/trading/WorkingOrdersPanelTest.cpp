@@ -166,9 +166,10 @@ public:
             symbols->setValue(symbol, symbol->symbolID());
         }
         cache->symbolsDictionary.set(symbols);
-        tables.dataCache = cache;
+        // The session's cache of the moment: a reconnect puts in a fresh one.
+        tables.dataCache = [this] { return cache; };
         tables.crossRate = [](const std::string&, const std::string&) { return 1.0; };
-        context.lookups = SessionLookups::over(cache);
+        context.lookups = SessionLookups([this] { return cache; });
         context.orders = commands;
         context.notifications = center;
         services.isTradingUnlocked = [this] { return unlocked; };
@@ -382,6 +383,67 @@ TEST_F(WorkingOrdersPanelTest, ButtonsFollowTheOrdersTheSelectionAndTheRules) {
         panel->updateButtons();
         EXPECT_EQ(states(), c.expected);
     }
+}
+
+// A reconnect publishes a fresh cache: the open panel drops the former
+// session's rows and shows the new session's once, in the table's order.
+TEST_F(WorkingOrdersPanelTest, AReconnectsFreshCacheReplacesEveryRow) {
+    // Placed in another order than their numbers'.
+    const auto placedAt = [](const std::shared_ptr<Order>& order, std::int64_t seconds) {
+        order->createdDate = dateFromMilliseconds(kNow + seconds * 1000);
+        return order;
+    };
+    placedAt(storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd), 10);
+    placedAt(storeOrder(2, Side::sell, OrderType::stop, Validity::gtc, gbpusd), 20);
+    const auto shownIDs = [this] {
+        std::vector<std::int64_t> ids;
+        for (const Order& order : panel->displayedOrders()) {
+            ids.push_back(order.orderID);
+        }
+        return ids;
+    };
+    const auto pass = [this] {
+        drainQueue();
+        panel->applyPendingUpdates();
+    };
+    open();
+    panel->adapter()->filterAccount = std::to_string(main->accountID);
+    panel->adapter()->applyFilter();
+    panel->quickTable()->reloadData(true, false, true);
+    // The latest first.
+    ASSERT_EQ(shownIDs(), (std::vector<std::int64_t>{2, 1}));
+
+    // The reconnect's transfer fills a fresh cache, published at its end:
+    // order 1 went while the connection was away, order 3 came, order 2 is
+    // the platform's again, each told as it arrives.
+    const std::shared_ptr<DataCache> former = cache;
+    auto fresh = std::make_shared<DataCache>();
+    fresh->assetTypeByNameDictionary.setValue(usd, "USD");
+    auto account = std::make_shared<Account>(*main);
+    fresh->accountsDictionary.setValue(account, account->accountID);
+    fresh->setMainUsersAccount(account);
+    fresh->symbolsDictionary.set(former->symbolsDictionary.get());
+    cache = fresh;
+    const auto three =
+        placedAt(storeOrder(3, Side::buy, OrderType::limit, Validity::gtc, eurusd, account), 30);
+    const auto two = placedAt(storeOrder(2, Side::sell, OrderType::stop, Validity::gtc, gbpusd, account), 20);
+    cache = former;
+    for (const auto& order : {three, two}) {
+        center->post(Notification(StoreNotification::orderAdd(), std::shared_ptr<const Order>(order)));
+    }
+    pass();
+    cache = fresh;
+    center->post(SessionNotification::didFinishTransfer());
+    pass();
+    EXPECT_EQ(shownIDs(), (std::vector<std::int64_t>{3, 2}));
+    // The next change of the new session's order shows in its row, in place.
+    auto moved = std::make_shared<Order>(stored(3));
+    moved->setPrice(Decimal::fromDouble(1.2));
+    cache->ordersDictionary.setValue(moved, 3);
+    center->post(Notification(StoreNotification::orderChange(), std::shared_ptr<const Order>(moved)));
+    pass();
+    EXPECT_EQ(shownIDs(), (std::vector<std::int64_t>{3, 2}));
+    EXPECT_EQ(panel->displayedOrders().front().price(), Decimal::fromDouble(1.2));
 }
 
 TEST_F(WorkingOrdersPanelTest, FullyFilteredTableAndLiftedLock) {

@@ -160,7 +160,7 @@ TEST_F(FilledOrdersTableTest, TotalsAreInOneAssetWithTheOthersConverted) {
     main->rules.serverCurrency = "EUR";
     world.cache->setMainUsersAccount(main);
     TradingTableContext context;
-    context.dataCache = world.cache;
+    context.dataCache = [cache = world.cache] { return cache; };
     context.crossRate = [](const std::string& from, const std::string& to) {
         return from == "USD" && to == "EUR" ? 0.5 : std::nan("");
     };
