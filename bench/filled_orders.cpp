@@ -113,7 +113,7 @@ struct FilledBenchData {
             trades.push_back(trade);
         }
         TradingTableContext context;
-        context.dataCache = cache;
+        context.dataCache = [cache = cache] { return std::shared_ptr<const DataCache>(cache); };
         context.crossRate = filledBenchRate;
         adapter = std::make_shared<FilledOrdersTableAdapter>(std::move(context));
         adapter->setUp(false);

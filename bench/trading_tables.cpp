@@ -142,7 +142,7 @@ struct TradingData {
 
     TradingTableContext context() const {
         TradingTableContext context;
-        context.dataCache = cache;
+        context.dataCache = [cache = cache] { return std::shared_ptr<const DataCache>(cache); };
         context.crossRate = [](const std::string&, const std::string&) { return 1.0; };
         // The quote store's price: the order's own price stands for it here.
         context.orderCurrentPrice =

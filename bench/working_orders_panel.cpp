@@ -169,7 +169,7 @@ struct WorkingOrdersPanelPanel {
         context.lookups = SessionLookups::over(data.cache);
         context.notifications = center;
         TradingTableContext tables;
-        tables.dataCache = data.cache;
+        tables.dataCache = [cache = data.cache] { return std::shared_ptr<const DataCache>(cache); };
         tables.crossRate = [](const std::string&, const std::string&) { return 1.0; };
         WorkingOrdersPanelServices services;
         services.isTradingUnlocked = [] { return true; };
