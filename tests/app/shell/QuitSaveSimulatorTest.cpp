@@ -410,8 +410,6 @@ TEST_F(QuitSaveSimulatorTest, CtrlQOnAFullDiskReachesQuitWithoutSavingByTheKeysA
                      },
                      [&asked] {
                          Alert& box = *asked;
-                         asked->window()->grab().save(QString::fromStdString(
-                             (test::artefactFolder("shell") / "quit-box-above-notice.png").string()));
                          // Tab until "Quit without saving" has the keys.
                          const auto onQuit = [&box] {
                              const QWidget* focused = QApplication::focusWidget();

@@ -214,7 +214,6 @@ TEST_F(RefusedSavesSimulatorTest, ANoticeWhilePreferencesIsOpenShowsAboveItAndCl
         SCOPED_TRACE(way.what);
         std::optional<test::FileSizeLimit> full;
         QPointer<Alert> shown;
-        bool pictured = false;
         std::vector<Step> steps = logOn();
         steps.push_back({"the Preferences item",
                          [] { return choosable(menuItemTitled("MainMenu.Item.Preferences")); },
@@ -229,27 +228,21 @@ TEST_F(RefusedSavesSimulatorTest, ANoticeWhilePreferencesIsOpenShowsAboveItAndCl
                              full.emplace(0);
                              clickThroughTheWindow(*autoLogInBox());
                          }});
-        steps.push_back(
-            {"the notice, with the keys",
-             [&] {
-                 Alert* notice = refusedSaveNotice();
-                 return notice != nullptr && notice->isActiveWindow();
-             },
-             [&] {
-                 shown = refusedSaveNotice();
-                 SettingsTabViewController* window = preferencesWindow();
-                 ASSERT_NE(window, nullptr) << "Preferences stays open";
-                 // Above Preferences: a window of its own over it.
-                 ASSERT_NE(shown->parentWidget(), nullptr);
-                 EXPECT_EQ(shown->parentWidget()->window(), window);
-                 EXPECT_EQ(shown->presentingWindow(), window);
-                 if (!pictured) {
-                     pictured = true;
-                     shown->grab().save(QString::fromStdString(
-                         (test::artefactFolder("shell") / "notice-above-preferences.png").string()));
-                 }
-                 way.close(*shown);
-             }});
+        steps.push_back({"the notice, with the keys",
+                         [&] {
+                             Alert* notice = refusedSaveNotice();
+                             return notice != nullptr && notice->isActiveWindow();
+                         },
+                         [&] {
+                             shown = refusedSaveNotice();
+                             SettingsTabViewController* window = preferencesWindow();
+                             ASSERT_NE(window, nullptr) << "Preferences stays open";
+                             // Above Preferences: a window of its own over it.
+                             ASSERT_NE(shown->parentWidget(), nullptr);
+                             EXPECT_EQ(shown->parentWidget()->window(), window);
+                             EXPECT_EQ(shown->presentingWindow(), window);
+                             way.close(*shown);
+                         }});
         steps.push_back({"the notice closed, Preferences open",
                          [&] { return shown.isNull() || !shown->isVisible(); },
                          [&] {
