@@ -34,6 +34,50 @@ bool writeRoom(int fd, const std::string& text) {
     return ::fdatasync(fd) == 0;
 }
 
+// Whether the text reads as a reason: UTF-8 without control characters.
+bool readable(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = 0;
+        char32_t code = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (at + length > text.size()) {
+            return false;
+        }
+        for (std::size_t next = 1; next < length; ++next) {
+            const auto byte = static_cast<unsigned char>(text[at + next]);
+            if ((byte & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (byte & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode, and control
+        // characters (C0, DEL, C1).
+        static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF || code < 0x20 ||
+            (code >= 0x7F && code < 0xA0)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 struct Fd {
     int fd = -1;
     ~Fd() {
@@ -70,27 +114,42 @@ bool StopNote::leave(const std::string& text) const {
     Fd note{::open(file_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (roomMade ? 0 : O_CREAT), 0600)};
     if (note.fd < 0 || !writeRoom(note.fd, text)) {
         std::fprintf(stderr, "Stop note: cannot write %s: %s\n", file_.c_str(), std::strerror(errno));
+        // No room for the text: an empty file takes none, and says that the
+        // stop lost what it could not keep.
+        Fd marked{::open(mark().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)};
         return false;
     }
     return true;
 }
 
+std::filesystem::path StopNote::mark() const {
+    std::filesystem::path marked = file_;
+    marked += ".unsaved";
+    return marked;
+}
+
 std::optional<std::string> StopNote::take() const {
+    const bool marked = ::unlink(mark().c_str()) == 0;
     Fd note{::open(file_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW)};
-    if (note.fd < 0) {
-        return std::nullopt;
+    std::string text;
+    if (note.fd >= 0) {
+        std::string room(kRoom, '\0');
+        const ssize_t got = ::pread(note.fd, room.data(), room.size(), 0);
+        if (got > 0) {
+            room.resize(static_cast<std::size_t>(got));
+            text = room.substr(0, room.find('\0'));
+        }
+        if (!text.empty()) {
+            writeRoom(note.fd, std::string());
+        }
     }
-    std::string room(kRoom, '\0');
-    const ssize_t got = ::pread(note.fd, room.data(), room.size(), 0);
-    if (got <= 0) {
-        return std::nullopt;
+    if (!text.empty() && !readable(text)) {
+        std::fprintf(stderr, "Stop note: %s holds no readable text\n", file_.c_str());
+        return std::string(kReasonUnknown);
     }
-    room.resize(static_cast<std::size_t>(got));
-    const std::string text = room.substr(0, room.find('\0'));
     if (text.empty()) {
-        return std::nullopt;
+        return marked ? std::optional<std::string>(kReasonUnknown) : std::nullopt;
     }
-    writeRoom(note.fd, std::string());
     return text;
 }
 

@@ -7,7 +7,9 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace quantelo {
@@ -195,10 +197,13 @@ void ReportExporter::dataReady(std::uint64_t generation, Command command, const 
                                  if (!self || !path || path->isEmpty()) {
                                      return;
                                  }
-                                 const bool saved = saveReportFile(*path, data);
-                                 if (!saved) {
-                                     self->showError_ = true;
-                                     self->changed();
+                                 QString reason;
+                                 const bool saved = saveReportFile(*path, data, &reason);
+                                 // The report was there: the user is told the
+                                 // file and why it was refused, not that no
+                                 // report is available.
+                                 if (!saved && self->dependencies_.saveRefused) {
+                                     self->dependencies_.saveRefused(*path, reason);
                                  }
                                  if (format == ReportExportFormat::pdf) {
                                      self->console(saved ? "Successfully created and saved pdf\u2026"
@@ -209,19 +214,29 @@ void ReportExporter::dataReady(std::uint64_t generation, Command command, const 
                              });
 }
 
-bool ReportExporter::saveReportFile(const QString& path, const QByteArray& data) {
+bool ReportExporter::saveReportFile(const QString& path, const QByteArray& data, QString* reason) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The system's words for the call that failed; the file's own where the
+    // system said nothing.
+    const auto refused = [&file, reason](int error) {
+        if (reason != nullptr) {
+            *reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString();
+        }
         return false;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        return refused(errno);
     }
     // A write may only fill the file's buffer: a disk that refuses the bytes
     // says so at the flush, which must come before the commit.
     if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        refused(errno);
         file.cancelWriting();
         file.commit();
         return false;
     }
-    return file.commit();
+    return file.commit() || refused(errno);
 }
 
 } // namespace quantelo

@@ -59,6 +59,9 @@ public:
         std::function<void(const std::shared_ptr<ReportFormatter>& formatter)> print;
         // A line for the console; standard output when not given.
         std::function<void(const std::string& line)> console;
+        // The chosen file could not be written: its path and the system's
+        // reason, for the user.
+        std::function<void(const QString& path, const QString& reason)> saveRefused;
     };
 
     static std::shared_ptr<ReportExporter> make(Dependencies dependencies);
@@ -83,8 +86,9 @@ public:
     // Called on the main thread after the state above changed.
     std::function<void()> onStateChanged;
 
-    // Writes the data to the path aside and swaps it in; false on failure.
-    static bool saveReportFile(const QString& path, const QByteArray& data);
+    // Writes the data to the path aside and swaps it in; false on failure,
+    // with the system's reason in `reason` when given.
+    static bool saveReportFile(const QString& path, const QByteArray& data, QString* reason = nullptr);
 
 private:
     enum class Command { html, csv, pdf, print };

@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/pickers/DatePeriodControl.h"
@@ -12,6 +13,7 @@
 #include "properties/kinds/DatePeriodControlDynProperty.h"
 #include "properties/kinds/MultiSelectAccountDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "reports/ReportFormatter.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
@@ -76,6 +78,20 @@ ReportViewController::ReportViewController(const PanelContext& context)
         if (self && self->print) {
             self->print(formatter);
         }
+    };
+    // A refused file is told over the panel's window, with its path and the
+    // system's reason.
+    dependencies.saveRefused = [self, environment = context.alertEnvironment](const QString& path,
+                                                                              const QString& reason) {
+        if (!self) {
+            return;
+        }
+        auto* box = new Alert(AlertStyle::infoStyle, environment);
+        box->setObjectName(QStringLiteral("reportNotSaved"));
+        box->setMessage(QString::fromStdString(
+            localizedFormat("files.ReportNotSaved", {path.toStdString(), reason.toStdString()})));
+        box->blocksWindows = false;
+        box->present(self->window());
     };
     exporter_ = ReportExporter::make(std::move(dependencies));
     exporter_->onStateChanged = [self] {

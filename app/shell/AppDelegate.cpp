@@ -535,6 +535,10 @@ void AppDelegate::tellLayoutNotSavedAtStop() {
         return;
     }
     defaults_.removeObject(kLayoutNotSavedKey);
+    // A reason the stop could not keep is told in words of the terminal's own.
+    if (*reason == StopNote::kReasonUnknown) {
+        reason = localized("files.StopReasonUnknown");
+    }
     auto* box = new Alert(AlertStyle::infoStyle, root_->panelContext().alertEnvironment);
     box->setObjectName(QStringLiteral("layoutNotSavedAtStop"));
     box->setMessage(QString::fromStdString(localizedFormat("files.LayoutNotSavedAtStop", {*reason})));

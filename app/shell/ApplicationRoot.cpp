@@ -68,22 +68,19 @@ QWidget* mainWindowOfApplication() {
     return nullptr;
 }
 
-// Which file troubles the user was told of in this run: one refused save,
-// and each unreadable file once. Any thread.
+// Which file troubles the user was told of in this run: each file whose save
+// was refused once, and each unreadable file once. Any thread.
 class FileTroublesTold {
 public:
     // Whether this one is to be told (and is now counted as told).
     bool first(FileTrouble trouble, const std::string& path) {
         MutexLock lock(mutex_);
-        if (trouble == FileTrouble::notSaved) {
-            return !std::exchange(notSaved_, true);
-        }
-        return notRead_.insert(path).second;
+        return (trouble == FileTrouble::notSaved ? notSaved_ : notRead_).insert(path).second;
     }
 
 private:
     Mutex mutex_;
-    bool notSaved_ GUARDED_BY(mutex_) = false;
+    std::set<std::string> notSaved_ GUARDED_BY(mutex_);
     std::set<std::string> notRead_ GUARDED_BY(mutex_);
 };
 
@@ -166,8 +163,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     // The preferences' store reports its refused writes as every file does.
     UserDefaults::setWriteFailureHandler(
         [](const std::string& path, const std::string& reason) { reportSaveFailure(path, reason); });
-    // A file the disk refused to save is told once a run, a file that could
-    // not be read once by its name; both in a box that blocks nothing.
+    // A file the disk refused to save and a file that could not be read are
+    // each told once a run, by their names; in a box that blocks nothing.
     setFileTroubleReasonListener([environment = std::weak_ptr<AlertEnvironment>(alertEnvironment_),
                                   told = std::make_shared<FileTroublesTold>()](FileTrouble trouble,
                                                                                const std::string& path,

@@ -3,6 +3,7 @@
 #include "controls/buttons/AlertQueue.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/EventMonitor.h"
+#include "controls/inputs/FocusedButtonController.h"
 #include "controls/views/HyperLinkComponent.h"
 #include "controls/views/ImageUtils.h"
 #include "controls/web/HtmlLinkPolicy.h"
@@ -27,8 +28,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -89,6 +92,33 @@ int alertTextHeight(QTextBrowser* view) {
     return static_cast<int>(std::ceil(usedTextHeight(*view)));
 }
 
+// Whether `widget` is `ancestor` or lies within it, across windows.
+bool liesWithin(const QWidget* widget, const QWidget* ancestor) {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The modal window the user works in that a notice opens over: the top one,
+// unless that is a box that asks, which stays above every notice (the
+// notice goes over the window that box opened over, and so on down). Null
+// when no modal window is open below the boxes.
+QWidget* modalWindowForNotice(const QWidget* notice) {
+    QWidget* modal = QApplication::activeModalWidget();
+    while (modal != nullptr && qobject_cast<const Alert*>(modal) != nullptr) {
+        QWidget* under = modal->parentWidget();
+        modal = under != nullptr ? under->window() : nullptr;
+    }
+    if (modal == nullptr || modal == notice || !modal->isVisible() ||
+        modal->windowModality() == Qt::NonModal) {
+        return nullptr;
+    }
+    return modal;
+}
+
 bool isAlertInputStyle(AlertStyle style) {
     return style == AlertStyle::textFieldStyle || style == AlertStyle::securityFieldStyle;
 }
@@ -125,6 +155,9 @@ Alert::Alert(AlertStyle style, const std::shared_ptr<AlertEnvironment>& environm
     checkBox->setVisible(false);
     checkBox->setText(alertText("general.alert.doNotShowMessageAgain"));
     connect(checkBox, &QCheckBox::clicked, this, [this] { dontShowAlertAgain(); });
+    // The buttons are reached by Tab as well, and pressed by Return.
+    yesButton->setFocusPolicy(Qt::StrongFocus);
+    noButton->setFocusPolicy(Qt::StrongFocus);
     connect(yesButton, &QAbstractButton::clicked, this, [this] { okAction(); });
     connect(noButton, &QAbstractButton::clicked, this, [this] { cancelAction(); });
 
@@ -402,6 +435,14 @@ bool Alert::present(QWidget* presenter, std::function<void()> completion, std::f
 
 void Alert::openWithoutWaiting(QWidget* presenter) {
     presenter = presenterOrDefault(presenter);
+    // A notice goes over the modal window the user works in (Preferences):
+    // under it, it could be neither seen nor answered.
+    if (!blocksWindows) {
+        if (QWidget* modal = modalWindowForNotice(this);
+            modal != nullptr && (presenter == nullptr || !liesWithin(presenter, modal))) {
+            presenter = modal;
+        }
+    }
     presentingWindow_ = presenter != nullptr && presenter->window() != this ? presenter->window() : nullptr;
     if (presentingWindow_ != nullptr && presentingWindow_ != parentWidget()) {
         setParent(presentingWindow_, windowFlags());
@@ -568,6 +609,23 @@ void Alert::showEvent(QShowEvent* event) {
             }
         });
     }
+    // The keys start on the field to fill, else on the box's own button.
+    if (textField != nullptr && textField->isVisible()) {
+        textField->setFocus();
+    } else if (passwordTextField != nullptr && passwordTextField->isVisible()) {
+        passwordTextField->setFocus();
+    } else if (yesButton->isVisible()) {
+        (yesButton->focusedView() != nullptr ? static_cast<QWidget*>(yesButton->focusedView()) : yesButton)
+            ->setFocus();
+    }
+    if (windowModality() == Qt::NonModal) {
+        keepAskingBoxAbove();
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                keepAskingBoxAbove();
+            }
+        });
+    }
     QPointer<Alert> self(this);
     eventMonitor_ = std::make_unique<EventMonitor>(EventMask::keyUp, nullptr, [self](QEvent* seen) {
         if (self && seen->type() == QEvent::KeyRelease) {
@@ -586,6 +644,18 @@ void Alert::showEvent(QShowEvent* event) {
         // cannot end a loop that is not running yet.
         QTimer::singleShot(0, timer_, [this] { delayedAction(); });
     }
+}
+
+void Alert::keepAskingBoxAbove() {
+    // A notice shown while a modal box asks (the quit's, over the main
+    // window) would cover it, blocked itself: the box comes back above it
+    // and keeps the keys.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == this || !modal->isVisible() || liesWithin(this, modal)) {
+        return;
+    }
+    modal->raise();
+    modal->activateWindow();
 }
 
 void Alert::hideEvent(QHideEvent* event) {
@@ -652,6 +722,47 @@ void Alert::keyUp(QKeyEvent& event) {
             cancelHandler();
         }
         closeWindow();
+        return;
+    }
+    // Tab on a button (whose focus view keeps Qt's traversal for itself)
+    // moves the keys to the next field or button shown, Shift+Tab back.
+    const bool onButton = liesWithin(QApplication::focusWidget(), noButton) ||
+                          liesWithin(QApplication::focusWidget(), yesButton);
+    if ((event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) && onButton) {
+        std::vector<QWidget*> chain;
+        for (QWidget* field : {static_cast<QWidget*>(textField), static_cast<QWidget*>(passwordTextField)}) {
+            if (field != nullptr && field->isVisible()) {
+                chain.push_back(field);
+            }
+        }
+        for (QLButton* button : {noButton, yesButton}) {
+            if (button->isVisible() && button->isEnabled()) {
+                chain.push_back(button);
+            }
+        }
+        const auto at = std::find_if(chain.begin(), chain.end(), [](QWidget* widget) {
+            return liesWithin(QApplication::focusWidget(), widget);
+        });
+        if (chain.size() > 1 && at != chain.end()) {
+            const std::size_t here = static_cast<std::size_t>(at - chain.begin());
+            const bool back = event.key() == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
+            QWidget* next = chain[(here + (back ? chain.size() - 1 : 1)) % chain.size()];
+            auto* button = qobject_cast<QLButton*>(next);
+            (button != nullptr && button->focusedView() != nullptr
+                 ? static_cast<QWidget*>(button->focusedView())
+                 : next)
+                ->setFocus(Qt::TabFocusReason);
+        }
+        return;
+    }
+    // Return presses the button that has the keys, else the box's own (OK,
+    // Yes, the quit's Try again); on release, as the buttons take it.
+    if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+        (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event.isAutoRepeat()) {
+        QLButton* pressed = liesWithin(QApplication::focusWidget(), noButton) ? noButton : yesButton;
+        if (pressed->isVisible() && pressed->isEnabled()) {
+            pressed->click();
+        }
     }
 }
 

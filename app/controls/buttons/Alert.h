@@ -58,7 +58,9 @@ enum class AlertStyle {
 //
 // Yes closes and then runs completionHandler; No runs cancelHandler and
 // closes first only while dismissCancelActionAfterClick; Escape released in
-// the box's window runs cancelHandler and then closes; with a timeout the
+// the box's window runs cancelHandler and then closes; Tab moves the keys
+// between the fields and buttons, and Return presses the button that has
+// them, else Yes (the keys start on the field, else on Yes); with a timeout the
 // message's "%@" counts the seconds down (N at once, then one a second) and
 // after 0 the box closes and runs delayedHandler; the title-bar close button
 // (input styles only) runs closeBlock. The outlets that a style's layout does
@@ -116,7 +118,9 @@ public:
     std::optional<QString> noButtonTitle;
     bool dismissCancelActionAfterClick = true;
     // Whether the box, opened without waiting, blocks the window it opens
-    // over (window-modal); a notice that needs no answer blocks nothing.
+    // over (window-modal); a notice that needs no answer blocks nothing. A
+    // notice opens over the modal window the user works in (Preferences)
+    // rather than under it, and a box that asks stays above every notice.
     bool blocksWindows = true;
     std::function<void(bool)> checkBoxHandler; // replaces the setting write
     std::function<void()> completionHandler;
@@ -196,6 +200,9 @@ private:
     // main window has opened), it opens again over the environment's window.
     void followPresentingWindow();
     void stopFollowingPresentingWindow();
+    // A notice shown: the modal window it does not lie within comes above
+    // it and takes the keys.
+    void keepAskingBoxAbove();
 
     AlertStyle style_;
     std::weak_ptr<AlertEnvironment> environment_;

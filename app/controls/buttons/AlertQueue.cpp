@@ -138,8 +138,21 @@ bool AlertQueue::eventFilter(QObject* watched, QEvent* event) {
         !watched->isWidgetType()) {
         return false;
     }
-    const auto* window = static_cast<QWidget*>(watched);
+    auto* window = static_cast<QWidget*>(watched);
     const Qt::WindowType type = window->windowType();
+    // A modal window the user opens (Preferences) would block a notice left
+    // under it: the notice opens again over that window.
+    if (window->isWindow() && window->isModal() && !current_->blocksWindows &&
+        qobject_cast<const Alert*>(window) == nullptr && current_->presentingWindow() != window &&
+        !window->testAttribute(Qt::WA_DontShowOnScreen)) {
+        QTimer::singleShot(0, current_.data(), [box = current_, over = QPointer<QWidget>(window)] {
+            if (box && box->isVisible() && over && over->isVisible() && over->isModal() &&
+                box->presentingWindow() != over) {
+                box->openWithoutWaiting(over);
+            }
+        });
+        return false;
+    }
     // Windows and panels only: not a menu or a tip, nor a box that asks for
     // an answer.
     if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) ||

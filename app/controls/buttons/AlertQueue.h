@@ -19,7 +19,9 @@ class Alert;
 // again. A window or panel of the application activated while a box is open
 // (the main window after the logon, a panel the workspace restores or the
 // user opens or clicks) does not cover it: the box is raised over it, so that
-// the box waiting for its answer stays in sight. Nothing here runs an event loop of its own. Main
+// the box waiting for its answer stays in sight; a modal window the user
+// opens (Preferences) takes a notice that blocks nothing above it, where it
+// can be answered. Nothing here runs an event loop of its own. Main
 // thread only.
 class AlertQueue : public QObject {
     Q_OBJECT

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -128,7 +129,7 @@ std::vector<Step> logOnAndQuit(std::vector<Step> steps, std::vector<ToldBox>* to
 // A run on a disk that takes no more: every save of the logon and the quit
 // is refused, every file of the data folder stays byte for byte (the saved
 // logins, the settings, the event log and the workspace among them), and the
-// user is told once that the settings could not be saved.
+// user is told of each refused file once.
 TEST_F(KeptFilesSimulatorTest, ARunOnAFullDiskLeavesEveryFileAsItWas) {
     const fs::path data = sandbox_.data();
     seedDemoWorkspace(data);
@@ -151,8 +152,13 @@ TEST_F(KeptFilesSimulatorTest, ARunOnAFullDiskLeavesEveryFileAsItWas) {
     }
     EXPECT_EQ(filesUnder(data), before);
     const std::vector<std::string> notices = messagesOf(told, "settingsNotSaved");
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("could not be saved"), std::string::npos) << notices[0];
+    ASSERT_GE(notices.size(), 1u);
+    // Each refused file is told once.
+    const std::set<std::string> distinct(notices.begin(), notices.end());
+    EXPECT_EQ(distinct.size(), notices.size());
+    for (const std::string& notice : notices) {
+        EXPECT_NE(notice.find("could not be saved"), std::string::npos) << notice;
+    }
 }
 
 // Folders in place of files the terminal reads (the chart's panel file, the

@@ -7,6 +7,7 @@
 
 #include "TerminalRunFixture.h"
 
+#include "cache/StoreNotification.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/MessageID.h"
@@ -14,11 +15,14 @@
 #include "controls/buttons/AlertQueue.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/FocusTextField.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginViewController.h"
+#include "platform/NotificationPosting.h"
 #include "platform/StopNote.h"
 #include "platform/UserDefaults.h"
+#include "services/EventItem.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainWindow.h"
 #include "sim/Simulator.h"
@@ -345,6 +349,85 @@ TEST_F(QuitSaveSimulatorTest, EscapeOrClosingTheQuitsBoxKeepsTheTerminalRunningA
     }
 }
 
+// Ctrl+Q on a disk that takes no more: the quit's box asks, and a notice of
+// another refused save (the event log's, written on its own queue) that
+// opens while it asks stays under it: the box keeps the keys, and Tab then
+// Return reach "Quit without saving", which quits with the layout as it was.
+TEST_F(QuitSaveSimulatorTest, CtrlQOnAFullDiskReachesQuitWithoutSavingByTheKeysAboveAnyNotice) {
+    const fs::path data = sandbox_.data();
+    seedWorkspaceWithALargeChart(data);
+    const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
+    std::optional<test::FileSizeLimit> full;
+    QPointer<Alert> asked;
+    std::vector<Step> steps = logOn();
+    steps.push_back({"the chart, in the active main window",
+                     [] {
+                         MainWindow* window = mainWindow();
+                         if (!chartShown() || window == nullptr) {
+                             return false;
+                         }
+                         if (!window->isActiveWindow()) {
+                             window->activateWindow();
+                             return false;
+                         }
+                         return true;
+                     },
+                     [&full, this] {
+                         // The disk takes no more than the event log's file
+                         // holds now (far less than the chart's).
+                         std::uintmax_t logs = 0;
+                         for (const auto& entry : fs::recursive_directory_iterator(sandbox_.root())) {
+                             if (entry.path().filename() == "Logs.xml") {
+                                 logs = fs::file_size(entry.path());
+                             }
+                         }
+                         ASSERT_LT(logs, kRoom);
+                         full.emplace(static_cast<rlim_t>(logs));
+                         // From the event loop: the quit's box runs while
+                         // the steps go on.
+                         QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                             QTest::keyClick(mainWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+                         });
+                     }});
+    steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
+                     [&asked] {
+                         asked = terminal_run::quitSaveBox();
+                         // An event of the platform comes while the box
+                         // asks, as the session's event log posts it: its
+                         // write to the event log's file is refused.
+                         EventItem::Fields fields;
+                         fields.eventType = EventType::event;
+                         fields.title = "System";
+                         fields.informationText = "While the quit asks";
+                         postNotificationWithObject(NotificationCenter::defaultCenter(),
+                                                    StoreNotification::eventsUpdated(),
+                                                    std::make_shared<const EventItem>(std::move(fields)));
+                     }});
+    steps.push_back({"a notice while the box asks, the box above it with the keys",
+                     [&asked] {
+                         return asked && terminal_run::refusedSaveNotice() != nullptr &&
+                                asked->isActiveWindow() && QApplication::activeModalWidget() == asked.data();
+                     },
+                     [&asked] {
+                         Alert& box = *asked;
+                         // Tab until "Quit without saving" has the keys.
+                         const auto onQuit = [&box] {
+                             const QWidget* focused = QApplication::focusWidget();
+                             return focused != nullptr &&
+                                    (focused == box.noButton || box.noButton->isAncestorOf(focused));
+                         };
+                         for (int presses = 0; presses < 4 && !onQuit(); ++presses) {
+                             QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+                         }
+                         ASSERT_TRUE(onQuit());
+                         EXPECT_EQ(box.noButton->text(), QStringLiteral("Quit without saving"));
+                         QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+                     }});
+    EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    full.reset();
+    EXPECT_EQ(filesUnder(data / "Workspace"), before) << "the layout as it was";
+}
+
 // A stop signal's quit asks nobody: the layout as it was stays, the error
 // log says why, and the next start tells it once.
 TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart) {
@@ -405,6 +488,28 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitOnADiskTooFullForThePreferencesIsT
     const fs::path note = fs::path(sandbox_.defaults().path()).parent_path() / "LastStop.note";
     EXPECT_EQ(StopNote(note).take(), std::nullopt);
     EXPECT_GE(fs::file_size(note), StopNote::kRoom);
+}
+
+// A home from before the stop's note on a disk with no room from the start:
+// neither the note's room nor the preferences could be written, and the
+// next start tells the stop all the same, in words of its own.
+TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitOnADiskWithNoRoomFromTheStartIsToldByTheNextStart) {
+    const fs::path data = sandbox_.data();
+    seedWorkspaceWithALargeChart(data);
+    const fs::path note = fs::path(sandbox_.defaults().path()).parent_path() / "LastStop.note";
+    fs::remove(note);
+    const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
+    {
+        test::FileSizeLimit full(0);
+        std::vector<Step> steps = logOn();
+        steps.push_back({"the chart", [] { return chartShown(); }, [] { std::raise(SIGTERM); }});
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+    }
+    EXPECT_EQ(filesUnder(data / "Workspace"), before);
+    ASSERT_FALSE(fs::exists(note) && fs::file_size(note) >= StopNote::kRoom) << "no room was made";
+    sandbox_.defaults().removeObject(AppDelegate::kLayoutNotSavedKey);
+
+    expectTheNextStartTellsItOnce(localized("files.StopReasonUnknown"));
 }
 
 // A quit that comes while the quit's box asks (a kill, the desktop session's
@@ -589,15 +694,19 @@ TEST_F(QuitSaveSimulatorTest, ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWi
 }
 
 // The preferences closed twice on a disk that takes no more: both saves of
-// the settings are refused, one notice tells it.
-TEST_F(QuitSaveSimulatorTest, TwoRefusedSavesWhileTheTerminalRunsGiveOneNotice) {
+// the settings are refused, and each refused file is told once.
+TEST_F(QuitSaveSimulatorTest, TwoRefusedSavesOfTheSameFilesTellEachFileOnce) {
     seedWorkspaceWithALargeChart(sandbox_.data());
     std::optional<test::FileSizeLimit> full;
     int notices = 0;
-    const auto countNotices = [&notices] {
+    std::map<std::string, int> told;
+    const auto countNotices = [&notices, &told] {
         Alert* shown = AlertQueue::application().current();
         if (shown != nullptr && shown->isVisible()) {
-            notices += shown->objectName() == QStringLiteral("settingsNotSaved") ? 1 : 0;
+            if (shown->objectName() == QStringLiteral("settingsNotSaved")) {
+                ++notices;
+                ++told[shown->message.value_or(QString()).toStdString()];
+            }
             shown->okAction();
         }
     };
@@ -633,7 +742,10 @@ TEST_F(QuitSaveSimulatorTest, TwoRefusedSavesWhileTheTerminalRunsGiveOneNotice) 
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
     full.reset();
-    EXPECT_EQ(notices, 1);
+    EXPECT_GE(notices, 1);
+    for (const auto& [message, times] : told) {
+        EXPECT_EQ(times, 1) << message;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // CSV and HTML (its server texts escaped) and the trades as a PDF.
 
 #include "ShellTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
 #include "support/TestSession.h"
@@ -11,9 +12,14 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlertQueue.h"
 #include "foundation/dates/FormatType.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "reports/ReportTableViewController.h"
@@ -40,9 +46,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -201,6 +209,70 @@ TEST_F(ReportPanelsSimulatorTest, ATableLoadsTheDaysTradesAndTheDialogSavesTheRe
     EXPECT_TRUE(pdfData.contains("/Type /Page"));
     EXPECT_EQ(proposed, (std::vector<std::string>{"report.csv", "report.html", "rep.pdf"}));
     EXPECT_FALSE(dialog.showError());
+}
+
+// Export to › CSV into a place the disk refuses: the user is told the file
+// and the system's reason over the panel, not that no report is available;
+// nothing is left at the chosen path.
+TEST_F(ReportPanelsSimulatorTest, ARefusedExportIsToldWithTheFileAndItsReason) {
+    // The texts the user reads.
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "report-panels-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+    ReportViewController dialog(root.panelContext());
+    dialog.isNewController = true;
+    dialog.loadViewIfNeeded();
+    dialog.show();
+    std::static_pointer_cast<PopUpDynProperty>(dialog.dynProperties.front())->userChose(0);
+
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::string reason;
+        // The disk's room while the file is written; none: as it is.
+        std::optional<rlim_t> room;
+    };
+    const std::vector<Case> cases = {
+        {"a folder that is not there", folder_ / "gone" / "report.csv", std::strerror(ENOENT), std::nullopt},
+        {"a disk that takes no more", folder_ / "report.csv", std::strerror(EFBIG), rlim_t{10}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        bool asked = false;
+        std::optional<test::FileSizeSignalAsTheTerminalSetsIt> signal;
+        std::optional<test::FileSizeLimit> full;
+        dialog.chooseFile = [&](const QString&, std::function<void(std::optional<QString>)> chosen) {
+            asked = true;
+            if (each.room) {
+                signal.emplace();
+                full.emplace(*each.room);
+            }
+            chosen(QString::fromStdString(each.file.string()));
+            full.reset();
+            signal.reset();
+        };
+        dialog.toCSVAction();
+        Alert* told = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            Alert* shown = AlertQueue::application().current();
+            told = shown != nullptr && shown->isVisible() &&
+                           shown->objectName() == QStringLiteral("reportNotSaved")
+                       ? shown
+                       : nullptr;
+            return asked && told != nullptr;
+        }));
+        const std::string message = told->message.value_or(QString()).toStdString();
+        EXPECT_NE(message.find(each.file.string() + ": " + each.reason), std::string::npos) << message;
+        EXPECT_EQ(told->presentingWindow(), dialog.window());
+        EXPECT_FALSE(dialog.showError()) << "no word of a missing report";
+        EXPECT_TRUE(dialog.errorLine->isHidden());
+        EXPECT_FALSE(std::filesystem::exists(each.file));
+        told->okAction();
+        ASSERT_TRUE(waitFor([] { return AlertQueue::application().current() == nullptr; }));
+    }
 }
 
 TEST_F(ReportPanelsSimulatorTest, TheOrdersHistoryLoadsTheOrderBookAndFollowsAnOrder) {

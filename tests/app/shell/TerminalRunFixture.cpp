@@ -2,6 +2,7 @@
 
 #include "codec/transport/AsyncSocketSettings.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/AlertQueue.h"
 #include "controls/inputs/FocusTextField.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -19,7 +20,9 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,19 @@ Alert* quitSaveBox() {
         }
     }
     return nullptr;
+}
+
+Alert* refusedSaveNotice() {
+    Alert* shown = AlertQueue::application().current();
+    return shown != nullptr && shown->isVisible() && shown->objectName() == QStringLiteral("settingsNotSaved")
+               ? shown
+               : nullptr;
+}
+
+void clickThroughTheWindow(QWidget& widget) {
+    QWidget* window = widget.window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget.mapTo(window, widget.rect().center()));
 }
 
 void closeMainWindowSoon() {

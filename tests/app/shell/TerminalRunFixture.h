@@ -71,6 +71,12 @@ QAction* menuItemTitled(const char* key);
 bool choosable(const QAction* item);
 // The box of a quit whose save failed, while it shows; null otherwise.
 Alert* quitSaveBox();
+// The run's notice of a refused save ("settingsNotSaved") while it shows;
+// null otherwise.
+Alert* refusedSaveNotice();
+// A click on the widget through the window system, which drops the clicks of
+// a window a modal one blocks.
+void clickThroughTheWindow(QWidget& widget);
 // Closes the main window from the event loop, after the step that asks it:
 // a quit that asks something runs its box while the steps go on.
 void closeMainWindowSoon();
