@@ -469,7 +469,12 @@ TEST(MarketDepthTableViewControllerTest, QuickTradingKeysAndWhatTheySend) {
             EXPECT_EQ(orders->netAsked.back(), c.positions == perSide);
         }
         EXPECT_EQ(errors.size(), c.errors.size());
-        EXPECT_EQ(presenter.messages, c.refusals);
+        // The panel has a line: a refusal is told there, in no box.
+        EXPECT_TRUE(presenter.messages.empty());
+        EXPECT_EQ(!panel->simpleOE->messageLine->isHidden(), !c.refusals.empty());
+        if (!c.refusals.empty()) {
+            EXPECT_FALSE(panel->simpleOE->messageLine->text().isEmpty());
+        }
     }
 }
 
