@@ -195,6 +195,10 @@ void AssetsPanelViewController::viewDidLoad() {
     }
     observers_.push_back(observe(center, StoreNotification::assetBalancesChanged(),
                                  [this](const Notification&) { assetBalancesChanged(); }));
+    // An account's update publishes it anew with balances of its own: rows
+    // made of the balances before it would name no account and price nothing.
+    observers_.push_back(
+        observe(center, StoreNotification::accountUpdate(), [this](const Notification&) { reloadTable(); }));
     observers_.push_back(observe(center, StoreNotification::assetTypeChanged(),
                                  [this](const Notification&) { assetTypesChanged(); }));
 }
