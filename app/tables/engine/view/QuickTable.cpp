@@ -1100,9 +1100,9 @@ void QuickTable::insertRow(RowItemPtr row) {
         return;
     }
     const bool grouped = isGrouped_ && !groupByIdentifier_.isEmpty();
-    // A pass running or pending takes the row in with the others; groups made
-    // before the last filter pass are made again, as a whole pass would.
-    const bool wholePass = isReloading_ || timerScheduled_ || (grouped && !groupsFollowFilter_);
+    // A pass running takes the row in with the others; groups made before
+    // the last filter pass are made again, as a whole pass would.
+    const bool wholePass = isReloading_ || (!timerScheduled_ && grouped && !groupsFollowFilter_);
     const std::optional<bool> shown = wholePass ? std::nullopt : adapter_->insertOnTop(row);
     if (!shown) {
         if (wholePass) {
@@ -1110,6 +1110,16 @@ void QuickTable::insertRow(RowItemPtr row) {
         }
         adapter_->applyFilter();
         reloadData(false, false, true);
+        return;
+    }
+    if (timerScheduled_) {
+        // The pass due groups and totals every row: until it runs the rows
+        // shown are as a filter pass leaves them.
+        groupsFollowFilter_ = false;
+        recountRows();
+        setEmptyContentIsHidden(!adapter_->filteredArrayRowItems.empty());
+        tellRowsChanged(*adapter_);
+        renderer_->recalcSelectedItems();
         return;
     }
     // One row on top of the rows shown: it joins the view as the filter,
@@ -1121,14 +1131,7 @@ void QuickTable::insertRow(RowItemPtr row) {
         groupsFollowFilter_ = false;
     }
     setEmptyContentIsHidden(grouped ? !tableGroups_.empty() : !adapter_->filteredArrayRowItems.empty());
-    if (const auto delegate = this->delegate()) {
-        delegate->quickTableRowsDidChange(*this);
-        if (adapter_->isFiltered) {
-            delegate->quickTableDidFilterRows(*this, adapter_->filteredArrayRowItems);
-        } else {
-            delegate->quickTableDidResetFilter(*this);
-        }
-    }
+    tellRowsChanged(*adapter_);
     if (*shown) {
         if (renderer_->needRecalcSelectedItems) {
             renderer_->recalcSelectedItems();
@@ -1143,6 +1146,17 @@ void QuickTable::insertRow(RowItemPtr row) {
     update();
     adapter_->isSorted = false;
     Q_EMIT reloaded(true);
+}
+
+void QuickTable::tellRowsChanged(const QuickTableAdapter& adapter) {
+    if (const auto delegate = this->delegate()) {
+        delegate->quickTableRowsDidChange(*this);
+        if (adapter.isFiltered) {
+            delegate->quickTableDidFilterRows(*this, adapter.filteredArrayRowItems);
+        } else {
+            delegate->quickTableDidResetFilter(*this);
+        }
+    }
 }
 
 void QuickTable::placeInsertedRow(const RowItemPtr& row) {
@@ -1251,14 +1265,7 @@ void QuickTable::didApplyFilter(QuickTableAdapter& adapter) {
     groupsFollowFilter_ = false;
     recountRows();
     setEmptyContentIsHidden(!adapter.filteredArrayRowItems.empty());
-    if (const auto delegate = this->delegate()) {
-        delegate->quickTableRowsDidChange(*this);
-        if (adapter.isFiltered) {
-            delegate->quickTableDidFilterRows(*this, adapter.filteredArrayRowItems);
-        } else {
-            delegate->quickTableDidResetFilter(*this);
-        }
-    }
+    tellRowsChanged(adapter);
     reloadData(false, true, false);
     renderer_->recalcSelectedItems();
 }

@@ -31,6 +31,7 @@ struct InsertCase {
     Sort sort;
     bool addsUp;
     const char* text; // the inserted row's name, so its group
+    bool due = false; // a reload pass due when the row comes
 };
 
 // A table of the rows, filtered, sorted and grouped as the case asks.
@@ -113,6 +114,9 @@ TEST(QuickTableInsertTest, AnInsertedRowLandsWhereAWholePassPutsIt) {
                 for (const bool addsUp : {false, true}) {
                     for (const char* text : texts) {
                         cases.push_back({filtered, grouped, sort, addsUp, text});
+                        if (sort != Sort::none) {
+                            cases.push_back({filtered, grouped, sort, addsUp, text, true});
+                        }
                     }
                 }
             }
@@ -146,7 +150,8 @@ TEST(QuickTableInsertTest, AnInsertedRowLandsWhereAWholePassPutsIt) {
         const auto& given = cases[at];
         SCOPED_TRACE(std::string(given.filtered ? "filtered" : "unfiltered") +
                      (given.grouped ? ", grouped" : ", ungrouped") + ", " + sortName(given.sort) +
-                     (given.addsUp ? ", totals add up" : "") + ", inserting " + given.text);
+                     (given.addsUp ? ", totals add up" : "") + (given.due ? ", a pass due" : "") +
+                     ", inserting " + given.text);
         World& made = *incremental[at];
         World& reference = *whole[at];
         // One row selected, and one group opened (as a click on its header
@@ -158,6 +163,13 @@ TEST(QuickTableInsertTest, AnInsertedRowLandsWhereAWholePassPutsIt) {
                 for (auto& group : const_cast<std::vector<TableGroup>&>(world->table.tableGroups())) {
                     group.isOpen = group.name == "lima";
                 }
+            }
+        }
+        if (given.due) {
+            // Sorted again: the pass leaves one of its own due.
+            for (World* world : {&made, &reference}) {
+                world->table.setSortDescriptor({"number", given.sort == Sort::ascending});
+                ASSERT_TRUE(world->table.reloadIsScheduled());
             }
         }
         std::vector<std::uint64_t> identities;
@@ -176,6 +188,10 @@ TEST(QuickTableInsertTest, AnInsertedRowLandsWhereAWholePassPutsIt) {
 
         EXPECT_EQ(viewOf(made), viewOf(reference));
         EXPECT_EQ(made.table.displayRows().size(), reference.table.displayRows().size());
+        if (given.due) {
+            // Grouped and totalled by the pass due (compared once it ran, below).
+            continue;
+        }
         std::size_t kept = 0;
         for (const auto& group : made.table.tableGroups()) {
             kept += std::count(identities.begin(), identities.end(), group.identity);
@@ -187,6 +203,15 @@ TEST(QuickTableInsertTest, AnInsertedRowLandsWhereAWholePassPutsIt) {
                 EXPECT_EQ(rows, 1U) << "rows totalled again";
             }
         }
+    }
+    const auto again = test::deadlineAfter(std::chrono::milliseconds(5000));
+    while (due() && std::chrono::steady_clock::now() < again) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_FALSE(due());
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(viewOf(*incremental[at]), viewOf(*whole[at]));
     }
 }
 
