@@ -107,6 +107,21 @@ void TestAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& 
     totalRow.cellItem(*numberColumn())->configure(sum, 0, 2, std::nullopt, std::nullopt, false);
 }
 
+void CountingAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+    totalled.push_back(rows.size());
+    TestAdapter::calculateTotals(rows, totalRow);
+}
+
+void CountingAdapter::addToTotals(const RowItem& row, RowItem& totalRow, int sign) {
+    const auto total = totalRow.cellItem(*numberColumn());
+    total->configure(total->realValue().value_or(0) + sign * numberOf(row), 0, 2, std::nullopt, std::nullopt,
+                     false);
+}
+
+double CountingAdapter::numberOf(const RowItem& row) const {
+    return row.cellItem(*numberColumn())->realValue().value_or(0);
+}
+
 std::shared_ptr<TestAdapter> makeTestAdapter(bool withTotals) {
     auto adapter = std::make_shared<TestAdapter>(withTotals);
     adapter->setUp();

@@ -62,6 +62,22 @@ private:
 
 std::shared_ptr<TestAdapter> makeTestAdapter(bool withTotals = false);
 
+// With totals; notes the size of every row set it totals, and with `addsUp`
+// follows a row in the totals rows through its number cell.
+class CountingAdapter : public TestAdapter {
+public:
+    CountingAdapter() : TestAdapter(true) {}
+
+    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    bool totalsAddUp() const override { return addsUp; }
+    void addToTotals(const RowItem& row, RowItem& totalRow, int sign) override;
+    // The number cell's value, 0 without one.
+    double numberOf(const RowItem& row) const;
+
+    std::vector<std::size_t> totalled;
+    bool addsUp = true;
+};
+
 // The names of the rows, in order ("" for a row without text).
 std::vector<std::string> namesOf(const std::vector<RowItemPtr>& rows);
 

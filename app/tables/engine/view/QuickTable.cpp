@@ -1099,9 +1099,118 @@ void QuickTable::insertRow(RowItemPtr row) {
     if (!adapter_ || !row) {
         return;
     }
-    adapter_->arrayRowItems.insert(adapter_->arrayRowItems.begin(), std::move(row));
-    adapter_->applyFilter();
-    reloadData(false, false, true);
+    const bool grouped = isGrouped_ && !groupByIdentifier_.isEmpty();
+    // A pass running takes the row in with the others; groups made before
+    // the last filter pass are made again, as a whole pass would.
+    const bool wholePass = isReloading_ || (!timerScheduled_ && grouped && !groupsFollowFilter_);
+    const std::optional<bool> shown = wholePass ? std::nullopt : adapter_->insertOnTop(row);
+    if (!shown) {
+        if (wholePass) {
+            adapter_->arrayRowItems.insert(adapter_->arrayRowItems.begin(), std::move(row));
+        }
+        adapter_->applyFilter();
+        reloadData(false, false, true);
+        return;
+    }
+    if (timerScheduled_) {
+        // The pass due groups and totals every row: until it runs the rows
+        // shown are as a filter pass leaves them.
+        groupsFollowFilter_ = false;
+        recountRows();
+        setEmptyContentIsHidden(!adapter_->filteredArrayRowItems.empty());
+        tellRowsChanged(*adapter_);
+        renderer_->recalcSelectedItems();
+        return;
+    }
+    // One row on top of the rows shown: it joins the view as the filter,
+    // grouping and totals passes would place it, without going over the rest.
+    if (*shown) {
+        placeInsertedRow(row);
+    }
+    if (!grouped) {
+        groupsFollowFilter_ = false;
+    }
+    setEmptyContentIsHidden(grouped ? !tableGroups_.empty() : !adapter_->filteredArrayRowItems.empty());
+    tellRowsChanged(*adapter_);
+    if (*shown) {
+        if (renderer_->needRecalcSelectedItems) {
+            renderer_->recalcSelectedItems();
+        } else {
+            renderer_->adoptSelection(row);
+        }
+    }
+    layoutColumns();
+    renderer_->needRecalcSelectedItems = true;
+    recountRows();
+    renderer_->setStartPoint(renderer_->startPoint());
+    update();
+    adapter_->isSorted = false;
+    Q_EMIT reloaded(true);
+}
+
+void QuickTable::tellRowsChanged(const QuickTableAdapter& adapter) {
+    if (const auto delegate = this->delegate()) {
+        delegate->quickTableRowsDidChange(*this);
+        if (adapter.isFiltered) {
+            delegate->quickTableDidFilterRows(*this, adapter.filteredArrayRowItems);
+        } else {
+            delegate->quickTableDidResetFilter(*this);
+        }
+    }
+}
+
+void QuickTable::placeInsertedRow(const RowItemPtr& row) {
+    // Grouped only while the groups follow the rows shown (see insertRow).
+    const bool grouped = isGrouped_ && !groupByIdentifier_.isEmpty();
+    const auto column =
+        grouped ? adapter_->columnsDictionary.column(groupByIdentifier_.toStdString()) : nullptr;
+    TableGroup* group = nullptr;
+    if (column) {
+        const std::string key = *groupKeyOf(*row, column.get());
+        if (const auto found = groupIndexByKey_.find(key);
+            found != groupIndexByKey_.end() && found->second < tableGroups_.size()) {
+            group = &tableGroups_[found->second];
+            // The row comes first among the rows shown, so first in its group.
+            group->objects.insert(group->objects.begin(), row);
+        } else {
+            TableGroup made;
+            made.isOpen = false;
+            made.identity = nextTableGroupIdentity();
+            made.name = QString::fromStdString(key);
+            made.totalRowItem = adapter_->makeTotalRow(row);
+            made.objects.push_back(row);
+            // The groups are in name order, and a group met first goes before
+            // those of equal names (a stable sort of the groups by their first row).
+            const auto place =
+                std::find_if(tableGroups_.begin(), tableGroups_.end(),
+                             [&made](const TableGroup& old) { return !groupNameBefore(old, made); });
+            const auto index = static_cast<std::size_t>(place - tableGroups_.begin());
+            for (auto& [text, at] : groupIndexByKey_) {
+                if (at >= index) {
+                    ++at;
+                }
+            }
+            groupIndexByKey_.emplace(key, index);
+            group = &*tableGroups_.insert(place, std::move(made));
+        }
+    }
+    if (!showTotal_) {
+        return;
+    }
+    const bool follow =
+        adapter_->totalsAddUp() && adapter_->totalRowItem && adapter_->filteredArrayRowItems.size() > 1;
+    if (follow) {
+        adapter_->addToTotals(*row, *adapter_->totalRowItem, 1);
+    } else {
+        adapter_->updateTotals();
+    }
+    if (group && group->totalRowItem) {
+        if (follow && group->objects.size() > 1) {
+            adapter_->addToTotals(*row, *group->totalRowItem, 1);
+        } else {
+            adapter_->calculateTotals(group->objects, *group->totalRowItem);
+        }
+    }
 }
 
 void QuickTable::reloadData(bool resort, bool redrawAll, bool regroup) {
@@ -1156,14 +1265,7 @@ void QuickTable::didApplyFilter(QuickTableAdapter& adapter) {
     groupsFollowFilter_ = false;
     recountRows();
     setEmptyContentIsHidden(!adapter.filteredArrayRowItems.empty());
-    if (const auto delegate = this->delegate()) {
-        delegate->quickTableRowsDidChange(*this);
-        if (adapter.isFiltered) {
-            delegate->quickTableDidFilterRows(*this, adapter.filteredArrayRowItems);
-        } else {
-            delegate->quickTableDidResetFilter(*this);
-        }
-    }
+    tellRowsChanged(adapter);
     reloadData(false, true, false);
     renderer_->recalcSelectedItems();
 }

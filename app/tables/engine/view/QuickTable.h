@@ -297,7 +297,10 @@ public:
     // filter pass since the last grouping makes it a whole reload pass.
     void reloadIfNeeded();
     void reloadRowsIfNeeded(std::vector<RowItemPtr> rows);
-    // At once, on the main thread: the row goes to the top.
+    // At once, on the main thread: the row goes to the top. The view takes
+    // it in as a whole filter, grouping and totals pass would, at the cost of
+    // the one row; a pass running takes it in instead, and one pending
+    // groups and totals it.
     void insertRow(RowItemPtr row);
 
     // The reload pass: sorts when asked, regroups, recomputes the totals and
@@ -429,6 +432,10 @@ private:
     std::vector<TableGroup> tableGroups_;
     // The index in tableGroups_ of each group by its grouping text, as the last grouping left them.
     std::unordered_map<std::string, std::size_t> groupIndexByKey_;
+    // The row insertRow put on top of the rows shown, in its group and totals.
+    void placeInsertedRow(const RowItemPtr& row);
+    // Tells the delegate the rows shown changed, and how they are filtered.
+    void tellRowsChanged(const QuickTableAdapter& adapter);
     // False once the rows were filtered again after the last grouping: the
     // quick filter does not regroup, so the groups may hold other rows.
     bool groupsFollowFilter_ = false;

@@ -376,6 +376,34 @@ std::vector<RowItemPtr> QuickTableAdapter::prependRows(const std::vector<RowItem
     return dropped;
 }
 
+std::optional<bool> QuickTableAdapter::insertOnTop(const RowItemPtr& row) {
+    const bool filterInForce =
+        filteringManager.isFiltered() || !filterString_.empty() || filterAccount.has_value();
+    const bool allShown = !isFiltered && !filterInForce && !hiddenRowsSort_ &&
+                          filteredArrayRowItems.size() == arrayRowItems.size();
+    const bool asLastFiltered = isFiltered && filterInForce && !hiddenRowsSort_ && rowsAsLastFiltered();
+    arrayRowItems.insert(arrayRowItems.begin(), row);
+    if (allShown) {
+        filteredArrayRowItems.insert(filteredArrayRowItems.begin(), row);
+        return true;
+    }
+    if (!asLastFiltered) {
+        return std::nullopt;
+    }
+    filteredFrom_.insert(filteredFrom_.begin(), row.get());
+    if (!rowMatchesFilter(*row, makeFilterPass())) {
+        // As a pass leaves a hidden row.
+        if (row->isSelected || row->isSelectedRight) {
+            row->isSelected = false;
+            row->isSelectedRight = false;
+        }
+        return false;
+    }
+    filteredArrayRowItems.insert(filteredArrayRowItems.begin(), row);
+    shownFrom_.insert(shownFrom_.begin(), row.get());
+    return true;
+}
+
 bool QuickTableAdapter::refilterRow(const RowItemPtr& row) {
     orderHiddenRows();
     const bool asLastFiltered = !isFiltered || rowsAsLastFiltered();

@@ -79,6 +79,13 @@ public:
     // the last pass) the rows shown change alike, without a whole pass.
     // Answers the rows dropped, so that the caller chooses when they are freed.
     std::vector<RowItemPtr> prependRows(const std::vector<RowItemPtr>& rows, std::size_t limit);
+    // Puts the row before every row and, when the filter shows it, before
+    // the rows shown: what a filter pass after the change would leave, found
+    // without one while the rows are as the last pass left them. Answers
+    // whether the row is shown, the delegate untold; nullopt when only a
+    // whole pass tells (a sort of the shown rows pending, the filter changed
+    // since): the row is then among every row and the caller filters.
+    std::optional<bool> insertOnTop(const RowItemPtr& row);
     // Takes the row out of every row and the rows shown.
     void eraseRow(const RowItemPtr& row);
     // A row remade for the same object takes the old one's place among every

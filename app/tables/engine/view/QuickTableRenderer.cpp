@@ -797,6 +797,20 @@ void QuickTableRenderer::recalcSelectedItems() {
     selectedRight_ = std::move(selectedRight);
 }
 
+void QuickTableRenderer::adoptSelection(const RowItemPtr& row) {
+    if ((selected_.empty() && selectedRight_.empty()) || !row->object) {
+        return;
+    }
+    // A row shown later with the same object stays the one the maps hold.
+    const RowSelectionKey key = row->selectionKey();
+    if (selected_.contains(key)) {
+        row->isSelected = true;
+    }
+    if (selectedRight_.contains(key)) {
+        row->isSelectedRight = true;
+    }
+}
+
 int QuickTableRenderer::groupIndex(const TableGroup& group) const {
     const auto& groups = table_.tableGroups();
     for (std::size_t index = 0; index < groups.size(); ++index) {

@@ -121,6 +121,9 @@ public:
     void clearSelection();
     // Rebinds both selections to the adapter's current rows by their objects.
     void recalcSelectedItems();
+    // A row just shown beside rows already bound takes the selection its
+    // object has, as recalcSelectedItems would give it.
+    void adoptSelection(const RowItemPtr& row);
     // The position of the group in the table's groups; -1 when absent.
     int groupIndex(const TableGroup& group) const;
     void makeDraggingImage(const QRectF& columnRect);

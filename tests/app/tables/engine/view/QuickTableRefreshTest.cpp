@@ -20,29 +20,9 @@ test::TestRecord& refreshRecordOf(const RowItem& row) {
     return *const_cast<test::TestRecord*>(static_cast<const test::TestRecord*>(row.object.get()));
 }
 
-// Reads the number through the column, so a refresh sees a changed record,
-// notes the size of every row set it totals, and with `addsUp` follows a
-// refreshed row in the totals rows through its number cell.
-class CountingAdapter : public test::TestAdapter {
-public:
-    CountingAdapter() : TestAdapter(true) {}
+using test::CountingAdapter;
 
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override {
-        totalled.push_back(rows.size());
-        TestAdapter::calculateTotals(rows, totalRow);
-    }
-    bool totalsAddUp() const override { return addsUp; }
-    void addToTotals(const RowItem& row, RowItem& totalRow, int sign) override {
-        const auto total = totalRow.cellItem(*numberColumn());
-        const double value = row.cellItem(*numberColumn())->realValue().value_or(0);
-        total->configure(total->realValue().value_or(0) + sign * value, 0, 2, std::nullopt, std::nullopt,
-                         false);
-    }
-
-    std::vector<std::size_t> totalled;
-    bool addsUp = true;
-};
-
+// Reads the number through the column, so a refresh sees a changed record.
 std::shared_ptr<CountingAdapter> makeCountingAdapter() {
     auto adapter = std::make_shared<CountingAdapter>();
     adapter->setUp();
