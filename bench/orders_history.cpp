@@ -179,7 +179,12 @@ void BM_LiveEventBesideRows(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_LiveEventBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LiveEventBesideRows)
+    ->Arg(20000)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(0.02);
 
 // The floor under it: the table's own insertion of a row made beforehand
 // (its filter and regrouping pass over the rows), with no panel around it.
@@ -203,7 +208,12 @@ void BM_TableInsertBesideRows(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_TableInsertBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TableInsertBesideRows)
+    ->Arg(20000)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(0.02);
 
 } // namespace
 
