@@ -347,7 +347,9 @@ void PositionsTableViewController::notePosition(const Notification& notification
 KeyedRowsTableAdapter& PositionsTableViewController::keyedRows() { return *adapter_; }
 
 void PositionsTableViewController::buttonPass() {
-    setEnabledIfChanged(closeAllItem, allowTrading());
+    // Not live, the menu's items stay as explainNotLive left them, off: a
+    // pass while the menu is up offers none of them.
+    setEnabledIfChanged(closeAllItem, allowTrading() && !isNotLive());
     updateBulkControls();
     updateClxAllState(true);
     followSelection();
@@ -705,10 +707,11 @@ void PositionsTableViewController::updateBulkControls() {
     setEnabledIfChanged(closePositiveButton, hasPositive && trading);
     setEnabledIfChanged(closeLongButton, hasLong && trading);
     setEnabledIfChanged(closeShortButton, hasShort && trading);
-    setEnabledIfChanged(closeAllNegativeItem, hasNegative && trading);
-    setEnabledIfChanged(closeAllPositiveItem, hasPositive && trading);
-    setEnabledIfChanged(closeAllLongItem, hasLong && trading);
-    setEnabledIfChanged(closeAllShortItem, hasShort && trading);
+    const bool offered = trading && !isNotLive();
+    setEnabledIfChanged(closeAllNegativeItem, hasNegative && offered);
+    setEnabledIfChanged(closeAllPositiveItem, hasPositive && offered);
+    setEnabledIfChanged(closeAllLongItem, hasLong && offered);
+    setEnabledIfChanged(closeAllShortItem, hasShort && offered);
     setEnabledIfChanged(reverseAllButton, hasPositions && !anySpreadBet && !anyMultiplePerSide && trading);
     setEnabledIfChanged(closeAllButton, hasPositions && trading);
     if (updateClxAllState(hasPositions)) {
@@ -731,11 +734,12 @@ bool PositionsTableViewController::updateClxAllState(bool hasPositions) {
     if (adapter_->arrayRowItems.empty() && (!cache || cache->ordersDictionary.isEmpty())) {
         state = false;
     }
-    if (clxAllButton->isEnabled() == state && clxAllItem->isEnabled() == state) {
+    const bool offered = state && !isNotLive();
+    if (clxAllButton->isEnabled() == state && clxAllItem->isEnabled() == offered) {
         return false;
     }
     clxAllButton->setEnabled(state);
-    clxAllItem->setEnabled(state);
+    clxAllItem->setEnabled(offered);
     return true;
 }
 
