@@ -390,29 +390,34 @@ void AppDelegate::openMainWindow() {
 }
 
 void AppDelegate::saveAndCloseMainWindow() {
-    if (rootWindowController_) {
-        rootWindowController_->saveState();
-    }
     if (!mainWindow_ && !rootWindowController_ && !brokerMessages_) {
         return;
     }
-    // The logon that closes the window may run inside a box's loop under a
-    // key pressed in a panel of it (or a menu's, a click's handler there):
-    // those frames go on once the box has closed, with what they use.
+    // The logon that closes the windows may run inside a box's loop under a
+    // key pressed in a panel of one of them (or a menu's, a click's handler
+    // there): those frames go on once the box has closed, with what they
+    // use. A detached window deletes itself once closed, from the next pass
+    // of the loop running then (the box's): the windows close now and are
+    // freed only once the press has returned.
+    std::vector<QPointer<QWidget>> windows;
+    if (rootWindowController_) {
+        for (const QPointer<TabWindowController>& detached :
+             rootWindowController_->openPanels.opendTabWindowsList) {
+            if (detached) {
+                detached->setAttribute(Qt::WA_DeleteOnClose, false);
+                windows.emplace_back(detached.data());
+            }
+        }
+        rootWindowController_->saveState();
+    }
     struct Closed {
+        std::vector<QPointer<QWidget>> detached;
         std::unique_ptr<BrokerMessagePresenter> messages;
         std::unique_ptr<RootWindowController> controller;
         std::unique_ptr<MainWindow> window;
     };
-    auto closed = std::make_shared<Closed>(
-        Closed{std::move(brokerMessages_), std::move(rootWindowController_), std::move(mainWindow_)});
-    std::vector<QPointer<QWidget>> windows;
-    if (closed->controller) {
-        for (const QPointer<TabWindowController>& detached :
-             closed->controller->openPanels.opendTabWindowsList) {
-            windows.emplace_back(detached.data());
-        }
-    }
+    auto closed = std::make_shared<Closed>(Closed{windows, std::move(brokerMessages_),
+                                                  std::move(rootWindowController_), std::move(mainWindow_)});
     windows.emplace_back(closed->window.get());
     for (const QPointer<QWidget>& window : windows) {
         if (!window) {
@@ -438,6 +443,10 @@ void AppDelegate::saveAndCloseMainWindow() {
         }
     }
     closedWindows_.later([closed] {
+        // The detached windows use the controller's open-panel lists.
+        for (const QPointer<QWidget>& detached : closed->detached) {
+            delete detached.data();
+        }
         closed->messages.reset();
         closed->controller.reset();
         closed->window.reset();

@@ -107,11 +107,7 @@ Alert* shownBox() {
 class BoxUnderKeyLogonSimulatorTest : public terminal_run::TerminalRunFixture,
                                       public ::testing::WithParamInterface<BoxAndLogon> {};
 
-// Still dies on this branch, with the windows freed only once the press has
-// returned: the press's own QWidgetWindow reads as overwritten when the
-// press returns (a SEGV in QApplication::notify, not a use after free).
-// Kept disabled for the next step of that road.
-TEST_P(BoxUnderKeyLogonSimulatorTest, DISABLED_ALogonWhileAKeysBoxIsOpenLeavesTheTerminalRunning) {
+TEST_P(BoxUnderKeyLogonSimulatorTest, ALogonWhileAKeysBoxIsOpenLeavesTheTerminalRunning) {
     const BoxRoad& road = GetParam().road;
     const LogonBy logon = GetParam().logon;
     QPointer<MainWindow> first;
