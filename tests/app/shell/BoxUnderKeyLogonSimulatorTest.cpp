@@ -9,7 +9,6 @@
 
 #include "TerminalRunFixture.h"
 
-#include "chart/panel/ChartPanelViewController.h"
 #include "controls/buttons/Alert.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
@@ -70,10 +69,10 @@ struct BoxAndLogon {
     LogonBy logon;
 };
 
+// A panel with a message line answers there and opens no box (the not-live
+// roads' table holds that); the watchlist has none.
 std::vector<BoxRoad> boxRoads() {
     return {
-        {"chart", "panel.chart", [] { return shownPanel<ChartPanelViewController>(); }, Qt::Key_1},
-        {"chart bulk", "panel.chart", [] { return shownPanel<ChartPanelViewController>(); }, Qt::Key_X},
         {"watchlist", "panel.watchlist", [] { return shownPanel<WatchListTableViewController>(); },
          Qt::Key_X},
     };
@@ -113,6 +112,20 @@ TEST_P(BoxUnderKeyLogonSimulatorTest, ALogonWhileAKeysBoxIsOpenLeavesTheTerminal
     QPointer<MainWindow> first;
     bool pressing = false;
     bool pressReturned = false;
+    // The key as the keyboard gives it, to the panel's window, from a timer
+    // of its own: the box runs its loop inside the press while the steps go
+    // on.
+    const auto press = [&] {
+        pressing = true;
+        pressReturned = false;
+        QTimer::singleShot(0, [&, target = QPointer<QWindow>(road.panel()->window()->windowHandle())] {
+            if (target) {
+                QTest::keyClick(target, road.key, Qt::ShiftModifier | Qt::ControlModifier);
+            }
+            pressing = false;
+            pressReturned = true;
+        });
+    };
     std::vector<Step> steps = logOn();
     steps.push_back({std::string("the item of the ") + road.what,
                      [&] { return choosable(menuItemTitled(road.menuItem)); },
@@ -133,21 +146,26 @@ TEST_P(BoxUnderKeyLogonSimulatorTest, ALogonWhileAKeysBoxIsOpenLeavesTheTerminal
                          }
                          return true;
                      },
+                     [&] { press(); }});
+    // A press that came while another window had just taken the keys (the
+    // login window shows as the session ends) opened no box: the panel's
+    // window takes them again and the key is pressed again.
+    steps.push_back({"the key's box open",
                      [&] {
-                         // The key as the keyboard gives it, from a timer of
-                         // its own: the box runs its loop inside the press
-                         // while the steps go on.
-                         pressing = true;
-                         QTimer::singleShot(0, [&, target = QPointer<QWindow>(
-                                                       QApplication::activeWindow()->windowHandle())] {
-                             if (target) {
-                                 QTest::keyClick(target, road.key, Qt::ShiftModifier | Qt::ControlModifier);
+                         if (pressing && shownBox() != nullptr) {
+                             return true;
+                         }
+                         if (!pressing && pressReturned) {
+                             QWidget* panel = road.panel();
+                             if (panel != nullptr && QApplication::activeWindow() == panel->window()) {
+                                 press();
+                             } else if (panel != nullptr) {
+                                 panel->window()->activateWindow();
                              }
-                             pressing = false;
-                             pressReturned = true;
-                         });
-                     }});
-    steps.push_back({"the key's box open", [&] { return pressing && shownBox() != nullptr; }, nullptr});
+                         }
+                         return false;
+                     },
+                     nullptr});
     steps.push_back({"the login window active under the box",
                      [] {
                          LoginViewController* form = loginForm();
