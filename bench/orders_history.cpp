@@ -179,12 +179,7 @@ void BM_LiveEventBesideRows(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_LiveEventBesideRows)
-    ->Arg(20000)
-    ->Arg(100)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(0.02);
+BENCHMARK(BM_LiveEventBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The floor under it: the table's own insertion of a row made beforehand
 // (its filter and regrouping pass over the rows), with no panel around it.
@@ -208,12 +203,7 @@ void BM_TableInsertBesideRows(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_TableInsertBesideRows)
-    ->Arg(20000)
-    ->Arg(100)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(0.02);
+BENCHMARK(BM_TableInsertBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
