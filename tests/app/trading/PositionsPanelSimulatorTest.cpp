@@ -28,6 +28,7 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestSession.h"
+#include "tables/engine/model/CellItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
