@@ -102,7 +102,7 @@ struct HistoryPanelWorld {
         // The report's reply, then the table's own queued change.
         for (;;) {
             queue->drain();
-            QApplication::sendPostedEvents();
+            QApplication::processEvents();
             std::lock_guard lock(mutex);
             if (!completions.empty()) {
                 break;
@@ -113,7 +113,7 @@ struct HistoryPanelWorld {
         completions.back()(table, std::nullopt);
         while (shown() < static_cast<std::size_t>(rows)) {
             queue->drain();
-            QApplication::sendPostedEvents();
+            QApplication::processEvents();
         }
         QApplication::processEvents();
     }
@@ -166,14 +166,14 @@ void BM_LiveEventBesideRows(benchmark::State& state) {
         world.post(OrderStatus::accepted);
         while (world.shown() == rows) {
             world.queue->drain();
-            QApplication::sendPostedEvents();
+            QApplication::processEvents();
         }
         state.PauseTiming();
         // The order removed: its row leaves, the table is as it was.
         world.post(OrderStatus::removed);
         while (world.shown() != rows) {
             world.queue->drain();
-            QApplication::sendPostedEvents();
+            QApplication::processEvents();
         }
         state.ResumeTiming();
     }
@@ -197,7 +197,7 @@ void BM_TableInsertBesideRows(benchmark::State& state) {
         table.removeRowsForOrderID(900001);
         while (world.shown() != rows) {
             world.queue->drain();
-            QApplication::sendPostedEvents();
+            QApplication::processEvents();
         }
         state.ResumeTiming();
     }
