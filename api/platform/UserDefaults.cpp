@@ -266,11 +266,20 @@ public:
         return told(failure);
     }
 
+    bool writeAgain() {
+        std::optional<std::string> failure;
+        {
+            MutexLock guard(mutex_);
+            failure = writeLocked();
+        }
+        return told(failure);
+    }
+
 private:
     void load() REQUIRES(mutex_);
     // Answers why the file was not written, or none when it was.
     std::optional<std::string> writeLocked() REQUIRES(mutex_);
-    // Hands a failure to the handler; answers whether the write went well.
+    // Hands the outcome to the handlers; answers whether the write went well.
     bool told(const std::optional<std::string>& failure) const EXCLUDES(mutex_);
 
     const std::string path_;
@@ -366,6 +375,7 @@ namespace {
 struct WriteFailureHandlerSlot {
     Mutex mutex;
     UserDefaults::WriteFailureHandler handler GUARDED_BY(mutex);
+    UserDefaults::WrittenHandler written GUARDED_BY(mutex);
 };
 
 WriteFailureHandlerSlot& writeFailureHandler() {
@@ -378,6 +388,15 @@ WriteFailureHandlerSlot& writeFailureHandler() {
 
 bool UserDefaults::Store::told(const std::optional<std::string>& failure) const {
     if (!failure) {
+        UserDefaults::WrittenHandler written;
+        {
+            WriteFailureHandlerSlot& slot = writeFailureHandler();
+            MutexLock lock(slot.mutex);
+            written = slot.written;
+        }
+        if (written) {
+            written(path_);
+        }
         return true;
     }
     UserDefaults::WriteFailureHandler handler;
@@ -396,6 +415,12 @@ void UserDefaults::setWriteFailureHandler(WriteFailureHandler handler) {
     WriteFailureHandlerSlot& slot = writeFailureHandler();
     MutexLock lock(slot.mutex);
     slot.handler = std::move(handler);
+}
+
+void UserDefaults::setWrittenHandler(WrittenHandler handler) {
+    WriteFailureHandlerSlot& slot = writeFailureHandler();
+    MutexLock lock(slot.mutex);
+    slot.written = std::move(handler);
 }
 
 namespace {
@@ -433,6 +458,19 @@ std::shared_ptr<UserDefaults::Store> sharedStore(const std::string& path) {
 } // namespace
 
 UserDefaults::UserDefaults(const std::string& filePath) : path_(filePath), store_(sharedStore(filePath)) {}
+
+bool UserDefaults::writeAgain(const std::string& filePath) {
+    std::shared_ptr<Store> store;
+    {
+        StoreRegistry& registry = storeRegistry();
+        MutexLock guard(registry.mutex);
+        const auto found = registry.stores.find(registryKey(filePath));
+        if (found != registry.stores.end()) {
+            store = found->second.lock();
+        }
+    }
+    return store && store->writeAgain();
+}
 
 UserDefaults::~UserDefaults() = default;
 

@@ -51,6 +51,14 @@ public:
     // thread once the store is unlocked; none installed: stderr only.
     using WriteFailureHandler = std::function<void(const std::string& path, const std::string& reason)>;
     static void setWriteFailureHandler(WriteFailureHandler handler);
+    // Hears each write of any store that went through, on the writing thread
+    // once the store is unlocked: a file refused before is saved now.
+    using WrittenHandler = std::function<void(const std::string& path)>;
+    static void setWrittenHandler(WrittenHandler handler);
+    // Writes the state of the store of the file again (its last write was
+    // refused), as a change does; false when it is refused again, or when no
+    // object of this process holds a store of that file any longer.
+    static bool writeAgain(const std::string& filePath);
 
     // A missing key or a value of another type reads as false / nothing.
     bool boolForKey(const std::string& key) const;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 
@@ -18,8 +19,14 @@ enum class FileTrouble {
     notRead,  // a file exists but could not be read: defaults are used
 };
 
-// "### Save failed: <path>: <reason>", then the listener.
+// "### Save failed: <path>: <reason>", then the listener. The file is unsaved
+// (unsavedFiles) until a save of it goes through.
 void reportSaveFailure(const std::string& path, const std::string& reason);
+// A file written whole: no longer unsaved.
+void reportSaved(const std::string& path);
+// A folder written whole (replaced by one made afresh): neither it nor
+// anything in it is unsaved.
+void reportFolderSaved(const std::string& folder);
 // "### Cannot read: <path>: <reason>", then the listener; `toldElsewhere`:
 // the caller tells the user in words of its own, the listener hears nothing.
 void reportUnreadableFile(const std::string& path, const std::string& reason, bool toldElsewhere = false);
@@ -50,6 +57,20 @@ private:
     SaveFailureCapture* outer_;
     std::optional<SaveFailure> first_;
 };
+
+// The files whose last save was refused and that were not written since, in
+// the order they were first refused, each once with its latest reason.
+std::vector<SaveFailure> unsavedFiles();
+// Gives the unsaved file a way to be written again (a store that keeps the
+// text it could not write); nothing when the file is not unsaved. The way
+// goes with the file once it is written or refused anew.
+void keepForAnotherTry(const std::string& path, std::function<bool()> writeAgain);
+// Writes again each unsaved file that has a way to; each that goes through
+// is no longer unsaved, each refused again is reported again. The caller's
+// thread, the one the stores write from (the main thread).
+void writeUnsavedFilesAgain();
+// Empties the list: a run of the terminal starts and ends with its own.
+void forgetUnsavedFiles();
 
 using FileTroubleListener = std::function<void(FileTrouble trouble, const std::string& path)>;
 // The same, with the reason in the system's words ("No space left on

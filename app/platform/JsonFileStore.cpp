@@ -317,7 +317,13 @@ std::string setUnreadableFileAside(const std::string& path, const std::string& e
 }
 
 bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name) {
-    return writeJsonFileInPieces(directory, name, [&data](const auto& sink) { sink(data); });
+    if (writeJsonFileInPieces(directory, name, [&data](const auto& sink) { sink(data); })) {
+        return true;
+    }
+    // The text the disk refused is kept: the quit's "Try again" writes it.
+    keepForAnotherTry(jsonFilePath(directory, name),
+                      [data, directory, name] { return writeJsonFile(data, directory, name); });
+    return false;
 }
 
 namespace {
@@ -507,6 +513,7 @@ bool writeJsonFileInPieces(
         reportSaveFailure(path, file.reason());
         return false;
     }
+    reportSaved(path);
     return true;
 }
 

@@ -679,6 +679,17 @@ bool replaceFile(const QString& path, const QByteArray& document, const std::fun
 EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path, const Events& items,
                                                         const std::function<void()>& beforeReplace,
                                                         KnownFile* known, KeptAside* kept) {
+    const WriteResult written = appendEventOnce(path, items, beforeReplace, known, kept);
+    // The file holds every entry now: a refusal before is made good.
+    if (written != WriteResult::failed) {
+        reportSaved(path);
+    }
+    return written;
+}
+
+EventLogParser::WriteResult EventLogParser::appendEventOnce(const std::string& path, const Events& items,
+                                                            const std::function<void()>& beforeReplace,
+                                                            KnownFile* known, KeptAside* kept) {
     if (path.empty()) {
         return WriteResult::failed;
     }

@@ -139,6 +139,10 @@ public:
     static bool sameEvent(const EventItem& a, const EventItem& b);
 
 private:
+    // appendEvent but for telling what a refused write made good.
+    static WriteResult appendEventOnce(const std::string& path, const Events& items,
+                                       const std::function<void()>& beforeReplace, KnownFile* known,
+                                       KeptAside* kept);
     // Reads the whole document, answering whether it was well-formed to its
     // end.
     bool readWholeDocument(const QByteArray& bytes);

@@ -492,20 +492,36 @@ bool AppDelegate::stopWhileAsking() {
     return true;
 }
 
-QuitSaveAnswer AppDelegate::quitSaveFailed(const SaveFailure& failure) {
-    const std::string reason = failure.path + ": " + failure.reason;
+QuitSaveAnswer AppDelegate::quitSaveFailed(const QuitUnsaved& unsaved) {
+    const std::string reason =
+        unsaved.layout ? unsaved.layout->path + ": " + unsaved.layout->reason : std::string();
+    // Every file still unsaved, each once: the layout's first when it is
+    // named on its own.
+    std::string others;
+    for (const SaveFailure& file : unsaved.files) {
+        if (unsaved.layout && file.path == unsaved.layout->path) {
+            continue;
+        }
+        others += (others.empty() ? "• " : "\n• ") + file.path + ": " + file.reason;
+    }
     if (stopSignal_ != 0 || stopped_ || !mainWindow_ || !root_) {
-        // Nobody to ask: the error log has it, and the next start tells it.
-        if (stopSignal_ != 0) {
-            std::fprintf(stderr, "The quit (signal %d) could not save the workspace layout: %s\n",
-                         stopSignal_, reason.c_str());
-        } else {
-            std::fprintf(stderr, "The quit could not save the workspace layout: %s\n", reason.c_str());
+        // Nobody to ask: the error log has it, and the next start tells a
+        // layout not saved.
+        const std::string by = stopSignal_ != 0 ? " (signal " + std::to_string(stopSignal_) + ")" : "";
+        if (unsaved.layout) {
+            std::fprintf(stderr, "The quit%s could not save the workspace layout: %s\n", by.c_str(),
+                         reason.c_str());
+        }
+        for (const SaveFailure& file : unsaved.files) {
+            if (!unsaved.layout || file.path != unsaved.layout->path) {
+                std::fprintf(stderr, "The quit%s leaves unsaved: %s: %s\n", by.c_str(), file.path.c_str(),
+                             file.reason.c_str());
+            }
         }
         std::fflush(stderr);
         // A disk too full for the preferences still takes the note in its
         // room.
-        if (!defaults_.setString(reason, kLayoutNotSavedKey)) {
+        if (unsaved.layout && !defaults_.setString(reason, kLayoutNotSavedKey)) {
             stopNote_.leave(reason);
         }
         return QuitSaveAnswer::quitWithoutSaving;
@@ -516,7 +532,16 @@ QuitSaveAnswer AppDelegate::quitSaveFailed(const SaveFailure& failure) {
     auto* box = new Alert(AlertStyle::warningStyle, root_->panelContext().alertEnvironment);
     quitSaveBox_ = box;
     box->setObjectName(QStringLiteral("layoutNotSaved"));
-    box->setMessage(QString::fromStdString(localizedFormat("files.LayoutNotSaved", {reason})));
+    std::string message;
+    if (unsaved.layout) {
+        message = localizedFormat("files.LayoutNotSaved", {reason});
+        if (!others.empty()) {
+            message += "\n\n" + localizedFormat("files.AlsoUnsavedAtQuit", {others});
+        }
+    } else {
+        message = localizedFormat("files.UnsavedAtQuit", {others});
+    }
+    box->setMessage(QString::fromStdString(message));
     box->yesButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.tryAgain"));
     box->noButtonTitle = QString::fromStdString(localized("files.LayoutNotSaved.quit"));
     // Only the button that says so quits without saving: Escape, the box's

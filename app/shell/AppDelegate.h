@@ -32,7 +32,7 @@ class MarketOperationExecutor;
 class RootWindowController;
 class Session;
 class SettingsTabViewController;
-struct SaveFailure;
+struct QuitUnsaved;
 enum class QuitSaveAnswer;
 class NumericInputServices;
 class UserDefaults;
@@ -99,12 +99,13 @@ public:
     // that fails is logged and told by the next start. While the quit's box
     // asks, the signal answers it (stopWhileAsking).
     void quitBySignal(int signal);
-    // The quit's save failed: asks what to do (a box naming the file and the
-    // system's reason: "Try again", "Quit without saving"; Escape, the
-    // box's close button or Alt+F4 keep the terminal running), unless the
-    // quit came by a stop signal or a stop came while the box asked, whose
-    // failure is logged and kept for the next start (the quit goes on).
-    QuitSaveAnswer quitSaveFailed(const SaveFailure& failure);
+    // The quit leaves files unsaved: asks what to do (a box naming each
+    // file still unsaved with the system's reason: "Try again", "Quit
+    // without saving"; Escape, the box's close button or Alt+F4 keep the
+    // terminal running), unless the quit came by a stop signal or a stop
+    // came while the box asked, whose files are logged, and a layout not
+    // saved kept for the next start (the quit goes on).
+    QuitSaveAnswer quitSaveFailed(const QuitUnsaved& unsaved);
     // The user default that keeps a stop's failed save until a start told it.
     static constexpr const char* kLayoutNotSavedKey = "layoutNotSavedAtStop";
     // Writes the workspace with every window left open (nothing without a

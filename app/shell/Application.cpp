@@ -317,8 +317,8 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         options.defaults = &defaults;
         options.registry = &root.registry();
         options.notifications = root.notifications();
-        options.quitSaveFailed = [&delegate](const SaveFailure& failure) {
-            return delegate != nullptr ? delegate->quitSaveFailed(failure)
+        options.quitSaveFailed = [&delegate](const QuitUnsaved& unsaved) {
+            return delegate != nullptr ? delegate->quitSaveFailed(unsaved)
                                        : QuitSaveAnswer::quitWithoutSaving;
         };
         auto controller = std::make_unique<RootWindowController>(window, options);

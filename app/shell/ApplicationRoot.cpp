@@ -160,9 +160,16 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
             box->present(nullptr);
         });
     };
-    // The preferences' store reports its refused writes as every file does.
-    UserDefaults::setWriteFailureHandler(
-        [](const std::string& path, const std::string& reason) { reportSaveFailure(path, reason); });
+    // What this run could not save, from its start: the quit names it.
+    forgetUnsavedFiles();
+    // The preferences' store reports its refused writes as every file does,
+    // with the way to write it again at the quit, and its writes that go
+    // through.
+    UserDefaults::setWriteFailureHandler([](const std::string& path, const std::string& reason) {
+        reportSaveFailure(path, reason);
+        keepForAnotherTry(path, [path] { return UserDefaults::writeAgain(path); });
+    });
+    UserDefaults::setWrittenHandler([](const std::string& path) { reportSaved(path); });
     // A file the disk refused to save and a file that could not be read are
     // each told once a run, by their names; in a box that blocks nothing.
     setFileTroubleReasonListener([environment = std::weak_ptr<AlertEnvironment>(alertEnvironment_),
@@ -261,7 +268,9 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
 
 ApplicationRoot::~ApplicationRoot() {
     UserDefaults::setWriteFailureHandler(nullptr);
+    UserDefaults::setWrittenHandler(nullptr);
     setFileTroubleListener(nullptr);
+    forgetUnsavedFiles();
     logging_.transport = nullptr;
     settings_->notificationProductsSource = nullptr;
     settings_->setSession(SettingsSession{});

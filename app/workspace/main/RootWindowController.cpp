@@ -486,19 +486,26 @@ bool RootWindowController::saveStateForQuit() {
     quitSaving_ = true;
     // A copy: the question may outlive this controller (its window goes
     // while the box is open).
-    const std::function<QuitSaveAnswer(const SaveFailure&)> ask = options_.quitSaveFailed;
+    const std::function<QuitSaveAnswer(const QuitUnsaved&)> ask = options_.quitSaveFailed;
     const QPointer<RootWindowController> self(this);
     for (;;) {
-        std::optional<SaveFailure> failure;
+        QuitUnsaved unsaved;
         bool written = false;
         {
             // Told by the quit's own words, not the run's notice.
             const SaveFailureCapture capture(static_cast<bool>(ask));
+            // What the run could not save is tried again first: the disk may
+            // have room by now.
+            writeUnsavedFilesAgain();
             written = saveWorkspace();
-            failure = capture.first();
+            if (!written) {
+                unsaved.layout = capture.first();
+            }
         }
-        const QuitSaveAnswer answer =
-            !written && failure && ask ? ask(*failure) : QuitSaveAnswer::quitWithoutSaving;
+        unsaved.files = unsavedFiles();
+        const QuitSaveAnswer answer = ask && (unsaved.layout || !unsaved.files.empty())
+                                          ? ask(unsaved)
+                                          : QuitSaveAnswer::quitWithoutSaving;
         if (!self) {
             return true;
         }

@@ -59,6 +59,15 @@ PanelWindowAnswer checkPanelWindowLimit(std::string_view kind, const OpenPanels&
 // The frame of a window of the size centred on the point.
 QRectF centredFrame(const QPointF& centre, const QSizeF& size);
 
+// What a quit leaves unsaved: the layout's own save, when the disk refused
+// it (its first refused file and the system's reason), and every file whose
+// last save was refused, this run, and that was not written since (the
+// layout's among them), each once.
+struct QuitUnsaved {
+    std::optional<SaveFailure> layout;
+    std::vector<SaveFailure> files;
+};
+
 // The answer to a quit whose save failed.
 enum class QuitSaveAnswer {
     tryAgain,          // save once more
@@ -89,12 +98,13 @@ public:
         // hear their moves on: that of the panels' context. None: one of the
         // window's own.
         std::shared_ptr<NotificationCenter> notifications;
-        // The quit's save failed (the layout was not written; the failing
-        // file and the system's reason are given): answers whether to try
-        // again, to quit without saving or to keep the terminal running.
+        // The quit leaves something unsaved (its save of the layout was
+        // refused, or a file refused before is still unsaved): answers
+        // whether to try again (the layout and each file that can be written
+        // again), to quit without saving or to keep the terminal running.
         // The answer is the caller's to tell; none: the quit goes on and the
         // run's notice tells it.
-        std::function<QuitSaveAnswer(const SaveFailure& failure)> quitSaveFailed;
+        std::function<QuitSaveAnswer(const QuitUnsaved& unsaved)> quitSaveFailed;
     };
 
     // Takes over the window (not owned): the root view becomes its content.

@@ -299,6 +299,10 @@ bool WorkspaceManager::save(
     }
     FileManager::removeFile(old);
     filesRead_ = wrote;
+    // Every file of the layout is on the disk: what a save refused before,
+    // in the new folder or the old, is written now.
+    reportFolderSaved(fresh);
+    reportFolderSaved(folder);
     return true;
 }
 

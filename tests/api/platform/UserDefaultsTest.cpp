@@ -262,5 +262,39 @@ TEST_F(UserDefaultsTest, AnUnwritableFolderKeepsTheValueForThisRun) {
     EXPECT_TRUE(defaults.boolForKey("flag"));
 }
 
+// A refused write is heard with its reason, and written again once the way
+// is open: the store's whole state reaches the file and the write is heard;
+// a file no store of the process holds any longer is not written.
+TEST_F(UserDefaultsTest, ARefusedWriteIsWrittenAgainWhenAsked) {
+    std::vector<std::string> refused;
+    std::vector<std::string> written;
+    UserDefaults::setWriteFailureHandler([&refused](const std::string& file, const std::string& reason) {
+        refused.push_back(file + ": " + reason);
+    });
+    UserDefaults::setWrittenHandler([&written](const std::string& file) { written.push_back(file); });
+    const fs::path blocked = folder / "Quantelo";
+    {
+        UserDefaults defaults(path);
+        ASSERT_TRUE(defaults.setBool(true, "first"));
+        EXPECT_EQ(written, std::vector<std::string>{path});
+        // A file in place of the folder: refused, as root too.
+        fs::rename(blocked, folder / "kept");
+        std::ofstream(blocked) << "not a folder";
+        EXPECT_FALSE(defaults.setString("kept for the run", "second"));
+        EXPECT_FALSE(UserDefaults::writeAgain(path));
+        EXPECT_EQ(refused.size(), 2U);
+        EXPECT_NE(refused.front().find(path + ": "), std::string::npos) << refused.front();
+
+        fs::remove(blocked);
+        fs::rename(folder / "kept", blocked);
+        EXPECT_TRUE(UserDefaults::writeAgain(path));
+        EXPECT_EQ(written, (std::vector<std::string>{path, path}));
+        EXPECT_NE(contentsOf(path).find("kept for the run"), std::string::npos) << contentsOf(path);
+    }
+    EXPECT_FALSE(UserDefaults::writeAgain(path)) << "no store holds the file";
+    UserDefaults::setWriteFailureHandler(nullptr);
+    UserDefaults::setWrittenHandler(nullptr);
+}
+
 } // namespace
 } // namespace quantelo

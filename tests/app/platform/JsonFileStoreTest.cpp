@@ -173,6 +173,55 @@ TEST_F(JsonFileStoreTest, ASaveTheDiskRefusesLeavesTheOldFileAndIsReported) {
     EXPECT_EQ(fs::file_size(path), 1'000u);
 }
 
+// Each refused file stays unsaved until it is written: once on the list
+// however often it is refused, with its latest reason; off it when a save of
+// it goes through, when its folder is written whole (not a sibling folder
+// whose name begins alike), or when the quit's try writes again the text it
+// kept; the list is the run's, emptied by the next.
+TEST_F(JsonFileStoreTest, ARefusedFileStaysUnsavedUntilItIsWritten) {
+    forgetUnsavedFiles();
+    const test::FileSizeSignalAsTheTerminalSetsIt signal;
+    const std::string settings = (data / "Settings.json").string();
+    const std::string panel = (data / "Workspace" / "Panel.json").string();
+    const std::string sibling = (data / "Workspace.new" / "Panel.json").string();
+    const auto paths = [] {
+        std::vector<std::string> named;
+        for (const SaveFailure& file : unsavedFiles()) {
+            named.push_back(file.path + ": " + file.reason);
+        }
+        return named;
+    };
+    const auto refuse = [](const std::string& folder, const std::string& name) {
+        const test::FileSizeLimit full(0);
+        EXPECT_FALSE(writeJsonFile("\"refused\"", folder, name));
+    };
+    const std::string tooLarge = std::strerror(EFBIG);
+    refuse(data.string(), "Settings");
+    refuse((data / "Workspace").string(), "Panel");
+    refuse((data / "Workspace.new").string(), "Panel");
+    refuse(data.string(), "Settings");
+    EXPECT_EQ(paths(), (std::vector<std::string>{settings + ": " + tooLarge, panel + ": " + tooLarge,
+                                                 sibling + ": " + tooLarge}));
+
+    reportFolderSaved((data / "Workspace").string());
+    EXPECT_EQ(paths(), (std::vector<std::string>{settings + ": " + tooLarge, sibling + ": " + tooLarge}));
+
+    // Written again with room: the text refused last reaches the file.
+    writeUnsavedFilesAgain();
+    EXPECT_EQ(readStoredText(settings), "\"refused\"");
+    EXPECT_TRUE(paths().empty());
+
+    refuse(data.string(), "Settings");
+    EXPECT_TRUE(writeJsonFile("\"later\"", data.string(), "Settings"));
+    EXPECT_TRUE(paths().empty()) << "a later save went through";
+    writeUnsavedFilesAgain();
+    EXPECT_EQ(readStoredText(settings), "\"later\"") << "no older text written over it";
+
+    refuse(data.string(), "Settings");
+    forgetUnsavedFiles();
+    EXPECT_TRUE(paths().empty());
+}
+
 namespace {
 // What the program's fdatasync answers, while a test sets it: the call
 // fails with the errno; 0 leaves the system's own answer.

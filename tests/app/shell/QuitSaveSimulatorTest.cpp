@@ -158,6 +158,90 @@ bool someFileHolds(const fs::path& folder, const std::string& text) {
     return false;
 }
 
+// Ctrl+Q in the main window once it shows the chart and is active (on a
+// busy machine the activation comes late, and is asked for again); `before`
+// runs just before the press.
+Step ctrlQ(std::function<void()> before) {
+    return {"the chart, in the active main window",
+            [] {
+                MainWindow* window = mainWindow();
+                if (!chartShown() || window == nullptr) {
+                    return false;
+                }
+                if (!window->isActiveWindow()) {
+                    window->activateWindow();
+                    return false;
+                }
+                return true;
+            },
+            [before = std::move(before)] {
+                before();
+                // From the event loop: the quit's box runs while the steps
+                // go on.
+                QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                    QTest::keyClick(mainWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+                });
+            }};
+}
+
+// Tab until "Quit without saving" has the keys, then Return.
+void quitWithoutSavingByTheKeys(Alert& box) {
+    const auto onQuit = [&box] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr && (focused == box.noButton || box.noButton->isAncestorOf(focused));
+    };
+    for (int presses = 0; presses < 4 && !onQuit(); ++presses) {
+        QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(onQuit());
+    EXPECT_EQ(box.noButton->text(), QStringLiteral("Quit without saving"));
+    QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+}
+
+// The quit's box once it has the keys above every other window.
+bool quitSaveBoxWithTheKeys() {
+    Alert* box = terminal_run::quitSaveBox();
+    if (box == nullptr) {
+        return false;
+    }
+    if (!box->isActiveWindow()) {
+        box->activateWindow();
+        return false;
+    }
+    return QApplication::activeModalWidget() == box;
+}
+
+// How many of the lines of the text name the file.
+int linesNaming(const QString& text, const fs::path& file) {
+    int lines = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        lines += line.contains(QString::fromStdString(file.string())) ? 1 : 0;
+    }
+    return lines;
+}
+
+// The user's properties folder made unwritable, as root too: a file in its
+// place (the folder kept aside) while alive; then as it was.
+class PropertiesFolderBlocked {
+public:
+    explicit PropertiesFolderBlocked(fs::path folder) : folder_(std::move(folder)) {
+        fs::create_directories(folder_);
+        fs::rename(folder_, kept());
+        test::writeText(folder_, "not a folder");
+    }
+    ~PropertiesFolderBlocked() {
+        fs::remove(folder_);
+        fs::rename(kept(), folder_);
+    }
+    PropertiesFolderBlocked(const PropertiesFolderBlocked&) = delete;
+    PropertiesFolderBlocked& operator=(const PropertiesFolderBlocked&) = delete;
+
+private:
+    fs::path kept() const { return fs::path(folder_.string() + ".kept"); }
+
+    const fs::path folder_;
+};
+
 class QuitSaveSimulatorTest : public terminal_run::TerminalRunFixture {
 protected:
     // Starts the terminal again, logs on and quits: its notice of the last
@@ -360,35 +444,18 @@ TEST_F(QuitSaveSimulatorTest, CtrlQOnAFullDiskReachesQuitWithoutSavingByTheKeysA
     std::optional<test::FileSizeLimit> full;
     QPointer<Alert> asked;
     std::vector<Step> steps = logOn();
-    steps.push_back({"the chart, in the active main window",
-                     [] {
-                         MainWindow* window = mainWindow();
-                         if (!chartShown() || window == nullptr) {
-                             return false;
-                         }
-                         if (!window->isActiveWindow()) {
-                             window->activateWindow();
-                             return false;
-                         }
-                         return true;
-                     },
-                     [&full, this] {
-                         // The disk takes no more than the event log's file
-                         // holds now (far less than the chart's).
-                         std::uintmax_t logs = 0;
-                         for (const auto& entry : fs::recursive_directory_iterator(sandbox_.root())) {
-                             if (entry.path().filename() == "Logs.xml") {
-                                 logs = fs::file_size(entry.path());
-                             }
-                         }
-                         ASSERT_LT(logs, kRoom);
-                         full.emplace(static_cast<rlim_t>(logs));
-                         // From the event loop: the quit's box runs while
-                         // the steps go on.
-                         QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                             QTest::keyClick(mainWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-                         });
-                     }});
+    steps.push_back(ctrlQ([&full, this] {
+        // The disk takes no more than the event log's file holds now (far
+        // less than the chart's).
+        std::uintmax_t logs = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(sandbox_.root())) {
+            if (entry.path().filename() == "Logs.xml") {
+                logs = fs::file_size(entry.path());
+            }
+        }
+        ASSERT_LT(logs, kRoom);
+        full.emplace(static_cast<rlim_t>(logs));
+    }));
     steps.push_back({"the quit's box", [] { return terminal_run::quitSaveBox() != nullptr; },
                      [&asked] {
                          asked = terminal_run::quitSaveBox();
@@ -408,24 +475,138 @@ TEST_F(QuitSaveSimulatorTest, CtrlQOnAFullDiskReachesQuitWithoutSavingByTheKeysA
                          return asked && terminal_run::refusedSaveNotice() != nullptr &&
                                 asked->isActiveWindow() && QApplication::activeModalWidget() == asked.data();
                      },
-                     [&asked] {
-                         Alert& box = *asked;
-                         // Tab until "Quit without saving" has the keys.
-                         const auto onQuit = [&box] {
-                             const QWidget* focused = QApplication::focusWidget();
-                             return focused != nullptr &&
-                                    (focused == box.noButton || box.noButton->isAncestorOf(focused));
-                         };
-                         for (int presses = 0; presses < 4 && !onQuit(); ++presses) {
-                             QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
-                         }
-                         ASSERT_TRUE(onQuit());
-                         EXPECT_EQ(box.noButton->text(), QStringLiteral("Quit without saving"));
-                         QTest::keyClick(box.windowHandle(), Qt::Key_Return);
-                     }});
+                     [&asked] { quitWithoutSavingByTheKeys(*asked); }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
     full.reset();
     EXPECT_EQ(filesUnder(data / "Workspace"), before) << "the layout as it was";
+}
+
+// Ctrl+Q with files still unsaved: the quit's box names every file whose
+// last save was refused and that was not written since, each once, with the
+// system's reason, whether the layout's own save is refused too or not; a
+// file written since is not named; what the disk takes again by the quit is
+// written without a question. The hot keys' file is refused by a file in
+// place of its folder, which holds as root too; the layout by a file-size
+// limit below its chart's file. "Quit without saving" is reached by the keys
+// and keeps each file as it was.
+TEST_F(QuitSaveSimulatorTest, CtrlQNamesEveryFileStillUnsavedEachOnce) {
+    struct Case {
+        const char* what;
+        // The layout's save is refused at the quit.
+        bool layoutRefused;
+        // The hot keys' file is written again (room, and a second edit)
+        // before the quit.
+        bool writtenSince;
+        // Room again at the quit for the hot keys' file.
+        bool roomAtTheQuit;
+    };
+    const std::vector<Case> cases = {
+        {"refused in the run and at the quit, the layout too", true, false, false},
+        {"refused in the run and at the quit, the layout saved", false, false, false},
+        {"refused in the run, written since, the layout refused", true, true, false},
+        {"refused in the run, room again by the quit", false, false, true},
+    };
+    const fs::path hotKeys = sandbox_.data() / "UserProperties" / "PropertiesHotKeyManager.json";
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const fs::path data = sandbox_.data();
+        fs::remove_all(data / "Workspace");
+        seedWorkspaceWithALargeChart(data);
+        const std::map<std::string, std::string> layoutBefore = filesUnder(data / "Workspace");
+        std::optional<std::string> hotKeysBefore;
+        std::optional<PropertiesFolderBlocked> blocked;
+        std::optional<test::FileSizeLimit> full;
+        std::optional<QString> told;
+
+        std::vector<Step> steps = logOn();
+        for (Step& step : terminal_run::clickOpenChartHotKey(true, [&] {
+                 if (fs::exists(hotKeys)) {
+                     hotKeysBefore = test::readText(hotKeys);
+                 }
+                 blocked.emplace(data / "UserProperties");
+             })) {
+            steps.push_back(std::move(step));
+        }
+        steps.push_back({"the notice of the hot keys' file",
+                         [&hotKeys] {
+                             Alert* notice = terminal_run::refusedSaveNotice();
+                             if (notice == nullptr || terminal_run::preferencesWindow() != nullptr) {
+                                 return false;
+                             }
+                             const bool named = notice->message.value_or(QString()).contains(
+                                 QString::fromStdString(hotKeys.string()));
+                             terminal_run::clickThroughTheWindow(*notice->yesButton);
+                             return named;
+                         },
+                         [&] {
+                             if (each.writtenSince || each.roomAtTheQuit) {
+                                 blocked.reset();
+                             }
+                         }});
+        if (each.writtenSince) {
+            for (Step& step : terminal_run::clickOpenChartHotKey(false)) {
+                steps.push_back(std::move(step));
+            }
+        }
+        steps.push_back({"every notice answered",
+                         [] {
+                             if (Alert* notice = terminal_run::refusedSaveNotice()) {
+                                 terminal_run::clickThroughTheWindow(*notice->yesButton);
+                                 return false;
+                             }
+                             return terminal_run::preferencesWindow() == nullptr &&
+                                    AlertQueue::application().current() == nullptr;
+                         },
+                         nullptr});
+        steps.push_back(ctrlQ([&] {
+            if (each.layoutRefused) {
+                full.emplace(kRoom);
+            }
+        }));
+        if (!each.roomAtTheQuit) {
+            steps.push_back({"the quit's box, with the keys", [] { return quitSaveBoxWithTheKeys(); },
+                             [&told] {
+                                 Alert& box = *terminal_run::quitSaveBox();
+                                 told = box.message.value_or(QString());
+                                 quitWithoutSavingByTheKeys(box);
+                             }});
+        }
+        EXPECT_EQ(runTerminal(std::move(steps)), 0);
+        full.reset();
+        blocked.reset();
+
+        if (each.roomAtTheQuit) {
+            EXPECT_FALSE(told.has_value());
+            ASSERT_TRUE(fs::exists(hotKeys));
+            EXPECT_NE(std::optional<std::string>(test::readText(hotKeys)), hotKeysBefore)
+                << "the edit written by the quit";
+            continue;
+        }
+        ASSERT_TRUE(told.has_value());
+        const std::string message = told->toStdString();
+        EXPECT_EQ(told->contains(QStringLiteral("layout could not be saved")), each.layoutRefused) << message;
+        if (each.layoutRefused) {
+            EXPECT_EQ(linesNaming(*told, "ChartPanelViewController("), 1) << message;
+            EXPECT_TRUE(told->contains(QString::fromStdString(": " + std::string(std::strerror(EFBIG)))))
+                << message;
+            EXPECT_EQ(filesUnder(data / "Workspace"), layoutBefore) << "the layout as it was";
+        }
+        EXPECT_EQ(linesNaming(*told, hotKeys), each.writtenSince ? 0 : 1) << message;
+        if (!each.writtenSince) {
+            EXPECT_TRUE(
+                told->contains(QString::fromStdString(hotKeys.string() + ": " + std::strerror(ENOTDIR))))
+                << message;
+            EXPECT_EQ(fs::exists(hotKeys) ? std::optional<std::string>(test::readText(hotKeys))
+                                          : std::nullopt,
+                      hotKeysBefore)
+                << "the hot keys' file as it was";
+        }
+        // Each file once: no line of the list stands twice.
+        QStringList lines = told->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype all = lines.size();
+        lines.removeDuplicates();
+        EXPECT_EQ(lines.size(), all) << message;
+    }
 }
 
 // A stop signal's quit asks nobody: the layout as it was stays, the error

@@ -10,10 +10,6 @@
 #include "controls/buttons/AlertQueue.h"
 #include "controls/buttons/QLButton.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "settings/HotKeyManager.h"
-#include "settings/HotkeyControl.h"
-#include "settings/HotkeyControlCellView.h"
-#include "settings/HotkeysViewController.h"
 #include "shell/MainWindow.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestPaths.h"
@@ -23,9 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -47,29 +40,12 @@ using terminal_run::choosable;
 using terminal_run::clickThroughTheWindow;
 using terminal_run::mainWindow;
 using terminal_run::menuItemTitled;
+using terminal_run::preferencesWindow;
 using terminal_run::refusedSaveNotice;
 using terminal_run::shownWindows;
 using terminal_run::Step;
 
 namespace fs = std::filesystem;
-
-// The shown preferences window, or null.
-SettingsTabViewController* preferencesWindow() {
-    const std::vector<SettingsTabViewController*> shown = shownWindows<SettingsTabViewController>();
-    return shown.empty() ? nullptr : shown.front();
-}
-
-// The hot keys page's row of the localized title, or null.
-HotkeyControl* hotKeyRow(const HotkeysViewController& page, const char* key) {
-    const QTableWidget& table = *page.hotkeysTableView();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        auto* control = dynamic_cast<HotkeyControl*>(table.cellWidget(row, 0));
-        if (control != nullptr && control->hotkey() && control->hotkey()->localizedString == key) {
-            return control;
-        }
-    }
-    return nullptr;
-}
 
 class RefusedSavesSimulatorTest : public terminal_run::TerminalRunFixture {
 protected:
@@ -117,45 +93,9 @@ TEST_F(RefusedSavesSimulatorTest, TwoRefusedSavesOfTwoFilesInOneRunAreBothTold) 
     for (Step& step : logOn()) {
         steps.push_back(std::move(step));
     }
-    steps.push_back({"the Preferences item",
-                     [] { return choosable(menuItemTitled("MainMenu.Item.Preferences")); },
-                     [] { menuItemTitled("MainMenu.Item.Preferences")->trigger(); }});
-    steps.push_back({"the hot keys tab",
-                     [] {
-                         SettingsTabViewController* window = preferencesWindow();
-                         return window != nullptr && window->hotkeysController() != nullptr;
-                     },
-                     [] {
-                         SettingsTabViewController& window = *preferencesWindow();
-                         QTabBar& tabs = *window.tabView()->tabBar();
-                         for (int index = 0; index < tabs.count(); ++index) {
-                             if (window.tabGroup(index) == EPropertyGroupID::hotkeys) {
-                                 QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                                                   tabs.mapTo(&window, tabs.tabRect(index).center()));
-                             }
-                         }
-                     }});
-    steps.push_back({"Open chart, ticked",
-                     [] {
-                         SettingsTabViewController* window = preferencesWindow();
-                         HotkeysViewController* page = window ? window->hotkeysController() : nullptr;
-                         HotkeyControl* row = page != nullptr && page->isVisible()
-                                                  ? hotKeyRow(*page, "general.settings.hotkeys.OpenChart")
-                                                  : nullptr;
-                         return row != nullptr && row->isVisible() &&
-                                row->hotkeyCell()->checkButton()->isEnabled();
-                     },
-                     [] {
-                         HotkeyControl& row = *hotKeyRow(*preferencesWindow()->hotkeysController(),
-                                                         "general.settings.hotkeys.OpenChart");
-                         QCheckBox& box = *row.hotkeyCell()->checkButton();
-                         ASSERT_TRUE(box.isChecked());
-                         clickThroughTheWindow(box);
-                         EXPECT_FALSE(box.isChecked());
-                         EXPECT_FALSE(row.hotkey()->enabled);
-                         // Closed as the user closes it: by its key.
-                         QTest::keyClick(preferencesWindow()->windowHandle(), Qt::Key_Escape);
-                     }});
+    for (Step& step : terminal_run::clickOpenChartHotKey(true)) {
+        steps.push_back(std::move(step));
+    }
     steps.push_back(noticeNaming(hotKeysFile, reason));
     steps.push_back({"the notices answered",
                      [this] {

@@ -10,16 +10,25 @@
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "platform/BundleResources.h"
+#include "settings/HotKeyManager.h"
+#include "settings/HotkeyControl.h"
+#include "settings/HotkeyControlCellView.h"
+#include "settings/HotkeysViewController.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "support/Patience.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "workspace/preferences/SettingsTabViewController.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -112,6 +121,74 @@ void clickThroughTheWindow(QWidget& widget) {
     QWidget* window = widget.window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       widget.mapTo(window, widget.rect().center()));
+}
+
+SettingsTabViewController* preferencesWindow() {
+    const std::vector<SettingsTabViewController*> shown = shownWindows<SettingsTabViewController>();
+    return shown.empty() ? nullptr : shown.front();
+}
+
+namespace {
+
+// The hot keys page's row of the localized title, or null.
+HotkeyControl* hotKeyRow(const HotkeysViewController& page, const char* key) {
+    const QTableWidget& table = *page.hotkeysTableView();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        auto* control = dynamic_cast<HotkeyControl*>(table.cellWidget(row, 0));
+        if (control != nullptr && control->hotkey() && control->hotkey()->localizedString == key) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+constexpr const char* kOpenChart = "general.settings.hotkeys.OpenChart";
+
+} // namespace
+
+std::vector<Step> clickOpenChartHotKey(bool ticked, std::function<void()> beforeClick) {
+    std::vector<Step> steps;
+    steps.push_back({"the Preferences item",
+                     [] { return choosable(menuItemTitled("MainMenu.Item.Preferences")); },
+                     [] { menuItemTitled("MainMenu.Item.Preferences")->trigger(); }});
+    steps.push_back({"the hot keys tab",
+                     [] {
+                         SettingsTabViewController* window = preferencesWindow();
+                         return window != nullptr && window->hotkeysController() != nullptr;
+                     },
+                     [] {
+                         SettingsTabViewController& window = *preferencesWindow();
+                         QTabBar& tabs = *window.tabView()->tabBar();
+                         for (int index = 0; index < tabs.count(); ++index) {
+                             if (window.tabGroup(index) == EPropertyGroupID::hotkeys) {
+                                 QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                                   tabs.mapTo(&window, tabs.tabRect(index).center()));
+                             }
+                         }
+                     }});
+    steps.push_back(
+        {"Open chart, shown",
+         [] {
+             SettingsTabViewController* window = preferencesWindow();
+             HotkeysViewController* page = window ? window->hotkeysController() : nullptr;
+             HotkeyControl* row =
+                 page != nullptr && page->isVisible() ? hotKeyRow(*page, kOpenChart) : nullptr;
+             return row != nullptr && row->isVisible() && row->hotkeyCell()->checkButton()->isEnabled();
+         },
+         [ticked, beforeClick = std::move(beforeClick)] {
+             HotkeyControl& row = *hotKeyRow(*preferencesWindow()->hotkeysController(), kOpenChart);
+             QCheckBox& box = *row.hotkeyCell()->checkButton();
+             ASSERT_EQ(box.isChecked(), ticked);
+             if (beforeClick) {
+                 beforeClick();
+             }
+             clickThroughTheWindow(box);
+             EXPECT_EQ(box.isChecked(), !ticked);
+             EXPECT_EQ(row.hotkey()->enabled, !ticked);
+             // Closed as the user closes it: by its key.
+             QTest::keyClick(preferencesWindow()->windowHandle(), Qt::Key_Escape);
+         }});
+    return steps;
 }
 
 void closeMainWindowSoon() {

@@ -24,6 +24,7 @@ namespace quantelo {
 class Alert;
 class LoginViewController;
 class MainWindow;
+class SettingsTabViewController;
 
 namespace terminal_run {
 
@@ -77,6 +78,13 @@ Alert* refusedSaveNotice();
 // A click on the widget through the window system, which drops the clicks of
 // a window a modal one blocks.
 void clickThroughTheWindow(QWidget& widget);
+// The shown preferences window, or null.
+SettingsTabViewController* preferencesWindow();
+// The steps of a hot key's edit as the user makes it: Preferences from the
+// menu, its Hot keys tab by a click, a click on the box of "Open chart"
+// (ticked before when `ticked`; the other way round after it), and
+// Preferences closed by Escape. `beforeClick` runs just before the click.
+std::vector<Step> clickOpenChartHotKey(bool ticked, std::function<void()> beforeClick = {});
 // Closes the main window from the event loop, after the step that asks it:
 // a quit that asks something runs its box while the steps go on.
 void closeMainWindowSoon();
