@@ -21,6 +21,7 @@
 
 #include "support/TestPaths.h"
 
+#include "cache/DataCache.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "codec/wire/MessageID.h"
@@ -2030,7 +2031,26 @@ TEST_F(TradingRefusalsSimulatorTest, ARefusingPlatformsAnswerToTheKeysOfEveryPan
         return noticesSaying(kUnknown) > noticesSayingBefore_ &&
                (answerLinesOf(panel).empty() || !answerLinesText(panel).empty());
     };
-    const Answered bulk{refusalTold, refusedOnce};
+    // The bulk key's press is through when the platform has answered all it
+    // sent: the refusal told, the positions it closed and the orders it
+    // cancelled gone, the refused one aside. The first press cancels the
+    // demo's other orders; one still listed when the next panel's key goes
+    // is cancelled again there, and the platform, which no longer holds it,
+    // refuses that with the same words.
+    const Answered bulk{[refusalTold](BaseViewController& panel) {
+                            const std::shared_ptr<DataCache> cache = panel.panelContext().lookups.dataCache();
+                            if (!cache || !refusalTold(panel) ||
+                                !cache->positionsDictionary.allValues().empty()) {
+                                return false;
+                            }
+                            for (const auto& order : cache->ordersDictionary.allValues()) {
+                                if (order && order->orderID != kUnknownOrder) {
+                                    return false;
+                                }
+                            }
+                            return true;
+                        },
+                        refusedOnce};
     const Answered single{
         [this, refusalTold, unknownOrdersInstrument](BaseViewController& panel) {
             return panel.selectedSymbolID() != unknownOrdersInstrument || refusalTold(panel);
