@@ -251,16 +251,22 @@ protected:
     // The code of the platform's refusal of a cancel: the demo's quiet one
     // by default, which the event log leaves to the panel to tell.
     virtual int cancelRejectCode() const { return 0; }
+    // Prices that stand still: no quote makes a form check its order again.
+    virtual bool stillPrices() const { return false; }
 
     sim::Scenario platform() const override {
-        return test::scenario("demo.json", [code = cancelRejectCode()](nlohmann::ordered_json& json) {
-            // The demo's answer to a cancel of an order it does not hold.
-            json["rejects"].push_back({{"request", "cancelOrder"},
-                                       {"role", "trade"},
-                                       {"when", {{"orderId", kUnknownOrder}}},
-                                       {"errorCode", code},
-                                       {"comment", kUnknown}});
-        });
+        return test::scenario(
+            "demo.json", [code = cancelRejectCode(), still = stillPrices()](nlohmann::ordered_json& json) {
+                if (still) {
+                    json["quotes"].erase("randomWalkMilliseconds");
+                }
+                // The demo's answer to a cancel of an order it does not hold.
+                json["rejects"].push_back({{"request", "cancelOrder"},
+                                           {"role", "trade"},
+                                           {"when", {{"orderId", kUnknownOrder}}},
+                                           {"errorCode", code},
+                                           {"comment", kUnknown}});
+            });
     }
 
     static void openFromMenu(std::vector<Step>& steps, const char* titleKey, const std::string& what,
@@ -1172,11 +1178,18 @@ TEST_F(TradingRefusalsSimulatorTest, AfterLogOutWorkingOrdersAndPositionsKeepThe
 
 // How what the panels show stops being live, as a trader meets it: Log out
 // from the Terminal menu, or the platform going away (every connection cut
-// and each new one refused) until it comes back.
-enum class NotLiveRoad { logOut, connectionLost };
+// and each new one refused) until it comes back; the same on a market whose
+// prices stand still, where no quote makes a form open across the return
+// check its order again: only the return itself does.
+enum class NotLiveRoad { logOut, connectionLost, connectionLostStillPrices };
 
 std::string roadName(const ::testing::TestParamInfo<NotLiveRoad>& info) {
-    return info.param == NotLiveRoad::logOut ? "LogOut" : "ConnectionLost";
+    switch (info.param) {
+    case NotLiveRoad::logOut: return "LogOut";
+    case NotLiveRoad::connectionLost: return "ConnectionLost";
+    case NotLiveRoad::connectionLostStillPrices: return "ConnectionLostStillPrices";
+    }
+    return "";
 }
 
 SessionStatus statusNow() {
@@ -1297,6 +1310,7 @@ protected:
     NotLiveReason reason() const {
         return GetParam() == NotLiveRoad::logOut ? NotLiveReason::ended : NotLiveReason::connectionLost;
     }
+    bool stillPrices() const override { return GetParam() == NotLiveRoad::connectionLostStillPrices; }
     std::string bannerText() const {
         return localized(reason() == NotLiveReason::ended ? "panel.notLive.banner"
                                                           : "panel.notLive.banner.connectionLost");
@@ -1635,7 +1649,7 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
     }
     // The forms go, as the trader closes them; Modify Position stays open
     // while the connection comes back.
-    const bool keepsModifyPosition = GetParam() == NotLiveRoad::connectionLost;
+    const bool keepsModifyPosition = GetParam() != NotLiveRoad::logOut;
     steps.push_back({"the modify forms closed", [] { return true; },
                      [keepsModifyPosition] {
                          shownDialog<ModifyOrderViewController>()->close();
@@ -1803,7 +1817,7 @@ TEST_P(NotLiveRoadsSimulatorTest, EveryTradingPanelKeepsItsControlsAndSaysWhyOnc
     // The connection back, the forms' checks run anew on the orders they
     // held: each refusal is back in its button's place. (A new logon gives
     // the order entry the logon's account.)
-    if (GetParam() == NotLiveRoad::connectionLost) {
+    if (GetParam() != NotLiveRoad::logOut) {
         steps.push_back({"the forms checked again",
                          [checkedForms, showsRefusal] {
                              for (const auto& [what, form] : checkedForms()) {
@@ -2077,7 +2091,9 @@ TEST_F(TradingRefusalsSimulatorTest, ARefusingPlatformsAnswerToTheKeysOfEveryPan
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, NotLiveRoadsSimulatorTest,
-                         ::testing::Values(NotLiveRoad::logOut, NotLiveRoad::connectionLost), roadName);
+                         ::testing::Values(NotLiveRoad::logOut, NotLiveRoad::connectionLost,
+                                           NotLiveRoad::connectionLostStillPrices),
+                         roadName);
 
 } // namespace
 } // namespace quantelo::trading_refusals_sim
