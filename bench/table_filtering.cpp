@@ -129,7 +129,7 @@ public:
             }
             arrayRowItems.push_back(std::move(item));
         }
-        original = arrayRowItems;
+        original = arrayRowItems.toVector();
         applyFilter();
     }
     ValuesFilteringModel& range() {

@@ -160,7 +160,7 @@ public:
         row->makeCells(columnsDictionary);
         return row;
     }
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override {
+    void calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) override {
         for (int column = 0; column < kTableScrollColumns; ++column) {
             const auto item = std::static_pointer_cast<TotalDecimalColumnItem>(
                 columnsDictionary.column(tableScrollColumnKey(column)));

@@ -186,7 +186,7 @@ void runTableFrames(benchmark::State& state, Store store) {
     QuickTable table;
     table.setAdapter(adapter);
     table.setShowTotal(true);
-    table.setRows(adapter->arrayRowItems, false);
+    table.setRows(adapter->arrayRowItems.toVector(), false);
     QCoreApplication::sendPostedEvents();
     table.resize(kTradingTablesWidth, kTradingTablesHeight);
     table.layoutColumns();

@@ -285,13 +285,13 @@ RowItemPtr AssetPanelTableAdapter::makeTotalRow(const RowItemPtr& sample) {
     return row;
 }
 
-void AssetPanelTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+void AssetPanelTableAdapter::calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) {
     if (auto* total = dynamic_cast<AssetPanelRowItem*>(&totalRow)) {
         fillTotalRow(rows, *total);
     }
 }
 
-void AssetPanelTableAdapter::fillTotalRow(const std::vector<RowItemPtr>& rows, AssetPanelRowItem& totalRow) {
+void AssetPanelTableAdapter::fillTotalRow(std::span<const RowItemPtr> rows, AssetPanelRowItem& totalRow) {
     if (!totalRow.sums) {
         return;
     }

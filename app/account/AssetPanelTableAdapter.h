@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,9 +50,9 @@ public:
     void createColumns() override;
     void loadRows() override;
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    void calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) override;
     // Writes the totals of the rows into the totals row and refreshes it.
-    void fillTotalRow(const std::vector<RowItemPtr>& rows, AssetPanelRowItem& totalRow);
+    void fillTotalRow(std::span<const RowItemPtr> rows, AssetPanelRowItem& totalRow);
 
     // The accounts whose balances are listed, in display order.
     std::vector<std::int64_t> selectedAccountIDs;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -20,7 +20,10 @@ class MarketOperation;
 // row's figures were read from: the next pass walks them with its rows and
 // reads the figures of a row again only when the row shows another object
 // (or `tag`, what else the figures depend on, changed), so a pass over
-// unchanged rows touches no trading object. Main thread only.
+// unchanged rows touches no trading object. The place of each row's entry
+// is kept up to date by the pass and by every row added after it, so that
+// counting one row in or out costs the same beside ten rows or 20,000.
+// Main thread only.
 template <typename Figures>
 class CountedRows {
 public:
@@ -28,13 +31,11 @@ public:
     // row (none: not counted), `tagOf(row)` what they depend on besides the
     // row's object; `apply(figures)` counts them.
     template <typename Make, typename TagOf, typename Apply>
-    void pass(const std::vector<RowItemPtr>& rows, Make&& make, TagOf&& tagOf, Apply&& apply) {
+    void pass(std::span<const RowItemPtr> rows, Make&& make, TagOf&& tagOf, Apply&& apply) {
         spare_.clear();
-        spare_.reserve(rows.size());
-        // Rows not in their last place are looked up in a flat table of the
-        // entries, made at the first of them: after a reload every row is
-        // new, and a table of one allocation costs a fraction of a map's.
-        bool placesBuilt = false;
+        // Room for rows counted in one by one after the pass: the entries do
+        // not move at the first of them.
+        spare_.reserve(rows.size() + rows.size() / 4 + 16);
         for (std::size_t at = 0; at < rows.size(); ++at) {
             const RowItemPtr& row = rows[at];
             if (!row) {
@@ -43,14 +44,8 @@ public:
             Entry* known = nullptr;
             if (at < entries_.size() && entries_[at].row == row.get()) {
                 known = &entries_[at];
-            } else {
-                if (!placesBuilt) {
-                    places_.build(entries_);
-                    placesBuilt = true;
-                }
-                if (const auto found = places_.find(row.get())) {
-                    known = &entries_[*found];
-                }
+            } else if (const auto found = places_.find(row.get())) {
+                known = &entries_[*found];
             }
             Entry entry{row.get(), nullptr, tagOf(*row), std::nullopt, false};
             if (known != nullptr && !known->row) {
@@ -78,17 +73,16 @@ public:
         }
         entries_.swap(spare_);
         spare_.clear();
-        index_.clear();
-        indexed_ = false;
+        places_.build(entries_);
     }
 
     // Takes the row out: its figures as counted, or none when it was not.
     std::optional<Figures> remove(const RowItem& row) {
-        const auto found = indexed().find(&row);
-        if (found == index_.end()) {
+        const auto found = places_.find(&row);
+        if (!found) {
             return std::nullopt;
         }
-        Entry& entry = entries_[found->second];
+        Entry& entry = entries_[*found];
         if (!entry.counted) {
             return std::nullopt;
         }
@@ -99,14 +93,14 @@ public:
 
     // Counts the row with its figures now; it must not be counted already.
     void add(const RowItem& row, Figures figures, unsigned tag) {
-        const auto found = indexed().find(&row);
+        const auto found = places_.find(&row);
         Entry entry{&row, row.marketOperation(), tag, std::move(figures), true};
         entry.hasFigures = true;
-        if (found != index_.end()) {
-            entries_[found->second] = std::move(entry);
+        if (found) {
+            entries_[*found] = std::move(entry);
         } else {
-            index_.emplace(&row, entries_.size());
             entries_.push_back(std::move(entry));
+            places_.add(entries_);
         }
     }
 
@@ -137,22 +131,9 @@ private:
         bool hasFigures = false;
     };
 
-    // The place of each row's entry, made when first asked for after a pass.
-    const std::unordered_map<const RowItem*, std::size_t>& indexed() {
-        if (!indexed_) {
-            index_.reserve(entries_.size());
-            for (std::size_t at = 0; at < entries_.size(); ++at) {
-                if (entries_[at].row) {
-                    index_.emplace(entries_[at].row, at);
-                }
-            }
-            indexed_ = true;
-        }
-        return index_;
-    }
-
     // The place of each row's entry in an open-addressed table (linear
-    // probing, at most half full), for the lookups of a whole pass.
+    // probing, at most half full): one allocation, made again by each pass
+    // and grown as rows are added after it.
     class Places {
     public:
         void build(const std::vector<Entry>& entries) {
@@ -162,20 +143,18 @@ private:
             }
             slots_.assign(size, Slot{});
             mask_ = size - 1;
+            used_ = 0;
             for (std::size_t at = 0; at < entries.size(); ++at) {
-                const RowItem* row = entries[at].row;
-                if (row == nullptr) {
-                    continue;
-                }
-                std::size_t slot = start(row);
-                while (slots_[slot].row != nullptr && slots_[slot].row != row) {
-                    slot = (slot + 1) & mask_;
-                }
-                if (slots_[slot].row == nullptr) {
-                    // The first entry of a row wins, as in the map.
-                    slots_[slot] = Slot{row, at};
-                }
+                place(entries[at].row, at);
             }
+        }
+        // The last of the entries was just appended.
+        void add(const std::vector<Entry>& entries) {
+            if ((used_ + 1) * 2 > slots_.size()) {
+                build(entries);
+                return;
+            }
+            place(entries.back().row, entries.size() - 1);
         }
         std::optional<std::size_t> find(const RowItem* row) const {
             if (slots_.empty()) {
@@ -192,6 +171,20 @@ private:
         }
 
     private:
+        void place(const RowItem* row, std::size_t at) {
+            if (row == nullptr) {
+                return;
+            }
+            std::size_t slot = start(row);
+            while (slots_[slot].row != nullptr && slots_[slot].row != row) {
+                slot = (slot + 1) & mask_;
+            }
+            if (slots_[slot].row == nullptr) {
+                // The first entry of a row wins.
+                slots_[slot] = Slot{row, at};
+                ++used_;
+            }
+        }
         struct Slot {
             const RowItem* row = nullptr;
             std::size_t at = 0;
@@ -202,12 +195,12 @@ private:
         }
         std::vector<Slot> slots_;
         std::size_t mask_ = 0;
+        std::size_t used_ = 0;
     };
 
     std::vector<Entry> entries_;
     std::vector<Entry> spare_;
-    std::unordered_map<const RowItem*, std::size_t> index_;
-    bool indexed_ = false;
+    // The place of each entry of entries_.
     Places places_;
 };
 

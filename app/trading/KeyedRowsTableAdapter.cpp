@@ -32,7 +32,7 @@ RowItemPtr KeyedRowsTableAdapter::rowFor(std::int64_t key) const {
 }
 
 void KeyedRowsTableAdapter::placeRow(const RowItemPtr& row) {
-    std::erase(arrayRowItems, row);
+    erase(arrayRowItems, row);
     const auto place =
         std::upper_bound(arrayRowItems.begin(), arrayRowItems.end(), row,
                          [this](const RowItemPtr& a, const RowItemPtr& b) { return placedBefore(*a, *b); });

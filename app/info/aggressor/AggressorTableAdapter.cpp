@@ -112,7 +112,7 @@ RowItemPtr AggressorTableAdapter::makeTotalRow(const RowItemPtr& sample) {
     return total;
 }
 
-void AggressorTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+void AggressorTableAdapter::calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) {
     auto* total = dynamic_cast<AggressorRowItem*>(&totalRow);
     if (total == nullptr || !total->aggressor()) {
         return;

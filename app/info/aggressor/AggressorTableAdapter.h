@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 
 namespace quantelo {
 
@@ -27,7 +28,7 @@ public:
     // One row per object; the caller holds the calculation's lock.
     void loadRows(const std::map<std::int16_t, std::shared_ptr<AggressorObject>>& objects);
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    void calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) override;
 };
 
 } // namespace quantelo

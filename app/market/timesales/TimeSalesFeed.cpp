@@ -513,7 +513,7 @@ bool TimeSalesFeed::flush(QuickTable& table) {
     if (pendingRecords.empty() && !rowItemUpdated) {
         return false;
     }
-    std::vector<RowItemPtr>& rows = adapter_->arrayRowItems;
+    RowItems& rows = adapter_->arrayRowItems;
     // Records beyond the limit would be cut at once: only the newest make rows.
     const std::size_t taken = std::min(pendingRecords.size(), maxNumberOfRows);
     std::vector<RowItemPtr> made;

@@ -443,7 +443,7 @@ void TimeSalesTableViewController::quickTableColumnVisibilityChanged(QuickTable&
     feed_->shouldAddLevel1Quote = false;
     std::erase_if(feed_->pendingRecords,
                   [](const TimeSales& record) { return record.type == TimeSalesType::quote; });
-    std::erase_if(adapter_->arrayRowItems, [](const RowItemPtr& row) {
+    erase_if(adapter_->arrayRowItems, [](const RowItemPtr& row) {
         const TimeSales* record = TimeSalesRowItem::timeSalesOf(*row);
         return record != nullptr && record->type == TimeSalesType::quote;
     });

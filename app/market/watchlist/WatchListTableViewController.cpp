@@ -890,7 +890,7 @@ void WatchListTableViewController::removeSelectedSymbols(bool right) {
     removeSymbolsOfRows(rows);
 }
 
-void WatchListTableViewController::removeSymbolsOfRows(const std::vector<RowItemPtr>& rows) {
+void WatchListTableViewController::removeSymbolsOfRows(std::span<const RowItemPtr> rows) {
     if (!lists_) {
         return;
     }

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -157,7 +158,7 @@ public:
     const std::vector<SymbolID>& waitingSymbols() const;
     // The right-clicked rows (right) or the selected ones.
     void removeSelectedSymbols(bool right);
-    void removeSymbolsOfRows(const std::vector<RowItemPtr>& rows);
+    void removeSymbolsOfRows(std::span<const RowItemPtr> rows);
     void removeAllSymbols();
     void showInstrumentLookup() override;
     // Opens the quick symbol entry.

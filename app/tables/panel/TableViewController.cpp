@@ -47,7 +47,7 @@ std::shared_ptr<const SymbolInfo> tablePanelSymbol(const DataCache& cache, const
     return symbols ? symbols->valueForKey(symbolID).value_or(nullptr) : nullptr;
 }
 
-TableViewController::ModelObjects objectsOfRows(const std::vector<RowItemPtr>& rows) {
+TableViewController::ModelObjects objectsOfRows(std::span<const RowItemPtr> rows) {
     TableViewController::ModelObjects objects;
     for (const auto& row : rows) {
         if (row && row->object) {

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -132,7 +133,8 @@ public:
     virtual void quickTableRowClicked(QuickTable& /*table*/, RowItem& /*row*/) {}
     virtual void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event);
     virtual void quickTableClickedOutsideRows(QuickTable& /*table*/) {}
-    void quickTableDidFilterRows(QuickTable& /*table*/, const Rows& /*rows*/) override {}
+    void quickTableDidFilterRows(QuickTable& /*table*/,
+                                 std::span<const std::shared_ptr<RowItem>> /*rows*/) override {}
     virtual void quickTableDidClearFilter(QuickTable& /*table*/) {}
     void quickTableColumnVisibilityChanged(QuickTable& /*table*/, QAction* /*item*/) override {}
     virtual void quickTableComboBoxCellClicked(QuickTable& /*table*/, CellItem& /*cell*/,

@@ -433,7 +433,7 @@ double finishedTotal(const TotalDecimalColumnItem* column, const FigureSums& sum
 
 } // namespace
 
-void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+void FilledOrdersTableAdapter::calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) {
     auto* total = dynamic_cast<FilledOrdersRowItem*>(&totalRow);
     const std::shared_ptr<const DataCache> cache = context_->cache();
     const auto main = cache ? cache->mainUsersAccount() : nullptr;

@@ -5,6 +5,7 @@
 #include "trading/TradingTableContext.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     // of its account (the real account stays as it is); none for a sample
     // that is not a trade's row.
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    void calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) override;
 
     // The asset of a trade's money: a multi-asset account's asset of the
     // instrument's second currency, else the account's current asset.

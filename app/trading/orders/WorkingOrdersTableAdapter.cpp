@@ -791,7 +791,7 @@ unsigned figureCellsOf(const RowItem& row, const OrderFigureColumns& columns) {
 
 } // namespace
 
-void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+void WorkingOrdersTableAdapter::calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) {
     auto* total = dynamic_cast<WorkingOrdersRowItem*>(&totalRow);
     if (total == nullptr || !total->totals) {
         return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,7 @@ public:
 
     void createColumns() override;
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    void calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) override;
     // The totals add up row by row: each totals row keeps the figures of the
     // rows it counts. The history table inherits both hooks.
     bool totalsAddUp() const override { return true; }

@@ -91,7 +91,7 @@ const Order* workingOrderOf(const RowItem* item) {
     return orders == nullptr || orders->isTotal ? nullptr : orders->order();
 }
 
-std::vector<Order> workingOrdersOf(const std::vector<RowItemPtr>& rows) {
+std::vector<Order> workingOrdersOf(std::span<const RowItemPtr> rows) {
     std::vector<Order> orders;
     for (const auto& row : rows) {
         if (const Order* order = workingOrderOf(row.get())) {
@@ -557,7 +557,7 @@ void WorkingOrdersTableViewController::updateButtons() {
     ordersPresent_ = !selected.empty();
 }
 
-void WorkingOrdersTableViewController::updateSelectionButtons(const std::vector<RowItemPtr>& rows) {
+void WorkingOrdersTableViewController::updateSelectionButtons(std::span<const RowItemPtr> rows) {
     const std::vector<Order> selection = workingOrdersOf(rows);
     if (selection.empty()) {
         return;
@@ -644,7 +644,8 @@ void WorkingOrdersTableViewController::quickTableClickedOutsideRows(QuickTable& 
     resetSelectionButtons();
 }
 
-void WorkingOrdersTableViewController::quickTableDidFilterRows(QuickTable& /*table*/, const Rows& /*rows*/) {
+void WorkingOrdersTableViewController::quickTableDidFilterRows(QuickTable& /*table*/,
+                                                               std::span<const RowItemPtr> /*rows*/) {
     setFilterImage(true);
     scheduleButtonPass();
 }

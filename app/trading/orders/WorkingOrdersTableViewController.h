@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,7 @@ public:
     void refreshTradingPermission();
     // The controls that depend on the shown orders, then on the selection.
     void updateButtons();
-    void updateSelectionButtons(const std::vector<RowItemPtr>& rows);
+    void updateSelectionButtons(std::span<const RowItemPtr> rows);
     void resetSelectionButtons();
     // Titles, shows and enables the context menu's items for the rows the
     // right click chose, before the menu opens.
@@ -209,7 +210,7 @@ protected:
     void quickTableDidReload(QuickTable& table) override;
     void quickTableDidSelectRows(QuickTable& table, const Rows& rows) override;
     void quickTableClickedOutsideRows(QuickTable& table) override;
-    void quickTableDidFilterRows(QuickTable& table, const Rows& rows) override;
+    void quickTableDidFilterRows(QuickTable& table, std::span<const RowItemPtr> rows) override;
     void quickTableDidClearFilter(QuickTable& table) override;
     void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
     void quickTableComboBoxCellClicked(QuickTable& table, CellItem& cell, const QRectF& rect) override;

@@ -826,7 +826,7 @@ PositionTotalsState::Methods totalMethods(ColumnsDictionary& columnsDictionary) 
 
 } // namespace
 
-void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+void PositionsTableAdapter::calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) {
     auto* total = dynamic_cast<PositionsRowItem*>(&totalRow);
     if (total == nullptr || !total->totals) {
         return;

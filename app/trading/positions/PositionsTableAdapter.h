@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
 
     void createColumns() override;
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    void calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) override;
     // The totals add up row by row: each totals row keeps the figures of the
     // rows it counts, per asset, and converts when it is written.
     bool totalsAddUp() const override { return true; }

@@ -95,7 +95,7 @@ const Position* positionOfRow(const RowItem* item) {
 
 const Position* positionOf(const RowItemPtr& row) { return positionOfRow(row.get()); }
 
-std::vector<Position> positionsOf(const std::vector<RowItemPtr>& rows) {
+std::vector<Position> positionsOf(std::span<const RowItemPtr> rows) {
     std::vector<Position> positions;
     for (const auto& row : rows) {
         if (const Position* position = positionOf(row)) {
@@ -473,7 +473,7 @@ PositionsTableViewController::checkPosition(const Position& position,
     return std::nullopt;
 }
 
-void PositionsTableViewController::updateContextMenu(const std::vector<RowItemPtr>& rows) {
+void PositionsTableViewController::updateContextMenu(std::span<const RowItemPtr> rows) {
     using Check = PositionsPanelServices::PositionCheck;
     const std::vector<Position> clicked = rightSelectedPositions();
     const bool anyCorporateAction = std::any_of(clicked.begin(), clicked.end(), isCorporateAction);
@@ -743,7 +743,7 @@ bool PositionsTableViewController::updateClxAllState(bool hasPositions) {
     return true;
 }
 
-void PositionsTableViewController::updateSelectionControls(const std::vector<RowItemPtr>& rows) {
+void PositionsTableViewController::updateSelectionControls(std::span<const RowItemPtr> rows) {
     if (rows.empty()) {
         return;
     }
@@ -830,7 +830,8 @@ void PositionsTableViewController::quickTableClickedOutsideRows(QuickTable& /*ta
     selectionShown_ = 0;
 }
 
-void PositionsTableViewController::quickTableDidFilterRows(QuickTable& /*table*/, const Rows& /*rows*/) {
+void PositionsTableViewController::quickTableDidFilterRows(QuickTable& /*table*/,
+                                                           std::span<const RowItemPtr> /*rows*/) {
     // Bulk actions now work on the rows the filter lets through only: they
     // carry the filter image, and CLX all (every row) is off.
     if (closeAllButton->image().isNull()) {

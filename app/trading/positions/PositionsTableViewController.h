@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,7 @@ public:
     void updateBulkControls();
     // Whether it changed the CLX-all button.
     bool updateClxAllState(bool hasPositions);
-    void updateSelectionControls(const std::vector<RowItemPtr>& rows);
+    void updateSelectionControls(std::span<const RowItemPtr> rows);
     // The drag-trading check of the position (services, else the library).
     bool dragTradingAllowed(const Position& position) const;
     void resetInstrumentButtons();
@@ -247,7 +248,7 @@ public:
     // table panel's visibility pass, the items of the rows, the symbol
     // information item.
     void prepareContextMenu(const std::vector<RowItemPtr>& rows);
-    void updateContextMenu(const std::vector<RowItemPtr>& rows);
+    void updateContextMenu(std::span<const RowItemPtr> rows);
     // One row: the CLX item with its submenu; several: CLX all in its place.
     void arrangeClxItems(std::size_t count);
     bool hasSymbolInfoItem() const override { return true; }
@@ -262,7 +263,7 @@ protected:
     void quickTableDidReload(QuickTable& table) override;
     void quickTableDidSelectRows(QuickTable& table, const Rows& rows) override;
     void quickTableClickedOutsideRows(QuickTable& table) override;
-    void quickTableDidFilterRows(QuickTable& table, const Rows& rows) override;
+    void quickTableDidFilterRows(QuickTable& table, std::span<const RowItemPtr> rows) override;
     void quickTableDidClearFilter(QuickTable& table) override;
     void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
     void setFilterImage(const QImage& image);

@@ -222,7 +222,7 @@ TEST_F(AssetsPanelViewControllerTest, TheContextMenuOffersEachExchangeOfOneRowOn
     const auto panel = open();
     const auto& rows = panel->adapter()->arrayRowItems;
     ASSERT_EQ(rows.size(), 2u);
-    panel->quickTableRowsRightClicked(*panel->quickTable(), rows, nullptr);
+    panel->quickTableRowsRightClicked(*panel->quickTable(), rows.toVector(), nullptr);
     ASSERT_NE(panel->contextMenu(), nullptr);
     QAction* first = panel->contextMenu()->actions().front();
     EXPECT_EQ(first->text(), QStringLiteral("Sell asset"));

@@ -94,7 +94,7 @@ protected:
         return std::dynamic_pointer_cast<ProductsRequestTableAdapter>(page->quickTable()->adapter());
     }
     // The rows as the table shows them.
-    std::vector<RowItemPtr> shown() { return adapter()->filteredArrayRowItems; }
+    std::vector<RowItemPtr> shown() { return adapter()->filteredArrayRowItems.toVector(); }
     void postUpdate(const RequestAnswer& update) {
         world.context.notifications->post(
             Notification(std::string(SessionNotification::productStatusUpdate()), update));

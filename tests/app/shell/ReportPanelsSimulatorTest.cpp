@@ -55,6 +55,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <system_error>
 
 namespace quantelo {
@@ -632,7 +633,7 @@ TEST_F(ReportPanelsSimulatorTest, TheDaysTradesAndOrderEventsShowLiveAndAfterARe
     // no new row takes the place of one of them.
     std::vector<RowItemPtr> liveRows(tradeRows.begin(), tradeRows.end());
     liveRows.insert(liveRows.end(), historyRows.begin(), historyRows.end());
-    const auto reloaded = [&liveRows](const std::vector<RowItemPtr>& rows) {
+    const auto reloaded = [&liveRows](std::span<const RowItemPtr> rows) {
         return std::none_of(rows.begin(), rows.end(), [&](const RowItemPtr& row) {
             return std::find(liveRows.begin(), liveRows.end(), row) != liveRows.end();
         });

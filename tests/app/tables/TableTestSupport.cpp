@@ -99,7 +99,7 @@ RowItemPtr TestAdapter::makeTotalRow(const RowItemPtr& /*sample*/) {
     return row;
 }
 
-void TestAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+void TestAdapter::calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) {
     double sum = 0;
     for (const auto& row : rows) {
         sum += recordOf(*row).number.value_or(0);
@@ -107,7 +107,7 @@ void TestAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& 
     totalRow.cellItem(*numberColumn())->configure(sum, 0, 2, std::nullopt, std::nullopt, false);
 }
 
-void CountingAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+void CountingAdapter::calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) {
     totalled.push_back(rows.size());
     TestAdapter::calculateTotals(rows, totalRow);
 }
@@ -128,7 +128,7 @@ std::shared_ptr<TestAdapter> makeTestAdapter(bool withTotals) {
     return adapter;
 }
 
-std::vector<std::string> namesOf(const std::vector<RowItemPtr>& rows) {
+std::vector<std::string> namesOf(std::span<const RowItemPtr> rows) {
     std::vector<std::string> names;
     for (const auto& row : rows) {
         names.push_back(row->object ? recordOf(*row).text.value_or("") : "");

@@ -9,8 +9,10 @@
 
 #include <filesystem>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,7 @@ public:
 
     void createColumns() override;
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    void calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) override;
 
     // A row of a new record, with its cells.
     RowItemPtr makeRow(std::optional<double> number, std::optional<std::string> text);
@@ -68,7 +70,7 @@ class CountingAdapter : public TestAdapter {
 public:
     CountingAdapter() : TestAdapter(true) {}
 
-    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    void calculateTotals(std::span<const RowItemPtr> rows, RowItem& totalRow) override;
     bool totalsAddUp() const override { return addsUp; }
     void addToTotals(const RowItem& row, RowItem& totalRow, int sign) override;
     // The number cell's value, 0 without one.
@@ -79,6 +81,9 @@ public:
 };
 
 // The names of the rows, in order ("" for a row without text).
-std::vector<std::string> namesOf(const std::vector<RowItemPtr>& rows);
+std::vector<std::string> namesOf(std::span<const RowItemPtr> rows);
+inline std::vector<std::string> namesOf(std::initializer_list<RowItemPtr> rows) {
+    return namesOf(std::span<const RowItemPtr>(rows.begin(), rows.size()));
+}
 
 } // namespace quantelo::test

@@ -436,7 +436,8 @@ TEST_F(PositionsPanelTest, ButtonsFollowTheRowsTheSelectionAndTheRules) {
          [](PositionsPanelTest& t) {
              auto sub = t.position(5, Side::buy, nullptr, 1);
              sub->superPositionID = 1;
-             t.panel->updateSelectionControls({std::make_shared<PositionsRowItem>(sub)});
+             t.panel->updateSelectionControls(
+                 std::vector<RowItemPtr>{std::make_shared<PositionsRowItem>(sub)});
          },
          "110011111100"},
         {"the drag-trading check refuses: no reverse of the selection",
@@ -689,7 +690,7 @@ TEST_F(PositionsPanelTest, ActionsHandOverThePositionsTheyName) {
         open();
         // The filter hides position 3.
         auto& shown = panel->adapter()->filteredArrayRowItems;
-        std::erase_if(shown, [](const RowItemPtr& row) {
+        erase_if(shown, [](const RowItemPtr& row) {
             const auto* positions = dynamic_cast<const PositionsRowItem*>(row.get());
             return positions != nullptr && positions->position() != nullptr &&
                    positions->position()->positionID == 3;

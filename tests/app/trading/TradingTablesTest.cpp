@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <span>
 
 namespace quantelo {
 namespace {
@@ -200,7 +201,7 @@ Cell cell(const QuickTableAdapter& adapter, const RowItemPtr& row, const std::st
 }
 
 // The position or order ids of rows, in order.
-std::vector<std::int64_t> idsOf(const std::vector<RowItemPtr>& rows) {
+std::vector<std::int64_t> idsOf(std::span<const RowItemPtr> rows) {
     std::vector<std::int64_t> ids;
     for (const auto& row : rows) {
         if (const auto* shown = dynamic_cast<const PositionsRowItem*>(row.get());
@@ -720,7 +721,7 @@ TEST_F(TradingTablesTest, PicturesOfBothTables) {
         table.setAdapter(adapter);
         table.setShowTotal(true);
         table.displayTrades = true;
-        table.setRows(adapter->arrayRowItems, false);
+        table.setRows(adapter->arrayRowItems.toVector(), false);
         drainTablesQueue();
         table.resize(1400, 22 * 7);
         const QImage picture = table.grab().toImage();

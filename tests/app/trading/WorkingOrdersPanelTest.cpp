@@ -265,7 +265,7 @@ public:
     // Keeps only the rows whose order passes (as a table filter would).
     void filterTo(const std::function<bool(const Order&)>& keep) {
         auto& shown = panel->adapter()->filteredArrayRowItems;
-        std::erase_if(shown, [&](const RowItemPtr& row) {
+        erase_if(shown, [&](const RowItemPtr& row) {
             const auto* orders = dynamic_cast<const WorkingOrdersRowItem*>(row.get());
             return orders != nullptr && orders->order() != nullptr && !keep(*orders->order());
         });

@@ -477,7 +477,7 @@ std::vector<RowItemPtr> QuickTable::displayRows() const {
     if (displayTrades && adapter_->showsTradeSubRows()) {
         return withSubRows(adapter_->filteredArrayRowItems);
     }
-    return adapter_->filteredArrayRowItems;
+    return adapter_->filteredArrayRowItems.toVector();
 }
 
 std::vector<RowItemPtr> QuickTable::displayRows(int first, int count) const {
@@ -514,7 +514,7 @@ std::vector<RowItemPtr> QuickTable::displayRows(int first, int count) const {
             continue;
         }
         // Only a row whose trades reach the band has them sorted.
-        const std::vector<RowItemPtr> subRows = withSubRows({row});
+        const std::vector<RowItemPtr> subRows = withSubRows(std::span(&row, 1));
         for (auto at = subRows.begin() + 1; at != subRows.end() && shown.size() < wanted; ++at, ++index) {
             if (index >= first) {
                 shown.push_back(*at);
@@ -539,7 +539,7 @@ int QuickTable::displayRowCount() const {
     return static_cast<int>(count);
 }
 
-std::vector<RowItemPtr> QuickTable::withSubRows(const std::vector<RowItemPtr>& rows) {
+std::vector<RowItemPtr> QuickTable::withSubRows(std::span<const RowItemPtr> rows) {
     std::vector<RowItemPtr> shown;
     shown.reserve(rows.size());
     for (const auto& row : rows) {
@@ -827,7 +827,7 @@ void QuickTable::removeRowsForOrderID(std::int64_t orderID) {
         if (!adapter) {
             return;
         }
-        std::erase_if(adapter->arrayRowItems, [orderID](const RowItemPtr& row) {
+        erase_if(adapter->arrayRowItems, [orderID](const RowItemPtr& row) {
             const auto& operation = row->marketOperation();
             return operation && operation->orderID == orderID;
         });
@@ -962,7 +962,7 @@ void QuickTable::refreshPendingRows() {
         return;
     }
     if (allRows) {
-        rows = adapter_->arrayRowItems;
+        rows = adapter_->arrayRowItems.toVector();
     } else {
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -136,7 +137,7 @@ public:
     // How many rows are shown, counted without gathering them.
     int displayRowCount() const;
     // The rows followed by the sub-rows of the expanded ones, newest first.
-    static std::vector<RowItemPtr> withSubRows(const std::vector<RowItemPtr>& rows);
+    static std::vector<RowItemPtr> withSubRows(std::span<const RowItemPtr> rows);
     // Selects the index-th shown row (from 1) alone; an index outside the
     // rows only clears the selection.
     void selectRow(int index);

@@ -169,7 +169,8 @@ bool adapterKeysInOrder(const AdapterSortKey& a, const AdapterSortKey& b, bool a
 
 // A stable sort of the rows by the column: each row's key is read once, its
 // collation key made once, and the rows move once.
-void adapterSortRows(std::vector<RowItemPtr>& rows, const ColumnItem& column, bool ascending) {
+template <typename Rows>
+void adapterSortRows(Rows& rows, const ColumnItem& column, bool ascending) {
     std::vector<AdapterSortKey> keys;
     keys.reserve(rows.size());
     for (const auto& row : rows) {
@@ -192,7 +193,7 @@ void adapterSortRows(std::vector<RowItemPtr>& rows, const ColumnItem& column, bo
     rows = std::move(sorted);
 }
 
-std::vector<const RowItem*> adapterRowPointers(const std::vector<RowItemPtr>& rows) {
+std::vector<const RowItem*> adapterRowPointers(std::span<const RowItemPtr> rows) {
     std::vector<const RowItem*> pointers;
     pointers.reserve(rows.size());
     for (const auto& row : rows) {
@@ -201,7 +202,7 @@ std::vector<const RowItem*> adapterRowPointers(const std::vector<RowItemPtr>& ro
     return pointers;
 }
 
-bool adapterSamePointers(const std::vector<RowItemPtr>& rows, const std::vector<const RowItem*>& pointers) {
+bool adapterSamePointers(std::span<const RowItemPtr> rows, const std::vector<const RowItem*>& pointers) {
     return rows.size() == pointers.size() &&
            std::equal(rows.begin(), rows.end(), pointers.begin(),
                       [](const RowItemPtr& row, const RowItem* pointer) { return row.get() == pointer; });
@@ -442,9 +443,9 @@ bool QuickTableAdapter::refilterRow(const RowItemPtr& row) {
 void QuickTableAdapter::eraseRow(const RowItemPtr& row) {
     orderHiddenRows();
     const bool asLastFiltered = isFiltered && rowsAsLastFiltered();
-    std::erase(arrayRowItems, row);
+    erase(arrayRowItems, row);
     const auto shownBefore = filteredArrayRowItems.size();
-    std::erase(filteredArrayRowItems, row);
+    erase(filteredArrayRowItems, row);
     if (asLastFiltered) {
         filteredFrom_ = adapterRowPointers(arrayRowItems);
         shownFrom_ = adapterRowPointers(filteredArrayRowItems);

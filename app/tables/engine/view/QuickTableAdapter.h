@@ -2,11 +2,13 @@
 
 #include "tables/engine/model/ColumnsDictionary.h"
 #include "tables/engine/model/RowItem.h"
+#include "tables/engine/model/RowItems.h"
 #include "tables/filters/SimpleFilteringModel.h"
 #include "tables/filters/TableFilteringManager.h"
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,7 +102,7 @@ public:
     virtual bool showsTradeSubRows() const { return false; }
 
     virtual RowItemPtr makeTotalRow(const RowItemPtr& /*sample*/) { return nullptr; }
-    virtual void calculateTotals(const std::vector<RowItemPtr>& /*rows*/, RowItem& /*totalRow*/) {}
+    virtual void calculateTotals(std::span<const RowItemPtr> /*rows*/, RowItem& /*totalRow*/) {}
     virtual void updateTotals();
     // True when the totals add up row by row (sums and counts, no averages).
     // A refreshed row is then followed in its totals rows (its group's in a
@@ -122,8 +124,10 @@ public:
     TableFilteringManager filteringManager;
     ColumnsDictionary columnsDictionary;
     bool isSecondary = false;
-    std::vector<RowItemPtr> arrayRowItems;
-    std::vector<RowItemPtr> filteredArrayRowItems;
+    // Every row, and the rows shown, in their order: a row goes on top of
+    // either in constant time.
+    RowItems arrayRowItems;
+    RowItems filteredArrayRowItems;
     std::optional<std::string> filterAccount;
     bool isFiltered = false;
     RowItemPtr totalRowItem;

@@ -110,7 +110,7 @@ std::optional<QColor> QuickTableBackRenderer::cellBackground(RowItem& row, Colum
 }
 
 void QuickTableBackRenderer::drawRowBackgrounds(QPainter& painter, Run& run,
-                                                const std::vector<RowItemPtr>& rows) {
+                                                std::span<const RowItemPtr> rows) {
     QuickTable& table = *quickTable;
     const auto delegate = table.delegate();
     // Rows above the first line cost only an index step.

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -47,7 +48,7 @@ private:
         QColor selected;
         QColor right;
     };
-    void drawRowBackgrounds(QPainter& painter, Run& run, const std::vector<RowItemPtr>& rows);
+    void drawRowBackgrounds(QPainter& painter, Run& run, std::span<const RowItemPtr> rows);
     std::optional<QColor> cellBackground(RowItem& row, ColumnItem& column) const;
 };
 

@@ -191,7 +191,7 @@ void QuickTableButtonRenderer::draw(QPainter& painter) {
     painter.restore();
 }
 
-void QuickTableButtonRenderer::drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows) {
+void QuickTableButtonRenderer::drawRows(QPainter& painter, Pass& pass, std::span<const RowItemPtr> rows) {
     // Rows above the band are counted, not walked.
     const auto count = static_cast<int>(rows.size());
     const int skipped = std::clamp(pass.first - (pass.rowCounter + 1), 0, count);

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ private:
         double x = 0;
         double width = 0;
     };
-    void drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows);
+    void drawRows(QPainter& painter, Pass& pass, std::span<const RowItemPtr> rows);
     void drawCell(QPainter& painter, Pass& pass, const RowItemPtr& row, const ColumnKind& kind,
                   const std::shared_ptr<CellItem>& cell, const QRectF& rect);
     // The named image, loaded once; null when the application has none.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,8 @@ public:
     virtual void quickTableDidSelectRows(QuickTable& /*table*/, const Rows& /*rows*/) {}
     virtual void quickTableShowContextMenu(QuickTable& /*table*/, const Rows& /*rows*/,
                                            const QInputEvent* /*event*/) {}
-    virtual void quickTableDidFilterRows(QuickTable& /*table*/, const Rows& /*rows*/) {}
+    virtual void quickTableDidFilterRows(QuickTable& /*table*/,
+                                         std::span<const std::shared_ptr<RowItem>> /*rows*/) {}
     virtual void quickTableDoubleClickRow(QuickTable& /*table*/, RowItem& /*row*/) {}
     virtual void quickTableDidClickCell(QuickTable& /*table*/, CellItem& /*cell*/, const QRectF& /*rect*/) {}
     virtual void quickTableColumnVisibilityChanged(QuickTable& /*table*/, QAction* /*item*/) {}

@@ -83,8 +83,7 @@ void QuickTableGridRenderer::draw(QPainter& painter) {
     painter.restore();
 }
 
-void QuickTableGridRenderer::drawRows(QPainter& painter, Walk& walk,
-                                      const std::vector<RowItemPtr>& rows) const {
+void QuickTableGridRenderer::drawRows(QPainter& painter, Walk& walk, std::span<const RowItemPtr> rows) const {
     // The rows above the first shown are passed over at once.
     const auto count = static_cast<int>(rows.size());
     const int skipped = std::clamp(walk.first - walk.index - 1, 0, count);

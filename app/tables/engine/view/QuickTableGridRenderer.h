@@ -3,6 +3,8 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableBaseRenderer.h"
 
+#include <span>
+
 namespace quantelo {
 
 // Strokes the grid lines over the visible rows in the table's grid colour:
@@ -19,7 +21,7 @@ public:
 
 private:
     struct Walk;
-    void drawRows(QPainter& painter, Walk& walk, const std::vector<RowItemPtr>& rows) const;
+    void drawRows(QPainter& painter, Walk& walk, std::span<const RowItemPtr> rows) const;
 };
 
 } // namespace quantelo

@@ -331,7 +331,7 @@ void QuickTableRenderer::publishSnapshot(Pass& pass) {
     table_.setAccessibleDescription(QString::fromStdString(snapshot.snapshotText()));
 }
 
-void QuickTableRenderer::drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows) {
+void QuickTableRenderer::drawRows(QPainter& painter, Pass& pass, std::span<const RowItemPtr> rows) {
     // Rows above the band are skipped by counting alone.
     const auto count = static_cast<int>(rows.size());
     const int skipped = std::clamp(pass.startRow - (pass.rowIndex + 1), 0, count);

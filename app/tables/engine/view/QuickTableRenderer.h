@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -157,7 +158,7 @@ private:
     // that may follow; none when that press found no row.
     std::optional<RowSelectionKey> pressedRow_;
     struct Pass;
-    void drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows);
+    void drawRows(QPainter& painter, Pass& pass, std::span<const RowItemPtr> rows);
     void drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double x, double width);
     void drawCellText(QPainter& painter, Pass& pass, CellItem& cell, const QRectF& textRect,
                       Qt::Alignment alignment, const QColor& colour);

@@ -366,7 +366,7 @@ TEST_F(WatchListPanelTest, DoubleClickOpensAnOrderEntryOnlyForAVisibleInstrument
     addSymbol(panelSymbolOn(kPanelHiddenRoute, 2));
     addAccount(1);
     auto panel = open();
-    for (const auto& row : std::vector<RowItemPtr>(panel->adapter()->arrayRowItems)) {
+    for (const auto& row : panel->adapter()->arrayRowItems.toVector()) {
         panel->quickTable()->delegate()->quickTableDoubleClickRow(*panel->quickTable(), *row);
     }
     EXPECT_EQ(opened, std::vector<SymbolID>{panelSymbol(1)});

@@ -186,6 +186,48 @@ TEST_F(OrdersHistoryTableViewControllerTest, LiveEventsGoOnTopAndARemovedOrderLe
     EXPECT_TRUE(panel->periodTakes(dateNow() - std::chrono::hours(24 * 30)));
 }
 
+// In a table sorted by another column a live event lands where a pass of
+// the table puts a row inserted on top: on top, the rows sorted below it,
+// until the next sort (a click on the title, the auto-resort) places it.
+TEST_F(OrdersHistoryTableViewControllerTest, ALiveEventInASortedTableLandsWhereTheTablePutsIt) {
+    auto panel = openPanel();
+    post(event(1, OrderStatus::partFilled, 1.3));
+    post(event(2, OrderStatus::partFilled, 1.1));
+    post(event(3, OrderStatus::partFilled, 1.2));
+    QuickTable& table = *panel->quickTable();
+    const std::string price = caption(OrderInfoData::price);
+    using Rows = std::vector<std::pair<std::int64_t, double>>;
+    const auto shown = [&panel] {
+        Rows listed;
+        for (const auto& row : panel->quickTable()->adapter()->filteredArrayRowItems) {
+            listed.emplace_back(row->order()->orderID, row->order()->price().doubleValue());
+        }
+        return listed;
+    };
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        table.sortByColumn(price, ascending);
+        settle();
+        const Rows sorted =
+            ascending ? Rows{{2, 1.1}, {3, 1.2}, {1, 1.3}} : Rows{{1, 1.3}, {3, 1.2}, {2, 1.1}};
+        ASSERT_EQ(shown(), sorted);
+        const std::int64_t id = ascending ? 4 : 5;
+        post(event(id, OrderStatus::partFilled, 1.15));
+        Rows onTop{{id, 1.15}};
+        onTop.insert(onTop.end(), sorted.begin(), sorted.end());
+        EXPECT_EQ(shown(), onTop);
+        EXPECT_EQ(rows(*panel), onTop);
+        EXPECT_EQ(table.displayRowCount(), 4);
+        table.sortByColumn(price, ascending);
+        settle();
+        const Rows placed = ascending ? Rows{{2, 1.1}, {4, 1.15}, {3, 1.2}, {1, 1.3}}
+                                      : Rows{{1, 1.3}, {3, 1.2}, {5, 1.15}, {2, 1.1}};
+        EXPECT_EQ(shown(), placed);
+        post(event(id, OrderStatus::removed));
+        EXPECT_EQ(shown(), sorted);
+    }
+}
+
 // Live events of one order, each listed once and none less: two changes in
 // one second with the same quantities at other prices (two quick drags of
 // its line), two fills of one size in one second, a stop moved. Outside a

@@ -242,9 +242,8 @@ TEST(QuickTableAdapterTest, SortingAFilteredTableOrdersTheHiddenRowsWhenTheyShow
          true,
          [](test::TestAdapter& adapter) {
              const auto name = adapter.nameColumn();
-             std::erase_if(adapter.arrayRowItems, [&name](const RowItemPtr& row) {
-                 return row->cellItem(*name)->stringValue() == "a2";
-             });
+             erase_if(adapter.arrayRowItems,
+                      [&name](const RowItemPtr& row) { return row->cellItem(*name)->stringValue() == "a2"; });
          },
          {"b2", "b1", "b3"},
          {"a1", "b2", "a3", "b1", "b3"}},

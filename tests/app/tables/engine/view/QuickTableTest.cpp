@@ -603,7 +603,7 @@ struct RefreshCountingTable {
         drainMainQueue();
         table.resize(400, 300);
         table.layoutColumns();
-        rows = adapter->filteredArrayRowItems;
+        rows = adapter->filteredArrayRowItems.toVector();
     }
 
     // Every row asked to refresh after the round changed.
