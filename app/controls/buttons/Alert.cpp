@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -491,6 +492,15 @@ void Alert::stopFollowingPresentingWindow() {
 }
 
 bool Alert::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == noticeWindow_ && isVisible() && windowModality() == Qt::NonModal &&
+        ((event->type() == QEvent::Expose && noticeWindow_->isExposed()) ||
+         event->type() == QEvent::FocusIn)) {
+        // Mapped, uncovered or given the keys: the window system has just
+        // put the notice on top (one left under the box is neither exposed
+        // nor focused), and the box that asks comes back above it.
+        keepAskingBoxAbove();
+        return false;
+    }
     if (watched == followedWindow_ && event->type() == QEvent::Hide && !closingByCode_ &&
         !followedWindow_->isVisible()) {
         // Hidden, not minimised: the box would stay open out of sight and
@@ -620,11 +630,15 @@ void Alert::showEvent(QShowEvent* event) {
     }
     if (windowModality() == Qt::NonModal) {
         keepAskingBoxAbove();
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible()) {
-                keepAskingBoxAbove();
+        // The window system stacks the notice on top once it maps it, and
+        // again when the user clicks it: the box comes back above it then.
+        if (QWindow* handle = windowHandle(); handle != nullptr && handle != noticeWindow_) {
+            if (noticeWindow_) {
+                noticeWindow_->removeEventFilter(this);
             }
-        });
+            noticeWindow_ = handle;
+            handle->installEventFilter(this);
+        }
     }
     QPointer<Alert> self(this);
     eventMonitor_ = std::make_unique<EventMonitor>(EventMask::keyUp, nullptr, [self](QEvent* seen) {

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QTextBrowser;
 class QTimer;
+class QWindow;
 
 namespace quantelo {
 
@@ -212,6 +213,9 @@ private:
     QImage plainIcon_;
     QWidget* presentingWindow_ = nullptr;
     QPointer<QWidget> followedWindow_;
+    // A notice's own window, watched for the window system stacking it over
+    // a box that asks.
+    QPointer<QWindow> noticeWindow_;
     QTimer* timer_ = nullptr;
     std::unique_ptr<EventMonitor> eventMonitor_;
     bool closingByCode_ = false;

@@ -1,20 +1,25 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/AlertQueue.h"
 #include "controls/buttons/QLButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -282,6 +287,55 @@ TEST_F(AlertTest, OpensOverThePresenterElseItsWidgetsWindowElseTheEnvironmentsEl
         EXPECT_EQ(parentWhileShown, c.expected);
         EXPECT_EQ(modality, c.expected != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
         EXPECT_EQ(alert.parentWidget(), c.madeFor); // its caller owns it
+    }
+}
+
+// A notice that opens while a box asks (a refused save under the quit's box)
+// stays under the box: when it is shown and when the user clicks it, the box
+// comes back above it with the keys, so Escape reaches the box; once the box
+// is answered the notice answers its own OK. Over a window (window-modal) and
+// on its own (application-modal).
+TEST_F(AlertTest, ANoticeWhileABoxAsksLeavesTheBoxTheKeysAndAnswersOnceTheBoxCloses) {
+    const auto wait = [](const std::function<bool()>& until) {
+        return QTest::qWaitFor(until, int(test::patience(std::chrono::seconds(3)).count()));
+    };
+    const auto hasTheKeys = [](const QWidget& window) {
+        return window.isActiveWindow() && QGuiApplication::focusWindow() == window.windowHandle();
+    };
+    for (const bool overTheWindow : {true, false}) {
+        SCOPED_TRACE(overTheWindow ? "window-modal" : "application-modal");
+        auto environment = std::make_shared<RecordingAlertEnvironment>();
+        QWidget window;
+        window.resize(500, 300);
+        window.show();
+        AlertQueue queue;
+        Alert box(AlertStyle::confirmationStyle, environment);
+        box.setMessage(QStringLiteral("The layout could not be saved."));
+        QPointer<Alert> notice;
+        int cancels = 0;
+        runShown(
+            box,
+            [&] {
+                notice = new Alert(AlertStyle::errorStyle, environment);
+                notice->setMessage(QStringLiteral("Logs.xml: No space left on device"));
+                notice->blocksWindows = false;
+                notice->present(&window, {}, {}, {}, &queue);
+                ASSERT_TRUE(wait([&] { return notice && notice->isVisible() && hasTheKeys(box); }))
+                    << "shown: the box keeps the keys";
+                // Clicked, the window system gives the notice the keys.
+                notice->activateWindow();
+                ASSERT_TRUE(wait([&] { return hasTheKeys(box); })) << "clicked: the box takes them back";
+                QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            },
+            {}, [&] { ++cancels; }, {}, overTheWindow ? &window : nullptr);
+        EXPECT_EQ(cancels, 1) << "Escape answered the box";
+        ASSERT_TRUE(notice);
+        ASSERT_TRUE(notice->isVisible());
+        ASSERT_TRUE(notice->yesButton->isVisible() && notice->yesButton->isEnabled());
+        QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          notice->yesButton->mapTo(notice, notice->yesButton->rect().center()));
+        EXPECT_TRUE(wait([&] { return !notice || !notice->isVisible(); })) << "its OK answers";
+        EXPECT_EQ(queue.current(), nullptr);
     }
 }
 
