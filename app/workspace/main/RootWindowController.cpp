@@ -492,11 +492,16 @@ bool RootWindowController::saveStateForQuit() {
         QuitUnsaved unsaved;
         bool written = false;
         {
+            // What the run could not save is tried again first: the disk may
+            // have room by now. A file refused again stays on the list the
+            // box shows, told there, not by the run's notice; it is not the
+            // layout's failure.
+            const SaveFailureCapture again(static_cast<bool>(ask));
+            writeUnsavedFilesAgain();
+        }
+        {
             // Told by the quit's own words, not the run's notice.
             const SaveFailureCapture capture(static_cast<bool>(ask));
-            // What the run could not save is tried again first: the disk may
-            // have room by now.
-            writeUnsavedFilesAgain();
             written = saveWorkspace();
             if (!written) {
                 unsaved.layout = capture.first();

@@ -278,7 +278,11 @@ bool WorkspaceManager::save(
     const std::set<std::string> wrote = written ? fileNamesIn(fresh) : std::set<std::string>();
     written = written && carryUnreadFiles(folder, fresh, filesRead_);
     if (!written) {
+        // The new folder goes whole: the files refused in it are not kept
+        // anywhere to be written again. What stays unsaved is the layout,
+        // whose next save makes the folder afresh.
         FileManager::removeFile(fresh);
+        reportFolderSaved(fresh);
         return false;
     }
     const std::string old = workspaceSibling(".old");

@@ -202,6 +202,20 @@ void quitWithoutSavingByTheKeys(Alert& box) {
     QTest::keyClick(box.windowHandle(), Qt::Key_Return);
 }
 
+// Tab until "Try again" has the keys, then Return.
+void tryAgainByTheKeys(Alert& box) {
+    const auto onTry = [&box] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr && (focused == box.yesButton || box.yesButton->isAncestorOf(focused));
+    };
+    for (int presses = 0; presses < 4 && !onTry(); ++presses) {
+        QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(onTry());
+    EXPECT_EQ(box.yesButton->text(), QStringLiteral("Try again"));
+    QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+}
+
 // The quit's box once it has the keys above every other window.
 bool quitSaveBoxWithTheKeys() {
     Alert* box = terminal_run::quitSaveBox();
@@ -503,11 +517,17 @@ TEST_F(QuitSaveSimulatorTest, CtrlQNamesEveryFileStillUnsavedEachOnce) {
         bool writtenSince;
         // Room again at the quit for the hot keys' file.
         bool roomAtTheQuit;
+        // "Try again" by the keys first, the disk still refusing: the next
+        // box names the same files, each once.
+        bool triesAgainFirst = false;
     };
     const std::vector<Case> cases = {
         {"refused in the run and at the quit, the layout too", true, false, false},
         {"refused in the run and at the quit, the layout saved", false, false, false},
+        {"refused at the quit twice, the layout too", true, false, false, true},
+        {"refused at the quit twice, the layout saved", false, false, false, true},
         {"refused in the run, written since, the layout refused", true, true, false},
+        // Last: its edit is written, the next case would start from it.
         {"refused in the run, room again by the quit", false, false, true},
     };
     const fs::path hotKeys = sandbox_.data() / "UserProperties" / "PropertiesHotKeyManager.json";
@@ -567,13 +587,26 @@ TEST_F(QuitSaveSimulatorTest, CtrlQNamesEveryFileStillUnsavedEachOnce) {
                 full.emplace(kRoom);
             }
         }));
-        if (!each.roomAtTheQuit) {
+        std::optional<QString> toldFirst;
+        QPointer<Alert> firstBox;
+        if (each.triesAgainFirst) {
             steps.push_back({"the quit's box, with the keys", [] { return quitSaveBoxWithTheKeys(); },
-                             [&told] {
+                             [&toldFirst, &firstBox] {
                                  Alert& box = *terminal_run::quitSaveBox();
-                                 told = box.message.value_or(QString());
-                                 quitWithoutSavingByTheKeys(box);
+                                 firstBox = &box;
+                                 toldFirst = box.message.value_or(QString());
+                                 tryAgainByTheKeys(box);
                              }});
+        }
+        if (!each.roomAtTheQuit) {
+            steps.push_back(
+                {"the quit's box, with the keys",
+                 [&firstBox] { return quitSaveBoxWithTheKeys() && terminal_run::quitSaveBox() != firstBox; },
+                 [&told] {
+                     Alert& box = *terminal_run::quitSaveBox();
+                     told = box.message.value_or(QString());
+                     quitWithoutSavingByTheKeys(box);
+                 }});
         }
         EXPECT_EQ(runTerminal(std::move(steps)), 0);
         full.reset();
@@ -588,6 +621,16 @@ TEST_F(QuitSaveSimulatorTest, CtrlQNamesEveryFileStillUnsavedEachOnce) {
         }
         ASSERT_TRUE(told.has_value());
         const std::string message = told->toStdString();
+        if (each.triesAgainFirst) {
+            // The list under the layout's line (each save names the layout's
+            // files afresh, so that line may name another of them).
+            const auto listOf = [](const std::string& text) {
+                const std::size_t end = text.find("\n\n");
+                return end == std::string::npos ? std::string() : text.substr(end);
+            };
+            EXPECT_EQ(listOf(toldFirst.value_or(QString()).toStdString()), listOf(message))
+                << "the second box names what the first did";
+        }
         EXPECT_EQ(told->contains(QStringLiteral("layout could not be saved")), each.layoutRefused) << message;
         if (each.layoutRefused) {
             EXPECT_EQ(linesNaming(*told, "ChartPanelViewController("), 1) << message;
