@@ -3,12 +3,10 @@
 // user logs on again from the login window beside it (by Return in the
 // password field or by a click on Log in): the hot keys' information box
 // after Log out, the bulk key's question, the Connections
-// key's question, the Change Password dialog, the Exercise dialog and the
-// quit's box. A box that runs its own event loop does so inside the press
-// that opened it; the logon replaces the main window and its panels, and
-// the press goes on once the box has closed. Nothing it runs in may be
-// freed before it is over (AddressSanitizer tells a freed window's use at
-// once); the terminal goes on with the new window, no box left over.
+// key's question, the Change Password dialog and the Exercise dialog. A box that runs its own event loop does
+// so inside the press that opened it; the logon replaces the main window and its panels, and the press goes
+// on once the box has closed. Nothing it runs in may be freed before it is over (AddressSanitizer tells a
+// freed window's use at once); the terminal goes on with the new window, no box left over.
 
 #include "TerminalRunFixture.h"
 
@@ -239,9 +237,8 @@ std::vector<BoxRoad> boxRoads() {
              }
              return shownDialog<ExercisePositionViewController>();
          }},
-        {"the quit's box", nullptr, [] { return static_cast<QWidget*>(mainWindow()); },
-         [](QWidget& window) { pressKey(window, Qt::Key_Q, Qt::ControlModifier); },
-         [] { return static_cast<QWidget*>(terminal_run::quitSaveBox()); }, true, true},
+        // The quit's box under a logon is QuitSaveSimulatorTest's
+        // ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWindow.
     };
 }
 
