@@ -685,7 +685,8 @@ INSTANTIATE_TEST_SUITE_P(EachPick, FormFieldPicksOfEachPanelSimulatorTest,
                                            FormFieldPick{FormField::quantity, Pick::tabKey},
                                            FormFieldPick{FormField::orderType, Pick::clickInList},
                                            FormFieldPick{FormField::orderType, Pick::arrowsAndReturn},
-                                           FormFieldPick{FormField::validity, Pick::clickInList}),
+                                           FormFieldPick{FormField::validity, Pick::clickInList},
+                                           FormFieldPick{FormField::validity, Pick::arrowsAndReturn}),
                          [](const ::testing::TestParamInfo<FormFieldPick>& info) {
                              return formFieldPickName(info.param);
                          });
