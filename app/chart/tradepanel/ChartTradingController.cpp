@@ -349,6 +349,7 @@ void ChartTradingController::unsubscribe(const SymbolID& symbolID) {
 }
 
 void ChartTradingController::rebuildOrderEntryViews() {
+    MainDynBuilder::RowDictionary replaced = std::move(dynProperties);
     dynProperties = dpBuilder_->buildDynProperties(true, true);
     const std::optional<SymbolID>& symbolID = builder()->symbolID;
     const bool same = (!symbolID && !subscribedSymbolID) ||
@@ -366,12 +367,19 @@ void ChartTradingController::rebuildOrderEntryViews() {
         }
         subscribedSymbolID = symbolID;
     }
+    std::vector<QPointer<QWidget>> replacedViews;
     for (QWidget* view : labelWIthStackViews) {
         view->hide();
         view->setParent(nullptr);
-        view->deleteLater();
+        replacedViews.emplace_back(view);
     }
     labelWIthStackViews.clear();
+    replacedRows_.later([rows = std::move(replaced), views = std::move(replacedViews)]() mutable {
+        for (const QPointer<QWidget>& view : views) {
+            delete view.data();
+        }
+        rows.clear();
+    });
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* view = item->widget()) {
             view->deleteLater();

@@ -7,6 +7,7 @@
 #endif
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationPointer.h"
+#include "platform/UnwoundTeardown.h"
 #include "properties/model/IProperty.h"
 #include "protocol/SymbolID.h"
 #include "trading/NotLiveBanner.h"
@@ -284,6 +285,10 @@ private:
     OrderRoads clickRoads_;
     std::int64_t lastClick_ = 0;
     NotLiveFollower notLive_;
+    // The rows a rebuild replaced, and their editors: the control whose own
+    // handler asked for the rebuild (a new validity, a quantity) may be one
+    // of them and still runs.
+    UnwoundTeardown replacedRows_;
 };
 
 } // namespace quantelo

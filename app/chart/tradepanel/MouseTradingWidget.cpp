@@ -141,16 +141,24 @@ void MouseTradingWidget::updateWithBuilder(const std::shared_ptr<MarketOperation
         return;
     }
     dpBuilder = std::make_shared<MainDynBuilder>(builder, Qt::Horizontal, MainDynBuilderPanel::chartWidget);
+    std::vector<QPointer<QWidget>> replacedViews;
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* view = item->widget()) {
             view->hide();
             view->setParent(nullptr);
-            view->deleteLater();
+            replacedViews.emplace_back(view);
         }
         delete item;
     }
     dpBuilder->setDelegate(relay_);
+    MainDynBuilder::RowDictionary replaced = std::move(dynProperties);
     dynProperties = dpBuilder->buildDynProperties(true, true);
+    replacedRows_.later([rows = std::move(replaced), views = std::move(replacedViews)]() mutable {
+        for (const QPointer<QWidget>& view : views) {
+            delete view.data();
+        }
+        rows.clear();
+    });
     for (const PropertyType type : {PropertyType::quantity, PropertyType::fullTif, PropertyType::leverage}) {
         const auto found = dynProperties.find(type);
         if (found == dynProperties.end() || !found->second) {

@@ -2,6 +2,7 @@
 
 // moc does not read the enumerations' concepts.
 #ifndef Q_MOC_RUN
+#include "platform/UnwoundTeardown.h"
 #include "properties/model/PropertyType.h"
 #include "trading/form/MainDynBuilder.h"
 #endif
@@ -98,6 +99,10 @@ private:
     // The chart's mouse trading, held weakly: the widget, a child of the
     // chart, goes after the chart's own members.
     std::weak_ptr<ChartTradingRenderer> trading_;
+    // The rows a rebuild replaced, and their editors: the control whose own
+    // handler asked for the rebuild (a new validity, a quantity) may be one
+    // of them and still runs.
+    UnwoundTeardown replacedRows_;
 };
 
 } // namespace quantelo

@@ -286,14 +286,22 @@ void SimpleOEController::rebuildControls(bool updatePrices) {
         // The quantity starts again from the new instrument's default.
         order.amount.reset();
     }
+    MainDynBuilder::RowDictionary replaced = std::move(dynProperties);
     dynProperties = dpBuilder_->buildDynProperties(true, false);
     order.productType = productType();
+    std::vector<QPointer<QWidget>> replacedViews;
     for (QWidget* view : labelWIthStackViews) {
         view->hide();
         view->setParent(nullptr);
-        view->deleteLater();
+        replacedViews.emplace_back(view);
     }
     labelWIthStackViews.clear();
+    replacedRows_.later([rows = std::move(replaced), views = std::move(replacedViews)]() mutable {
+        for (const QPointer<QWidget>& view : views) {
+            delete view.data();
+        }
+        rows.clear();
+    });
     struct Place {
         PropertyType type;
         int container;

@@ -5,6 +5,7 @@
 #include "protocol/KXPanelId.h"
 #endif
 #include "platform/NotificationCenter.h"
+#include "platform/UnwoundTeardown.h"
 #include "protocol/SymbolID.h"
 #include "trading/OrderRoads.h"
 #include "trading/form/MainDynBuilder.h"
@@ -194,6 +195,10 @@ private:
     bool notLive_ = false;
     NotLiveReason notLiveReason_ = NotLiveReason::live;
     bool quotesOn_ = false;
+    // The rows a rebuild replaced, and their editors: the control whose own
+    // handler asked for the rebuild (a new order type, a validity) may be
+    // one of them and still runs.
+    UnwoundTeardown replacedRows_;
 };
 
 } // namespace quantelo

@@ -31,21 +31,28 @@
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/LogonMessage.h"
 #include "platform/BundleResources.h"
+#include "properties/editors/PopUpControl.h"
 #include "reports/messagelog/FullLoggingTableViewController.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "shell/ApplicationRoot.h"
 #include "shell/PanelKinds.h"
 #include "stores/MarketOperationExecutor.h"
+#include "trading/QuantityControl.h"
+#include "trading/TifPickerView.h"
+#include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/orderentry/SimpleOEController.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QTest>
 
@@ -54,6 +61,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,7 +78,9 @@ protected:
         SimulatorFixture::SetUp();
         // The data folder, as the application's start makes it: the panels save their settings there.
         std::filesystem::create_directories(sandbox_.data());
-        // The editors of the instrument and account rows, as the application's start installs them.
+        // The editors of the forms' rows (quantity, order type, validity,
+        // instrument, account), as the application's start installs them.
+        installTradingPropertyEditors();
         installLookupPropertyEditors();
         startSimulator(test::scenario("demo.json"));
         SessionParts parts;
@@ -133,6 +143,66 @@ protected:
                 << where << ": " << name.toStdString() << "'s flag past the list";
         }
         return read;
+    }
+
+    // Every panel kind registered with the root, once the transfer has
+    // brought at least two accounts and two instruments.
+    void registerEveryPanel(ApplicationRoot& root) {
+        root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+        registerPanelKinds(root.registry());
+        ASSERT_TRUE(pump([] {
+            const auto cache = test::session().dataCache();
+            const auto symbols = cache->symbolsDictionary.get();
+            return symbols && symbols->allValues().size() >= 2 &&
+                   cache->accountsByNameDictionary.get().size() >= 2 && cache->mainUsersAccount();
+        }));
+    }
+
+    // Each panel kind the registry makes, opened as the menu opens it (the
+    // order entry on the main account and an instrument, on its first
+    // quote's prices), 900 by 600 and shown; freed after the visit.
+    void
+    forEachPanel(ApplicationRoot& root,
+                 const std::function<void(const std::string&, std::unique_ptr<BaseViewController>&)>& visit) {
+        for (const std::string_view name : PanelRegistry::panelRegistryNames()) {
+            std::unique_ptr<BaseViewController> panel =
+                makePanelController(root.registry(), std::string(name));
+            if (panel == nullptr) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(name));
+            panel->loadViewIfNeeded();
+            auto* entry = dynamic_cast<OrderEntryViewController*>(panel.get());
+            if (entry != nullptr) {
+                entry->builder()->accountID = test::session().dataCache()->mainUsersAccount()->accountID;
+                entry->builder()->symbolID = SymbolID(1, 1001);
+                entry->rebuildProperties(false);
+            }
+            panel->resize(900, 600);
+            panel->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+            QApplication::processEvents();
+            // A form takes its prices from the first quote, which makes its
+            // rows again: the visit starts on the settled form.
+            auto* depth = dynamic_cast<MarketDepthTableViewController*>(panel.get());
+            const std::shared_ptr<MarketOperationsBuilder> order =
+                entry != nullptr                                 ? entry->builder()
+                : depth != nullptr && depth->simpleOE != nullptr ? depth->simpleOE->builder()
+                                                                 : nullptr;
+            if (order) {
+                ASSERT_TRUE(pump([&] {
+                    return !order->needUpdatePriceToCurrentPrice && !order->needUpdatePrice2ToCurrentPrice;
+                }));
+            }
+            QApplication::processEvents();
+            visit(std::string(name), panel);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+            panel->hide();
+            panel.reset();
+            QApplication::processEvents();
+        }
     }
 
     std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
@@ -317,14 +387,7 @@ TEST_P(FieldCommitsOfEachPanelSimulatorTest, ATakenSuggestionLeavesThePanelWhole
     const Commit commit = GetParam();
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "field-commits-test"));
     ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere(executor_));
-    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
-    registerPanelKinds(root.registry());
-    ASSERT_TRUE(pump([] {
-        const auto cache = test::session().dataCache();
-        const auto symbols = cache->symbolsDictionary.get();
-        return symbols && symbols->allValues().size() >= 2 &&
-               cache->accountsByNameDictionary.get().size() >= 2 && cache->mainUsersAccount();
-    }));
+    ASSERT_NO_FATAL_FAILURE(registerEveryPanel(root));
     const auto cache = test::session().dataCache();
     std::vector<std::string> accounts;
     for (const auto& [name, account] : cache->accountsByNameDictionary.get()) {
@@ -364,29 +427,8 @@ TEST_P(FieldCommitsOfEachPanelSimulatorTest, ATakenSuggestionLeavesThePanelWhole
     };
 
     int fieldsTried = 0;
-    for (const std::string_view name : PanelRegistry::panelRegistryNames()) {
-        std::unique_ptr<BaseViewController> panel = makePanelController(root.registry(), std::string(name));
-        if (panel == nullptr) {
-            continue;
-        }
-        SCOPED_TRACE(std::string(name) + ", " + commitName(commit));
-        panel->loadViewIfNeeded();
-        if (auto* entry = dynamic_cast<OrderEntryViewController*>(panel.get())) {
-            // As the menu opens it: on the main account and an instrument.
-            entry->builder()->accountID = cache->mainUsersAccount()->accountID;
-            entry->builder()->symbolID = SymbolID(1, 1001);
-            entry->rebuildProperties(false);
-        }
-        panel->resize(900, 600);
-        panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
-        if (auto* entry = dynamic_cast<OrderEntryViewController*>(panel.get())) {
-            ASSERT_TRUE(pump([&] {
-                return !entry->builder()->needUpdatePriceToCurrentPrice &&
-                       !entry->builder()->needUpdatePrice2ToCurrentPrice;
-            }));
-        }
-        QApplication::processEvents();
+    forEachPanel(root, [&](const std::string& name, std::unique_ptr<BaseViewController>& panel) {
+        SCOPED_TRACE(name + ", " + commitName(commit));
         // The fields as the panel shows them now, by kind and place: a
         // commit may make them anew.
         const auto shownFields = [&panel] {
@@ -436,10 +478,7 @@ TEST_P(FieldCommitsOfEachPanelSimulatorTest, ATakenSuggestionLeavesThePanelWhole
                 EXPECT_EQ(now[index]->textEdit->text().toStdString(), choice);
             }
         }
-        panel->hide();
-        panel.reset();
-        QApplication::processEvents();
-    }
+    });
     EXPECT_GE(fieldsTried, 4) << "the panels' fields were found";
 }
 
@@ -452,6 +491,204 @@ INSTANTIATE_TEST_SUITE_P(EachCommit, FieldCommitsOfEachPanelSimulatorTest,
                              case Commit::clickInList: return std::string("ClickInList");
                              }
                              return std::string();
+                         });
+
+// An order form's field and how a trader sets it: the quantity typed and
+// committed by Return or Tab; the order type and the validity picked by a
+// click in their open list or by the keys (the list opened, an arrow, Return).
+enum class FormField { quantity, orderType, validity };
+enum class Pick { returnKey, tabKey, clickInList, arrowsAndReturn };
+// The order type row's key, its pop-up's name.
+constexpr const char* kOrderTypeKey = "panel.newOrderEntry.typePanel";
+
+struct FormFieldPick {
+    FormField field;
+    Pick pick;
+};
+
+std::string formFieldPickName(const FormFieldPick& pick) {
+    const char* field = pick.field == FormField::quantity    ? "Quantity"
+                        : pick.field == FormField::orderType ? "OrderType"
+                                                             : "Validity";
+    const char* road = pick.pick == Pick::returnKey     ? "Return"
+                       : pick.pick == Pick::tabKey      ? "Tab"
+                       : pick.pick == Pick::clickInList ? "ClickInList"
+                                                        : "ArrowsAndReturn";
+    return std::string(field) + "By" + road;
+}
+
+class FormFieldPicksOfEachPanelSimulatorTest : public SuggestionFieldsSimulatorTest,
+                                               public ::testing::WithParamInterface<FormFieldPick> {};
+
+// Every panel kind the terminal registers, each quantity, order type and
+// validity field it shows, set as a trader sets it. A new order type (or
+// validity) makes the form's rows again from inside the list's own handler:
+// the control it replaces must outlive that handler (AddressSanitizer tells
+// a freed control's use at once), and the new rows show the choice.
+TEST_P(FormFieldPicksOfEachPanelSimulatorTest, ThePickLeavesTheFormWhole) {
+    const FormFieldPick pick = GetParam();
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "form-field-picks-test"));
+    ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere(executor_));
+    ASSERT_NO_FATAL_FAILURE(registerEveryPanel(root));
+
+    // The fields of the kind the panel shows now, in place order: a pick may
+    // make them anew. The order type is the form's type pop-up, not another
+    // list (a leverage, a scanner's algorithm).
+    const auto shownFields = [&pick](BaseViewController& panel) {
+        std::vector<QWidget*> fields;
+        const auto shown = [&panel](QWidget* field) {
+            return field->isVisibleTo(&panel) && field->isEnabled() && field->width() > 0;
+        };
+        switch (pick.field) {
+        case FormField::quantity:
+            for (QuantityControl* field : panel.findChildren<QuantityControl*>()) {
+                if (shown(field) && field->leftRightButtonTextEdit->textEdit->isEnabled()) {
+                    fields.push_back(field);
+                }
+            }
+            break;
+        case FormField::orderType:
+            // The pop-up has no meta-object of its own: each widget is asked.
+            for (QWidget* widget : panel.findChildren<QWidget*>()) {
+                auto* field = dynamic_cast<PopUpControl*>(widget);
+                if (field != nullptr && shown(field) && field->popUpButton &&
+                    field->popUpButton->objectName() == QLatin1String(kOrderTypeKey)) {
+                    fields.push_back(field);
+                }
+            }
+            break;
+        case FormField::validity:
+            for (TifPickerView* field : panel.findChildren<TifPickerView*>()) {
+                if (shown(field)) {
+                    fields.push_back(field);
+                }
+            }
+            break;
+        }
+        return fields;
+    };
+    // What the field shows: the quantity's text, the list's title.
+    const auto shownValue = [](QWidget* field) {
+        if (auto* quantity = dynamic_cast<QuantityControl*>(field)) {
+            // As a number: the field shows the step's decimals.
+            return QString::number(quantity->leftRightButtonTextEdit->textEdit->text().toDouble());
+        }
+        if (auto* type = dynamic_cast<PopUpControl*>(field)) {
+            return type->popUpButton->currentText();
+        }
+        return static_cast<TifPickerView*>(field)->popUp->currentText();
+    };
+    const auto listOf = [](QWidget* field) -> QComboBox* {
+        if (auto* type = dynamic_cast<PopUpControl*>(field)) {
+            return type->popUpButton.data();
+        }
+        return static_cast<TifPickerView*>(field)->popUp;
+    };
+
+    int fieldsTried = 0;
+    forEachPanel(root, [&](const std::string& name, std::unique_ptr<BaseViewController>& panel) {
+        SCOPED_TRACE(name + ", " + formFieldPickName(pick));
+        const std::size_t count = shownFields(*panel).size();
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::vector<QWidget*> fields = shownFields(*panel);
+            ASSERT_EQ(fields.size(), count) << "a pick changed the fields shown";
+            QWidget* field = fields[index];
+            SCOPED_TRACE("field " + std::to_string(index) + ", showing " + shownValue(field).toStdString());
+            panel->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+            QString chosen;
+            if (pick.field == FormField::quantity) {
+                ScrollabelTextEdit* edit =
+                    static_cast<QuantityControl*>(field)->leftRightButtonTextEdit->textEdit;
+                // One more than the form's quantity, within every demo limit.
+                chosen = shownValue(field) == QLatin1String("2") ? QStringLiteral("3") : QStringLiteral("2");
+                QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+                ASSERT_TRUE(pump([&] { return edit->hasFocus(); })) << "the quantity takes the keys";
+                edit->selectAll();
+                QTest::keyClicks(edit, chosen);
+                QTest::keyClick(edit, pick.pick == Pick::tabKey ? Qt::Key_Tab : Qt::Key_Return);
+            } else {
+                QComboBox* list = listOf(field);
+                ASSERT_GE(list->count(), 2) << "the list offers another choice";
+                ASSERT_TRUE(list->isVisible() && list->isEnabled());
+                const int current = list->currentIndex();
+                if (pick.pick == Pick::clickInList) {
+                    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
+                } else {
+                    list->setFocus(Qt::TabFocusReason);
+                    ASSERT_TRUE(pump([&] { return list->hasFocus(); }));
+                    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+                }
+                QAbstractItemView* view = list->view();
+                ASSERT_TRUE(pump([&] { return view->isVisible(); })) << "the list opens";
+                // Another choice than the field's, the next shown one.
+                int target = -1;
+                for (int step = 1; step < list->count() && target < 0; ++step) {
+                    const int row = (current + step) % list->count();
+                    auto* rows = qobject_cast<QListView*>(view);
+                    if (rows == nullptr || !rows->isRowHidden(row)) {
+                        target = row;
+                    }
+                }
+                ASSERT_GE(target, 0);
+                chosen = list->itemText(target);
+                if (pick.pick == Pick::clickInList) {
+                    const QRect place = view->visualRect(list->model()->index(target, 0));
+                    ASSERT_TRUE(view->viewport()->rect().contains(place.center())) << "the choice is in view";
+                    // The list takes no release as soon as it opens (the
+                    // opening press's own): the click goes again until the
+                    // list has taken it and closed.
+                    ASSERT_TRUE(pump([&] {
+                        if (view->isVisible()) {
+                            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                              place.center());
+                        }
+                        return !view->isVisible();
+                    })) << "the click picks";
+                } else {
+                    // Down (or up, past the last) until the choice is marked.
+                    const Qt::Key arrow = target > current ? Qt::Key_Down : Qt::Key_Up;
+                    for (int moves = 0; moves < list->count() && view->currentIndex().row() != target;
+                         ++moves) {
+                        QTest::keyClick(view, arrow);
+                    }
+                    ASSERT_EQ(view->currentIndex().row(), target);
+                    // The press picks and may make the form anew, the list
+                    // with it: the release goes where the keys are then.
+                    const QPointer<QWidget> pressed(view);
+                    QTest::keyPress(view, Qt::Key_Return);
+                    QWidget* keys = QApplication::focusWidget();
+                    QTest::keyRelease(pressed           ? pressed.data()
+                                      : keys != nullptr ? keys
+                                                        : panel.get(),
+                                      Qt::Key_Return);
+                }
+            }
+            ++fieldsTried;
+            // The form's rows there again, the field showing the choice.
+            std::vector<QWidget*> now;
+            EXPECT_TRUE(pump([&] {
+                now = shownFields(*panel);
+                return now.size() > index && shownValue(now[index]) == chosen;
+            })) << "the field shows "
+                << chosen.toStdString() << ", not "
+                << (now.size() > index ? shownValue(now[index]).toStdString() : std::string("(gone)"));
+            ASSERT_EQ(now.size(), count) << "the form's rows are there";
+            EXPECT_FALSE(panel->findChildren<QuantityControl*>().isEmpty()) << "the form shows its quantity";
+        }
+    });
+    EXPECT_GE(fieldsTried, 2) << "the panels' fields were found";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPick, FormFieldPicksOfEachPanelSimulatorTest,
+                         ::testing::Values(FormFieldPick{FormField::quantity, Pick::returnKey},
+                                           FormFieldPick{FormField::quantity, Pick::tabKey},
+                                           FormFieldPick{FormField::orderType, Pick::clickInList},
+                                           FormFieldPick{FormField::orderType, Pick::arrowsAndReturn},
+                                           FormFieldPick{FormField::validity, Pick::clickInList},
+                                           FormFieldPick{FormField::validity, Pick::arrowsAndReturn}),
+                         [](const ::testing::TestParamInfo<FormFieldPick>& info) {
+                             return formFieldPickName(info.param);
                          });
 
 } // namespace
