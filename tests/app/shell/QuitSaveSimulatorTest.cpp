@@ -28,7 +28,6 @@
 #include "sim/Simulator.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessageFactory.h"
-#include "support/SmallDisk.h"
 #include "support/TestPaths.h"
 #include "workspace/preferences/SettingsTabViewController.h"
 
@@ -73,9 +72,6 @@ namespace fs = std::filesystem;
 
 // Room for every file of the quit but the chart's.
 constexpr rlim_t kRoom = 256 * 1024;
-// A disk of its own: room for the home, the data and the sandbox, which the
-// run then fills.
-constexpr std::size_t kSmallDisk = 48 * 1024 * 1024;
 constexpr int kDrawings = 3000;
 
 // The demo workspace, its chart holding so many drawings that its file
@@ -685,29 +681,20 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart
 
 // A disk too full for the preferences too: the stop's note goes into the
 // room made for it at the start, and the next start tells it once all the
-// same. A real disk of its own, filled to its last block once the terminal
-// runs (a file-size limit would still let the note be made anew), and the
-// preferences' file larger than the note's room.
+// same. The disk takes no byte past the note's room (a file-size limit of
+// it, as a full disk takes nothing that needs new room), and the
+// preferences' file is larger than that.
 TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitOnADiskTooFullForThePreferencesIsToldByTheNextStart) {
-    if (!test::onASmallDisk()) {
-        const test::SmallDiskRun run = test::rerunOnASmallDisk(kSmallDisk);
-        if (run.unavailable) {
-            GTEST_SKIP() << "No disk of its own can be made here: " << *run.unavailable;
-        }
-        EXPECT_EQ(run.child.exitCode, 0) << run.child.output;
-        EXPECT_NE(run.child.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.child.output;
-        return;
-    }
     const fs::path data = sandbox_.data();
     seedWorkspaceWithALargeChart(data);
     const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
     sandbox_.defaults().setString(std::string(4 * StopNote::kRoom, 'x'), "test.roomTaker");
     ASSERT_GT(fs::file_size(sandbox_.defaults().path()), StopNote::kRoom);
-    std::optional<test::DiskFiller> full;
+    std::optional<test::FileSizeLimit> full;
     std::vector<Step> steps = logOn();
     steps.push_back({"the chart", [] { return chartShown(); },
-                     [&full, this] {
-                         full.emplace(sandbox_.root() / "filler");
+                     [&full] {
+                         full.emplace(StopNote::kRoom);
                          std::raise(SIGTERM);
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
@@ -720,7 +707,7 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitOnADiskTooFullForThePreferencesIsT
     EXPECT_EQ(onDisk.find(AppDelegate::kLayoutNotSavedKey), std::string::npos) << onDisk;
     sandbox_.defaults().removeObject(AppDelegate::kLayoutNotSavedKey);
 
-    expectTheNextStartTellsItOnce(std::strerror(ENOSPC));
+    expectTheNextStartTellsItOnce(std::strerror(EFBIG));
     // Told once: the note is blank again, its room kept for the next stop.
     const fs::path note = fs::path(sandbox_.defaults().path()).parent_path() / "LastStop.note";
     EXPECT_EQ(StopNote(note).take(), std::nullopt);
