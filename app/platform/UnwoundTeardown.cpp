@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <utility>
 
@@ -30,6 +31,26 @@ void UnwoundTeardown::later(std::function<void()> work) {
     }
     waiting_.push_back(std::move(work));
     schedule();
+}
+
+std::vector<QPointer<QWidget>> UnwoundTeardown::takeOutOfWindow(const std::vector<QWidget*>& views) {
+    std::vector<QPointer<QWidget>> taken;
+    taken.reserve(views.size());
+    for (QWidget* view : views) {
+        if (view == nullptr) {
+            continue;
+        }
+        view->hide();
+        view->setParent(nullptr);
+        taken.emplace_back(view);
+    }
+    return taken;
+}
+
+void UnwoundTeardown::freeViews(const std::vector<QPointer<QWidget>>& views) {
+    for (const QPointer<QWidget>& view : views) {
+        delete view.data();
+    }
 }
 
 void UnwoundTeardown::runNow() {

@@ -2,9 +2,13 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
+#include <utility>
 #include <vector>
+
+class QWidget;
 
 namespace quantelo {
 
@@ -24,12 +28,25 @@ public:
     UnwoundTeardown& operator=(const UnwoundTeardown&) = delete;
 
     void later(std::function<void()> work);
+    // A form's rows replaced from inside one of their own fields: the views
+    // leave their window at once (hidden, without a parent) and are freed,
+    // with what they show (`rows`), once unwound. A view freed meanwhile by
+    // its window is skipped.
+    template <typename Rows>
+    void retireRows(const std::vector<QWidget*>& views, Rows rows) {
+        later([views = takeOutOfWindow(views), rows = std::move(rows)]() mutable {
+            freeViews(views);
+            Rows dropped = std::move(rows);
+        });
+    }
     // Runs what waits, now: for an owner that knows nothing of it is on the
     // stack (its own end, after the event loop).
     void runNow();
     bool isWaiting() const { return !waiting_.empty(); }
 
 private:
+    static std::vector<QPointer<QWidget>> takeOutOfWindow(const std::vector<QWidget*>& views);
+    static void freeViews(const std::vector<QPointer<QWidget>>& views);
     // From the event loop: runs what waits when no loop runs inside a
     // handler, else waits for the loop beneath to come back.
     void runIfUnwound();

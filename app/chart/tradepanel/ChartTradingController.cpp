@@ -43,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace quantelo {
 
@@ -367,19 +368,7 @@ void ChartTradingController::rebuildOrderEntryViews() {
         }
         subscribedSymbolID = symbolID;
     }
-    std::vector<QPointer<QWidget>> replacedViews;
-    for (QWidget* view : labelWIthStackViews) {
-        view->hide();
-        view->setParent(nullptr);
-        replacedViews.emplace_back(view);
-    }
-    labelWIthStackViews.clear();
-    replacedRows_.later([rows = std::move(replaced), views = std::move(replacedViews)]() mutable {
-        for (const QPointer<QWidget>& view : views) {
-            delete view.data();
-        }
-        rows.clear();
-    });
+    replacedRows_.retireRows(std::exchange(labelWIthStackViews, {}), std::move(replaced));
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* view = item->widget()) {
             view->deleteLater();

@@ -141,24 +141,17 @@ void MouseTradingWidget::updateWithBuilder(const std::shared_ptr<MarketOperation
         return;
     }
     dpBuilder = std::make_shared<MainDynBuilder>(builder, Qt::Horizontal, MainDynBuilderPanel::chartWidget);
-    std::vector<QPointer<QWidget>> replacedViews;
+    std::vector<QWidget*> replacedViews;
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* view = item->widget()) {
-            view->hide();
-            view->setParent(nullptr);
-            replacedViews.emplace_back(view);
+            replacedViews.push_back(view);
         }
         delete item;
     }
     dpBuilder->setDelegate(relay_);
     MainDynBuilder::RowDictionary replaced = std::move(dynProperties);
     dynProperties = dpBuilder->buildDynProperties(true, true);
-    replacedRows_.later([rows = std::move(replaced), views = std::move(replacedViews)]() mutable {
-        for (const QPointer<QWidget>& view : views) {
-            delete view.data();
-        }
-        rows.clear();
-    });
+    replacedRows_.retireRows(replacedViews, std::move(replaced));
     for (const PropertyType type : {PropertyType::quantity, PropertyType::fullTif, PropertyType::leverage}) {
         const auto found = dynProperties.find(type);
         if (found == dynProperties.end() || !found->second) {

@@ -43,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace quantelo {
 
@@ -289,19 +290,7 @@ void SimpleOEController::rebuildControls(bool updatePrices) {
     MainDynBuilder::RowDictionary replaced = std::move(dynProperties);
     dynProperties = dpBuilder_->buildDynProperties(true, false);
     order.productType = productType();
-    std::vector<QPointer<QWidget>> replacedViews;
-    for (QWidget* view : labelWIthStackViews) {
-        view->hide();
-        view->setParent(nullptr);
-        replacedViews.emplace_back(view);
-    }
-    labelWIthStackViews.clear();
-    replacedRows_.later([rows = std::move(replaced), views = std::move(replacedViews)]() mutable {
-        for (const QPointer<QWidget>& view : views) {
-            delete view.data();
-        }
-        rows.clear();
-    });
+    replacedRows_.retireRows(std::exchange(labelWIthStackViews, {}), std::move(replaced));
     struct Place {
         PropertyType type;
         int container;

@@ -658,12 +658,17 @@ void QuickTable::groupRows(const QString& identifier) {
         const auto previous = std::find_if(tableGroups_.begin(), tableGroups_.end(),
                                            [&key](const TableGroup& old) { return old.name == key; });
         if (previous != tableGroups_.end()) {
-            // Open groups stay open and keep their totals row from pass to pass.
+            // Open groups stay open and keep their totals row from pass to
+            // pass while their first row is the one it took its labels from.
             group.isOpen = previous->isOpen;
-            group.totalRowItem = previous->totalRowItem;
+            if (previous->totalSample.lock() == row) {
+                group.totalRowItem = previous->totalRowItem;
+                group.totalSample = previous->totalSample;
+            }
         }
         if (!group.totalRowItem) {
             group.totalRowItem = adapter_->makeTotalRow(row);
+            group.totalSample = row;
         }
         group.name = key;
         group.objects.push_back(row);
@@ -1178,6 +1183,7 @@ void QuickTable::placeInsertedRow(const RowItemPtr& row) {
             made.identity = nextTableGroupIdentity();
             made.name = QString::fromStdString(key);
             made.totalRowItem = adapter_->makeTotalRow(row);
+            made.totalSample = row;
             made.objects.push_back(row);
             // The groups are in name order, and a group met first goes before
             // those of equal names (a stable sort of the groups by their first row).

@@ -494,10 +494,17 @@ void QuickTableAdapter::replaceRow(const RowItemPtr& old, const RowItemPtr& made
 void QuickTableAdapter::updateTotals() {
     if (filteredArrayRowItems.empty()) {
         totalRowItem = nullptr;
+        totalSample_.reset();
         return;
     }
-    if (!totalRowItem) {
-        totalRowItem = makeTotalRow(filteredArrayRowItems.front());
+    // The totals row takes what it labels its sums with (the instrument, the
+    // account and its asset) from the first row shown. When that is another
+    // row the totals row is made again: rows a reconnection brought in never
+    // sum under labels kept from the rows they replaced.
+    const auto& first = filteredArrayRowItems.front();
+    if (!totalRowItem || totalSample_.lock() != first) {
+        totalRowItem = makeTotalRow(first);
+        totalSample_ = first;
         if (!totalRowItem) {
             return;
         }

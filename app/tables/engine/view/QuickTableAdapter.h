@@ -134,6 +134,8 @@ public:
     bool isSorted = false;
 
 private:
+    // The row totalRowItem took its labels from.
+    std::weak_ptr<RowItem> totalSample_;
     // Puts a row that is not shown among the rows shown, after every shown
     // row before it in arrayRowItems.
     void insertShown(const RowItemPtr& row);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct TableGroup {
     std::vector<RowItemPtr> objects;
     // The group's own totals row, kept from one grouping pass to the next.
     RowItemPtr totalRowItem;
+    // The row the totals row took its labels from: the group's first row
+    // when it was made.
+    std::weak_ptr<RowItem> totalSample;
     // A note behind the group's info icon, and where the icon was last drawn.
     std::optional<QString> infoStr;
     std::optional<QRectF> infoRect;

@@ -328,6 +328,53 @@ TEST(QuickTableAdapterTest, TotalsFollowTheRowsShown) {
     EXPECT_EQ(plain->totalRowItem, nullptr);
 }
 
+// A totals row labelled with its sample's name, as the panels' totals take
+// their instrument and account from the first row shown.
+class LabellingAdapter : public test::TestAdapter {
+public:
+    LabellingAdapter() : TestAdapter(true) {}
+    RowItemPtr makeTotalRow(const RowItemPtr& sample) override {
+        auto row = makeRow(std::nullopt, sample->cellItem(*nameColumn())->stringValue());
+        row->isTotal = true;
+        return row;
+    }
+};
+
+// Rows replaced wholesale (a reconnection's fresh rows) or a new first row:
+// the totals row is made again from the first row shown; while the first row
+// stays, the totals row is the same one, summed again.
+TEST(QuickTableAdapterTest, TheTotalsRowTakesItsLabelsFromTheFirstRowShown) {
+    auto adapter = std::make_shared<LabellingAdapter>();
+    adapter->setUp();
+    const auto label = [&] { return adapter->totalRowItem->cellItem(*adapter->nameColumn())->stringValue(); };
+    const auto sum = [&] { return adapter->totalRowItem->cellItem(*adapter->numberColumn())->stringValue(); };
+    const auto first = adapter->makeRow(1, "EUR/USD");
+    adapter->arrayRowItems = {first, adapter->makeRow(2, "AAPL")};
+    adapter->applyFilter();
+    adapter->updateTotals();
+    ASSERT_NE(adapter->totalRowItem, nullptr);
+    const RowItem* made = adapter->totalRowItem.get();
+    EXPECT_EQ(label(), "EUR/USD");
+
+    adapter->arrayRowItems = {first, adapter->makeRow(5, "ESH7")};
+    adapter->applyFilter();
+    adapter->updateTotals();
+    EXPECT_EQ(adapter->totalRowItem.get(), made);
+    EXPECT_EQ(sum(), "6");
+
+    adapter->arrayRowItems = {adapter->makeRow(3, "AAPL"), adapter->makeRow(4, "EUR/USD")};
+    adapter->applyFilter();
+    adapter->updateTotals();
+    EXPECT_EQ(label(), "AAPL");
+    EXPECT_EQ(sum(), "7");
+
+    adapter->setFilterString("eur");
+    adapter->applyFilter();
+    adapter->updateTotals();
+    EXPECT_EQ(label(), "EUR/USD");
+    EXPECT_EQ(sum(), "4");
+}
+
 TEST(QuickTableAdapterTest, DistinctValuesSkipEmptyTextsAndUnknownColumns) {
     auto adapter = makeTestAdapter();
     adapter->arrayRowItems = {adapter->makeRow(1, "a"), adapter->makeRow(2, "a"), adapter->makeRow(3, ""),
