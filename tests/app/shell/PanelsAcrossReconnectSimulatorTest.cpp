@@ -68,8 +68,8 @@ constexpr std::int64_t kAcrossAccount = 1001;
 constexpr std::int64_t kAcrossFuturePosition = 7002;
 constexpr std::int64_t kAcrossOptionPosition = 7003;
 
-// What a panel or dialog shows of the session: a table's rows and total, cell
-// by cell, else the texts of its labels in view.
+// What a panel or dialog shows of the session: a table's rows cell by cell
+// and the sums its total row draws, else the texts of its labels in view.
 using AcrossFigures = std::vector<std::string>;
 
 AcrossFigures acrossFigures(QWidget& shown) {
@@ -82,9 +82,10 @@ AcrossFigures acrossFigures(QWidget& shown) {
                 std::string line = what;
                 const bool total = std::string_view(what) == "total";
                 for (const auto& column : columns) {
-                    // A total's date is the moment it was summed, not a figure.
+                    // A total shows its sums only; its date is the moment it
+                    // was summed, not a figure.
                     if (column && !column->hidden &&
-                        !(total && column->filterType == ColumnFilterType::date)) {
+                        !(total && (!column->showsTotal() || column->filterType == ColumnFilterType::date))) {
                         const std::shared_ptr<CellItem> cell = row->cellItem(*column);
                         line += " | " + (cell ? cell->stringValue().value_or("") : std::string());
                     }
