@@ -237,7 +237,7 @@ std::vector<BoxRoad> boxRoads() {
              }
              return shownDialog<ExercisePositionViewController>();
          }},
-        // The quit's box under a logon is QuitSaveSimulatorTest's
+        // The quit's box under a logon is QuitBoxLogonSimulatorTest's
         // ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWindow.
     };
 }

@@ -862,10 +862,16 @@ TEST_F(QuitSaveSimulatorTest, AnotherCloseWhileTheQuitsBoxAsksWaitsForItsAnswer)
 
 // The main window goes while the quit's box asks: the platform ends the
 // session, the login window comes back beside the box (which blocks only the
-// main window), and the user logs on again, which saves and closes the main
-// window, its box with it. The terminal goes on under the new logon and
-// quits as usual.
-TEST_F(QuitSaveSimulatorTest, ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWindow) {
+// main window), and the user logs on again, by Return or by a click on Log
+// in, which saves and closes the main window, its box with it. The terminal
+// goes on under the new logon and quits as usual.
+enum class LogonBy { returnKey, click };
+
+class QuitBoxLogonSimulatorTest : public QuitSaveSimulatorTest,
+                                  public ::testing::WithParamInterface<LogonBy> {};
+
+TEST_P(QuitBoxLogonSimulatorTest, ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWindow) {
+    const LogonBy logon = GetParam();
     seedWorkspaceWithALargeChart(sandbox_.data());
     std::optional<test::FileSizeLimit> full;
     QPointer<Alert> asked;
@@ -889,18 +895,41 @@ TEST_F(QuitSaveSimulatorTest, ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWi
                  }
              }
          }});
-    steps.push_back({"the login window beside the box",
-                     [&asked] { return asked && terminal_run::loginForm() != nullptr; },
-                     [] {
+    steps.push_back({"the login window beside the box, taking the keys",
+                     [&asked, logon] {
+                         LoginViewController* form = terminal_run::loginForm();
+                         if (!asked || form == nullptr) {
+                             return false;
+                         }
+                         if (logon == LogonBy::returnKey && QApplication::activeWindow() != form->window()) {
+                             form->window()->activateWindow();
+                             return false;
+                         }
+                         return true;
+                     },
+                     [&asked, logon] {
+                         ASSERT_TRUE(asked && asked->isVisible()) << "the box closed before the logon";
                          LoginViewController& form = *terminal_run::loginForm();
+                         ASSERT_TRUE(form.loginField->isVisible() && form.loginField->isEnabled());
                          form.loginField->setText(QStringLiteral("demo"));
+                         ASSERT_TRUE(form.passwordField->isVisible() && form.passwordField->isEnabled());
+                         // Through the window system, which drops the keys and
+                         // clicks of a window the box blocks.
+                         QWidget* window = form.window();
+                         if (logon == LogonBy::returnKey) {
+                             form.passwordField->setFocus(Qt::OtherFocusReason);
+                             form.passwordField->selectAll();
+                             for (const char key : std::string("demo")) {
+                                 QTest::keyClick(window->windowHandle(), key);
+                             }
+                             QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+                             return;
+                         }
                          form.passwordField->setText(QStringLiteral("demo"));
                          auto* button =
                              form.loginButton->findChild<QPushButton*>(QStringLiteral("LoginLogInBtn"));
                          ASSERT_NE(button, nullptr);
-                         // Through the window system, which drops the clicks
-                         // of a window the box blocks.
-                         QWidget* window = button->window();
+                         ASSERT_TRUE(button->isVisible() && button->isEnabled());
                          QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                            button->mapTo(window, button->rect().center()));
                      }});
@@ -916,6 +945,12 @@ TEST_F(QuitSaveSimulatorTest, ALogonWhileTheQuitsBoxAsksTakesTheBoxWithTheMainWi
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLogons, QuitBoxLogonSimulatorTest,
+                         ::testing::Values(LogonBy::returnKey, LogonBy::click),
+                         [](const ::testing::TestParamInfo<LogonBy>& info) {
+                             return info.param == LogonBy::returnKey ? "ByReturn" : "ByClick";
+                         });
 
 // The preferences closed twice on a disk that takes no more: both saves of
 // the settings are refused, and each refused file is told once.
