@@ -263,6 +263,9 @@ struct FilledPanelWorld {
     }
     // A new load whose request waits for its reply.
     PanelContext::Reports::Completion load() {
+        // The requests asked before (the load's and the first show's) have
+        // all come in: the one awaited below is this load's.
+        ReportTableViewController::reportQueue()->sync([] {});
         {
             std::lock_guard lock(mutex);
             completions.clear();

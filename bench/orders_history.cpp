@@ -99,21 +99,25 @@ struct HistoryPanelWorld {
         panel->loadViewIfNeeded();
         panel->show();
         QApplication::processEvents();
-        // The report's reply, then the table's own queued change.
-        for (;;) {
-            queue->drain();
-            QApplication::processEvents();
-            std::lock_guard lock(mutex);
-            if (!completions.empty()) {
-                break;
-            }
-        }
+        // The report's replies, then the table's own queued change. The load
+        // and the first show may each ask: every request is answered, so the
+        // one in force gets its reply whichever came last.
         auto table = std::make_shared<ReportTableMessage>();
         table->isLatestPart = true;
-        completions.back()(table, std::nullopt);
+        std::size_t answered = 0;
         while (shown() < static_cast<std::size_t>(rows)) {
             queue->drain();
             QApplication::processEvents();
+            std::vector<PanelContext::Reports::Completion> due;
+            {
+                std::lock_guard lock(mutex);
+                for (; answered < completions.size(); ++answered) {
+                    due.push_back(completions[answered]);
+                }
+            }
+            for (const auto& completion : due) {
+                completion(table, std::nullopt);
+            }
         }
         QApplication::processEvents();
     }
