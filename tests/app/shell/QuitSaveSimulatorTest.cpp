@@ -59,6 +59,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace quantelo::quit_save_sim {
 namespace {
 
@@ -682,23 +684,37 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitWhoseSaveFailsIsToldByTheNextStart
 // A disk too full for the preferences too: the stop's note goes into the
 // room made for it at the start, and the next start tells it once all the
 // same. The disk takes no byte past the note's room (a file-size limit of
-// it, as a full disk takes nothing that needs new room), and the
-// preferences' file is larger than that.
+// it), and the preferences' file is larger than that. A full disk takes no
+// new file's bytes either, which the limit would let through: so the note is
+// made by the start (there before the stop, from a home without one) and
+// written where it stands (the same file after the stop).
 TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitOnADiskTooFullForThePreferencesIsToldByTheNextStart) {
     const fs::path data = sandbox_.data();
     seedWorkspaceWithALargeChart(data);
+    const fs::path note = fs::path(sandbox_.defaults().path()).parent_path() / "LastStop.note";
+    fs::remove(note);
     const std::map<std::string, std::string> before = filesUnder(data / "Workspace");
     sandbox_.defaults().setString(std::string(4 * StopNote::kRoom, 'x'), "test.roomTaker");
     ASSERT_GT(fs::file_size(sandbox_.defaults().path()), StopNote::kRoom);
     std::optional<test::FileSizeLimit> full;
+    std::optional<ino_t> madeAtTheStart;
+    const auto inodeOf = [](const fs::path& path) -> std::optional<ino_t> {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? std::optional<ino_t>(info.st_ino) : std::nullopt;
+    };
     std::vector<Step> steps = logOn();
     steps.push_back({"the chart", [] { return chartShown(); },
-                     [&full] {
+                     [&] {
+                         ASSERT_TRUE(fs::exists(note) && fs::file_size(note) >= StopNote::kRoom)
+                             << "the start made the note's room";
+                         madeAtTheStart = inodeOf(note);
                          full.emplace(StopNote::kRoom);
                          std::raise(SIGTERM);
                      }});
     EXPECT_EQ(runTerminal(std::move(steps)), 0);
     full.reset();
+    ASSERT_TRUE(madeAtTheStart.has_value());
+    EXPECT_EQ(inodeOf(note), madeAtTheStart) << "the note is written in its room, not made anew";
     EXPECT_EQ(filesUnder(data / "Workspace"), before);
     // The preferences' file was refused: it has no word of the stop. The
     // next process reads the file; this one drops what its store kept.
@@ -709,7 +725,6 @@ TEST_F(QuitSaveSimulatorTest, AStopSignalsQuitOnADiskTooFullForThePreferencesIsT
 
     expectTheNextStartTellsItOnce(std::strerror(EFBIG));
     // Told once: the note is blank again, its room kept for the next stop.
-    const fs::path note = fs::path(sandbox_.defaults().path()).parent_path() / "LastStop.note";
     EXPECT_EQ(StopNote(note).take(), std::nullopt);
     EXPECT_GE(fs::file_size(note), StopNote::kRoom);
 }
