@@ -4,7 +4,8 @@
 // pass over its rows). Beside 20,000 rows against beside 100, the anchor: a
 // live event is looked up by its order, never against the rows shown, so the
 // one costs what the other does but for the table's own pass (goal: within
-// 1.5 times). And beside the table's own insertion of the row at 20,000, the
+// 1.5 times). The order's removal, timed on its own, alike (goal: within 1.5
+// times). And beside the table's own insertion of the row at 20,000, the
 // floor the panel adds its lookup to.
 
 #include "BenchRatios.h"
@@ -99,11 +100,10 @@ struct HistoryPanelWorld {
         panel->loadViewIfNeeded();
         panel->show();
         QApplication::processEvents();
-        // The report's replies, then the table's own queued change. The load
-        // and the first show may each ask: every request is answered, so the
-        // one in force gets its reply whichever came last.
-        auto table = std::make_shared<ReportTableMessage>();
-        table->isLatestPart = true;
+        // The report's reply to every request, then the table's own queued
+        // change. The load and the first show may each ask, on the report
+        // queue: only the load in force shows its reply, so a request that
+        // comes after another was answered is answered too.
         std::size_t answered = 0;
         while (shown() < static_cast<std::size_t>(rows)) {
             queue->drain();
@@ -111,11 +111,12 @@ struct HistoryPanelWorld {
             std::vector<PanelContext::Reports::Completion> due;
             {
                 std::lock_guard lock(mutex);
-                for (; answered < completions.size(); ++answered) {
-                    due.push_back(completions[answered]);
-                }
+                due.assign(completions.begin() + static_cast<std::ptrdiff_t>(answered), completions.end());
+                answered = completions.size();
             }
             for (const auto& completion : due) {
+                auto table = std::make_shared<ReportTableMessage>();
+                table->isLatestPart = true;
                 completion(table, std::nullopt);
             }
         }
@@ -142,6 +143,15 @@ struct HistoryPanelWorld {
             Notification(StoreNotification::operationChange(), std::shared_ptr<const Order>(order)));
     }
     std::size_t shown() const { return panel->quickTable()->adapter()->arrayRowItems.size(); }
+    // The frame the last change asked for, drawn at once, untimed: a timed
+    // part starts with no draw due. The window draws when its own timer
+    // says, into whichever part runs then, and a draw of the rows on the
+    // screen costs the same beside 100 rows or 20,000.
+    void settle() {
+        QApplication::processEvents();
+        panel->repaint();
+        QApplication::processEvents();
+    }
 
     std::shared_ptr<bench::DrainedMainQueue> queue;
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
@@ -179,11 +189,38 @@ void BM_LiveEventBesideRows(benchmark::State& state) {
             world.queue->drain();
             QApplication::processEvents();
         }
+        world.settle();
         state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_LiveEventBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The other half of the loop above, timed: the order removed, from the
+// session's notice to its rows gone from the table (the panel's index of
+// the order's rows, and the table following the removal as it follows an
+// insertion).
+void BM_LiveOrderRemovedBesideRows(benchmark::State& state) {
+    HistoryPanelWorld& world = historyWorld(static_cast<int>(state.range(0)));
+    const std::size_t rows = world.shown();
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.post(OrderStatus::accepted);
+        while (world.shown() == rows) {
+            world.queue->drain();
+            QApplication::processEvents();
+        }
+        world.settle();
+        state.ResumeTiming();
+        world.post(OrderStatus::removed);
+        while (world.shown() != rows) {
+            world.queue->drain();
+            QApplication::processEvents();
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_LiveOrderRemovedBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The floor under it: the table's own insertion of a row made beforehand
 // (its filter and regrouping pass over the rows), with no panel around it.
@@ -213,6 +250,7 @@ BENCHMARK(BM_TableInsertBesideRows)->Arg(20000)->Arg(100)->Unit(benchmark::kMicr
 
 const std::vector<bench::RatioPair> kOrdersHistoryRatios = {
     {"BM_LiveEventBesideRows/20000/real_time", "BM_LiveEventBesideRows/100/real_time", 1.5},
+    {"BM_LiveOrderRemovedBesideRows/20000/real_time", "BM_LiveOrderRemovedBesideRows/100/real_time", 1.5},
     // What the panel adds to the table's own insertion, beside 20,000 rows.
     {"BM_LiveEventBesideRows/20000/real_time", "BM_TableInsertBesideRows/20000/real_time"},
 };

@@ -147,7 +147,7 @@ void ReportTableViewController::startReportOperation(const std::optional<QDateTi
     reportOperation_.reset();
     hideLoading();
     quickTable()->removeAllRows();
-    shownIdentities_.clear();
+    forgetShownRows();
     const std::uint64_t operation = ++nextOperation_;
     reportOperation_ = operation;
     waitingMarketOperations.clear();
@@ -296,12 +296,9 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
     const std::vector<RowItemPtr> kept = live.empty() ? live : liveRowsNotListed(rows, live);
     reportRowsShown(rows, kept);
     rows.insert(rows.begin(), kept.begin(), kept.end());
-    shownIdentities_.clear();
+    forgetShownRows();
     for (const RowItemPtr& row : rows) {
-        if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
-            shownIdentities_.try_emplace(*identity,
-                                         row->marketOperation() ? row->marketOperation()->orderID : 0);
-        }
+        noteShownRow(row, true);
     }
     hideLoading();
     quickTable()->scheduleRowsChange(std::move(rows), true);
@@ -340,11 +337,8 @@ void ReportTableViewController::showLiveRow(RowItemPtr row) {
     }
     // A reply made after the operation lists it already. The lookup is of
     // the ids alone: a live row costs the same beside ten rows or 20,000.
-    if (const std::optional<std::int64_t> identity = rowIdentity(*row)) {
-        const std::int64_t orderID = row->marketOperation() ? row->marketOperation()->orderID : 0;
-        if (!shownIdentities_.try_emplace(*identity, orderID).second) {
-            return;
-        }
+    if (!noteShownRow(row, false)) {
+        return;
     }
     if (keepsLiveRows_) {
         liveRows_.push_back(row);
@@ -369,8 +363,37 @@ void ReportTableViewController::removeRowsOfOrder(std::int64_t orderID) {
             return row->marketOperation() && row->marketOperation()->orderID == orderID;
         });
     }
-    std::erase_if(shownIdentities_, [orderID](const auto& shown) { return shown.second == orderID; });
-    quickTable()->removeRowsForOrderID(orderID);
+    std::vector<RowItemPtr> rows;
+    if (const auto found = shownOrders_.find(orderID); found != shownOrders_.end()) {
+        for (const std::int64_t identity : found->second.identities) {
+            shownIdentities_.erase(identity);
+        }
+        for (const std::weak_ptr<RowItem>& held : found->second.rows) {
+            if (RowItemPtr row = held.lock()) {
+                rows.push_back(std::move(row));
+            }
+        }
+        shownOrders_.erase(found);
+    }
+    quickTable()->removeRowsOfOrder(orderID, std::move(rows));
+}
+
+bool ReportTableViewController::noteShownRow(const RowItemPtr& row, bool listed) {
+    const std::optional<std::int64_t> identity = rowIdentity(*row);
+    if (identity && !shownIdentities_.insert(*identity).second && !listed) {
+        return false;
+    }
+    ShownOrder& order = shownOrders_[row->marketOperation() ? row->marketOperation()->orderID : 0];
+    order.rows.push_back(row);
+    if (identity) {
+        order.identities.push_back(*identity);
+    }
+    return true;
+}
+
+void ReportTableViewController::forgetShownRows() {
+    shownOrders_.clear();
+    shownIdentities_.clear();
 }
 
 // A report loads thousands of rows and shows a screenful: each row makes a
@@ -484,7 +507,7 @@ void ReportTableViewController::updateSubscriptions() {
     TableViewController::updateSubscriptions();
     if (clearsRowsOnReconnect()) {
         // The table's rows are taken away for the report asked below.
-        shownIdentities_.clear();
+        forgetShownRows();
     }
     if (!datePeriodControl->periodType) {
         return;

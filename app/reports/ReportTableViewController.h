@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quantelo {
@@ -163,9 +164,21 @@ private:
     bool keepsLiveRows_ = false;
     std::vector<RowItemPtr> liveRows_;
     std::vector<std::int64_t> removedOrders_;
-    // The ids of the rows the table shows once its queued changes are in,
-    // each with its order: a live row is looked up here, never in the rows.
-    std::unordered_map<std::int64_t, std::int64_t> shownIdentities_;
+    // The rows the table shows once its queued changes are in, by their
+    // order (0: a row of none), with the ids of those that have one: a live
+    // row is looked up among the ids, and an order's rows leave by this
+    // index, never by a look through every row.
+    struct ShownOrder {
+        std::vector<std::weak_ptr<RowItem>> rows;
+        std::vector<std::int64_t> identities;
+    };
+    std::unordered_map<std::int64_t, ShownOrder> shownOrders_;
+    std::unordered_set<std::int64_t> shownIdentities_;
+    // Notes a row the table is to show; false, nothing noted, when a row of
+    // its id is shown already, unless it is a reply's row (`listed`), shown
+    // whatever the ids.
+    bool noteShownRow(const RowItemPtr& row, bool listed);
+    void forgetShownRows();
     EmptyContentView* loadingView_ = nullptr;
     // Held by the panel alone; queued work keeps it weakly.
     std::shared_ptr<ReportTableViewController*> alive_;

@@ -89,6 +89,8 @@ public:
         quickTable()->setAdapter(adapter);
     }
     bool isTechnicalReport() const override { return true; }
+    using ReportTableViewController::removeRowsOfOrder;
+    using ReportTableViewController::showLiveRow;
 };
 
 class ReportTableViewControllerTest : public ::testing::Test {
@@ -233,6 +235,65 @@ TEST_F(ReportTableViewControllerTest, OnlyTheLoadInForceFillsTheTable) {
     world.main.queue().drain();
     EXPECT_EQ(sent_->count(), 9u);
     EXPECT_FALSE(isLoading(*without));
+}
+
+// An order's rows leave by the panel's own record of the rows it showed:
+// the reply's rows wherever they stand, the live ones on top, those a new
+// load or a reconnection replaced never; the rest stay in order.
+TEST_F(ReportTableViewControllerTest, AnOrdersRowsLeaveWhereverTheyStand) {
+    auto panel = openPanel();
+    const QDateTime day = QDateTime::fromMSecsSinceEpoch(test::eventLogMillis(0), QTimeZone::utc());
+    const auto live = [&panel](std::int64_t orderID) {
+        auto order = std::make_shared<Order>();
+        order->orderID = orderID;
+        auto row = std::make_shared<RowItem>();
+        row->setMarketOperation(order);
+        panel->showLiveRow(row);
+    };
+    panel->startReportOperation(day, day.addSecs(86399));
+    ASSERT_TRUE(waitForRequests(1));
+    answer(0, reportTable({{5, 1}, {1, 1}, {5, 1}, {2, 1}, {3, 1}, {5, 1}}));
+    ASSERT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{5, 1, 5, 2, 3, 5}));
+    live(5);
+    live(4);
+    settle();
+    ASSERT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{4, 5, 5, 1, 5, 2, 3, 5}));
+    panel->removeRowsOfOrder(5);
+    settle();
+    EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{4, 1, 2, 3}));
+    // Asked again, or for an order not shown: nothing more leaves.
+    panel->removeRowsOfOrder(5);
+    panel->removeRowsOfOrder(6);
+    settle();
+    EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{4, 1, 2, 3}));
+    // The last row, then the first.
+    panel->removeRowsOfOrder(3);
+    panel->removeRowsOfOrder(4);
+    settle();
+    EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{1, 2}));
+
+    // A new load's rows replace the old: the old order's rows are not looked for.
+    panel->startReportOperation(day, day.addSecs(86399));
+    ASSERT_TRUE(waitForRequests(2));
+    live(1);
+    panel->removeRowsOfOrder(2);
+    settle();
+    EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{1}));
+    answer(1, reportTable({{2, 1}, {1, 1}, {7, 1}}));
+    EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{1, 7})) << "the order removed during the load";
+    panel->removeRowsOfOrder(1);
+    settle();
+    EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{7}));
+
+    // The transfer's reply after a reconnection: only its rows are known.
+    world.context.notifications->post(Notification(SessionNotification::connectionStartReconnect()));
+    panel->updateAfterReconnect();
+    ASSERT_TRUE(waitForRequests(3));
+    answer(2, reportTable({{8, 1}, {7, 1}, {8, 1}}));
+    ASSERT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{8, 7, 8}));
+    panel->removeRowsOfOrder(8);
+    settle();
+    EXPECT_EQ(shownIDs(*panel), (std::vector<std::int64_t>{7}));
 }
 
 // A road that keeps a request's completion unanswered (as the store does

@@ -4,6 +4,7 @@
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
+#include "tables/engine/view/QuickTable.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 
@@ -120,6 +121,29 @@ void CountingAdapter::addToTotals(const RowItem& row, RowItem& totalRow, int sig
 
 double CountingAdapter::numberOf(const RowItem& row) const {
     return row.cellItem(*numberColumn())->realValue().value_or(0);
+}
+
+std::vector<std::string> tableViewOf(const QuickTable& table, const CountingAdapter& adapter) {
+    std::vector<std::string> view;
+    std::string shown = "shown:";
+    for (const auto& row : adapter.filteredArrayRowItems) {
+        shown += " " + namesOf({row}).front() + (row->isSelected ? "*" : "");
+    }
+    view.push_back(shown);
+    for (const auto& group : table.tableGroups()) {
+        std::string line = group.name.toStdString() + (group.isOpen ? " (open):" : ":");
+        for (const auto& name : namesOf(group.objects)) {
+            line += " " + name;
+        }
+        if (group.totalRowItem) {
+            line += " = " + std::to_string(adapter.numberOf(*group.totalRowItem));
+        }
+        view.push_back(line);
+    }
+    view.push_back("total " + (adapter.totalRowItem ? std::to_string(adapter.numberOf(*adapter.totalRowItem))
+                                                    : std::string("none")));
+    view.push_back("lines " + std::to_string(table.rowsCount()));
+    return view;
 }
 
 std::shared_ptr<TestAdapter> makeTestAdapter(bool withTotals) {

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace quantelo {
+class QuickTable;
+}
+
 namespace quantelo::test {
 
 QApplication& tablesApplication();
@@ -79,6 +83,11 @@ public:
     std::vector<std::size_t> totalled;
     bool addsUp = true;
 };
+
+// What the user reads of a table over the adapter: the rows shown in order
+// (a selected one marked "*"), the groups with their rows and totals, the
+// table's total and the count of lines.
+std::vector<std::string> tableViewOf(const QuickTable& table, const CountingAdapter& adapter);
 
 // The names of the rows, in order ("" for a row without text).
 std::vector<std::string> namesOf(std::span<const RowItemPtr> rows);

@@ -826,19 +826,184 @@ void QuickTable::removeAllRows() {
     });
 }
 
+namespace {
+
+bool ofOrder(const RowItemPtr& row, std::int64_t orderID) {
+    const auto& operation = row ? row->marketOperation() : nullptr;
+    return operation && operation->orderID == orderID;
+}
+
+} // namespace
+
 void QuickTable::removeRowsForOrderID(std::int64_t orderID) {
     onMainQueue([this, weakAdapter = adapterAtCall(), orderID] {
         const auto adapter = weakAdapter.lock();
         if (!adapter) {
             return;
         }
-        erase_if(adapter->arrayRowItems, [orderID](const RowItemPtr& row) {
-            const auto& operation = row->marketOperation();
-            return operation && operation->orderID == orderID;
-        });
-        adapter->applyFilter();
-        reloadData(false, false, true);
+        if (adapter != adapter_) {
+            erase_if(adapter->arrayRowItems,
+                     [orderID](const RowItemPtr& row) { return ofOrder(row, orderID); });
+            adapter->applyFilter();
+            reloadData(false, false, true);
+            return;
+        }
+        std::vector<RowItemPtr> rows;
+        for (const auto& row : adapter->arrayRowItems) {
+            if (ofOrder(row, orderID)) {
+                rows.push_back(row);
+            }
+        }
+        takeOutRows(rows);
     });
+}
+
+void QuickTable::removeRowsOfOrder(std::int64_t orderID, std::vector<RowItemPtr> rows) {
+    if (rows.empty()) {
+        return;
+    }
+    onMainQueue([this, weakAdapter = adapterAtCall(), orderID, rows = std::move(rows)]() mutable {
+        const auto adapter = weakAdapter.lock();
+        if (!adapter) {
+            return;
+        }
+        // Read here: the main thread alone changes a row's operation.
+        std::erase_if(rows, [orderID](const RowItemPtr& row) { return !ofOrder(row, orderID); });
+        if (adapter != adapter_) {
+            for (const auto& row : rows) {
+                erase(adapter->arrayRowItems, row);
+            }
+            adapter->applyFilter();
+            reloadData(false, false, true);
+            return;
+        }
+        takeOutRows(rows);
+    });
+}
+
+void QuickTable::takeOutRows(const std::vector<RowItemPtr>& rows) {
+    const bool grouped = isGrouped_ && !groupByIdentifier_.isEmpty();
+    // As insertRow: a pass running takes the change in with the others, and
+    // groups made before the last filter pass are made again.
+    const bool wholePass = isReloading_ || (!timerScheduled_ && grouped && !groupsFollowFilter_);
+    std::optional<std::vector<RowItemPtr>> shown;
+    if (wholePass) {
+        for (const auto& row : rows) {
+            erase(adapter_->arrayRowItems, row);
+        }
+    } else {
+        shown = adapter_->takeOutRows(rows);
+    }
+    if (!shown || (!timerScheduled_ && grouped && !takeOutOfGroups(*shown))) {
+        adapter_->applyFilter();
+        reloadData(false, false, true);
+        return;
+    }
+    if (timerScheduled_) {
+        showAsFilterPassLeaves();
+        return;
+    }
+    if (showTotal_) {
+        adapter_->takeOutOfTotals(*shown);
+    }
+    if (!grouped) {
+        groupsFollowFilter_ = false;
+    }
+    setEmptyContentIsHidden(grouped ? !tableGroups_.empty() : !adapter_->filteredArrayRowItems.empty());
+    tellRowsChanged(*adapter_);
+    // Bound again to the rows shown, as a filter pass binds it; nothing to
+    // do without a selection.
+    renderer_->recalcSelectedItems();
+    finishRowsChange(false);
+}
+
+bool QuickTable::takeOutOfGroups(const std::vector<RowItemPtr>& rows) {
+    const auto column = adapter_->columnsDictionary.column(groupByIdentifier_.toStdString());
+    if (!column) {
+        return false;
+    }
+    // Where each row stands, all found before anything changes.
+    struct Place {
+        std::size_t group;
+        std::size_t at;
+    };
+    std::vector<Place> places;
+    places.reserve(rows.size());
+    for (const auto& row : rows) {
+        const auto found = groupIndexByKey_.find(*groupKeyOf(*row, column.get()));
+        if (found == groupIndexByKey_.end() || found->second >= tableGroups_.size()) {
+            return false;
+        }
+        const auto& objects = tableGroups_[found->second].objects;
+        const auto at = std::find(objects.begin(), objects.end(), row);
+        if (at == objects.end()) {
+            return false;
+        }
+        places.push_back({found->second, static_cast<std::size_t>(at - objects.begin())});
+    }
+    // Groups of names equal in order sit by the order of their first rows:
+    // a group whose first row leaves may move among them.
+    const auto sameName = [this](std::size_t index, std::size_t other) {
+        return other < tableGroups_.size() && !groupNameBefore(tableGroups_[index], tableGroups_[other]) &&
+               !groupNameBefore(tableGroups_[other], tableGroups_[index]);
+    };
+    for (const Place& place : places) {
+        if (place.at == 0 && ((place.group > 0 && sameName(place.group, place.group - 1)) ||
+                              sameName(place.group, place.group + 1))) {
+            return false;
+        }
+    }
+    // From the last group back, each group's rows from the last back: the
+    // places found stay right.
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.group != b.group ? a.group > b.group : a.at > b.at;
+    });
+    const bool follow = showTotal_ && adapter_->totalsAddUp();
+    for (std::size_t first = 0; first < places.size();) {
+        const std::size_t index = places[first].group;
+        std::size_t last = first;
+        TableGroup& group = tableGroups_[index];
+        std::vector<RowItemPtr> left;
+        for (; last < places.size() && places[last].group == index; ++last) {
+            const auto at = group.objects.begin() + static_cast<std::ptrdiff_t>(places[last].at);
+            left.push_back(std::move(*at));
+            group.objects.erase(at);
+        }
+        first = last;
+        if (group.objects.empty()) {
+            // A grouping pass makes no group without rows.
+            tableGroups_.erase(tableGroups_.begin() + static_cast<std::ptrdiff_t>(index));
+            for (auto entry = groupIndexByKey_.begin(); entry != groupIndexByKey_.end();) {
+                if (entry->second == index) {
+                    entry = groupIndexByKey_.erase(entry);
+                    continue;
+                }
+                if (entry->second > index) {
+                    --entry->second;
+                }
+                ++entry;
+            }
+            continue;
+        }
+        const RowItemPtr& front = group.objects.front();
+        if (group.totalSample.lock() != front) {
+            // As a grouping pass: a totals row takes its labels from the group's first row.
+            group.totalRowItem = adapter_->makeTotalRow(front);
+            group.totalSample = front;
+            if (showTotal_ && group.totalRowItem) {
+                adapter_->calculateTotals(group.objects, *group.totalRowItem);
+            }
+        } else if (showTotal_ && group.totalRowItem) {
+            if (follow) {
+                for (const auto& row : left) {
+                    adapter_->addToTotals(*row, *group.totalRowItem, -1);
+                }
+            } else {
+                adapter_->calculateTotals(group.objects, *group.totalRowItem);
+            }
+        }
+    }
+    return true;
 }
 
 void QuickTable::removeRowsWithObjects(std::vector<std::shared_ptr<const void>> objects) {
@@ -1118,13 +1283,7 @@ void QuickTable::insertRow(RowItemPtr row) {
         return;
     }
     if (timerScheduled_) {
-        // The pass due groups and totals every row: until it runs the rows
-        // shown are as a filter pass leaves them.
-        groupsFollowFilter_ = false;
-        recountRows();
-        setEmptyContentIsHidden(!adapter_->filteredArrayRowItems.empty());
-        tellRowsChanged(*adapter_);
-        renderer_->recalcSelectedItems();
+        showAsFilterPassLeaves();
         return;
     }
     // One row on top of the rows shown: it joins the view as the filter,
@@ -1144,13 +1303,17 @@ void QuickTable::insertRow(RowItemPtr row) {
             renderer_->adoptSelection(row);
         }
     }
-    layoutColumns();
-    renderer_->needRecalcSelectedItems = true;
+    finishRowsChange(true);
+}
+
+void QuickTable::showAsFilterPassLeaves() {
+    // The pass due groups and totals every row: until it runs the rows
+    // shown are as a filter pass leaves them.
+    groupsFollowFilter_ = false;
     recountRows();
-    renderer_->setStartPoint(renderer_->startPoint());
-    update();
-    adapter_->isSorted = false;
-    Q_EMIT reloaded(true);
+    setEmptyContentIsHidden(!adapter_->filteredArrayRowItems.empty());
+    tellRowsChanged(*adapter_);
+    renderer_->recalcSelectedItems();
 }
 
 void QuickTable::tellRowsChanged(const QuickTableAdapter& adapter) {
@@ -1254,8 +1417,12 @@ void QuickTable::finishPass(bool redrawAll) {
             }
         }
     }
+    finishRowsChange(redrawAll);
+}
+
+void QuickTable::finishRowsChange(bool redrawAll) {
     layoutColumns();
-    // A reload may have remade rows for the selected objects, or dropped
+    // A change may have remade rows for the selected objects, or dropped
     // them: the selection is bound to the rows shown before it is read.
     renderer_->needRecalcSelectedItems = true;
     recountRows();

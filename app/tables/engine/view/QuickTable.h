@@ -283,6 +283,12 @@ public:
     void removeAllRows();
     // Removes every row of a market operation of that order, the rest in order.
     void removeRowsForOrderID(std::int64_t orderID);
+    // Removes the given rows of that order (those still in the table, and
+    // of that order then), the rest in order, without looking through the
+    // others: each is found from the top. The view follows as it follows
+    // insertRow, at the cost of the rows removed, while the rows are as the
+    // last filter and grouping passes left them; otherwise by a whole pass.
+    void removeRowsOfOrder(std::int64_t orderID, std::vector<RowItemPtr> rows);
     void removeRowsWithObjects(std::vector<std::shared_ptr<const void>> objects);
     void removeRows(std::vector<RowItemPtr> rows);
     void setRows(std::vector<RowItemPtr> rows, bool resort);
@@ -383,6 +389,13 @@ private:
     void updateCursorShape();
     void paintTable(QPainter& painter);
     void finishPass(bool redrawAll);
+    // The end of every change of the rows: the layout, the selection bound
+    // again when next read, the lines counted, the scroll position kept in
+    // bounds, a redraw and `reloaded`.
+    void finishRowsChange(bool redrawAll);
+    // With a reload pass due, which groups and totals every row: the rows
+    // shown are as a filter pass leaves them until it runs.
+    void showAsFilterPassLeaves();
     std::weak_ptr<QuickTableAdapter> adapterAtCall() const;
     void requestRefresh(std::vector<RowItemPtr> rows, bool allRows);
     void refreshPendingRows();
@@ -435,6 +448,13 @@ private:
     std::unordered_map<std::string, std::size_t> groupIndexByKey_;
     // The row insertRow put on top of the rows shown, in its group and totals.
     void placeInsertedRow(const RowItemPtr& row);
+    // The rows leave the adapter's rows and the view as a filter, grouping
+    // and totals pass would leave them, at the cost of those rows.
+    void takeOutRows(const std::vector<RowItemPtr>& rows);
+    // The rows just taken out of the rows shown leave their groups (a group
+    // left empty goes) and its totals; false, nothing changed, when a row
+    // is not in the group its grouping text names (a grouping pass tells).
+    bool takeOutOfGroups(const std::vector<RowItemPtr>& rows);
     // Tells the delegate the rows shown changed, and how they are filtered.
     void tellRowsChanged(const QuickTableAdapter& adapter);
     // False once the rows were filtered again after the last grouping: the

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <unordered_set>
@@ -206,6 +207,53 @@ bool adapterSamePointers(std::span<const RowItemPtr> rows, const std::vector<con
     return rows.size() == pointers.size() &&
            std::equal(rows.begin(), rows.end(), pointers.begin(),
                       [](const RowItemPtr& row, const RowItem* pointer) { return row.get() == pointer; });
+}
+
+// Where the rows stand among `rows`, ascending: a look from the top that
+// stops once every one of them is found (a live row is near the top).
+template <typename Rows>
+std::vector<std::size_t> adapterPlacesOf(const Rows& rows, std::span<const RowItemPtr> wanted) {
+    std::vector<std::size_t> places;
+    if (wanted.empty()) {
+        return places;
+    }
+    // An order has a few rows: a set only for many.
+    constexpr std::size_t kLinearLookups = 16;
+    std::unordered_set<const RowItem*> set;
+    if (wanted.size() > kLinearLookups) {
+        for (const auto& row : wanted) {
+            set.insert(row.get());
+        }
+    }
+    const auto isWanted = [&](const RowItem* row) {
+        if (wanted.size() > kLinearLookups) {
+            return set.contains(row);
+        }
+        return std::any_of(wanted.begin(), wanted.end(),
+                           [row](const RowItemPtr& item) { return item.get() == row; });
+    };
+    for (std::size_t at = 0; at < rows.size() && places.size() < wanted.size(); ++at) {
+        const RowItem* row = std::to_address(rows[at]);
+        if (isWanted(row)) {
+            places.push_back(at);
+        }
+    }
+    return places;
+}
+
+// Erases the entries at the places (ascending): those after the top run
+// from the last back, then the run on top at once, which leaves a list of
+// rows in constant time.
+template <typename Rows>
+void adapterEraseAt(Rows& rows, const std::vector<std::size_t>& places) {
+    std::size_t onTop = 0;
+    while (onTop < places.size() && places[onTop] == onTop) {
+        ++onTop;
+    }
+    for (std::size_t at = places.size(); at > onTop; --at) {
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(places[at - 1]));
+    }
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(onTop));
 }
 
 } // namespace
@@ -452,6 +500,58 @@ void QuickTableAdapter::eraseRow(const RowItemPtr& row) {
     }
     if (filteredArrayRowItems.size() != shownBefore && delegate != nullptr) {
         delegate->didApplyFilter(*this);
+    }
+}
+
+std::optional<std::vector<RowItemPtr>> QuickTableAdapter::takeOutRows(std::span<const RowItemPtr> given) {
+    std::vector<RowItemPtr> rows;
+    rows.reserve(given.size());
+    for (const auto& row : given) {
+        if (row && std::find(rows.begin(), rows.end(), row) == rows.end()) {
+            rows.push_back(row);
+        }
+    }
+    const bool filterInForce =
+        filteringManager.isFiltered() || !filterString_.empty() || filterAccount.has_value();
+    const bool allShown = !isFiltered && !filterInForce && !hiddenRowsSort_ &&
+                          filteredArrayRowItems.size() == arrayRowItems.size();
+    const bool asLastFiltered =
+        !allShown && isFiltered && filterInForce && !hiddenRowsSort_ && rowsAsLastFiltered();
+    const std::vector<std::size_t> places = adapterPlacesOf(arrayRowItems, rows);
+    if (!allShown && !asLastFiltered) {
+        adapterEraseAt(arrayRowItems, places);
+        return std::nullopt;
+    }
+    // Every row shown: the rows shown are every row, place for place.
+    const std::vector<std::size_t> shownPlaces =
+        allShown ? places : adapterPlacesOf(filteredArrayRowItems, rows);
+    std::vector<RowItemPtr> shown;
+    shown.reserve(shownPlaces.size());
+    for (const auto at : shownPlaces) {
+        shown.push_back(filteredArrayRowItems[at]);
+    }
+    adapterEraseAt(arrayRowItems, places);
+    adapterEraseAt(filteredArrayRowItems, shownPlaces);
+    if (asLastFiltered) {
+        // Still as the last pass would find them.
+        adapterEraseAt(filteredFrom_, places);
+        adapterEraseAt(shownFrom_, shownPlaces);
+    }
+    return shown;
+}
+
+void QuickTableAdapter::takeOutOfTotals(std::span<const RowItemPtr> rows) {
+    if (rows.empty()) {
+        return;
+    }
+    const bool follow = totalsAddUp() && totalRowItem && !filteredArrayRowItems.empty() &&
+                        totalSample_.lock() == filteredArrayRowItems.front();
+    if (!follow) {
+        updateTotals();
+        return;
+    }
+    for (const auto& row : rows) {
+        addToTotals(*row, *totalRowItem, -1);
     }
 }
 

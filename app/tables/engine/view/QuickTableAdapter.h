@@ -90,6 +90,19 @@ public:
     std::optional<bool> insertOnTop(const RowItemPtr& row);
     // Takes the row out of every row and the rows shown.
     void eraseRow(const RowItemPtr& row);
+    // Takes the rows out of every row and of the rows shown, each found by a
+    // look from the top that stops once all are found: what a filter pass
+    // after the change would leave, found without one while the rows are as
+    // the last pass left them. Answers the rows that were shown, in their
+    // order there, the delegate untold; nullopt when only a whole pass tells
+    // (a sort of the shown rows pending, the filter changed since): the rows
+    // are then out of every row and the caller filters.
+    std::optional<std::vector<RowItemPtr>> takeOutRows(std::span<const RowItemPtr> rows);
+    // The rows just taken out of the rows shown leave the totals row: each
+    // taken out of its sums when the totals add up and the totals row still
+    // takes its labels from the first row shown, else every row is totalled
+    // again (updateTotals), as a whole pass totals them.
+    void takeOutOfTotals(std::span<const RowItemPtr> rows);
     // A row remade for the same object takes the old one's place among every
     // row and the rows shown, and its selection, at once: nothing reads the
     // rows in between without it.

@@ -71,25 +71,7 @@ struct World {
 // the count of lines.
 std::vector<std::string> viewOf(World& world) {
     auto& adapter = *world.adapter;
-    std::vector<std::string> view;
-    std::string shown = "shown:";
-    for (const auto& row : adapter.filteredArrayRowItems) {
-        shown += " " + namesOf({row}).front() + (row->isSelected ? "*" : "");
-    }
-    view.push_back(shown);
-    for (const auto& group : world.table.tableGroups()) {
-        std::string line = group.name.toStdString() + (group.isOpen ? " (open):" : ":");
-        for (const auto& name : namesOf(group.objects)) {
-            line += " " + name;
-        }
-        if (group.totalRowItem) {
-            line += " = " + std::to_string(adapter.numberOf(*group.totalRowItem));
-        }
-        view.push_back(line);
-    }
-    view.push_back("total " + (adapter.totalRowItem ? std::to_string(adapter.numberOf(*adapter.totalRowItem))
-                                                    : std::string("none")));
-    view.push_back("lines " + std::to_string(world.table.rowsCount()));
+    std::vector<std::string> view = test::tableViewOf(world.table, adapter);
     view.push_back("every row " + std::to_string(adapter.arrayRowItems.size()));
     return view;
 }
