@@ -220,8 +220,12 @@ TEST_F(HistoryLoaderSimulatorTest, TwoHolesAreFilledByTwoRequests) {
     ASSERT_FALSE(load(middle)->failed());
     const auto loaded = load(whole);
     EXPECT_FALSE(loaded->failed());
-    const auto requests = sentRequests();
+    auto requests = sentRequests();
     ASSERT_EQ(requests.size(), 3u);
+    // Each hole is asked on a connection of its own: the platform may get
+    // either request first.
+    std::sort(requests.begin() + 1, requests.end(),
+              [](const SentRequest& a, const SentRequest& b) { return a.from < b.from; });
     EXPECT_EQ(requests[1].from, whole.fromTime);
     EXPECT_EQ(requests[1].to, middle.fromTime);
     EXPECT_EQ(requests[2].from, middle.toTime);
