@@ -3,7 +3,9 @@
 # make test : install what is missing, build, run every test
 BUILD_DIR ?= build
 SANITIZE ?=
-JOBS ?= $(shell nproc)
+# One compile per core, as far as the free memory holds (scripts/build-jobs);
+# a sanitizer's compile takes up to 4.5 GB.
+JOBS ?= $(shell QUANTELO_MB_PER_JOB=$(if $(SANITIZE),4608,3072) scripts/build-jobs)
 CMAKE_ARGS ?=
 
 .PHONY: run test setup configure build clean
