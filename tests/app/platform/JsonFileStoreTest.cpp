@@ -228,6 +228,7 @@ namespace {
 std::atomic<int> forcedSyncError{0};
 } // namespace
 } // namespace
+} // namespace quantelo
 
 // The store's sync reaches this definition before the C library's: the
 // file system's answers a test cannot make (a file that cannot be synced,
@@ -241,6 +242,7 @@ extern "C" int fdatasync(int file) {
 }
 
 namespace quantelo {
+namespace {
 
 // The sync's answer decides the save: a file that cannot be synced (EINVAL,
 // EROFS) or a file system without a sync of its own (ENOTSUP) has its text
@@ -646,5 +648,5 @@ TEST(BundleResources, TheApplicationFindsItsStringTables) {
     EXPECT_EQ(bundleResourcePath("en.lproj/NoSuchTable", "strings"), "");
 }
 
-} // namespace quantelo
+} // namespace
 } // namespace quantelo
