@@ -21,6 +21,7 @@
 #include "workspace/preferences/SettingsTabViewController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 #include <utility>
@@ -227,6 +229,39 @@ void TerminalRunFixture::TearDown() {
     documents_.reset();
 }
 
+namespace {
+
+// What a run that stopped short left on the screen, and the stop signals it
+// has not taken: told with the failure, as the run's standard error goes to
+// its own log file.
+std::string whatTheTerminalShows() {
+    std::string shown = "; shown:";
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            shown += std::string(" [") + window->metaObject()->className() + " \"" +
+                     window->windowTitle().toStdString() + "\"]";
+        }
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        shown += std::string("; modal: ") + modal->metaObject()->className();
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        shown += std::string("; popup: ") + popup->metaObject()->className();
+    }
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (::sigpending(&pending) == 0) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            if (sigismember(&pending, signal) == 1) {
+                shown += "; signal " + std::to_string(signal) + " pending";
+            }
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
 int TerminalRunFixture::runTerminal(std::vector<Step> steps) {
     // The branding's demo connection, pointed at this test's platform.
     KXBrandingSettings::shared().serverSettings = {ServerSetting("Demo (local)", "Demo (local)",
@@ -242,7 +277,7 @@ int TerminalRunFixture::runTerminal(std::vector<Step> steps) {
     QObject::connect(&driver, &QTimer::timeout, [&] {
         if (next >= steps.size()) {
             if (waited.hasExpired(stepTime)) {
-                ADD_FAILURE() << "the terminal did not quit after its last step";
+                ADD_FAILURE() << "the terminal did not quit after its last step" << whatTheTerminalShows();
                 driver.stop();
                 QCoreApplication::exit(99);
             }
@@ -257,7 +292,7 @@ int TerminalRunFixture::runTerminal(std::vector<Step> steps) {
             return;
         }
         if (waited.hasExpired(stepTime)) {
-            ADD_FAILURE() << "never ready: " << steps[next].what;
+            ADD_FAILURE() << "never ready: " << steps[next].what << whatTheTerminalShows();
             driver.stop();
             QCoreApplication::exit(99);
         }
