@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <regex>
 
 namespace quantelo {
@@ -177,6 +179,14 @@ protected:
         }
     }
 
+    // The newest of events spread over `span` before it: now, or later when
+    // the panel's day began less than that ago, so that every event is of
+    // the day the panel shows at any hour.
+    static Date newestEventOfTheDay(const ReportTableViewController& panel, std::chrono::minutes span) {
+        const Date dayStart = dateFromMilliseconds(panel.currentInterval().first.toMSecsSinceEpoch());
+        return std::max(dateNow(), dayStart + span + std::chrono::minutes(1));
+    }
+
     test::EventLogWorld world;
     std::shared_ptr<const Account> account_;
     std::vector<OrdersPictureSymbol> symbols_;
@@ -193,7 +203,7 @@ TEST_P(OrdersPanelsPicturesTest, TheFilledOrdersGroupedWithTheirTotals) {
         ASSERT_NE(column, nullptr) << caption(shown);
         column->showTotal = true;
     }
-    const Date now = dateNow();
+    const Date now = newestEventOfTheDay(*panel, std::chrono::minutes(9 * 7));
     for (int at = 0; at < 7; ++at) {
         const OrdersPictureSymbol& shown = symbols_[static_cast<std::size_t>(at) % symbols_.size()];
         auto trade = std::make_shared<Trade>();
@@ -223,12 +233,12 @@ TEST_P(OrdersPanelsPicturesTest, TheFilledOrdersGroupedWithTheirTotals) {
 
 TEST_P(OrdersPanelsPicturesTest, TheOrdersHistoryGroupedByInstrument) {
     auto panel = openPanel<OrdersHistoryTableViewController>();
-    const Date now = dateNow();
     const std::vector<std::pair<std::int64_t, OrderStatus>> events{
         {7101, OrderStatus::accepted},   {7102, OrderStatus::accepted}, {7101, OrderStatus::partFilled},
         {7103, OrderStatus::accepted},   {7101, OrderStatus::filled},   {7102, OrderStatus::cancelled},
         {7103, OrderStatus::partFilled},
     };
+    const Date now = newestEventOfTheDay(*panel, std::chrono::minutes(7 * static_cast<int>(events.size())));
     for (std::size_t at = 0; at < events.size(); ++at) {
         const auto& [id, status] = events[at];
         const OrdersPictureSymbol& shown = symbols_[static_cast<std::size_t>(id - 7101)];
